@@ -1,0 +1,65 @@
+# Adds the sources of the current folder to the engine library. Every .cpp
+# file of the folder is part of the engine unless its name starts with
+# "main_" (programs) or it lives under a "fixtures" folder.
+function(kvx_engine_folder)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER _srcs EXCLUDE REGEX "/main_[^/]*\\.cpp$")
+  if(_srcs)
+    target_sources(kvx_engine PRIVATE ${_srcs})
+  endif()
+endfunction()
+
+# Generates a flex C++ scanner from SCANNER (a .l file) and adds the
+# generated source to TARGET. The scanner file carries its own
+# %option prefix and yyclass.
+function(kvx_flex_scanner TARGET SCANNER)
+  get_filename_component(_name ${SCANNER} NAME_WE)
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/${_name}.yy.cpp)
+  flex_target(${_name}_scanner ${SCANNER} ${_out} COMPILE_FLAGS "-8")
+  target_sources(${TARGET} PRIVATE ${FLEX_${_name}_scanner_OUTPUTS})
+  set_source_files_properties(${_out} PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-register")
+  target_include_directories(${TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# One test program per test_*.cpp file of the current folder, linked with
+# GoogleTest's main and the given libraries:
+#   kvx_glob_tests(LIBS kvx_engine [EXTRA_SOURCES helper.cpp ...])
+# A test file that needs its own libraries is left out with EXCLUDE and
+# declared with kvx_add_test.
+function(kvx_glob_tests)
+  cmake_parse_arguments(A "" "" "LIBS;EXTRA_SOURCES;EXCLUDE" ${ARGN})
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  foreach(_t IN LISTS _tests)
+    get_filename_component(_n ${_t} NAME_WE)
+    if(_n IN_LIST A_EXCLUDE)
+      continue()
+    endif()
+    kvx_add_test(${_n} SOURCES ${_t} ${A_EXTRA_SOURCES} LIBS ${A_LIBS})
+  endforeach()
+endfunction()
+
+# kvx_add_test(name SOURCES ... LIBS ... [NO_GTEST_MAIN]): one test program
+# registered with CTest. The program's name is prefixed with the folder path
+# under tests/ so names stay unique across folders; the working directory is
+# the program's own build folder.
+function(kvx_add_test NAME)
+  cmake_parse_arguments(A "NO_GTEST_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" _prefix "${_rel}")
+  set(_target "${_prefix}_${NAME}")
+  add_executable(${_target} ${A_SOURCES})
+  target_link_libraries(${_target} PRIVATE ${A_LIBS} GTest::gmock Threads::Threads)
+  if(NOT A_NO_GTEST_MAIN)
+    target_link_libraries(${_target} PRIVATE GTest::gtest_main)
+  endif()
+  target_compile_definitions(${_target} PRIVATE
+    KVX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KVX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    KVX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${_target} COMMAND ${_target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  if(A_TIMEOUT)
+    set_tests_properties(${_target} PROPERTIES TIMEOUT ${A_TIMEOUT})
+  else()
+    set_tests_properties(${_target} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
