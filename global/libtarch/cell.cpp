@@ -1,0 +1,150 @@
+// Cells: small key/value lists of typed entries.
+#include "global/libtarch/cell.h"
+
+#include <cstdlib>
+
+#include "global/libtarch/tarch_diag.h"
+
+using tarch::diag;
+using tarch::kDiagOrigin;
+
+cell* cell_new() { return static_cast<cell*>(std::calloc(1, sizeof(cell))); }
+
+void cell_clear(cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_clear): NULL cell\n", kDiagOrigin);
+    return;
+  }
+  entry_list_free(c->entries);
+  c->entries = nullptr;
+}
+
+void cell_free(cell* c) {
+  if (c == nullptr) return;
+  entry_list_free(c->entries);
+  std::free(c);
+}
+
+void cell_free_value(void* value) { cell_free(static_cast<cell*>(value)); }
+
+cell* cell_copy(const cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_copy): NULL cell\n", kDiagOrigin);
+    return nullptr;
+  }
+  cell* copy = cell_new();
+  if (copy == nullptr) return nullptr;
+  if (c->entries != nullptr) {
+    copy->entries = entry_list_copy(c->entries);
+    if (copy->entries == nullptr) {
+      std::free(copy);
+      return nullptr;
+    }
+  }
+  return copy;
+}
+
+void cell_iset(const char* key, int32_t value, cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_iset): NULL cell\n", kDiagOrigin);
+    return;
+  }
+  c->entries = entry_set(key, ENTRY_INT, entry_int(value), c->entries);
+}
+
+void cell_fset(const char* key, double value, cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_fset): NULL cell\n", kDiagOrigin);
+    return;
+  }
+  c->entries = entry_set(key, ENTRY_DOUBLE, entry_double(value), c->entries);
+}
+
+void cell_pset(const char* key, const char* value, cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_pset): NULL cell\n", kDiagOrigin);
+    return;
+  }
+  if (value == nullptr || value[0] == '\0') return;
+  c->entries = entry_set(key, ENTRY_STRING, entry_string(value), c->entries);
+}
+
+void cell_pset_nocopy(const char* key, const char* value, cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_pset_nocopy): NULL cell\n", kDiagOrigin);
+    return;
+  }
+  c->entries = entry_set(key, ENTRY_CONST_STRING, entry_string(value), c->entries);
+}
+
+int32_t cell_iget(const char* key, cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_iget): NULL cell\n", kDiagOrigin);
+    return 0;
+  }
+  return entry_get(key, ENTRY_INT, c->entries).i;
+}
+
+double cell_fget(const char* key, cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_fget): NULL cell\n", kDiagOrigin);
+    return 0.0;
+  }
+  return entry_get(key, ENTRY_DOUBLE, c->entries).f;
+}
+
+const char* cell_pget(const char* key, cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_pget): NULL cell\n", kDiagOrigin);
+    return nullptr;
+  }
+  return entry_get(key, ENTRY_STRING, c->entries).s;
+}
+
+void cell_zap_key(const char* key, cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_zap_key): NULL cell\n", kDiagOrigin);
+    return;
+  }
+  c->entries = entry_zap_key(key, c->entries);
+}
+
+const char* cell_get_key(cell* c, int32_t n) {
+  if (c == nullptr) {
+    diag("%s (cell_get_key): NULL cell\n", kDiagOrigin);
+    return nullptr;
+  }
+  const entry* e = entry_at(c->entries, n - 1);
+  return e != nullptr ? e->key : nullptr;
+}
+
+int32_t cell_get_num_keys(const cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_get_num_keys): NULL cell\n", kDiagOrigin);
+    return 0;
+  }
+  return c->entries != nullptr ? c->entries->count : 0;
+}
+
+int32_t cell_get_value_type(const char* key, cell* c) {
+  if (c == nullptr) {
+    diag("%s (cell_get_value_type): NULL cell\n", kDiagOrigin);
+    return 0;
+  }
+  return entry_get_type(key, c->entries);
+}
+
+int cell_cmp(const cell* a, const cell* b) {
+  return entry_cmp(a != nullptr ? a->entries : nullptr, b != nullptr ? b->entries : nullptr);
+}
+
+void cell_print(const cell* c, FILE* out) {
+  if (out == nullptr) return;
+  if (c == nullptr || c->entries == nullptr) {
+    std::fputs("\tcell [NULL]\n", out);
+    return;
+  }
+  std::fputs("\tcell [\n", out);
+  entry_print(c->entries, out);
+  std::fputs("\t]\n", out);
+}

@@ -1,0 +1,86 @@
+// Sorted key/value entry lists: the storage behind a cell.
+//
+// An entry list is a doubly linked list of typed entries kept in the order
+// of the *addresses* of their keys: a key is a shared constant pointer, and
+// every user of a key must pass the same pointer. The list header keeps a
+// cursor (entry and 0-based index) that lookups move step by step, so
+// sequential access costs one step per call.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// Entry types.
+enum : int32_t {
+  ENTRY_INT = 1,        // 32-bit integer
+  ENTRY_DOUBLE = 2,     // double
+  ENTRY_STRING = 3,     // string owned by the entry (a private copy)
+  ENTRY_CONST_STRING = 4  // string the entry only points to
+};
+
+// The value of an entry, as passed to and returned by the entry functions.
+union entry_value {
+  int32_t i;
+  double f;
+  const char* s;
+};
+
+struct entry {
+  union {
+    int32_t i;
+    double f;
+    char* s;
+  } value;
+  entry* next;
+  entry* prev;
+  int32_t type;
+  const char* key;
+};
+
+struct entry_list {
+  int32_t count;
+  int32_t cursor_index;  // 0-based index of the cursor entry
+  entry* cursor;
+};
+
+// Helpers to build an entry_value.
+inline entry_value entry_int(int32_t v) { entry_value e{}; e.i = v; return e; }
+inline entry_value entry_double(double v) { entry_value e{}; e.f = v; return e; }
+inline entry_value entry_string(const char* v) { entry_value e{}; e.s = v; return e; }
+
+// Creates one entry linked between prev and next (either may be NULL); a
+// string of type ENTRY_STRING is copied. NULL for an unknown type or when
+// memory runs out.
+entry* new_keyval(const char* key, int32_t type, entry_value value, entry* prev, entry* next);
+
+// Sets key to value. The list is created when NULL; the result is the list
+// (NULL only when a new list could not be allocated). A key that exists
+// with another type keeps its value (the two string types count as one).
+entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_list* list);
+
+// Value of key; a zero value when absent. For a string request on a
+// numeric entry the result is NULL; otherwise a type mismatch returns the
+// stored bits as they are.
+entry_value entry_get(const char* key, int32_t type, entry_list* list);
+
+// Type of key, 0 when absent.
+int32_t entry_get_type(const char* key, entry_list* list);
+
+// Removes key. Returns the list, or NULL when its last entry went (the
+// header is freed then).
+entry_list* entry_zap_key(const char* key, entry_list* list);
+
+// Entry at 0-based index n (moves the cursor there); NULL outside.
+entry* entry_at(entry_list* list, int32_t n);
+
+// Number of differences between two lists (see cell_cmp).
+int entry_cmp(const entry_list* a, const entry_list* b);
+
+// Writes one line per entry in the cell dump format.
+void entry_print(const entry_list* list, FILE* out);
+
+// Deep copy (owned strings copied); NULL for NULL or when memory runs out.
+entry_list* entry_list_copy(const entry_list* list);
+
+// Frees every entry, their owned strings and the header.
+void entry_list_free(entry_list* list);

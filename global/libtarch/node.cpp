@@ -1,0 +1,117 @@
+// Tree nodes and their two-way links.
+#include "global/libtarch/node.h"
+
+#include <cstdlib>
+
+#include "global/libtarch/tarch_diag.h"
+#include "global/libtarch/xlink.h"
+
+using tarch::diag;
+using tarch::kDiagOrigin;
+
+node* node_new(stream* s, void* value, node_free_fn free_fn, node* parent) {
+  node* n = static_cast<node*>(std::calloc(1, sizeof(node)));
+  if (n == nullptr) return nullptr;
+  n->links = xlink_new_sentinel(n);
+  if (n->links == nullptr) {
+    std::free(n);
+    return nullptr;
+  }
+  n->owner_stream = s;
+  n->value = value;
+  n->free_fn = free_fn;
+  n->current_link = n->links;
+  n->parent = parent;
+  n->level = parent != nullptr ? parent->level + 1 : 0;
+  return n;
+}
+
+bool node_is_child(const node* n, const node* target) {
+  return target != nullptr && target->parent == n && target->owner_stream == n->owner_stream;
+}
+
+void node_free(node* n) {
+  if (n == nullptr) return;
+  // Children first: each child unlinks itself from n as it goes.
+  for (xlink* l = n->links->next; l != n->links;) {
+    node* t = l->target;
+    if (node_is_child(n, t)) {
+      node_free(t);
+      l = n->links->next;  // the list changed; start over
+    } else {
+      l = l->next;
+    }
+  }
+  if (n->free_fn != nullptr) n->free_fn(n->value);
+  // Every remaining link goes from both lists.
+  while (n->links->next != n->links) {
+    xlink* l = n->links->next;
+    node* t = l->target;
+    xlink_remove(t, n, XLINK_PREV);
+    l->prev->next = l->next;
+    l->next->prev = l->prev;
+    std::free(l);
+  }
+  std::free(n->links);
+  std::free(n);
+}
+
+int node_link(node* a, node* b, int position) {
+  xlink* la = xlink_insert(a, b, position);
+  if (la == nullptr) return 0;
+  if (xlink_insert(b, a, position) == nullptr) {
+    xlink_remove(a, b, XLINK_PREV);
+    return 0;
+  }
+  return 1;
+}
+
+int node_unlink(node* a, node* b, int mode) {
+  const int ra = xlink_remove(a, b, mode);
+  const int rb = xlink_remove(b, a, mode);
+  return (ra != 0 && rb != 0) ? 1 : 0;
+}
+
+void node_set_stream(node* n, stream* s, int32_t level) {
+  // Links to nodes of the receiving stream go first.
+  for (xlink* l = n->links->next; l != n->links;) {
+    xlink* next = l->next;
+    node* t = l->target;
+    if (t->owner_stream == s && t != n->parent && !node_is_child(n, t)) node_unlink(n, t, XLINK_PREV);
+    l = next;
+  }
+  // Children move with it (each still sees n in the old stream).
+  for (xlink* l = n->links->next; l != n->links; l = l->next)
+    if (node_is_child(n, l->target)) node_set_stream(l->target, s, level + 1);
+  n->owner_stream = s;
+  n->level = level;
+}
+
+int32_t node_subtree_size(const node* n) {
+  int32_t size = 1;
+  for (const xlink* l = n->links->next; l != n->links; l = l->next)
+    if (node_is_child(n, l->target)) size += node_subtree_size(l->target);
+  return size;
+}
+
+int32_t* node_get_location(const node* n) {
+  if (n == nullptr) {
+    diag("%s (node_get_location): no location for NULL node\n", kDiagOrigin);
+    return nullptr;
+  }
+  int32_t depth = 0;
+  for (const node* p = n; p->parent != nullptr; p = p->parent) ++depth;
+  int32_t* loc = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (2 * (depth + 1) + 1)));
+  if (loc == nullptr) return nullptr;
+  // Filled from the node up.
+  int32_t i = 2 * depth;
+  loc[i] = n->level;
+  loc[i + 1] = 0;
+  loc[2 * (depth + 1)] = -1;
+  for (const node* c = n; c->parent != nullptr; c = c->parent) {
+    i -= 2;
+    loc[i] = c->parent->level;
+    loc[i + 1] = xlink_position(c->parent, xlink_find(c->parent, c));
+  }
+  return loc;
+}

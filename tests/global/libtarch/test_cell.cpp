@@ -1,0 +1,203 @@
+// Cells and entry lists: typed values, key order by address, comparison.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "global/libtarch/cell.h"
+
+namespace {
+
+// Keys are compared by address: one array gives them a known order.
+const char kKeys[5][8] = {"alpha", "beta", "gamma", "delta", "eps"};
+const char* const kA = kKeys[0];
+const char* const kB = kKeys[1];
+const char* const kC = kKeys[2];
+const char* const kD = kKeys[3];
+const char* const kE = kKeys[4];
+
+struct CellDeleter {
+  void operator()(cell* c) const { cell_free(c); }
+};
+using CellPtr = std::unique_ptr<cell, CellDeleter>;
+
+CellPtr make_cell() { return CellPtr(cell_new()); }
+
+std::string dump(const cell* c) {
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  cell_print(c, f);
+  std::fclose(f);
+  std::string s(buf, len);
+  std::free(buf);
+  return s;
+}
+
+TEST(Cell, AbsentKeysGiveZeroAndEmptyStringsAreNotStored) {
+  CellPtr c = make_cell();
+  EXPECT_EQ(cell_iget(kA, c.get()), 0);
+  EXPECT_EQ(cell_fget(kA, c.get()), 0.0);
+  EXPECT_EQ(cell_pget(kA, c.get()), nullptr);
+  cell_pset(kA, "", c.get());
+  cell_pset(kB, nullptr, c.get());
+  EXPECT_EQ(cell_get_num_keys(c.get()), 0);
+  EXPECT_EQ(cell_get_value_type(kA, c.get()), 0);
+}
+
+TEST(Cell, StoresTypedValues) {
+  CellPtr c = make_cell();
+  char text[] = "borrowed";
+  cell_iset(kA, 42, c.get());
+  cell_fset(kB, 2.5, c.get());
+  cell_pset(kC, "owned", c.get());
+  cell_pset_nocopy(kD, text, c.get());
+  EXPECT_EQ(cell_iget(kA, c.get()), 42);
+  EXPECT_EQ(cell_fget(kB, c.get()), 2.5);
+  EXPECT_STREQ(cell_pget(kC, c.get()), "owned");
+  EXPECT_EQ(cell_pget(kD, c.get()), text);  // the pointer itself
+  EXPECT_EQ(cell_get_value_type(kA, c.get()), ENTRY_INT);
+  EXPECT_EQ(cell_get_value_type(kB, c.get()), ENTRY_DOUBLE);
+  EXPECT_EQ(cell_get_value_type(kC, c.get()), ENTRY_STRING);
+  EXPECT_EQ(cell_get_value_type(kD, c.get()), ENTRY_CONST_STRING);
+}
+
+TEST(Cell, IntKeysStayInt) {
+  CellPtr c = make_cell();
+  cell_iset(kA, 7, c.get());
+  cell_pset(kA, "text", c.get());
+  cell_fset(kA, 1.5, c.get());
+  EXPECT_EQ(cell_get_value_type(kA, c.get()), ENTRY_INT);
+  EXPECT_EQ(cell_iget(kA, c.get()), 7);
+  // A string request on a number never yields an address.
+  EXPECT_EQ(cell_pget(kA, c.get()), nullptr);
+}
+
+TEST(Cell, StringTypesReplaceEachOther) {
+  CellPtr c = make_cell();
+  char text[] = "shared";
+  cell_pset(kA, "mine", c.get());
+  cell_pset_nocopy(kA, text, c.get());  // frees the owned copy
+  EXPECT_EQ(cell_get_value_type(kA, c.get()), ENTRY_CONST_STRING);
+  EXPECT_EQ(cell_pget(kA, c.get()), text);
+  cell_pset(kA, text, c.get());  // back to a private copy
+  EXPECT_EQ(cell_get_value_type(kA, c.get()), ENTRY_STRING);
+  EXPECT_NE(cell_pget(kA, c.get()), text);
+  EXPECT_STREQ(cell_pget(kA, c.get()), "shared");
+}
+
+TEST(Cell, KeysComeInAddressOrder) {
+  CellPtr c = make_cell();
+  for (const char* k : {kD, kB, kE, kA, kC}) cell_iset(k, 1, c.get());
+  ASSERT_EQ(cell_get_num_keys(c.get()), 5);
+  const char* expected[] = {kA, kB, kC, kD, kE};
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(cell_get_key(c.get(), n), expected[n - 1]) << n;
+  EXPECT_EQ(cell_get_key(c.get(), 0), nullptr);
+  EXPECT_EQ(cell_get_key(c.get(), 6), nullptr);
+  // Walking backwards uses the same cursor.
+  for (int n = 5; n >= 1; --n) EXPECT_EQ(cell_get_key(c.get(), n), expected[n - 1]) << n;
+}
+
+TEST(EntryZapKey, CursorAndHeaderRules) {
+  entry_list* l = nullptr;
+  for (const char* k : {kA, kB, kC}) l = entry_set(k, ENTRY_INT, entry_int(1), l);
+  ASSERT_EQ(l->count, 3);
+
+  // Absent key: unchanged.
+  EXPECT_EQ(entry_zap_key(kD, l), l);
+  EXPECT_EQ(l->count, 3);
+
+  // Middle entry: the cursor goes to the next one, same index.
+  l = entry_zap_key(kB, l);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->count, 2);
+  EXPECT_EQ(l->cursor->key, kC);
+  EXPECT_EQ(l->cursor_index, 1);
+
+  // Last entry: the cursor goes back one.
+  l = entry_zap_key(kC, l);
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(l->cursor->key, kA);
+  EXPECT_EQ(l->cursor_index, 0);
+
+  // The last one frees the header.
+  EXPECT_EQ(entry_zap_key(kA, l), nullptr);
+}
+
+TEST(Cell, ZapKeyEmptiesTheHolder) {
+  CellPtr c = make_cell();
+  cell_pset(kA, "x", c.get());
+  cell_zap_key(kA, c.get());
+  EXPECT_EQ(c->entries, nullptr);
+  cell_iset(kB, 3, c.get());  // usable again
+  EXPECT_EQ(cell_iget(kB, c.get()), 3);
+}
+
+TEST(Cell, CompareCountsDifferences) {
+  CellPtr a = make_cell();
+  CellPtr b = make_cell();
+  EXPECT_EQ(cell_cmp(a.get(), b.get()), 0);
+  cell_iset(kA, 1, a.get());
+  cell_pset(kB, "x", a.get());
+  cell_fset(kC, 0.5, a.get());
+  EXPECT_EQ(cell_cmp(a.get(), b.get()), 3);  // one side empty: the sum of counts
+
+  cell_iset(kA, 1, b.get());
+  cell_pset(kB, "x", b.get());
+  cell_fset(kC, 0.5, b.get());
+  EXPECT_EQ(cell_cmp(a.get(), b.get()), 0);
+
+  cell_iset(kD, 9, b.get());
+  EXPECT_EQ(cell_cmp(a.get(), b.get()), 1);  // one more entry
+
+  cell_pset(kB, "y", b.get());
+  EXPECT_EQ(cell_cmp(a.get(), b.get()), 2);
+
+  char text[] = "x";
+  cell_pset_nocopy(kB, text, b.get());  // same text, other type
+  EXPECT_EQ(cell_cmp(a.get(), b.get()), 2);
+}
+
+TEST(Cell, CopyIsDeep) {
+  CellPtr a = make_cell();
+  cell_pset(kA, "text", a.get());
+  cell_iset(kB, 5, a.get());
+  CellPtr b(cell_copy(a.get()));
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(cell_cmp(a.get(), b.get()), 0);
+  EXPECT_NE(cell_pget(kA, a.get()), cell_pget(kA, b.get()));
+  cell_clear(a.get());
+  EXPECT_STREQ(cell_pget(kA, b.get()), "text");
+}
+
+TEST(Cell, PrintFormat) {
+  CellPtr c = make_cell();
+  EXPECT_EQ(dump(c.get()), "\tcell [NULL]\n");
+  char text[] = "b";
+  cell_iset(kA, 3, c.get());
+  cell_fset(kB, 1.5, c.get());
+  cell_pset(kC, "a", c.get());
+  cell_pset_nocopy(kD, text, c.get());
+  EXPECT_EQ(dump(c.get()),
+            "\tcell [\n"
+            "\t\talpha (int) 3\n"
+            "\t\tbeta (double) 1.500000\n"
+            "\t\tgamma (string) \"a\"\n"
+            "\t\tdelta (const string) \"b\"\n"
+            "\t]\n");
+}
+
+TEST(Cell, NullCellIsHarmless) {
+  cell_iset(kA, 1, nullptr);
+  cell_pset(kA, "x", nullptr);
+  EXPECT_EQ(cell_iget(kA, nullptr), 0);
+  EXPECT_EQ(cell_pget(kA, nullptr), nullptr);
+  EXPECT_EQ(cell_get_key(nullptr, 1), nullptr);
+  EXPECT_EQ(cell_get_num_keys(nullptr), 0);
+  EXPECT_EQ(cell_copy(nullptr), nullptr);
+  cell_free(nullptr);
+}
+
+}  // namespace
