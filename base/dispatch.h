@@ -1,0 +1,109 @@
+// Single-threaded readiness dispatcher and the callback interfaces of the
+// object-oriented layers.
+//
+// Objects register a descriptor with a CSelectNotif callback object and the
+// kinds of readiness they want (the event bits below); GetEvent waits for
+// readiness and ProcessEvent calls the callbacks. The wait is built on
+// poll(), so descriptors of any number can be registered.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+// Event bits of AsyncSelect (the values of the Windows socket library's
+// event masks).
+enum : long {
+  FD_READ = 1,
+  FD_WRITE = 2,
+  FD_OOB = 4,
+  FD_ACCEPT = 8,
+  FD_CONNECT = 16,
+  FD_CLOSE = 32,
+};
+
+// Readiness callbacks; each is given the ready descriptor. Objects are
+// never deleted through this interface.
+class CSelectNotif {
+ public:
+  virtual void OnFdRead(int fd) = 0;
+  virtual void OnFdWrite(int fd) = 0;
+  virtual void OnFdExcept(int fd) = 0;
+  virtual void OnFdClose(int fd) = 0;
+
+ protected:
+  ~CSelectNotif() = default;
+};
+
+// A target for small messages (an identifier and two values).
+class CMsgTarget {
+ public:
+  virtual ~CMsgTarget() {}
+  virtual int PostMessage(unsigned int id, unsigned int wparam, long lparam) = 0;
+  virtual int SendMessage(unsigned int id, unsigned int wparam, long lparam) = 0;
+};
+
+// One registration of a dispatcher: free when target is null and fd is -1.
+struct CStockInfo {
+  CSelectNotif* target = nullptr;
+  int fd = -1;
+};
+
+class CDispatch {
+ public:
+  CDispatch() = default;
+  ~CDispatch() = default;
+
+  CDispatch(const CDispatch&) = delete;
+  CDispatch& operator=(const CDispatch&) = delete;
+
+  // Registers fd with target unless fd is registered already (the first
+  // target stays), then sets fd's interest from the event bits. Events 0
+  // keep the registration but silence the descriptor. Returns 0; -1 for a
+  // negative descriptor or a null target.
+  int AsyncSelect(int fd, CSelectNotif* target, long events);
+
+  // Waits up to ms milliseconds (0 polls) for readiness of a registered
+  // descriptor; true when at least one is ready.
+  bool GetEvent(int ms);
+  // Calls the callbacks for the readiness found by the last wait, walking
+  // the registrations in the order they were made. Callbacks may add and
+  // remove registrations (their own included): a removed one is not visited
+  // afterwards, an added one only from the next walk on.
+  void ProcessEvent();
+  // GetEvent(ms), then ProcessEvent() when something is ready; true when
+  // callbacks ran.
+  bool GetandProcess(int ms);
+
+  // Drops every registration of fd and its interest.
+  void RemoveDispatch(int fd);
+  // Silences every descriptor; the registrations stay.
+  void ClearInfo();
+
+  // Reference count of the transports sharing this dispatcher. It only
+  // guards deletion; Release never deletes the dispatcher.
+  void Connect() { ++m_refCount; }
+  int Release() {
+    if (m_refCount > 0) --m_refCount;
+    return m_refCount;
+  }
+  int GetCount() const { return m_refCount; }
+
+ private:
+  // Interest and readiness kinds, one bit each.
+  enum : unsigned { kRead = 1, kWrite = 2, kExcept = 4 };
+
+  struct Registration {
+    CStockInfo info;
+    uint64_t serial;  // tells a registration apart from a later one of the same fd
+  };
+
+  const Registration* FindBySerial(uint64_t serial) const;
+  bool Registered(int fd) const;
+
+  std::vector<Registration> m_registrations;
+  std::map<int, unsigned> m_interest;  // fd -> kRead | kWrite | kExcept
+  std::map<int, unsigned> m_ready;     // filled by the last wait
+  uint64_t m_nextSerial = 1;
+  int m_refCount = 0;
+};

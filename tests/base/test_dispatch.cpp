@@ -1,0 +1,244 @@
+// Built and run once against each build of the base library.
+#include "base/dispatch.h"
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/csock.h"
+
+namespace {
+
+// Records every callback as "<kind><fd>" and runs an optional action in it.
+struct Recorder : CSelectNotif {
+  std::vector<std::string>* log;
+  std::function<void(int)> action;
+  explicit Recorder(std::vector<std::string>* l) : log(l) {}
+  void Note(const char* kind, int fd) {
+    log->push_back(kind + std::to_string(fd));
+    if (action) action(fd);
+  }
+  void OnFdRead(int fd) override { Note("R", fd); }
+  void OnFdWrite(int fd) override { Note("W", fd); }
+  void OnFdExcept(int fd) override { Note("E", fd); }
+  void OnFdClose(int fd) override { Note("C", fd); }
+};
+
+// A connected pair of local stream sockets, closed at the end.
+struct SocketPair {
+  int fd[2] = {-1, -1};
+  SocketPair() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fd), 0); }
+  ~SocketPair() {
+    CloseEnd(0);
+    CloseEnd(1);
+  }
+  void CloseEnd(int i) {
+    if (fd[i] >= 0) close(fd[i]);
+    fd[i] = -1;
+  }
+  void Write(int i) { ASSERT_EQ(write(fd[i], "x", 1), 1); }
+};
+
+std::string Fd(const char* kind, int fd) { return kind + std::to_string(fd); }
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  CDispatch dispatch;
+  std::vector<std::string> log;
+  Recorder target{&log};
+};
+
+TEST_F(DispatchTest, ReadWriteAndHangUp) {
+  SocketPair p;
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &target, FD_READ), 0);
+  EXPECT_FALSE(dispatch.GetandProcess(0));
+
+  p.Write(1);
+  EXPECT_TRUE(dispatch.GetandProcess(1000));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("R", p.fd[0])}));
+
+  log.clear();
+  char c;
+  ASSERT_EQ(read(p.fd[0], &c, 1), 1);
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &target, FD_READ | FD_WRITE), 0);
+  EXPECT_TRUE(dispatch.GetandProcess(1000));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("W", p.fd[0])}));
+
+  // A readable descriptor whose peer hung up is reported closed, not read.
+  log.clear();
+  p.CloseEnd(1);
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &target, FD_READ | FD_CLOSE), 0);
+  EXPECT_TRUE(dispatch.GetandProcess(1000));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("C", p.fd[0])}));
+}
+
+TEST_F(DispatchTest, AcceptAndConnectInterest) {
+  CSock listener(&dispatch);
+  ASSERT_EQ(listener.Create(), 0);
+  ASSERT_EQ(listener.PrepareToListen(2), 1);
+  ASSERT_EQ(listener.AsyncSelect(&target, FD_ACCEPT), 0);
+  EXPECT_FALSE(dispatch.GetandProcess(0));
+
+  CSock client(&dispatch);
+  ASSERT_EQ(client.Create(), 0);
+  ASSERT_EQ(client.Connect("127.0.0.1", listener.GetPortNumber()), 0);
+  ASSERT_EQ(client.AsyncSelect(&target, FD_CONNECT), 0);
+  EXPECT_TRUE(dispatch.GetandProcess(1000));
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].front(), 'R');  // the listener, registered first
+  EXPECT_EQ(log[1].front(), 'W');
+}
+
+TEST_F(DispatchTest, OutOfBandDataIsAnException) {
+  CSock listener;
+  ASSERT_EQ(listener.Create(), 0);
+  ASSERT_EQ(listener.PrepareToListen(2), 1);
+  CSock client;
+  ASSERT_EQ(client.Create(), 0);
+  ASSERT_EQ(client.Connect("127.0.0.1", listener.GetPortNumber()), 0);
+  CSock accepted(&dispatch);
+  ASSERT_EQ(listener.Accept(accepted), 1);
+  ASSERT_EQ(accepted.AsyncSelect(&target, FD_CLOSE), 0);
+
+  ASSERT_EQ(client.Send("!", 1, MSG_OOB), 1);
+  EXPECT_TRUE(dispatch.GetandProcess(1000));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].front(), 'E');
+}
+
+TEST_F(DispatchTest, EventsZeroSilencesButKeepsTheRegistration) {
+  SocketPair p;
+  std::vector<std::string> other_log;
+  Recorder other(&other_log);
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &target, FD_READ | FD_WRITE), 0);
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &target, 0), 0);
+  p.Write(1);
+  EXPECT_FALSE(dispatch.GetandProcess(0));
+  EXPECT_TRUE(log.empty());
+
+  // Registering again, even with another target, only changes the interest.
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &other, FD_READ), 0);
+  EXPECT_TRUE(dispatch.GetandProcess(1000));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("R", p.fd[0])}));
+  EXPECT_TRUE(other_log.empty());
+}
+
+TEST_F(DispatchTest, ClearInfoSilencesEverything) {
+  SocketPair p;
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &target, FD_WRITE), 0);
+  dispatch.ClearInfo();
+  EXPECT_FALSE(dispatch.GetandProcess(0));
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &target, FD_WRITE), 0);
+  EXPECT_TRUE(dispatch.GetandProcess(0));
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(DispatchTest, NothingReadyReturnsAtOnce) {
+  SocketPair p;
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &target, FD_READ), 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(dispatch.GetandProcess(0));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+
+  const auto waited_from = std::chrono::steady_clock::now();
+  EXPECT_FALSE(dispatch.GetandProcess(150));
+  EXPECT_GE(std::chrono::steady_clock::now() - waited_from, std::chrono::milliseconds(140));
+}
+
+TEST_F(DispatchTest, RemovalDuringTheWalkIsHonoured) {
+  SocketPair a, b, c;
+  for (SocketPair* p : {&a, &b, &c}) {
+    ASSERT_EQ(dispatch.AsyncSelect(p->fd[0], &target, FD_WRITE), 0);
+  }
+  target.action = [&](int fd) {
+    if (fd == a.fd[0]) dispatch.RemoveDispatch(b.fd[0]);
+  };
+  EXPECT_TRUE(dispatch.GetandProcess(0));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("W", a.fd[0]), Fd("W", c.fd[0])}));
+}
+
+TEST_F(DispatchTest, RegistrationAddedDuringTheWalkWaitsForTheNextOne) {
+  SocketPair a, b;
+  ASSERT_EQ(dispatch.AsyncSelect(a.fd[0], &target, FD_WRITE), 0);
+  target.action = [&](int fd) {
+    if (fd == a.fd[0]) dispatch.AsyncSelect(b.fd[0], &target, FD_WRITE);
+  };
+  EXPECT_TRUE(dispatch.GetandProcess(0));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("W", a.fd[0])}));
+  log.clear();
+  EXPECT_TRUE(dispatch.GetandProcess(0));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("W", a.fd[0]), Fd("W", b.fd[0])}));
+}
+
+TEST_F(DispatchTest, CallbackMayDestroyItsOwnSocket) {
+  SocketPair a, b, c;
+  // b is owned by a socket on the dispatcher; its callback destroys it,
+  // and with it the registration, in the middle of the walk.
+  auto* owned = new CSock(&dispatch);
+  const int owned_fd = b.fd[0];
+  b.fd[0] = -1;  // the socket closes it
+  ASSERT_EQ(owned->Attach(owned_fd, nullptr, CSM_CONNECTED), 1);
+
+  ASSERT_EQ(dispatch.AsyncSelect(a.fd[0], &target, FD_WRITE), 0);
+  ASSERT_EQ(owned->AsyncSelect(&target, FD_READ | FD_WRITE), 0);
+  ASSERT_EQ(dispatch.AsyncSelect(c.fd[0], &target, FD_WRITE), 0);
+  b.Write(1);
+  target.action = [&](int fd) {
+    if (fd == owned_fd && owned != nullptr) {
+      delete owned;
+      owned = nullptr;
+    }
+  };
+  EXPECT_TRUE(dispatch.GetandProcess(0));
+  // The read callback destroyed the socket: its write callback is skipped,
+  // the registration after it is still served.
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("W", a.fd[0]), Fd("R", owned_fd), Fd("W", c.fd[0])}));
+  EXPECT_EQ(owned, nullptr);
+}
+
+TEST_F(DispatchTest, DescriptorsAbove1023AreServed) {
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  constexpr int kHighFd = 1500;
+  if (limit.rlim_cur <= kHighFd) {
+    rlimit raised = limit;
+    raised.rlim_cur = std::min<rlim_t>(limit.rlim_max, 2048);
+    if (raised.rlim_cur <= kHighFd) GTEST_SKIP() << "descriptor limit too low";
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
+  }
+  SocketPair p;
+  ASSERT_EQ(dup2(p.fd[0], kHighFd), kHighFd);
+  ASSERT_EQ(dispatch.AsyncSelect(kHighFd, &target, FD_READ), 0);
+  p.Write(1);
+  EXPECT_TRUE(dispatch.GetandProcess(1000));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("R", kHighFd)}));
+  dispatch.RemoveDispatch(kHighFd);
+  close(kHighFd);
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+TEST_F(DispatchTest, RefusesBadRegistrations) {
+  EXPECT_EQ(dispatch.AsyncSelect(-1, &target, FD_READ), -1);
+  EXPECT_EQ(dispatch.AsyncSelect(0, nullptr, FD_READ), -1);
+}
+
+TEST(DispatchCountTest, ReleaseNeverGoesBelowZero) {
+  CDispatch dispatch;
+  EXPECT_EQ(dispatch.Release(), 0);
+  EXPECT_EQ(dispatch.GetCount(), 0);
+  dispatch.Connect();
+  dispatch.Connect();
+  EXPECT_EQ(dispatch.GetCount(), 2);
+  EXPECT_EQ(dispatch.Release(), 1);
+  EXPECT_EQ(dispatch.Release(), 0);
+  EXPECT_EQ(dispatch.Release(), 0);
+}
+
+}  // namespace
