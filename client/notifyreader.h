@@ -1,0 +1,68 @@
+// Incremental reader of notification frames.
+//
+// The notification connection is non-blocking: a frame may arrive in any
+// number of pieces. The reader says where the next bytes go (Next) and takes
+// the count actually received (Commit), checking what the peer announced
+// before anything is stored: the total length lies between 40 and the
+// protocol's maximum and the data length is exactly the total less 40.
+//
+// The data of a frame goes to the application's buffer when one is given
+// and it can hold the data, else to the reader's own buffer; the spare bytes
+// never reach the application's buffer. Once a frame is complete its header
+// words are in host values (converted when the peer has the other byte
+// order) and the data is at Data().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "client/inframe.h"
+
+class CNotifyReader {
+ public:
+  enum class Step { More, Frame, Bad };
+  struct Span {
+    unsigned char* ptr;
+    size_t len;
+  };
+
+  CNotifyReader();
+
+  void SetSwap(bool swap) { swap_ = swap; }
+  // The application's buffer for the data of the following frames (null:
+  // the reader's own). Taken into use at the next frame's header.
+  void UseUserBuffer(unsigned char* buffer, uint32_t capacity);
+  bool UserBufferSet() const { return user_ != nullptr; }
+
+  // Where the next received bytes go; len > 0 until the frame is complete.
+  Span Next();
+  // n bytes were written at Next().ptr.
+  Step Commit(size_t n);
+  // Starts the next frame.
+  void Reset();
+
+  // Bytes of the current frame received so far.
+  size_t Received() const { return received_; }
+
+  // The complete frame (valid after Commit returned Frame).
+  _SpeechNotifyTrm* Frame() { return reinterpret_cast<_SpeechNotifyTrm*>(buffer_.data()); }
+  uint32_t Word(size_t offset) const;
+  const unsigned char* Data() const { return data_; }
+  uint32_t DataLength() const { return data_length_; }
+  bool DataInUserBuffer() const { return data_ != nullptr && data_ == user_in_use_; }
+
+ private:
+  Step HeaderDone();
+
+  std::vector<unsigned char> buffer_;  // header, data when not in the user buffer, spare
+  unsigned char spare_[kvx::wire::kSpareSize] = {};
+  unsigned char* user_ = nullptr;
+  uint32_t user_capacity_ = 0;
+  unsigned char* user_in_use_ = nullptr;
+  unsigned char* data_ = nullptr;
+  uint32_t total_ = 0;
+  uint32_t data_length_ = 0;
+  size_t received_ = 0;
+  bool swap_ = false;
+};

@@ -1,0 +1,112 @@
+#include "client/outframe.h"
+
+#include <cstring>
+#include <new>
+
+#include "base/byteio.h"
+
+using namespace kvx::wire;
+
+COutFrame::COutFrame(int size) {
+  const uint64_t wanted = size == -1 ? kReqDefaultCapacity
+                                     : static_cast<uint64_t>(size < 0 ? 0 : size) + kReqBaseSize;
+  if (Grow(wanted)) Clear();
+}
+
+void COutFrame::Clear() {
+  item_count_ = 0;
+  data_bytes_ = 0;
+  if (frame_.empty()) return;
+  std::memset(frame_.data(), 0, frame_.size());
+  kvx::put_le32(&frame_[kReqTotal], kReqBaseSize);
+  kvx::put_le32(&frame_[kReqBase], kReqBaseSize);
+}
+
+bool COutFrame::Grow(uint64_t needed) {
+  if (needed <= frame_.size()) return true;
+  if (needed > kMaxRequestTotal) return false;
+  try {
+    frame_.resize(static_cast<size_t>(needed), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  capacity_ = static_cast<uint32_t>(frame_.size());
+  return true;
+}
+
+int COutFrame::EnoughRoom(unsigned long len) const {
+  const uint64_t needed = uint64_t{kReqBaseSize} + data_bytes_ + len;
+  return needed <= capacity_ || needed <= kMaxRequestTotal ? 1 : 0;
+}
+
+int COutFrame::MoreRoom(unsigned long len) {
+  return Grow(uint64_t{capacity_} + len) ? 1 : 0;
+}
+
+int COutFrame::AddData(const void* data, unsigned long len) {
+  if (frame_.empty() || item_count_ >= kReqMaxItems) return 0;
+  if (len > 0 && data == nullptr) return 0;
+  const uint64_t needed = uint64_t{kReqBaseSize} + data_bytes_ + len;
+  if (needed > capacity_ && !Grow(needed)) return 0;
+  kvx::put_le32(&frame_[kReqItemLengths + 4 * item_count_], static_cast<uint32_t>(len));
+  if (len > 0) std::memcpy(&frame_[kReqHeaderSize + data_bytes_], data, len);
+  data_bytes_ += static_cast<uint32_t>(len);
+  ++item_count_;
+  return 1;
+}
+
+_WPTrm* COutFrame::GetWPTrm() {
+  if (frame_.empty()) return nullptr;
+  kvx::put_le32(&frame_[kReqTotal], Total());
+  return reinterpret_cast<_WPTrm*>(frame_.data());
+}
+
+void COutFrame::SetWord(size_t offset, uint32_t value) {
+  if (offset + 4 <= kReqHeaderSize && !frame_.empty()) kvx::put_le32(&frame_[offset], value);
+}
+
+uint32_t COutFrame::GetWord(size_t offset) const {
+  if (offset + 4 > kReqHeaderSize || frame_.empty()) return 0;
+  return kvx::get_le32(&frame_[offset]);
+}
+
+void COutFrame::SetCommand(char command) {
+  if (!frame_.empty()) frame_[kReqCommand] = static_cast<unsigned char>(command);
+}
+
+uint32_t COutFrame::SwapWPTrm(_WPTrm* frame) {
+  unsigned char* bytes = frame->header;
+  const uint32_t total = kvx::get_le32(bytes + kReqTotal);
+  for (size_t off = 0; off < kReqHeaderSize; off += 4) {
+    if (off == kReqCommand) continue;
+    kvx::put_be32(bytes + off, kvx::get_le32(bytes + off));
+  }
+  return total;
+}
+
+FrameCheck ParseWPTrm(const unsigned char* buf, size_t len, WPTrmView& out) {
+  if (len < 4) return FrameCheck::Short;
+  const uint32_t total = kvx::get_le32(buf + kReqTotal);
+  if (total < kReqBaseSize || total > kMaxRequestTotal) return FrameCheck::Bad;
+  if (len < total) return FrameCheck::Short;
+
+  out = WPTrmView{};
+  out.total = total;
+  out.code = kvx::get_le32(buf + kReqCode);
+  out.handle = kvx::get_le32(buf + kReqHandle);
+  out.word16 = kvx::get_le32(buf + kReqWord16);
+  out.command = buf[kReqCommand];
+  out.word24 = kvx::get_le32(buf + kReqWord24);
+  out.word32 = kvx::get_le32(buf + kReqWord32);
+
+  const uint64_t room = total - kReqBaseSize;
+  uint64_t offset = 0;
+  for (size_t k = 0; k < kReqMaxItems; ++k) {
+    const uint32_t item_len = kvx::get_le32(buf + kReqItemLengths + 4 * k);
+    if (item_len == 0) continue;
+    if (item_len > room - offset) return FrameCheck::Bad;
+    out.items[k] = std::span<const unsigned char>(buf + kReqHeaderSize + offset, item_len);
+    offset += item_len;
+  }
+  return FrameCheck::Ok;
+}
