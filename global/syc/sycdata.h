@@ -123,6 +123,7 @@ struct SycStaticData {
   int segment_mode;         // 1: bump allocation inside the segments; 0: heap blocks
   int preloaded;            // data came from a file or shared memory
   int init_released;        // segment 1 has been released
+  int shm_published;        // built shared-memory identifiers were published (kept after close)
   SycStadSegment seg[SYC_STAD_SEGMENTS];
   char file_path[SYC_STAD_PATH_SIZE];  // the static-data file in use ("" when none)
   kvx::StadRegion* region;  // this engine's own address region (block mode, attached segments)
