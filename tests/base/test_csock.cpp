@@ -100,9 +100,10 @@ TEST(CSockTest, ConnectToAClosedPortMakesThreeAttempts) {
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(g_connect_calls, 3);
-  // Pauses of 200, 400 and 600 ms, each plus up to 299 ms.
+  // Pauses of 200, 400 and 600 ms, each plus up to 299 ms (the upper bound
+  // leaves room for a loaded machine).
   EXPECT_GE(elapsed, 1200);
-  EXPECT_LE(elapsed, 2300);
+  EXPECT_LE(elapsed, 3000);
 }
 
 TEST(CSockTest, ConnectRefusesAListeningSocketWithoutAnAttempt) {

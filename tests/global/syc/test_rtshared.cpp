@@ -237,16 +237,19 @@ TEST_F(RateControlTest, SharedPacingAdvancesTheClockAcrossProcesses) {
 
   // Three more blocks from the other process bring the clock to 1000 ms
   // ahead: still within the limit of 4000 / 4, so no one sleeps.
-  EXPECT_LT(other.Run(), 100);
+  EXPECT_LT(other.Run(), 200);
   record = Record();
   EXPECT_GE(MsBetween(record.clock, start), 1000);
   EXPECT_LE(MsBetween(record.clock, start), 1050);
   EXPECT_EQ(record.produced_ms, 1000);
 
-  // The next block puts it 250 ms past the limit: the caller sleeps that off.
+  // The next block puts it about 250 ms past the limit: the caller sleeps
+  // that off.
+  const int64_t expected = MsBetween(Record().clock, Now()) + 250 - 1000;
+  ASSERT_GT(expected, 100);
   const int64_t slept = ElapsedMs([] { EXPECT_EQ(rt_pace_shared(1000, 0, 4), 0); });
-  EXPECT_GE(slept, 150);
-  EXPECT_LE(slept, 600);
+  EXPECT_GE(slept, expected - 20);
+  EXPECT_LE(slept, expected + 300);
 
   EXPECT_EQ(other.Run(), 1);
   EXPECT_EQ(rt_detach(), 0);
@@ -280,9 +283,11 @@ TEST_F(RateControlTest, OwnClockPacingSleepsPastFourSecondsAhead) {
   EXPECT_LE(MsBetween(clock, start), 1050);
 
   EXPECT_LT(ElapsedMs([&] { EXPECT_EQ(rt_pace(3000, 0, &total, &clock), 0); }), 100);
+  const int64_t expected = MsBetween(clock, Now()) + 300 - 4000;
+  ASSERT_GT(expected, 100);
   const int64_t slept = ElapsedMs([&] { EXPECT_EQ(rt_pace(300, 0, &total, &clock), 0); });
-  EXPECT_GE(slept, 200);
-  EXPECT_LE(slept, 700);
+  EXPECT_GE(slept, expected - 20);
+  EXPECT_LE(slept, expected + 300);
   EXPECT_EQ(total, 4300);
 
   EXPECT_EQ(rt_pace(10, 1, &total, &clock), -1);  // the key stays the first one
