@@ -26,7 +26,7 @@ using _SpeechNotifyTrm = _InFrame;
 struct WPNDataRecord {
   uint32_t kind;
   uint32_t length;
-  const unsigned char* data;
+  unsigned char* data;  // the receiver may convert samples in place
 };
 
 class CInFrame {

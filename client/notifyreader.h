@@ -48,7 +48,7 @@ class CNotifyReader {
   // The complete frame (valid after Commit returned Frame).
   _SpeechNotifyTrm* Frame() { return reinterpret_cast<_SpeechNotifyTrm*>(buffer_.data()); }
   uint32_t Word(size_t offset) const;
-  const unsigned char* Data() const { return data_; }
+  unsigned char* Data() const { return data_; }
   uint32_t DataLength() const { return data_length_; }
   bool DataInUserBuffer() const { return data_ != nullptr && data_ == user_in_use_; }
 

@@ -1,0 +1,115 @@
+// CVoicepipe: one synthesis channel of the application on a server
+// (HCHANNEL).
+//
+// It owns a transport whose request connection carries the channel's
+// requests and whose notification connection brings its audio and events.
+// It queues texts and feeds them to the server one at a time, turns the
+// notifications into calls of the application's callbacks and into the
+// flow-control answers, and runs the synchronous (Execute) and asynchronous
+// (Start) executions.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "base/dispatch.h"
+#include "client/kvxapi.h"
+#include "client/wirerecords.h"
+
+class CHostSession;
+class CWireLink;
+
+// One queued text.
+struct CTextInfo {
+  std::string text;  // empty for a null or empty text
+  int length = 0;    // characters without the NUL
+  void* tag = nullptr;
+};
+
+class CVoicepipe : public CMsgTarget {
+ public:
+  CVoicepipe(CHostSession* context, CDispatch* dispatcher, unsigned long id);
+  // Drops the queue and deletes the transport (which sends WP_CLOSE).
+  ~CVoicepipe() override;
+
+  CVoicepipe(const CVoicepipe&) = delete;
+  CVoicepipe& operator=(const CVoicepipe&) = delete;
+
+  // Opens the channel on the server: 0, -1, -7, -14, -15 (no start
+  // acknowledgement within wait milliseconds), -17.
+  int Finit(const _WOpenParamVodra* params, const char* address, int port, int wait);
+  // 0 queued; -3 no transport; -9 a synchronous execution is running.
+  int AddText(const char* text, void* tag);
+  // Synchronous execution: 0 all spoken, 3 nothing queued, 9 stopped, 11
+  // paused, -16 lost, -13 refused, -9 already running, -3 no transport.
+  int Execute(const _KVX_EXEC_DATA* data);
+  // Asynchronous start: 0 sent, 10 empty queue, 2 already running (a
+  // paused channel is resumed), -13 refused, -3 no transport.
+  int Start(const _KVX_EXEC_DATA* data);
+  // 0, or 3 when not running.
+  int Exit();
+  int Pause();
+  // param 1 pitch, 2 speed, 3 volume: 0, or -10 for another param.
+  int GetParam(int param, int* value);
+  int SetParam(int param, int value);
+
+  int PostMessage(unsigned int id, unsigned int wparam, long lparam) override;
+  int SendMessage(unsigned int id, unsigned int wparam, long lparam) override;
+
+  // 1 when the last status became expected (it is then reset to -1), -1
+  // when ms milliseconds passed first or the notification connection was
+  // lost.
+  int WaitFORwpsolaFnAck(int expected, unsigned long ms);
+
+  void SetInfoVoice(const _KVX_CASTLIST_DATA* record);
+  // The voice record, null when there is none.
+  const _KVX_CASTLIST_DATA* InfoVoice(int) const { return has_voice_ ? &voice_ : nullptr; }
+  int NVoiceChannel() const { return voice_count_; }
+  unsigned long GetIdChannel() const { return id_; }
+  void LockChannel() { locked_ = true; }
+  void UnlockChannel() { locked_ = false; }
+  bool GetLockChannel() const { return locked_; }
+
+  void OnDataSet(unsigned char* data, unsigned long size);
+  int OnSynchroPho(void*, unsigned long) { return 0; }
+  uint32_t OnGetStatus() const;
+  uint32_t OnFreeSpace() const;
+  uint32_t OnFreeSpaceStatus() const;
+  static void SwapSig(unsigned char* samples, unsigned long bytes);
+  void ClearText() { queue_.clear(); }
+
+  CWireLink* Link() const { return link_.get(); }
+
+ private:
+  int SendIfCan();
+  void UseSoundBuffer();
+  void RaiseTextStarted();
+  void RaiseTextDone();
+  void DrainEvents();
+  void WaitForStopEnd();
+  unsigned Me() const;
+
+  CHostSession* context_;
+  unsigned long id_;
+  CDispatch* dispatcher_;
+  std::deque<CTextInfo> queue_;
+  _KVX_EXEC_DATA exec_{};
+  bool busy_ = false;
+  bool stop_ = false;
+  bool paused_ = false;
+  bool running_ = false;
+  bool drained_ = false;
+  bool locked_ = false;
+  bool started_ = false;
+  bool text_start_pending_ = false;
+  bool lost_ = false;
+  void* current_tag_ = nullptr;
+  long ack_ = 0;
+  long last_status_ = -1;
+  int voice_count_ = 0;
+  std::unique_ptr<CWireLink> link_;
+  _KVX_CASTLIST_DATA voice_{};
+  bool has_voice_ = false;
+};

@@ -1,0 +1,109 @@
+// CWireLink: the client library's connection to one speech server.
+//
+// It owns the request connection (requests and their replies, read
+// synchronously with a deadline), a listening socket on which the server
+// connects back, and the accepted notification connection (non-blocking,
+// served by a dispatcher). It runs the channel open sequence (pre-open with
+// a possible redirect, notification port, open), performs the byte-order
+// probe, and hands every notification to its message target, sending back
+// the answer the server waits for.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "base/csock.h"
+#include "base/dispatch.h"
+#include "client/notifyreader.h"
+#include "client/speakproxy.h"
+
+class CWireLink : public CSpeakProxy, public CSelectNotif {
+ public:
+  // address null gives "127.0.0.1", port 0 gives 6666. The dispatcher
+  // argument is not used: Finit gives the transport its dispatcher.
+  CWireLink(const char* address, int port, CDispatch* dispatcher, CMsgTarget* target);
+  // Sends WP_CLOSE when the request connection exists, closes the sockets
+  // and deletes its own dispatcher or releases the shared one.
+  ~CWireLink() override;
+
+  CWireLink(const CWireLink&) = delete;
+  CWireLink& operator=(const CWireLink&) = delete;
+
+  // Shares dispatcher (counted), or creates an own one when it is null.
+  // 1 when the transport has a dispatcher.
+  int Finit(CDispatch* dispatcher);
+  void Connect(CMsgTarget* target) { target_ = target; }
+  void SetSrvAddress(const char* address);
+  void GetRegParams(const char* address, int port);
+
+  int InitConnection(void*, void*, unsigned long what) override;
+  int Send(_WPTrm* frame, int wantReply, unsigned long timeout, CInFrame* reply) override;
+  // The open sequence: 0 success, -1 a frame could not be built, -7
+  // WP_OPEN not answered 1, -14 no connection to the server, -17
+  // WP_NOTIFYPORT refused or failed. params is a _WOpenParamVodra.
+  int wpsolaOpen(void*, void* params, unsigned long value) override;
+
+  void OnFdRead(int fd) override;
+  void OnFdWrite(int fd) override;
+  void OnFdExcept(int fd) override;
+  void OnFdClose(int fd) override;
+
+  // Delivers one complete notification to the message target; returns the
+  // answer.
+  uint32_t SpeechNotif();
+  // The application's buffer for the data of the following frames (null:
+  // the library's own); capacity is the most it may receive.
+  void UserAllocTrm(unsigned char* buffer, uint32_t capacity);
+  // Sends the pending answer when the connection is writable; the send's
+  // result, 0 when nothing was sent.
+  int SendResult();
+
+  // 0 when the request connection exists, -1 when not.
+  int isConnected() const { return request_ ? 0 : -1; }
+  // 0 while the notification connection is usable, -1 once it is lost.
+  int GetConnStatus() const { return lost_ ? -1 : 0; }
+  int NeedSWAP() const { return swap_ ? 1 : 0; }
+  CDispatch* Dispatcher() const { return dispatcher_; }
+  // The port of the listening socket (0 when none).
+  int ListenPort() const { return listen_ ? listen_->GetPortNumber() : 0; }
+  const std::string& ServerAddress() const { return address_; }
+  int ServerPort() const { return port_; }
+
+ private:
+  bool OpenListener();
+  bool OpenRequestConnection();
+  void DropRequestConnection();
+  bool SendAll(const unsigned char* data, size_t len, unsigned long timeout);
+  bool ReceiveAll(unsigned char* data, size_t len, int64_t deadline_ms);
+  int ReadReplyFrame(CInFrame* reply, int64_t deadline_ms);
+  int FollowRedirect();
+  void AcceptNotification();
+  bool PeerIsServer(CSock& connection);
+  void ReadNotification();
+  void LoseNotification();
+  void Listen(bool want_write);
+
+  // Declared before the sockets: they leave the dispatcher when they go.
+  std::unique_ptr<CDispatch> own_dispatcher_;
+  CDispatch* dispatcher_ = nullptr;
+  CMsgTarget* target_ = nullptr;
+  std::string address_;
+  int port_ = 0;
+  std::unique_ptr<CSock> request_;
+  std::unique_ptr<CSock> notify_;
+  std::unique_ptr<CSock> listen_;
+  CNotifyReader reader_;
+  bool accepted_ = false;
+  int listen_fd_ = -1;
+  in_addr server_peer_{};  // where the request connection leads
+  uint32_t client_id_ = 0;
+  uint32_t answer_ = 0;
+  unsigned answer_sent_ = 0;
+  bool answer_pending_ = false;
+  bool writable_ = false;
+  bool swap_ = false;
+  bool lost_ = false;
+};
