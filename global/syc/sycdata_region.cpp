@@ -1,0 +1,202 @@
+#include "global/syc/sycdata_region.h"
+
+#include <sys/mman.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define KVX_STAD_ASAN 1
+#endif
+
+namespace kvx {
+namespace {
+
+constexpr size_t kGranule = 16;           // block granularity and minimum alignment
+constexpr size_t kCommitStep = 1 << 20;   // memory is committed in 1 MiB steps
+constexpr size_t kReturnThreshold = 64 << 10;  // free spans above this go back to the system
+
+size_t page_size() {
+  static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+size_t round_up(size_t value, size_t unit) { return (value + unit - 1) / unit * unit; }
+
+#ifdef KVX_STAD_ASAN
+constexpr size_t kRedZone = kGranule;  // poisoned gap after every block
+#else
+constexpr size_t kRedZone = 0;
+#endif
+
+}  // namespace
+
+std::unique_ptr<StadRegion> StadRegion::Reserve() {
+  void* p = mmap(nullptr, kReach, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  return std::unique_ptr<StadRegion>(new StadRegion(static_cast<uint8_t*>(p)));
+}
+
+StadRegion::~StadRegion() {
+  for (uint8_t* a : attachments_) shmdt(a);
+#ifdef KVX_STAD_ASAN
+  if (committed_ > heap_start_) ASAN_UNPOISON_MEMORY_REGION(start_ + heap_start_, committed_ - heap_start_);
+#endif
+  munmap(start_, kReach);
+}
+
+bool StadRegion::MapFile(int fd, size_t length) {
+  void* p = mmap(start_, length, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0);
+  return p != MAP_FAILED;
+}
+
+uint8_t* StadRegion::AttachShm(int shmid, size_t offset, bool read_only) {
+  if (offset % page_size() != 0 || offset >= kReach) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  void* p = shmat(shmid, start_ + offset, SHM_REMAP | (read_only ? SHM_RDONLY : 0));
+  if (p == reinterpret_cast<void*>(-1)) return nullptr;
+  attachments_.push_back(static_cast<uint8_t*>(p));
+  return static_cast<uint8_t*>(p);
+}
+
+void StadRegion::SetHeapStart(size_t offset) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  heap_start_ = round_up(offset, page_size());
+  top_ = committed_ = heap_start_;
+}
+
+bool StadRegion::CommitUpTo(size_t end) {
+  if (end <= committed_) return true;
+  const size_t target = round_up(end, kCommitStep);
+  if (target > kReach) return false;
+  if (mprotect(start_ + committed_, target - committed_, PROT_READ | PROT_WRITE) != 0) return false;
+#ifdef KVX_STAD_ASAN
+  ASAN_POISON_MEMORY_REGION(start_ + committed_, target - committed_);
+#endif
+  committed_ = target;
+  return true;
+}
+
+// A chunk of exactly size bytes: the best-fitting free chunk (split), or new
+// space at the top. Returns its offset, 0 when the region is full.
+size_t StadRegion::TakeChunk(size_t size) {
+  auto fit = free_by_size_.lower_bound({size, 0});
+  if (fit != free_by_size_.end()) {
+    const auto [chunk_size, offset] = *fit;
+    free_by_size_.erase(fit);
+    free_by_offset_.erase(offset);
+    if (chunk_size > size) {
+      free_by_offset_[offset + size] = chunk_size - size;
+      free_by_size_.insert({chunk_size - size, offset + size});
+    }
+    return offset;
+  }
+  if (top_ + size > kReach || !CommitUpTo(top_ + size)) return 0;
+  const size_t offset = top_;
+  top_ += size;
+  return offset;
+}
+
+// Gives a chunk back: merged with its free neighbours, and with the top when
+// it ends there; large spans are returned to the system.
+void StadRegion::ReturnChunk(size_t offset, size_t size) {
+  auto next = free_by_offset_.find(offset + size);
+  if (next != free_by_offset_.end()) {
+    free_by_size_.erase({next->second, next->first});
+    size += next->second;
+    free_by_offset_.erase(next);
+  }
+  auto prev = free_by_offset_.lower_bound(offset);
+  if (prev != free_by_offset_.begin()) {
+    --prev;
+    if (prev->first + prev->second == offset) {
+      free_by_size_.erase({prev->second, prev->first});
+      offset = prev->first;
+      size += prev->second;
+      free_by_offset_.erase(prev);
+    }
+  }
+  if (size >= kReturnThreshold) {
+    const size_t first_page = round_up(offset, page_size());
+    const size_t last_page = (offset + size) / page_size() * page_size();
+    if (last_page > first_page) {
+#ifdef KVX_STAD_ASAN
+      ASAN_UNPOISON_MEMORY_REGION(start_ + first_page, last_page - first_page);
+#endif
+      madvise(start_ + first_page, last_page - first_page, MADV_DONTNEED);
+#ifdef KVX_STAD_ASAN
+      ASAN_POISON_MEMORY_REGION(start_ + first_page, last_page - first_page);
+#endif
+    }
+  }
+  if (offset + size == top_) {
+    top_ = offset;
+    return;
+  }
+  free_by_offset_[offset] = size;
+  free_by_size_.insert({size, offset});
+}
+
+void StadRegion::Poison([[maybe_unused]] size_t offset, [[maybe_unused]] size_t size) {
+#ifdef KVX_STAD_ASAN
+  ASAN_POISON_MEMORY_REGION(start_ + offset, size);
+#endif
+}
+
+void StadRegion::Unpoison([[maybe_unused]] size_t offset, [[maybe_unused]] size_t size) {
+#ifdef KVX_STAD_ASAN
+  ASAN_UNPOISON_MEMORY_REGION(start_ + offset, size);
+#endif
+}
+
+void* StadRegion::Allocate(size_t size, size_t alignment, const uint8_t* base) {
+  if (alignment < kGranule) alignment = kGranule;
+  if ((alignment & (alignment - 1)) != 0 || size >= kReach) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (heap_start_ == 0) return nullptr;
+  const size_t wanted = round_up(size == 0 ? 1 : size, kGranule) + kRedZone;
+  // Room to move the block to an aligned place inside its chunk: the chunk
+  // starts on a granule, so at most alignment - granule bytes are skipped.
+  const size_t chunk_size = wanted + alignment - kGranule;
+  const size_t chunk = TakeChunk(chunk_size);
+  if (chunk == 0) return nullptr;
+  const uintptr_t bias = reinterpret_cast<uintptr_t>(base) % alignment;
+  uintptr_t address = reinterpret_cast<uintptr_t>(start_ + chunk);
+  address += (bias + alignment - address % alignment) % alignment;
+  const size_t offset = address - reinterpret_cast<uintptr_t>(start_);
+  live_[offset] = Chunk{chunk, chunk_size};
+  Poison(chunk, chunk_size);
+  Unpoison(offset, size);
+  return start_ + offset;
+}
+
+bool StadRegion::Free(void* p) {
+  auto* b = static_cast<uint8_t*>(p);
+  if (b < start_ || b >= start_ + kReach) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = live_.find(static_cast<size_t>(b - start_));
+  if (it == live_.end()) return false;
+  const Chunk chunk = it->second;
+  live_.erase(it);
+  Poison(chunk.offset, chunk.size);
+  ReturnChunk(chunk.offset, chunk.size);
+  return true;
+}
+
+bool StadRegion::Owns(const void* p) const {
+  const auto* b = static_cast<const uint8_t*>(p);
+  if (b < start_ || b >= start_ + kReach) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return live_.count(static_cast<size_t>(b - start_)) != 0;
+}
+
+size_t StadRegion::LiveBlocks() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return live_.size();
+}
+
+}  // namespace kvx

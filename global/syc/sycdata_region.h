@@ -1,0 +1,85 @@
+// Address region of static data: a reserved range of address space that
+// holds mapped or attached segments at its start and hands out heap blocks
+// from the rest.
+//
+// Offsets into static data are 32-bit and relative to a segment base, so
+// every block an engine hands out beside a segment must lie within 2 GiB of
+// that base. A region reserves such a range (no memory is committed until a
+// block needs it) and carves blocks from it with its own allocator, whose
+// bookkeeping lives outside the region so that a module overrunning a block
+// cannot corrupt it. All calls are thread-safe: the region of a mapped
+// `.dat` file is shared by every engine of the process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+namespace kvx {
+
+class StadRegion {
+ public:
+  // Address span of a region: every offset from a base near its start fits
+  // in a signed 32-bit number.
+  static constexpr size_t kReach = size_t{1} << 31;
+
+  // Reserves kReach bytes of address space; null when the system refuses.
+  static std::unique_ptr<StadRegion> Reserve();
+  ~StadRegion();
+  StadRegion(const StadRegion&) = delete;
+  StadRegion& operator=(const StadRegion&) = delete;
+
+  uint8_t* start() const { return start_; }
+
+  // Maps length bytes of a file read-only at the region's start. errno is
+  // set on failure.
+  bool MapFile(int fd, size_t length);
+  // Attaches a shared-memory segment at the given page-aligned offset
+  // (read-only or read-write); the segment's address, or null (errno set).
+  uint8_t* AttachShm(int shmid, size_t offset, bool read_only);
+  // Heap blocks start at this offset (rounded up to a page) and above.
+  void SetHeapStart(size_t offset);
+
+  // A block of size bytes whose address minus base is a multiple of
+  // alignment (a power of two; at least 16 is always honoured); null when
+  // the region is full.
+  void* Allocate(size_t size, size_t alignment, const uint8_t* base);
+  // Frees a block handed out by Allocate; false when p is no such block.
+  bool Free(void* p);
+  // True when p is a live block of this region.
+  bool Owns(const void* p) const;
+  size_t LiveBlocks() const;
+
+ private:
+  explicit StadRegion(uint8_t* start) : start_(start) {}
+
+  struct Chunk {
+    size_t offset;
+    size_t size;
+  };
+
+  bool CommitUpTo(size_t end);
+  size_t TakeChunk(size_t size);
+  void ReturnChunk(size_t offset, size_t size);
+  void Poison(size_t offset, size_t size);
+  void Unpoison(size_t offset, size_t size);
+
+  uint8_t* const start_;
+  std::vector<uint8_t*> attachments_;
+  mutable std::mutex mutex_;
+  size_t heap_start_ = 0;
+  size_t top_ = 0;        // first byte never handed out
+  size_t committed_ = 0;  // bytes from the start made readable and writable
+  std::map<size_t, size_t> free_by_offset_;
+  std::set<std::pair<size_t, size_t>> free_by_size_;
+  std::unordered_map<size_t, Chunk> live_;  // block offset -> its chunk
+};
+
+}  // namespace kvx
