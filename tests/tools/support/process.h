@@ -1,0 +1,55 @@
+// Running the tools and the server as child processes in the tests.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvx::test {
+
+struct ProcessSetup {
+  std::string working_dir;                                   // empty: the test's own
+  std::vector<std::pair<std::string, std::string>> env;      // variables set for the child
+  std::string output_file;                                   // empty: output captured (run) or dropped (start)
+};
+
+struct ProgramResult {
+  int exit_status = -1;  // the exit status (0..255), -1 when the program did not exit normally
+  std::string output;    // standard output
+};
+
+// Runs a program to its end (at most timeout; it is killed after that) and
+// returns its exit status and standard output.
+ProgramResult run_program(const std::string& path, const std::vector<std::string>& args,
+                          const ProcessSetup& setup = {},
+                          std::chrono::seconds timeout = std::chrono::seconds(60));
+
+// A program running in the background for the length of a test; stopped
+// (SIGINT, then SIGKILL) when the object goes away.
+class BackgroundProcess {
+ public:
+  BackgroundProcess() = default;
+  ~BackgroundProcess() { stop(); }
+  BackgroundProcess(const BackgroundProcess&) = delete;
+  BackgroundProcess& operator=(const BackgroundProcess&) = delete;
+
+  bool start(const std::string& path, const std::vector<std::string>& args,
+             const ProcessSetup& setup);
+  bool running();
+  void stop();
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// A TCP port on the loopback address that nothing listens on right now.
+int free_tcp_port();
+
+// True once something accepts connections on 127.0.0.1:port (waits at most
+// timeout).
+bool wait_for_listener(int port, std::chrono::milliseconds timeout);
+
+}  // namespace kvx::test
