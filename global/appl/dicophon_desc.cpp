@@ -112,8 +112,8 @@ void copy_name(char* field, const char* line) { kvx::bounded_copy(field, DICOPHO
 // One descriptor being read: the file, its path and the engine to report to.
 class DescParser {
  public:
-  DescParser(SycProcess* engine, FILE* stream, const char* path, DicophonDesc* desc)
-      : engine_(engine), reader_(engine, stream), path_(path), d_(desc) {}
+  DescParser(SycProcess* engine, LineReader& reader, const char* path, DicophonDesc* desc)
+      : engine_(engine), reader_(reader), path_(path), d_(desc) {}
 
   bool parse() {
     const char* line = reader_.next();
@@ -306,7 +306,7 @@ class DescParser {
   }
 
   SycProcess* engine_;
-  LineReader reader_;
+  LineReader& reader_;
   const char* path_;
   DicophonDesc* d_;
 };
@@ -314,31 +314,8 @@ class DescParser {
 }  // namespace
 
 int dicophon_load_descriptor(SycProcess* engine, int segment, SycStad* stad, intptr_t /*user*/) {
-  FILE* stream = dicophon::open_text(stad);
-  if (stream == nullptr) {
-    SycMsg(engine, SYC_LVL_ATTENTION, "Impossible to open dictionary descriptor %s\n", stad->path);
-    stad->state = SYC_STAD_FAILED;
-    return 0;
-  }
-  const int32_t offset = SycStaticDataCalloc(engine, segment, 1, sizeof(DicophonDesc));
-  auto* desc = static_cast<DicophonDesc*>(SycStaticDataAddr(engine, segment, offset));
-  if (desc == nullptr) {
-    SycMsg(engine, SYC_LVL_ATTENTION, "Impossible to get static memoryfor dictionary descriptor %s\n",
-           stad->path);
-    std::fclose(stream);
-    stad->state = SYC_STAD_FAILED;
-    return 0;
-  }
-  DescParser parser(engine, stream, stad->path, desc);
-  const bool ok = parser.parse();
-  std::fclose(stream);
-  if (!ok) {
-    SycStaticDataFree(engine, segment, offset);
-    stad->state = SYC_STAD_FAILED;
-    stad->handle = 0;
-    return 0;
-  }
-  stad->handle = offset;
-  stad->state = SYC_STAD_LOADED;
-  return 1;
+  return dicophon::load_text<DicophonDesc>(
+      engine, segment, stad, "Impossible to open dictionary descriptor %s\n",
+      "Impossible to get static memoryfor dictionary descriptor %s\n",
+      [&](LineReader& reader, DicophonDesc* desc) { return DescParser(engine, reader, stad->path, desc).parse(); });
 }

@@ -100,33 +100,11 @@ bool read_phones(SycProcess* engine, LineReader& reader, const char* path, Dicop
 }  // namespace
 
 int dicophon_load_phones(SycProcess* engine, int segment, SycStad* stad, intptr_t /*user*/) {
-  FILE* stream = dicophon::open_text(stad);
-  if (stream == nullptr) {
-    SycMsg(engine, SYC_LVL_ATTENTION, "Impossible to open dictionary descriptor %s (for phonemes)\n",
-           stad->path);
-    stad->state = SYC_STAD_FAILED;
-    return 0;
-  }
-  const int32_t offset = SycStaticDataCalloc(engine, segment, 1, sizeof(DicophonPhones));
-  auto* table = static_cast<DicophonPhones*>(SycStaticDataAddr(engine, segment, offset));
-  if (table == nullptr) {
-    SycMsg(engine, SYC_LVL_ATTENTION, "Impossible to get static memory for phones %s \n", stad->path);
-    std::fclose(stream);
-    stad->state = SYC_STAD_FAILED;
-    return 0;
-  }
-  LineReader reader(engine, stream);
-  const bool ok = skip_to_phones(engine, reader, stad->path) && read_phones(engine, reader, stad->path, table);
-  std::fclose(stream);
-  if (!ok) {
-    SycStaticDataFree(engine, segment, offset);
-    stad->state = SYC_STAD_FAILED;
-    stad->handle = 0;
-    return 0;
-  }
-  stad->handle = offset;
-  stad->state = SYC_STAD_LOADED;
-  return 1;
+  return dicophon::load_text<DicophonPhones>(
+      engine, segment, stad, "Impossible to open dictionary descriptor %s (for phonemes)\n",
+      "Impossible to get static memory for phones %s \n", [&](LineReader& reader, DicophonPhones* table) {
+        return skip_to_phones(engine, reader, stad->path) && read_phones(engine, reader, stad->path, table);
+      });
 }
 
 int phone_index(const char* label, const DicophonPhones* phones) {

@@ -48,52 +48,49 @@ int32_t follow(const std::vector<BinNode>& bin, int32_t at, uint32_t pattern, in
   return at;
 }
 
+// Appends a node: a leaf (bits 0) with its value, or an inner node with
+// room for its 2^bits children. The node's index.
+int32_t add_node(HuffTree& tree, int bits, int16_t value) {
+  const int32_t index = static_cast<int32_t>(tree.nodes.size());
+  HuffNode n{};
+  n.bits = static_cast<int16_t>(bits);
+  n.value = value;
+  if (bits > 0) {
+    n.child_count = 1 << bits;
+    n.first_child = static_cast<int32_t>(tree.children.size());
+    tree.children.resize(tree.children.size() + n.child_count, -1);
+  }
+  tree.nodes.push_back(n);
+  return index;
+}
+
 int32_t convert(const std::vector<BinNode>& bin, const std::vector<int>& depth, int32_t at,
                 HuffTree& tree) {
-  const int32_t index = static_cast<int32_t>(tree.nodes.size());
-  tree.nodes.push_back(HuffNode{});
-  if (bin[at].leaf) {
-    tree.nodes[index].value = bin[at].value;
-    return index;
-  }
+  if (bin[at].leaf) return add_node(tree, 0, bin[at].value);
   const int d = std::min(depth[at], HUFF_MAX_BITS);
-  const int32_t count = 1 << d;
-  const int32_t first = static_cast<int32_t>(tree.children.size());
-  tree.nodes[index].bits = static_cast<int16_t>(d);
-  tree.nodes[index].child_count = count;
-  tree.nodes[index].first_child = first;
-  tree.children.resize(tree.children.size() + count);
-  for (int32_t p = 0; p < count; ++p) {
+  const int32_t index = add_node(tree, d, 0);
+  for (int32_t p = 0; p < (1 << d); ++p) {
     const int32_t child = convert(bin, depth, follow(bin, at, static_cast<uint32_t>(p), d), tree);
-    tree.children[first + p] = child;
+    tree.children[tree.nodes[index].first_child + p] = child;
   }
   return index;
 }
 
 int32_t convert_flat(const int16_t* flat, size_t n, size_t k, int depth, HuffTree& tree) {
-  if (k >= n || depth > 64) return -1;
+  // A tree has fewer nodes than the array has numbers; more means children
+  // are shared or cycle.
+  if (k >= n || depth > 64 || tree.nodes.size() >= n) return -1;
   const int bits = flat[k];
   if (bits < 0 || bits > HUFF_MAX_BITS) return -1;
-  const int32_t index = static_cast<int32_t>(tree.nodes.size());
-  tree.nodes.push_back(HuffNode{});
-  if (bits == 0) {
-    if (k + 1 >= n) return -1;
-    tree.nodes[index].value = flat[k + 1];
-    return index;
-  }
-  const int32_t count = 1 << bits;
-  if (k + static_cast<size_t>(count) >= n) return -1;
-  const int32_t first = static_cast<int32_t>(tree.children.size());
-  tree.nodes[index].bits = static_cast<int16_t>(bits);
-  tree.nodes[index].child_count = count;
-  tree.nodes[index].first_child = first;
-  tree.children.resize(tree.children.size() + count);
-  for (int32_t p = 0; p < count; ++p) {
+  if (bits == 0) return k + 1 < n ? add_node(tree, 0, flat[k + 1]) : -1;
+  if (k + (static_cast<size_t>(1) << bits) >= n) return -1;
+  const int32_t index = add_node(tree, bits, 0);
+  for (int32_t p = 0; p < (1 << bits); ++p) {
     const int16_t pos = flat[k + 1 + p];
     if (pos < 0) return -1;
     const int32_t child = convert_flat(flat, n, static_cast<size_t>(pos), depth + 1, tree);
     if (child < 0) return -1;
-    tree.children[first + p] = child;
+    tree.children[tree.nodes[index].first_child + p] = child;
   }
   return index;
 }

@@ -65,6 +65,34 @@ entry* first_entry(const entry_list* list) {
   return e;
 }
 
+// Stores a value of the given type in e, freeing a string e owned. A
+// string of type ENTRY_STRING is copied; false (e unchanged) when the copy
+// cannot be had.
+bool store_value(entry* e, int32_t type, entry_value value) {
+  char* copy = nullptr;
+  if (type == ENTRY_STRING) {
+    copy = dup_string(value.s);
+    if (copy == nullptr && value.s != nullptr) return false;
+  }
+  if (e->type == ENTRY_STRING) std::free(e->value.s);
+  switch (type) {
+    case ENTRY_INT:
+      e->value.i = value.i;
+      break;
+    case ENTRY_DOUBLE:
+      e->value.f = value.f;
+      break;
+    case ENTRY_STRING:
+      e->value.s = copy;
+      break;
+    default:
+      e->value.s = const_cast<char*>(value.s);
+      break;
+  }
+  e->type = type;
+  return true;
+}
+
 void free_entry(entry* e) {
   if (e->type == ENTRY_STRING) std::free(e->value.s);
   std::free(e);
@@ -95,25 +123,10 @@ entry* new_keyval(const char* key, int32_t type, entry_value value, entry* prev,
   }
   entry* e = static_cast<entry*>(std::calloc(1, sizeof(entry)));
   if (e == nullptr) return nullptr;
-  e->type = type;
   e->key = key;
-  switch (type) {
-    case ENTRY_INT:
-      e->value.i = value.i;
-      break;
-    case ENTRY_DOUBLE:
-      e->value.f = value.f;
-      break;
-    case ENTRY_STRING:
-      e->value.s = dup_string(value.s);
-      if (e->value.s == nullptr && value.s != nullptr) {
-        std::free(e);
-        return nullptr;
-      }
-      break;
-    default:
-      e->value.s = const_cast<char*>(value.s);
-      break;
+  if (!store_value(e, type, value)) {
+    std::free(e);
+    return nullptr;
   }
   e->prev = prev;
   e->next = next;
@@ -148,27 +161,7 @@ entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_li
       diag("%s (entry_set): key type not same - value not changed\n", kDiagOrigin);
       return list;
     }
-    switch (type) {
-      case ENTRY_INT:
-        e->value.i = value.i;
-        break;
-      case ENTRY_DOUBLE:
-        e->value.f = value.f;
-        break;
-      case ENTRY_STRING: {
-        char* copy = dup_string(value.s);
-        if (copy == nullptr && value.s != nullptr) return list;  // keep the old value
-        if (e->type == ENTRY_STRING) std::free(e->value.s);
-        e->value.s = copy;
-        e->type = ENTRY_STRING;
-        break;
-      }
-      default:
-        if (e->type == ENTRY_STRING) std::free(e->value.s);
-        e->value.s = const_cast<char*>(value.s);
-        e->type = ENTRY_CONST_STRING;
-        break;
-    }
+    store_value(e, type, value);  // on failure the old value stays
     return list;
   }
 
