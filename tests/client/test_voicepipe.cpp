@@ -1,0 +1,210 @@
+// Channels: text queue, synchronous and asynchronous executions, callbacks
+// and flow-control answers, against a fake server on loopback.
+#include "client/voicepipe.h"
+
+#include <algorithm>
+
+#include "api_fixture.h"
+
+using namespace kvx::wire;
+
+namespace {
+
+using Kind = AppEvent::Kind;
+
+// The fake's reaction to a text: the given notices, then text done and need
+// text.
+std::function<std::vector<FakeAction>(FakeServer&, const FakeRequest&)> then_done(std::vector<FakeNotice> notices) {
+  return [notices](FakeServer& server, const FakeRequest&) {
+    std::vector<FakeAction> actions;
+    for (const auto& n : notices) actions.push_back(server.action(n));
+    actions.push_back(server.action(note(WPN_TEXTDONE, 0, 0, 0)));
+    actions.push_back(server.action(note(WPN_NEEDTEXT, 0, 0, 0)));
+    return actions;
+  };
+}
+
+FakeNotice audio(size_t bytes) {
+  FakeNotice n{WPN_DATA, 0, 0, 1, WPD_AUDIO, std::vector<unsigned char>(bytes)};
+  for (size_t i = 0; i < bytes; ++i) n.data[i] = static_cast<unsigned char>(i);
+  return n;
+}
+
+std::vector<std::string> texts_sent(FakeServer& server) {
+  std::vector<std::string> out;
+  for (const auto& r : server.requests()) {
+    if (r.code == WP_SAYTEXT) out.push_back(r.items.at(0));
+  }
+  return out;
+}
+
+uint32_t answer_to(FakeServer& server, uint32_t id) {
+  for (const auto& a : server.answers()) {
+    if (a.id == id) return a.answer;
+  }
+  return 0xDEADBEEF;
+}
+
+void* tag(intptr_t n) { return reinterpret_cast<void*>(n); }
+
+TEST_F(ApiTest, SynchronousExecutionSpeaksEveryTextWithItsEvents) {
+  OpenChannel();
+  ASSERT_EQ(kvxAddText(channel_, "first", tag(7)), KVX_OK);
+  ASSERT_EQ(kvxAddText(channel_, "second", nullptr), KVX_OK);
+  _KVX_EXEC_DATA exec = app_.exec();
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_OK);
+
+  EXPECT_EQ(texts_sent(*fake_), (std::vector<std::string>{{"first", 6}, {"second", 7}}));
+  const auto& e = app_.events;
+  ASSERT_EQ(e.size(), 6u);
+  EXPECT_EQ(e[0].kind, Kind::Started);
+  EXPECT_EQ(e[0].size, sizeof(_KVX_EVENT_DATA));
+  EXPECT_EQ(e[0].record_size, sizeof(void*));
+  EXPECT_EQ(e[0].tag, 7);
+  EXPECT_EQ(e[1].kind, Kind::Data);
+  EXPECT_EQ(e[1].size, 100u);
+  EXPECT_EQ(e[2].kind, Kind::Done);
+  EXPECT_EQ(e[2].tag, 7);
+  EXPECT_EQ(e[3].kind, Kind::Started);
+  EXPECT_EQ(e[3].size, 0u);
+  EXPECT_EQ(e[3].tag, -1) << "no record without a tag";
+  EXPECT_EQ(e[4].kind, Kind::Data);
+  EXPECT_EQ(e[5].kind, Kind::Done);
+  EXPECT_EQ(e[5].size, 0u);
+}
+
+TEST_F(ApiTest, ExecutionResults) {
+  OpenChannel();
+  _KVX_EXEC_DATA exec = app_.exec();
+  EXPECT_EQ(kvxExecChannel(channel_, nullptr), KVX_ERR_PARAM);
+  EXPECT_EQ(kvxStartChannel(channel_, nullptr), KVX_ERR_PARAM);
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_NOT_RUNNING) << "nothing queued";
+  EXPECT_EQ(kvxExitChannel(channel_), KVX_NOT_RUNNING);
+  EXPECT_EQ(kvxPauseChannel(channel_), KVX_NOT_RUNNING);
+}
+
+TEST_F(ApiTest, AddingTextDuringASynchronousExecutionIsRefused) {
+  OpenChannel();
+  int during = 0;
+  app_.on_data = [&](AppRecorder& app, _KVX_SOUND_DATA*) { during = kvxAddText(app.channel, "late", nullptr); };
+  kvxAddText(channel_, "text", nullptr);
+  _KVX_EXEC_DATA exec = app_.exec();
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_OK);
+  EXPECT_EQ(during, KVX_ERR_SYNC_RUNNING);
+}
+
+TEST_F(ApiTest, ExitFromACallbackStopsTheExecution) {
+  OpenChannel();
+  int exited = -1;
+  app_.on_data = [&](AppRecorder& app, _KVX_SOUND_DATA*) { exited = kvxExitChannel(app.channel); };
+  kvxAddText(channel_, "one", nullptr);
+  kvxAddText(channel_, "two", nullptr);
+  _KVX_EXEC_DATA exec = app_.exec();
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_STOPPED);
+  EXPECT_EQ(exited, KVX_OK);
+  EXPECT_TRUE(fake_->wait_for_code(WP_STOP, 0));
+  EXPECT_EQ(texts_sent(*fake_).size(), 1u) << "the queue was dropped";
+}
+
+TEST_F(ApiTest, PauseFromACallbackAndTheFlowAnswers) {
+  FakeScript script;
+  script.on_saytext = then_done({audio(100), note(WPN_FREESPACESTATUS, 0, 0, 0)});
+  OpenChannel(script);
+  app_.on_data = [](AppRecorder& app, _KVX_SOUND_DATA*) { kvxPauseChannel(app.channel); };
+  kvxAddText(channel_, "text", nullptr);
+  _KVX_EXEC_DATA exec = app_.exec();
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_PAUSED);
+  ASSERT_TRUE(fake_->wait_for([&] {
+    kvxGetandProcess(dispatcher_, 10);
+    return answer_to(*fake_, WPN_FREESPACESTATUS) != 0xDEADBEEF;
+  }));
+  EXPECT_EQ(answer_to(*fake_, WPN_FREESPACESTATUS), (5u << 24) + 16000);
+}
+
+TEST_F(ApiTest, AsynchronousStartOnAnEmptyQueueSendsTheNextTextAtOnce) {
+  FakeScript script;
+  script.on_saytext = then_done({note(WPN_FREESPACESTATUS, 0, 0, 0), note(WPN_GETSTATUS, 0, 0, 0), audio(64)});
+  OpenChannel(script);
+  _KVX_EXEC_DATA exec = app_.exec();
+  EXPECT_EQ(kvxStartChannel(channel_, &exec), KVX_EMPTY_START);
+  ASSERT_EQ(kvxAddText(channel_, "now", tag(3)), KVX_OK);
+  EXPECT_EQ(texts_sent(*fake_).size(), 1u) << "sent without pumping";
+  ASSERT_TRUE(fake_->wait_for([&] {
+    kvxGetandProcess(dispatcher_, 10);
+    return app_.count(Kind::Done) == 1;
+  }));
+  ASSERT_EQ(app_.events.size(), 3u);
+  EXPECT_EQ(app_.events[0].kind, Kind::Started);
+  EXPECT_EQ(app_.events[0].tag, 3);
+  EXPECT_EQ(app_.events[1].kind, Kind::Data);
+  EXPECT_EQ(answer_to(*fake_, WPN_FREESPACESTATUS), (7u << 24) + 16000);
+  EXPECT_EQ(answer_to(*fake_, WPN_GETSTATUS), 7u);
+
+  // A paused asynchronous channel is resumed by a new start.
+  EXPECT_EQ(kvxPauseChannel(channel_), KVX_OK);
+  EXPECT_EQ(kvxStartChannel(channel_, &exec), KVX_ALREADY_RUNNING);
+  const FakeRequest wakeup = fake_->requests().back();
+  EXPECT_EQ(wakeup.code, WP_WAKEUP);
+  EXPECT_EQ(wakeup.word16, (7u << 24) + 16000);
+  EXPECT_EQ(kvxExitChannel(channel_), KVX_OK);
+}
+
+TEST_F(ApiTest, LostNotificationConnectionEndsTheExecution) {
+  FakeScript script;
+  script.on_saytext = [](FakeServer&, const FakeRequest&) {
+    FakeAction close;
+    close.close = true;
+    return std::vector<FakeAction>{close};
+  };
+  OpenChannel(script);
+  kvxAddText(channel_, "text", nullptr);
+  _KVX_EXEC_DATA exec = app_.exec();
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_ERR_LOST);
+}
+
+TEST_F(ApiTest, TextRefusedByTheServerStaysQueued) {
+  FakeScript script;
+  script.status_reply = 3;
+  OpenChannel(script);
+  kvxAddText(channel_, "text", nullptr);
+  _KVX_EXEC_DATA exec = app_.exec();
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_ERR_REFUSED);
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_ERR_REFUSED) << "still queued";
+  EXPECT_TRUE(texts_sent(*fake_).empty());
+}
+
+TEST_F(ApiTest, AudioGoesToTheApplicationsBufferOnlyWhenItFits) {
+  FakeScript script;
+  script.on_saytext = then_done({audio(100), audio(300), note(WPN_FREESPACESTATUS, 0, 0, 0)});
+  OpenChannel(script);
+  std::vector<unsigned char> buffer(200 + 16, 0xEE);
+  kvxAddText(channel_, "text", nullptr);
+  _KVX_EXEC_DATA exec = app_.exec();
+  exec.Sound.Buffer = buffer.data();
+  exec.Sound.FreeSpace = 200;
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_OK);
+
+  ASSERT_EQ(app_.count(Kind::Data), 2u);
+  const auto& small = app_.events[1];
+  const auto& large = app_.events[2];
+  EXPECT_EQ(small.where, buffer.data());
+  EXPECT_EQ(small.bytes, audio(100).data);
+  EXPECT_NE(large.where, buffer.data());
+  EXPECT_EQ(large.bytes, audio(300).data);
+  EXPECT_TRUE(std::all_of(buffer.begin() + 200, buffer.end(), [](unsigned char b) { return b == 0xEE; }));
+  EXPECT_EQ(answer_to(*fake_, WPN_FREESPACESTATUS), (7u << 24) + 200);
+}
+
+TEST_F(ApiTest, SamplesOfAForeignServerArriveInTheMachinesOrder) {
+  FakeScript script;
+  script.foreign_order = true;
+  script.on_saytext = then_done({audio(8)});
+  OpenChannel(script);
+  kvxAddText(channel_, "text", nullptr);
+  _KVX_EXEC_DATA exec = app_.exec();
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_OK);
+  ASSERT_EQ(app_.count(Kind::Data), 1u);
+  EXPECT_EQ(app_.events[1].bytes, (std::vector<unsigned char>{1, 0, 3, 2, 5, 4, 7, 6}));
+}
+
+}  // namespace
