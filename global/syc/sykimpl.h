@@ -426,7 +426,7 @@ struct SycProcess {
 
   char short_name[16];             // module_short_name
   char kind_name[16];              // item_kind_name of an unnamed kind
-  char* text_line;                 // item_to_text line (SYC_TEXT_LINE_SIZE bytes)
+  char text_line[SYC_TEXT_LINE_SIZE];  // item_to_text line
 
   // Voice table.
   SycVoice* voices;

@@ -1,0 +1,252 @@
+// Ring links between tasks, and the payload operations of readers and
+// writers.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+#include "base/byteio.h"
+#include "tests/global/syc/syc_test_engine.h"
+
+namespace {
+
+using kvx::test::TestEngine;
+
+struct RingPair {
+  TestEngine te;
+  SycTask* writer;
+  SycTask* reader;
+  RingPair() {
+    writer = te.task(SYC_ITF_NULL, SYC_ITF_BUFT);
+    reader = te.task(SYC_ITF_BUFT, SYC_ITF_NULL);
+    EXPECT_EQ(SykOpenIn(reader, nullptr), 1);
+    TestEngine::link(writer, reader);
+  }
+  SycItem owned_text(const char* text) {
+    SycItem item{SYC_TXT, static_cast<int16_t>(std::strlen(text)), 0};
+    EXPECT_GT(SycTake(writer, &item), 0);
+    std::memcpy(SycItemPayload(item), text, std::strlen(text));
+    return item;
+  }
+};
+
+TEST(SycRingTest, HoldsExactly1799ItemsAndRefusesThe1800th) {
+  RingPair p;
+  for (int i = 0; i < SYC_GO_MAX_ITEM - 1; ++i) {
+    SycItem item = SycItemMake(SYC_SIL, i);
+    ASSERT_EQ(SycPut(p.writer, &item), SYC_ITEM_WIRE_SIZE) << i;
+  }
+  EXPECT_EQ(p.writer->status, 0u);
+  int room = 0;
+  EXPECT_EQ(SycPutRoom(p.writer, &room), 0);
+  EXPECT_EQ(room, -1);
+
+  SycItem extra = SycItemMake(SYC_SIL, 1);
+  EXPECT_EQ(SycPut(p.writer, &extra), -1);
+  EXPECT_EQ(p.writer->status & 0x60u, 0x60u);
+  EXPECT_NE(p.te.log().find("-> full buffer in SycPut()/SYC_ITF_BUFT. Increase SYC_GO_MAX_ITEM value ( greater "
+                            "than 1799) in global/syc/sykimpl\n"),
+            std::string::npos);
+
+  // Everything written is read back in order.
+  for (int i = 0; i < SYC_GO_MAX_ITEM - 1; ++i) {
+    SycItem got = SycGet(p.reader);
+    ASSERT_EQ(got.kind, SYC_SIL);
+    ASSERT_EQ(SycItemValue(got), i);
+  }
+  EXPECT_EQ(SycGet(p.reader).kind, SYC_NULL);
+  EXPECT_EQ(p.reader->input_idle, 1);
+}
+
+TEST(SycRingTest, HighMarkSwitchesTheWriterToPassAndReportsOnce) {
+  RingPair p;
+  TestEngine::routed().clear();
+  for (int i = 0; i < SYC_RING_HIGH_MARK + 5; ++i) {
+    SycItem item = SycItemMake(SYC_SIL, i);
+    ASSERT_GT(SycPut(p.writer, &item), 0);
+  }
+  EXPECT_EQ(p.writer->mode, PASS);
+  ASSERT_EQ(TestEngine::routed().size(), 1u);
+  const SycMastMsg& msg = TestEngine::routed()[0];
+  EXPECT_EQ(msg.type, SYC_MSG_SMOD);
+  EXPECT_EQ(msg.length, SYC_MAST_HEADER + 16);
+  EXPECT_EQ(kvx::get_le32(msg.payload), 2u);
+  EXPECT_EQ(msg.msg_class, SYC_MSG_CMD);
+}
+
+TEST(SycRingTest, WatchedReaderReportsADrainedInput) {
+  RingPair p;
+  TestEngine::routed().clear();
+  p.reader->watch_input = 1;
+  SycItem item = SycItemMake(SYC_SIL, 1);
+  SycPut(p.writer, &item);
+  EXPECT_EQ(SycGet(p.reader).kind, SYC_SIL);  // fill 0 after the pop: below the low mark
+  ASSERT_EQ(TestEngine::routed().size(), 1u);
+  EXPECT_EQ(kvx::get_le32(TestEngine::routed()[0].payload), 1u);
+  EXPECT_EQ(kvx::get_le16(TestEngine::routed()[0].payload + 4), 1u);
+}
+
+TEST(SycRingTest, OwnedPayloadPassesBorrowedPayloadIsCopied) {
+  RingPair p;
+  SycItem owned = p.owned_text("abc");
+  EXPECT_EQ(SycPut(p.writer, &owned), SYC_ITEM_WIRE_SIZE);
+  EXPECT_EQ(owned.length, 0);
+  EXPECT_EQ(owned.value, 0);
+
+  char text[] = "hello";
+  SycItem borrowed = SycItemWithPayload(SYC_TXT, 5, text);
+  EXPECT_EQ(SycPut(p.writer, &borrowed), SYC_ITEM_WIRE_SIZE + 5);
+  EXPECT_EQ(borrowed.length, 5);  // left as it was
+  text[0] = 'j';                  // the ring has its own copy
+
+  SycItem a = SycGet(p.reader);
+  EXPECT_EQ(a.length, -3);
+  EXPECT_EQ(a.value, 0);
+  EXPECT_EQ(p.reader->in_state, 3);
+  char buf[8] = {};
+  EXPECT_EQ(SycRead(p.reader, buf, 2), 2);
+  EXPECT_EQ(SycRead(p.reader, buf + 2, 10), 1);
+  EXPECT_STREQ(buf, "abc");
+  EXPECT_EQ(SycRead(p.reader, buf, 10), 0);
+
+  SycItem b = SycGet(p.reader);
+  EXPECT_EQ(SycRead(p.reader, buf, 1), 1);
+  EXPECT_EQ(SycKeep(p.reader, &b), 4);  // the rest, moved to the block's start
+  EXPECT_EQ(b.length, -4);
+  EXPECT_EQ(std::memcmp(SycItemPayload(b), "ello", 4), 0);
+  SycRelease(p.reader, &b);
+  EXPECT_EQ(b.length, 0);
+}
+
+TEST(SycRingTest, UntakenPayloadIsSkippedByTheNextRead) {
+  RingPair p;
+  SycItem a = p.owned_text("first");
+  SycPut(p.writer, &a);
+  SycItem b = SycItemMake(SYC_SIL, 7);
+  SycPut(p.writer, &b);
+  SycItem got = SycGet(p.reader);
+  EXPECT_EQ(got.kind, SYC_TXT);
+  EXPECT_EQ(SycItemValue(SycGet(p.reader)), 7);  // payload freed, not leaked
+  EXPECT_EQ(p.reader->in_state, 0);
+}
+
+TEST(SycRingTest, KeepTwiceWarnsAndClearsTheItem) {
+  RingPair p;
+  SycItem a = p.owned_text("xy");
+  SycPut(p.writer, &a);
+  SycItem got = SycGet(p.reader);
+  ASSERT_EQ(SycKeep(p.reader, &got), 2);
+  SycItem again = got;
+  EXPECT_EQ(SycKeep(p.reader, &again), 0);
+  EXPECT_EQ(again.length, 0);
+  EXPECT_NE(p.te.log().find("Potential memory leak condition, SycKeep called twice on:>"), std::string::npos);
+  SycRelease(p.reader, &got);
+}
+
+TEST(SycRingTest, PayloadLengthWithNullValueIsRefused) {
+  RingPair p;
+  SycItem bad{SYC_TXT, 4, 0};
+  EXPECT_EQ(SycPut(p.writer, &bad), -1);
+  EXPECT_EQ(p.writer->status, 0x10u);
+  EXPECT_NE(p.te.log().find("-> transmission de donnees non acquises dans SycPut().\n"), std::string::npos);
+  EXPECT_EQ(SycGet(p.reader).kind, SYC_NULL);  // nothing was written
+  SycItem later = SycItemMake(SYC_SIL, 1);
+  EXPECT_EQ(SycPut(p.writer, &later), -1);     // the output is dead
+}
+
+TEST(SycRingTest, TakeAndTrunc) {
+  RingPair p;
+  SycItem item{SYC_TXT, 0, 0};
+  EXPECT_EQ(SycTake(p.writer, &item), -1);
+  EXPECT_NE(p.te.log().find("-> SycTake()pour une longueur de 0.\n"), std::string::npos);
+
+  item.length = 10;
+  ASSERT_EQ(SycTake(p.writer, &item), 10);
+  EXPECT_EQ(item.length, -10);
+  EXPECT_EQ(SycTrunc(p.writer, &item, 11), -1);
+  EXPECT_EQ(SycTrunc(p.writer, &item, 4), 4);
+  EXPECT_EQ(item.length, -4);
+  EXPECT_EQ(SycTrunc(p.writer, &item, 0), 0);
+  EXPECT_EQ(item.length, 0);
+  EXPECT_EQ(item.value, 0);
+
+  char text[] = "ab";
+  SycItem borrowed = SycItemWithPayload(SYC_TXT, 2, text);
+  EXPECT_EQ(SycTrunc(p.writer, &borrowed, 1), -1);
+  EXPECT_NE(p.te.log().find("-> SycTrunc() sur donnee non-Syc.\n"), std::string::npos);
+}
+
+TEST(SycRingTest, PurgeDropsUpToAndIncludingAnEnd) {
+  RingPair p;
+  SycItem a = p.owned_text("a");
+  SycPut(p.writer, &a);
+  SycItem fin = SycItemMake(SYC_FIN, 2);
+  SycPut(p.writer, &fin);
+  SycItem after = SycItemMake(SYC_SIL, 9);
+  SycPut(p.writer, &after);
+  SycPurge(p.reader, 3);
+  EXPECT_EQ(SycItemValue(SycGet(p.reader)), 9);
+}
+
+TEST(SycRingTest, ClosingFreesPayloadsStillInTheRing) {
+  RingPair p;
+  for (int i = 0; i < 3; ++i) {
+    SycItem a = p.owned_text("left");
+    SycPut(p.writer, &a);
+  }
+  SycGet(p.reader);  // one payload held as the current item
+  // The fixture closes the ring; the sanitizer build checks nothing leaks.
+}
+
+struct RoomCase {
+  int method;
+  bool open;
+  int room;
+  int second;
+};
+
+TEST(SycPutRoomTest, ByOutputKind) {
+  const RoomCase cases[] = {
+      {SYC_ITF_FD, false, INT_MAX, INT_MAX},   // closed
+      {SYC_ITF_NULL, true, INT_MAX, INT_MAX},  // null
+      {SYC_ITF_FD, true, INT_MAX, INT_MAX},    // regular file
+      {SYC_ITF_NBLK, true, -1, -1},
+      {SYC_ITF_EXT, true, -1, -1},
+  };
+  for (const RoomCase& c : cases) {
+    TestEngine te;
+    SycTask* t = te.task(SYC_ITF_NULL, c.method);
+    if (c.open) t->out_state = 0;
+    int second = 0;
+    EXPECT_EQ(SycPutRoom(t, &second), c.room) << c.method;
+    EXPECT_EQ(second, c.second) << c.method;
+  }
+  RingPair p;
+  SycItem item = SycItemMake(SYC_SIL, 1);
+  SycPut(p.writer, &item);
+  int second = 0;
+  EXPECT_EQ(SycPutRoom(p.writer, &second), SYC_GO_MAX_ITEM - 2);
+  EXPECT_EQ(second, -1);
+}
+
+TEST(SycPutTest, NullAndNopItemsAreCountedAndDropped) {
+  RingPair p;
+  SycItem nop = p.owned_text("zz");
+  nop.kind = SYC_NOP;
+  EXPECT_EQ(SycPut(p.writer, &nop), 2);
+  EXPECT_EQ(nop.length, 0);
+  EXPECT_EQ(p.writer->items_written, 1);
+  EXPECT_EQ(SycGet(p.reader).kind, SYC_NULL);
+}
+
+TEST(SycPutTest, PutFinOrsTheCodeIntoALastTask) {
+  RingPair p;
+  SycPutFin(p.writer, 4);
+  EXPECT_EQ(p.writer->fins, 1);
+  EXPECT_EQ(p.writer->status, 4u);
+  SycItem fin = SycGet(p.reader);
+  EXPECT_EQ(fin.kind, SYC_FIN);
+  EXPECT_EQ(SycItemValue(fin), 4);
+}
+
+}  // namespace
