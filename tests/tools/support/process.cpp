@@ -124,22 +124,35 @@ void BackgroundProcess::stop() {
   pid_ = -1;
 }
 
-int free_tcp_port() {
+namespace {
+
+// Binds a TCP socket to address:port (0: any free one) like a listening
+// server would, and returns the port it got, -1 when the bind fails.
+int probe_bind(uint32_t address, int port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
+  // Connections of an earlier server that are still closing do not count.
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
+  addr.sin_addr.s_addr = htonl(address);
+  addr.sin_port = htons(static_cast<uint16_t>(port));
   socklen_t len = sizeof addr;
-  int port = -1;
+  int bound = -1;
   if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
       ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-    port = ntohs(addr.sin_port);
+    bound = ntohs(addr.sin_port);
   }
   ::close(fd);
-  return port;
+  return bound;
 }
+
+}  // namespace
+
+int free_tcp_port() { return probe_bind(INADDR_LOOPBACK, 0); }
+
+bool tcp_port_free(int port) { return probe_bind(INADDR_ANY, port) == port; }
 
 bool wait_for_listener(int port, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;

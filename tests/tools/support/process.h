@@ -48,6 +48,10 @@ class BackgroundProcess {
 // A TCP port on the loopback address that nothing listens on right now.
 int free_tcp_port();
 
+// True when nothing listens on the port on any address, so a server can
+// take it.
+bool tcp_port_free(int port);
+
 // True once something accepts connections on 127.0.0.1:port (waits at most
 // timeout).
 bool wait_for_listener(int port, std::chrono::milliseconds timeout);

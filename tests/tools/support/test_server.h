@@ -1,0 +1,42 @@
+// A speech server for the tools' tests: its configuration and mode files in
+// a temporary folder, started on a free port (or a given one) with the
+// console off, and always stopped at the end of the test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/tools/support/process.h"
+#include "tests/tools/support/temp_dir.h"
+
+namespace kvx::test {
+
+// One voice of the server.
+struct TestMode {
+  std::string voice;        // Cmd: the voice identifier
+  int samples_per_sec = 16000;
+  int format_tag = 1;
+  std::string command_line;  // [COMMAND] CustomCmdLine; empty: none
+};
+
+class TestServer {
+ public:
+  explicit TestServer(const TempDir& dir) : dir_(dir) {}
+
+  // Writes korvex.conf and the mode files into the folder and starts the
+  // server program on port (0: a free one). False when it does not listen
+  // within a few seconds.
+  bool start(const std::string& program, const std::vector<TestMode>& modes, int port = 0);
+  void stop() { process_.stop(); }
+
+  int port() const { return port_; }
+  // The server's output, for the failure messages of the tests.
+  std::string log() const;
+
+ private:
+  const TempDir& dir_;
+  BackgroundProcess process_;
+  int port_ = -1;
+};
+
+}  // namespace kvx::test
