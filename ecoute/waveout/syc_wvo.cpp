@@ -1,0 +1,354 @@
+// The audio output module waveout (see syc_wvo.h): entries, item loop and
+// interrupts.
+#include "ecoute/waveout/syc_wvo.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/bounded.h"
+#include "ecoute/waveout/audiodest.h"
+#include "ecoute/waveout/wvo_format.h"
+#include "ecoute/waveout/wvo_options.h"
+
+namespace {
+
+constexpr const char* kSource = "ecoute/waveout/syc_wvo";
+constexpr int kUnknownVerdictFin = 48;
+constexpr int kRoles = SYC_ROLE_SYNCHRO | SYC_ROLE_MARK;
+constexpr int kVolumeParam = SAP_SET_GAIN;  // 20
+constexpr int kAudioNotifParam = MOD_VOLUM;  // 12
+constexpr int kAudioNotifCode = 4;
+constexpr int kSignalHeaderCodingOffset = 20;
+constexpr int kCodingLinear = 3;
+constexpr int kCodingHnm = 120;
+constexpr int kWpPrefixLength = 3;  // "WP:"
+
+WaveoutCtx* context_of(SycTask* task) { return static_cast<WaveoutCtx*>(SycData(task)); }
+
+void report(SycTask* task, int line, int level, const char* text) {
+  SycMsgWhere(task, kSource, line);
+  SycMsg(task->engine, level, "%s", text);
+}
+
+// Gives a freshly read item its own copy of its payload; held items already
+// own theirs.
+const uint8_t* payload_of(WaveoutCtx* ctx, SycItem* item, bool fresh, int* size) {
+  *size = 0;
+  if (item->length == 0) return nullptr;
+  if (fresh && SycKeep(ctx->task, item) <= 0) return nullptr;
+  *size = SycItemSize(*item);
+  return SycItemPayload(*item);
+}
+
+void wait_for(WaveoutCtx* ctx, int kind) {
+  ctx->pending = true;
+  ctx->pending_kind = kind;
+}
+
+// Keeps the item for a later try once the output has room.
+void hold(WaveoutCtx* ctx, SycItem* item) {
+  ctx->held = *item;
+  *item = SycItem{SYC_NULL, 0, 0};
+  wait_for(ctx, WVO_PENDING_ROOM);
+}
+
+void drop_held(WaveoutCtx* ctx) {
+  if (ctx->held.kind != SYC_NULL) SycRelease(ctx->task, &ctx->held);
+  ctx->held = SycItem{SYC_NULL, 0, 0};
+  ctx->held_scaled = false;
+}
+
+void set_volume(WaveoutCtx* ctx, int v) {
+  v = std::clamp(v, 0, WVO_FULL_VOLUME);
+  ctx->gain_offset = v == WVO_FULL_VOLUME ? 0 : ((v * 25) >> 13) - 100;
+  ctx->volume = v;
+  const int32_t payload = v;
+  SycNotifyMaster(ctx->task, kVolumeParam, 0, SYC_MSG_NOTIF, sizeof payload, &payload);
+}
+
+// --- item handlers ---------------------------------------------------------
+
+void on_silence(WaveoutCtx* ctx, SycItem* item) {
+  const int ms = SycItemValue(*item);
+  if (!ctx->output_enabled || ms <= 0) return;
+  if (ctx->coded) {
+    if (!ctx->dest->PutCoded(*item)) hold(ctx, item);
+    return;
+  }
+  // Long silences go out in pieces, so that the output never waits for a
+  // whole silence to fit.
+  const int piece = std::min(ms, WVO_MAX_SILENCE_PIECE_MS);
+  if (!ctx->dest->PutSilence(piece)) {
+    hold(ctx, item);
+    return;
+  }
+  ctx->dest->IADPump();
+  if (ms > piece) {
+    item->value = ms - piece;
+    hold(ctx, item);
+  }
+}
+
+void on_signal(WaveoutCtx* ctx, SycItem* item, bool fresh) {
+  if (!ctx->output_enabled) return;
+  int size;
+  const uint8_t* payload = payload_of(ctx, item, fresh, &size);
+  if (payload == nullptr) return;
+  // The payload is the item's own block of 16-bit samples.
+  auto* samples = reinterpret_cast<int16_t*>(SycItemPayload(*item));
+  const int count = size / WVO_SAMPLE_BYTES;
+  const bool scaled = !fresh && ctx->held_scaled;
+  if (!scaled && ctx->volume != WVO_FULL_VOLUME) wvo_apply_volume(samples, count, ctx->volume);
+  ctx->held_scaled = false;
+  if (!ctx->dest->PutLinear(samples, count)) {
+    hold(ctx, item);
+    ctx->held_scaled = true;
+    return;
+  }
+  ctx->dest->IADPump();
+}
+
+void on_signal_header(WaveoutCtx* ctx, SycItem* item, bool fresh) {
+  int size;
+  const uint8_t* payload = payload_of(ctx, item, fresh, &size);
+  if (payload == nullptr || size < kSignalHeaderCodingOffset + 4) return;
+  int32_t coding;
+  std::memcpy(&coding, payload + kSignalHeaderCodingOffset, sizeof coding);
+  if (coding != kCodingLinear && coding != kCodingHnm) {
+    ctx->output_enabled = false;
+    report(ctx->task, __LINE__, SYC_LVL_ATTENTION, "No 16 bits linear coding: output disabled\n");
+  }
+  ctx->coded = coding == kCodingHnm;
+}
+
+void on_file(WaveoutCtx* ctx, SycItem* item, bool fresh) {
+  int size;
+  const uint8_t* payload = payload_of(ctx, item, fresh, &size);
+  if (payload != nullptr) {
+    kvx::bounded_copy_n(ctx->file_name, WVO_FILE_NAME_MAX + 1, reinterpret_cast<const char*>(payload),
+                        static_cast<size_t>(size));
+  } else {
+    char inline_name[5] = {};
+    const int32_t value = SycItemValue(*item);
+    std::memcpy(inline_name, &value, sizeof value);
+    kvx::bounded_copy(ctx->file_name, sizeof ctx->file_name, inline_name);
+  }
+  // The file itself is not played here; the output drains before it.
+  wait_for(ctx, WVO_PENDING_DRAIN);
+}
+
+void on_notification(WaveoutCtx* ctx, SycItem* item, bool fresh) {
+  if (item->length == 0) {
+    ctx->dest->Notif(IAD_EVENT_VALUE, SycItemValue(*item), nullptr, 0);
+    return;
+  }
+  int size;
+  const uint8_t* payload = payload_of(ctx, item, fresh, &size);
+  if (payload == nullptr) return;
+  char text[WVO_NOTIF_TEXT_MAX + 1];
+  kvx::bounded_copy_n(text, sizeof text, reinterpret_cast<const char*>(payload),
+                      static_cast<size_t>(std::min(size, WVO_NOTIF_TEXT_MAX)));
+  if (std::strncmp(text, "WP:", kWpPrefixLength) == 0) {
+    const long value = std::strtol(text + kWpPrefixLength, nullptr, 10);
+    ctx->dest->Notif(IAD_EVENT_CLIENT, static_cast<int>(value), nullptr, 0);
+  }
+}
+
+void on_coded(WaveoutCtx* ctx, SycItem* item, bool fresh) {
+  int size;
+  payload_of(ctx, item, fresh, &size);
+  if (ctx->output_enabled && !ctx->dest->PutCoded(*item)) hold(ctx, item);
+}
+
+void handle_item(WaveoutCtx* ctx, SycItem* item, bool fresh) {
+  SycTask* task = ctx->task;
+  switch (item->kind) {
+    case SYC_NULL:
+      SykStarved(task);
+      return;
+    case SYC_SIL:
+      on_silence(ctx, item);
+      break;
+    case SYC_PHO_SYNC:
+      if (item->length != 0) {
+        int size;
+        const uint8_t* payload = payload_of(ctx, item, fresh, &size);
+        if (payload != nullptr) ctx->dest->Notif(IAD_EVENT_PHONEME, 0, payload, size);
+      }
+      break;
+    case SYC_SIG:
+      on_signal(ctx, item, fresh);
+      break;
+    case SYC_C_SIG:
+      on_signal_header(ctx, item, fresh);
+      break;
+    case SYC_SIG_FILE:
+      on_file(ctx, item, fresh);
+      break;
+    case SYC_PARAM:
+      if ((SycItemValue(*item) >> 16) == kVolumeParam) set_volume(ctx, SycItemValue(*item) & 0xFFFF);
+      break;
+    case SYC_NOTIF:
+      on_notification(ctx, item, fresh);
+      break;
+    case SYC_FLUSH:
+      if (!ctx->coded) wait_for(ctx, WVO_PENDING_DRAIN);
+      ctx->dest->Notif(IAD_EVENT_TEXT_END, SycItemValue(*item), nullptr, 0);
+      break;
+    case SYC_NIP:
+      wait_for(ctx, WVO_PENDING_ROOM);
+      break;
+    case SYC_FIN:
+      SycPutFin(task, SycItemValue(*item));
+      break;
+    case SYC_HNM_QUANT_TAB:
+      ctx->coded = true;
+      on_coded(ctx, item, fresh);
+      break;
+    case SYC_HNM_SIG:
+      on_coded(ctx, item, fresh);
+      break;
+    default:  // control records (57), SYC_SGM, SYC_NOP and everything else
+      break;
+  }
+  SycRelease(task, item);
+}
+
+// One waiting step; true once the module may read again.
+bool wait_done(WaveoutCtx* ctx) {
+  if (ctx->coded) {
+    const bool must_wait = ctx->dest->WaitCoded();
+    return ctx->pending_kind == WVO_PENDING_ROOM || !must_wait;
+  }
+  const int answer = ctx->dest->WaitRoom(ctx->pending_kind == WVO_PENDING_DRAIN);
+  return answer == IAD_EMPTY || (ctx->pending_kind == WVO_PENDING_ROOM && answer == IAD_ROOM);
+}
+
+}  // namespace
+
+int waveout_init_gbl(int32_t* /*declaration*/, int /*argc*/, char** /*argv*/, SycProcess* /*engine*/) { return 1; }
+
+int waveout_open(SycTask* task, int32_t* /*voices*/, int argc, char** argv, SycProcess* engine) {
+  WvoOptions options{WVO_DEFAULT_RATE, WAVE_FORMAT_PCM};
+  if (!wvo_read_options(task, argc, argv, &options)) return 0;
+  auto* ctx = static_cast<WaveoutCtx*>(SycOpen(task, sizeof(WaveoutCtx), kRoles));
+  if (ctx == nullptr) return 0;
+  ctx->dest = CAudioDest::Create(engine, options.rate, options.coding);
+  if (ctx->dest == nullptr) {
+    SycMsgWhere(task, kSource, __LINE__);
+    SycMsg(engine, SYC_LVL_PERTE, "Erreur d'initialisation Audio Destination Object(%d,%d), module %s \n",
+           options.rate, options.coding, "waveout");
+    SycClose(task);
+    return 0;
+  }
+  ctx->task = task;
+  ctx->output_enabled = true;
+  ctx->paused = false;
+  ctx->pending = false;
+  ctx->pending_kind = 0;
+  ctx->file_name[0] = '\0';
+  ctx->gain_offset = 0;
+  ctx->volume = WVO_FULL_VOLUME;
+  ctx->held = SycItem{SYC_NULL, 0, 0};
+  ctx->held_scaled = false;
+  ctx->coded = false;
+  ctx->rate = options.rate;
+  ctx->coding = options.coding;
+  return 1;
+}
+
+int waveout_exec(SycTask* task) {
+  WaveoutCtx* ctx = context_of(task);
+  SycProcess* engine = task->engine;
+  for (;;) {
+    const int verdict = SykGo(engine, task);
+    if (verdict == SYK_GO_PASS) {
+      SykPass(task);
+      continue;
+    }
+    if (verdict == SYK_GO_END) return SykEnd(task);
+    if (verdict != SYK_GO_ITEM) {
+      report(task, __LINE__, SYC_LVL_PERTE, "Unknown SykGo return value \n");
+      SycPutFin(task, kUnknownVerdictFin);
+      continue;
+    }
+    if (ctx->paused) {
+      SykStarved(task);
+      continue;
+    }
+    if (ctx->pending) {
+      if (!wait_done(ctx)) continue;
+      ctx->pending = false;
+      if (ctx->pending_kind == WVO_PENDING_DRAIN) ctx->file_name[0] = '\0';
+      if (ctx->held.kind != SYC_NULL) {
+        SycItem item = ctx->held;
+        ctx->held = SycItem{SYC_NULL, 0, 0};
+        handle_item(ctx, &item, false);
+        continue;
+      }
+    }
+    SycItem item = SycGet(task);
+    handle_item(ctx, &item, true);
+  }
+}
+
+int waveout_close(SycTask* task) {
+  if (WaveoutCtx* ctx = context_of(task)) {
+    delete ctx->dest;
+    ctx->dest = nullptr;
+    drop_held(ctx);
+  }
+  SycClose(task);
+  return 1;
+}
+
+int waveout_close_gbl() { return 1; }
+
+int waveout_intr(SycTask* task, int code, void* argument) {
+  WaveoutCtx* ctx = context_of(task);
+  if (ctx == nullptr) return 0;
+  switch (code) {
+    case SYC_INT_PAUSE:
+      ctx->paused = ctx->dest != nullptr;
+      return 1;
+    case SYC_INT_RESUME:
+      if (ctx->paused) {
+        if (ctx->dest != nullptr) {
+          ctx->paused = false;
+        } else {
+          report(task, __LINE__, SYC_LVL_INTERVENTION, "reprise de sortie audio impossible\n");
+        }
+      }
+      return 1;
+    case SYC_INT_PARAM: {
+      if (argument == nullptr) return 0;
+      int16_t param[2];
+      std::memcpy(param, argument, sizeof param);
+      if (param[0] == kAudioNotifParam) {
+        const uint32_t v = static_cast<uint16_t>(param[1]);
+        ctx->dest->AudioNotif(kAudioNotifCode, static_cast<int>(v | (v << 16)));
+        return 1;
+      }
+      if (param[0] == kVolumeParam) {
+        set_volume(ctx, param[1]);
+        return 1;
+      }
+      return 0;
+    }
+    case SYC_INT_CLEAR:
+    case SYC_INT_RESET:
+      ctx->pending = false;
+      ctx->pending_kind = 0;
+      ctx->file_name[0] = '\0';
+      drop_held(ctx);
+      ctx->dest->Reset();
+      if (code == SYC_INT_RESET) {
+        ctx->volume = WVO_FULL_VOLUME;
+        ctx->gain_offset = 0;
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}

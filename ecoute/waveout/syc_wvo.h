@@ -1,0 +1,51 @@
+// The audio output module waveout: the last task of every synthesis chain.
+// It takes signal, silence, synchronisation and notification items and
+// hands audio and events to the channel's client through its audio
+// destination object; it never passes items downstream.
+//
+// Options: -n rate (Hz, or kHz below 50; default 8000) and -k coding
+// (l linear, A/mic A-law, u/mu mu-law; default linear).
+#pragma once
+
+#include <cstdint>
+
+#include "global/syc/sykimpl.h"
+
+class IAudioOut;
+
+// What the module must wait for before it reads the next item.
+enum : int {
+  WVO_PENDING_ROOM = 1,   // the output was full: retry the held item
+  WVO_PENDING_DRAIN = 2,  // the output must drain (flush, inserted file)
+};
+
+inline constexpr int WVO_FILE_NAME_SIZE = 264;
+inline constexpr int WVO_FILE_NAME_MAX = 259;
+inline constexpr int WVO_MAX_SILENCE_PIECE_MS = 500;
+inline constexpr int WVO_NOTIF_TEXT_MAX = 24;
+
+// The module's own data (one per task).
+struct WaveoutCtx {
+  SycTask* task;
+  bool output_enabled;  // cleared when the signal is neither linear nor coded
+  bool paused;
+  bool pending;
+  int pending_kind;
+  char file_name[WVO_FILE_NAME_SIZE];  // inserted audio file, recorded only
+  int gain_offset;
+  int volume;            // 0..32767
+  SycItem held;          // an item the output refused, tried again later
+  bool held_scaled;      // the held signal already carries the volume
+  bool coded;            // coded harmonic-plus-noise output
+  IAudioOut* dest;       // owned
+  int rate;
+  int coding;
+};
+
+int waveout_init_gbl(int32_t* declaration, int argc, char** argv, SycProcess* engine);
+int waveout_open(SycTask* task, int32_t* voices, int argc, char** argv, SycProcess* engine);
+int waveout_exec(SycTask* task);
+int waveout_close(SycTask* task);
+int waveout_close_gbl();
+int waveout_intr(SycTask* task, int code, void* argument);
+
