@@ -1,0 +1,98 @@
+// One accepted client connection: it reads request frames, answers them on
+// the same socket, owns the connection's engine channel, its notification
+// connection back to the client and its status line, and asks the server to
+// remove it (MSG_REMOVE_CONTEXT) when the connection or its engine ends.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "base/dispatch.h"
+#include "client/inframe.h"
+#include "server/requestframe.h"
+
+class CAbstractLineStatus;
+class CEngineChannel;
+class CServerState;
+class CSock;
+class CSockSpeechNotifySink;
+
+class CClientContext {
+ public:
+  virtual ~CClientContext() = default;
+  virtual CEngineChannel* GetChannel() { return m_channel; }
+  virtual int SetLineStatus(CAbstractLineStatus* line) = 0;
+  virtual CAbstractLineStatus* GetLineStatus(bool create) = 0;
+  virtual int ReplyFrame(const void* data, unsigned long length, unsigned long value) = 0;
+  // Called by the line status on every state change, from any thread.
+  virtual void OnLineState(int state) = 0;
+
+ protected:
+  CEngineChannel* m_channel = nullptr;
+};
+
+class CSockClientContext : public CClientContext, public CSelectNotif {
+ public:
+  // Registers the client socket with its dispatcher for reading; every send
+  // and receive on it is non-blocking. The socket stays the caller's and must outlive the
+  // context. target receives MSG_REMOVE_CONTEXT; server answers questions
+  // about the server. channel is null at accept time.
+  CSockClientContext(CSock* client, CMsgTarget* target, CServerState* server, CEngineChannel* channel = nullptr);
+  // Detaches and frees the notification connection, then frees the channel
+  // (joining its engine thread) and the status line.
+  ~CSockClientContext() override;
+
+  CSockClientContext(const CSockClientContext&) = delete;
+  CSockClientContext& operator=(const CSockClientContext&) = delete;
+
+  int SetLineStatus(CAbstractLineStatus* line) override;
+  // Without create: the current line status. With create: a new line
+  // status named after the peer's address when none is owned yet (else
+  // null).
+  CAbstractLineStatus* GetLineStatus(bool create) override;
+  int ReplyFrame(const void* data, unsigned long length, unsigned long value) override;
+  void OnLineState(int state) override;
+
+  void OnFdRead(int fd) override;
+  void OnFdWrite(int fd) override;
+  void OnFdExcept(int fd) override;
+  void OnFdClose(int fd) override;
+
+  CSock* GetSocket() const { return m_socket; }
+  bool RemovalPosted() const { return m_removalPosted; }
+
+ private:
+  enum class ReadResult { More, Waiting, Dispatched, Closed };
+
+  ReadResult ReceiveSome();
+  void HandleRequest();
+  void DispatchRequest(const ServerRequest& request);
+  int DispatchChannel(const ServerRequest& request);
+  void ReplyValue(int value);
+  void SendReply();
+  void WatchFor(long events);
+  void PrepareNotifyConnection();
+  void InstallSink(std::unique_ptr<CSockSpeechNotifySink> sink);
+  void PostRemoval();
+  int ChannelRequestRefused() const;
+
+  bool m_ownsChannel = false;
+  bool m_ownsLineStatus = false;
+  CRequestFrame m_request;
+  CSock* m_socket;
+  bool m_writable = true;
+  bool m_replyPending = false;
+  int m_result = 0;
+  uint32_t m_resultSent = 0;  // bytes of the 4-byte result already sent
+  std::unique_ptr<CInFrame> m_replyFrame;
+  bool m_frameReply = false;
+  std::unique_ptr<CSockSpeechNotifySink> m_sink;
+  uint32_t m_peerAddress = 0;  // network byte order
+  int m_notifyPort = 0;
+  std::atomic<bool> m_removalPosted{false};
+  CAbstractLineStatus* m_lineStatus = nullptr;
+  CMsgTarget* m_target;
+  CServerState* m_server;
+  bool m_closed = false;
+};

@@ -1,0 +1,38 @@
+// The server's message queue: engine threads and client connections post
+// small messages ({id, wparam, lparam}) that the main loop hands to the
+// queue's own SendMessage.
+#pragma once
+
+#include <deque>
+
+#include "base/critsec.h"
+#include "base/dispatch.h"
+
+// The one message in use: remove the client connection given as lparam
+// (wparam 0).
+inline constexpr unsigned int MSG_REMOVE_CONTEXT = 1027;
+
+class CMsgQueue : public CMsgTarget {
+ public:
+  CMsgQueue() : m_lock(true) {}
+
+  // Appends a message; callable from any thread. Returns 1.
+  int PostMessage(unsigned int id, unsigned int wparam, long lparam) override;
+  // Takes the oldest message and hands it to SendMessage: 1 when a message
+  // was taken, 0 when the queue was empty. The message is handled after the
+  // queue lock was released, so a handler may post and may wait for other
+  // threads that post.
+  int ProcessMessage();
+
+  bool Empty();
+
+ private:
+  struct Message {
+    unsigned int id;
+    unsigned int wparam;
+    long lparam;
+  };
+
+  critsec m_lock;
+  std::deque<Message> m_messages;
+};

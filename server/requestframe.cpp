@@ -1,0 +1,77 @@
+#include "server/requestframe.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "base/byteio.h"
+#include "client/wireproto.h"
+
+using namespace kvx::wire;
+
+CRequestFrame::CRequestFrame() : m_buffer(kInitialCapacity, 0) {}
+
+unsigned char* CRequestFrame::ReceiveAt(size_t* wanted) {
+  if (m_received < kLengthWord) {
+    *wanted = kLengthWord - m_received;
+    return m_buffer.data() + m_received;
+  }
+  const size_t target = std::min<size_t>(m_total, m_received + kGrowStep);
+  if (m_buffer.size() < target) {
+    try {
+      m_buffer.resize(std::max<size_t>(target, m_buffer.size()));
+    } catch (const std::bad_alloc&) {
+      *wanted = 0;
+      return nullptr;
+    }
+  }
+  *wanted = std::min<size_t>(m_total, m_buffer.size()) - m_received;
+  return m_buffer.data() + m_received;
+}
+
+CRequestFrame::Progress CRequestFrame::Commit(size_t n) {
+  m_received += n;
+  if (m_received < kLengthWord) return Progress::NeedMore;
+  if (m_received == kLengthWord) {
+    m_total = kvx::get_le32(m_buffer.data());
+    if (m_total < kReqBaseSize || m_total > kMaxTotal) return Progress::Bad;
+  }
+  return m_received >= m_total ? Progress::Complete : Progress::NeedMore;
+}
+
+namespace {
+
+bool TerminatedWithin(const unsigned char* bytes, size_t n) { return std::memchr(bytes, '\0', n) != nullptr; }
+
+RequestCheck DecodeText(ServerRequest& out) {
+  const auto item = out.frame.items[0];
+  if (item.empty()) return RequestCheck::Ok;  // no text: the channel refuses it
+  if (!TerminatedWithin(item.data(), item.size())) return RequestCheck::Violation;
+  if (out.frame.word24 > item.size()) return RequestCheck::Violation;
+  out.text = reinterpret_cast<const char*>(item.data());
+  out.textLength = out.frame.word24;
+  return RequestCheck::Ok;
+}
+
+RequestCheck DecodeOpen(ServerRequest& out) {
+  const auto item = out.frame.items[0];
+  if (item.size() < kOpenParamSize) return RequestCheck::Violation;
+  if (!TerminatedWithin(item.data() + 4, kOpenVoiceSize)) return RequestCheck::Violation;
+  DecodeOpenParam(item.data(), out.open);
+  return RequestCheck::Ok;
+}
+
+}  // namespace
+
+RequestCheck DecodeRequest(const unsigned char* frame, size_t len, ServerRequest& out) {
+  out = ServerRequest{};
+  if (ParseWPTrm(frame, len, out.frame) != FrameCheck::Ok) return RequestCheck::Violation;
+  switch (out.frame.code) {
+    case WP_SAYTEXT:
+      return DecodeText(out);
+    case WP_OPEN:
+      return DecodeOpen(out);
+    default:
+      return RequestCheck::Ok;
+  }
+}

@@ -1,0 +1,79 @@
+// Reading request frames from a client connection and checking them before
+// anything acts on them.
+//
+// CRequestFrame assembles one frame from the bytes a non-blocking socket
+// delivers: the 4-byte total length first, then the rest. The announced
+// length is bounded before any memory is reserved for it, and the buffer
+// grows with the bytes that actually arrive, so a client that announces a
+// large frame and sends nothing costs nothing. DecodeRequest then checks the
+// frame (item lengths inside the frame, texts and voice identifiers
+// terminated inside their items) and decodes what the request needs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "client/outframe.h"
+#include "client/wirerecords.h"
+
+class CRequestFrame {
+ public:
+  enum class Progress {
+    NeedMore,  // wait for more bytes
+    Complete,  // Data() holds a whole frame of Total() bytes
+    Bad,       // the announced length is impossible: end the connection
+    NoMemory,  // the buffer could not grow: end the connection
+  };
+
+  static constexpr uint32_t kInitialCapacity = kvx::wire::kReqDefaultCapacity;
+  // Largest request the server accepts.
+  static constexpr uint32_t kMaxTotal = kvx::wire::kMaxRequestTotal;
+  // How far the buffer grows ahead of the bytes received.
+  static constexpr uint32_t kGrowStep = 64 * 1024;
+
+  CRequestFrame();
+
+  // Where the next received bytes go and how many may be received now
+  // (never 0 while the frame is incomplete). Null when the buffer could not
+  // grow.
+  unsigned char* ReceiveAt(size_t* wanted);
+  // Accounts for n bytes received at ReceiveAt.
+  Progress Commit(size_t n);
+  // Starts the next frame (after a complete one was dispatched).
+  void Reset() { m_received = 0; }
+
+  // True while no byte of the current frame has arrived.
+  bool Idle() const { return m_received == 0; }
+  const unsigned char* Data() const { return m_buffer.data(); }
+  uint32_t Total() const { return m_total; }
+  size_t Capacity() const { return m_buffer.size(); }
+
+ private:
+  static constexpr uint32_t kLengthWord = 4;
+
+  std::vector<unsigned char> m_buffer;
+  size_t m_received = 0;
+  uint32_t m_total = 0;  // valid once the length word is complete
+};
+
+// A request frame checked and decoded.
+struct ServerRequest {
+  WPTrmView frame;
+  // WP_SAYTEXT: the text (NUL-terminated inside its item) and the length to
+  // queue (word 24, at most the item's length; 0 = up to the NUL). Null
+  // when the frame has no text item.
+  const char* text = nullptr;
+  uint32_t textLength = 0;
+  // WP_OPEN: the open parameters; the voice identifier was terminated
+  // inside its field.
+  _WOpenParamVodra open;
+};
+
+enum class RequestCheck {
+  Ok,
+  Violation,  // the frame breaks the protocol: end the connection
+};
+
+// Checks and decodes a complete frame of len bytes.
+RequestCheck DecodeRequest(const unsigned char* frame, size_t len, ServerRequest& out);

@@ -1,0 +1,24 @@
+// What a client connection needs to know of the server to answer requests.
+// The server object implements it; tests may give their own.
+#pragma once
+
+#include "client/kvxapi.h"
+
+class CModeEnum;
+
+class CServerState {
+ public:
+  // A soft exit is in progress: no new channel is accepted.
+  virtual bool ShuttingDown() const = 0;
+  // The shared rate mode read at start.
+  virtual int RateMode() const = 0;
+  // The pacing capacity setting.
+  virtual int Capacity() const = 0;
+  // The mode enumerator (may be null).
+  virtual const CModeEnum* Modes() const = 0;
+  // The server information record of WP_GETSERVERINFO.
+  virtual _GET_SRVINFO_DATA ServerInfo() = 0;
+
+ protected:
+  ~CServerState() = default;
+};

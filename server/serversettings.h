@@ -1,0 +1,61 @@
+// The server's own settings in korvex.conf, read in one place.
+//
+//   [SERVER] Capacity     pacing capacity: the maximum number of engine
+//                         channels in rate modes 1 and 3, the maximum number
+//                         of real-time channel equivalents in rate modes 0
+//                         and 2; 999 switches pacing off. Default 16.
+//   [SERVER] ProductLine  the product-line word of the console title
+//                         ("Dictra" or "Lentra"). Default "Dictra".
+//   [SERVER] InfoText     the information text shown in brackets on the
+//                         status line. Default empty.
+//
+// The paths and the debug switch of the same file ([PATH] Data, [PATH] Log,
+// [DEBUG] CatchExceptions) are read by global/engchan/serverconf.h.
+// Header-only, so that engine code (the audio output's pacing) reads the
+// capacity the same way the server does.
+#pragma once
+
+#include <string>
+
+#include "base/cprofile.h"
+#include "base/paths.h"
+
+namespace kvx::server_settings {
+
+inline constexpr const char* kSection = "SERVER";
+inline constexpr const char* kCapacityKey = "Capacity";
+inline constexpr const char* kProductLineKey = "ProductLine";
+inline constexpr const char* kInfoTextKey = "InfoText";
+
+inline constexpr int kDefaultCapacity = 16;
+inline constexpr const char* kDefaultProductLine = "Dictra";
+// Capacity that switches pacing off.
+inline constexpr int kCapacityUnpaced = 999;
+inline constexpr int kProductLineSize = 64;
+inline constexpr int kInfoTextSize = 128;
+
+inline std::string ConfigFile() { return kvx::config_path("korvex.conf"); }
+
+// The capacity; values below 1 are taken as 1 (it divides the pacing).
+inline int Capacity() {
+  CProfile profile;
+  int status = 0;
+  const int value = profile.GetInt(kSection, kCapacityKey, kDefaultCapacity, status, ConfigFile().c_str(), true);
+  return value < 1 ? 1 : value;
+}
+
+inline std::string ProductLine() {
+  CProfile profile;
+  char text[kProductLineSize];
+  profile.GetString(kSection, kProductLineKey, kDefaultProductLine, text, sizeof text, ConfigFile().c_str(), true);
+  return text;
+}
+
+inline std::string InfoText() {
+  CProfile profile;
+  char text[kInfoTextSize];
+  profile.GetString(kSection, kInfoTextKey, "", text, sizeof text, ConfigFile().c_str(), true);
+  return text;
+}
+
+}  // namespace kvx::server_settings

@@ -1,0 +1,255 @@
+#include "server/vodraserver.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "base/csock.h"
+#include "global/syc/rtshared.h"
+#include "server/clientcontext.h"
+#include "server/modeenum.h"
+#include "server/serversettings.h"
+#include "server/statusserver.h"
+#include "server/version.h"
+#include "server/vodralinestatus.h"
+
+namespace {
+
+uint64_t NowMs() {
+  using namespace std::chrono;
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+constexpr int kServerType = 0;
+constexpr uint32_t kStatusRunning = 1;
+constexpr uint32_t kStatusShuttingDown = 2;
+constexpr uint32_t kNoLimit = 0xFFFFFFFF;
+
+}  // namespace
+
+CVodraServer::CVodraServer(const ServerOptions& options, ServerConfig config)
+    : m_refreshDelayMs(options.refreshDelayMs),
+      m_console(options.console),
+      m_shownLines(0),
+      m_port(options.port),
+      m_config(std::move(config)) {
+  const int rows = TerminalRows();
+  m_shownLines = rows > 0 ? rows - 5 : 0;
+}
+
+CVodraServer::~CVodraServer() {
+  // Contexts first (they join their engine threads), then their sockets.
+  for (const Client& client : m_clients) {
+    delete client.context;
+    delete client.socket;
+  }
+  m_clients.clear();
+  m_listen.reset();
+  m_screen.reset();
+  m_dispatch.reset();
+}
+
+int CVodraServer::Init() {
+  if (m_console) {
+    m_terminal.Save();
+    std::printf("Starting server...\n");
+    std::fflush(stdout);
+  }
+  m_modes = std::make_unique<CModeEnum>(m_config.dataDir);
+  if (!m_modes->Init()) return SERVER_INIT_MODES;
+
+  m_dispatch = std::make_unique<CDispatch>();
+
+  if (m_console) {
+    char title[CStatusServerText::kTitleSize];
+    std::snprintf(title, sizeof title, "%s %s V%s", kvx::version::kProductName, m_config.productLine.c_str(),
+                  kvx::version::kVersion);
+    m_screen = std::make_unique<CStatusServerText>(title);
+    UpdateStatusLine();
+    if (!m_screen->DrawFrame()) return SERVER_INIT_FRAME;
+    m_terminal.SetNonCanonical();
+    m_dispatch->AsyncSelect(STDIN_FILENO, this, FD_READ);
+  }
+
+  m_listen = std::make_unique<CSock>(m_dispatch.get(), m_port, AF_INET, 1);
+  if (m_listen->Create() != 0) return SERVER_INIT_SOCKET;
+  const int reuse = 1;
+  m_listen->SetSockOpt(SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  if (!m_listen->PrepareToListen(kListenBacklog)) return SERVER_INIT_LISTEN;
+  m_listen->AsyncSelect(this, FD_ACCEPT | FD_CLOSE);
+
+  if (!InstallSignalHandlers(&m_flags, m_console, m_config.catchExceptions, m_config.logDir.c_str())) {
+    std::printf("Error initialising signal\n\n");
+    return SERVER_INIT_SIGNALS;
+  }
+  return SERVER_INIT_OK;
+}
+
+bool CVodraServer::RefreshDue(uint64_t nowMs, uint64_t lastMs) const {
+  if (m_console && (m_autoRefresh == 0 || m_helpScreen)) return false;
+  return lastMs == 0 || nowMs - lastMs > static_cast<uint64_t>(m_refreshDelayMs);
+}
+
+void CVodraServer::Refresh() {
+  if (!m_console) {
+    UpdateLineRates(true);
+    return;
+  }
+  UpdateLineRates(false);
+  UpdateStatusLine();
+  m_screen->DrawFrame();
+  m_screen->DrawLines(m_firstShownLine, m_shownLines);
+  m_screen->PlaceCursor();
+  if (m_autoRefresh > 0) --m_autoRefresh;
+}
+
+int CVodraServer::Run() {
+  if (!m_dispatch) return 0;
+  uint64_t lastRefresh = 0;
+  while (!m_flags.quit) {
+    const uint64_t now = NowMs();
+    if (RefreshDue(now, lastRefresh)) {
+      lastRefresh = now;
+      Refresh();
+    }
+    m_dispatch->GetandProcess(m_refreshDelayMs);
+    while (ProcessMessage()) {
+    }
+    if (m_flags.shutdown && m_clients.empty()) Quit();
+  }
+  return 0;
+}
+
+void CVodraServer::Quit() {
+  m_flags.quit = true;
+  if (m_console) {
+    std::printf("\033[2J\nExiting...\n");
+    std::fflush(stdout);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Readiness of standard input and of the listening socket.
+
+void CVodraServer::OnFdRead(int fd) {
+  if (fd == STDIN_FILENO) {
+    char key = 0;
+    if (read(STDIN_FILENO, &key, 1) == 1) ConsoleCommand(static_cast<signed char>(key));
+    return;
+  }
+  AcceptClient();
+}
+
+void CVodraServer::OnFdWrite(int /*fd*/) { m_flags.quit = true; }
+void CVodraServer::OnFdExcept(int /*fd*/) {}
+void CVodraServer::OnFdClose(int /*fd*/) { m_flags.quit = true; }
+
+void CVodraServer::AcceptClient() {
+  auto* socket = new CSock(m_dispatch.get(), 0, AF_INET, 0);
+  bool accepted = false;
+  for (int attempt = 0; attempt < kAcceptAttempts && !accepted; ++attempt) {
+    accepted = m_listen->Accept(*socket) != 0;
+    if (!accepted) rt_sleep_ms(kAcceptPauseMs);
+  }
+  if (!accepted) {
+    delete socket;
+    return;
+  }
+  auto* context = new CSockClientContext(socket, this, this);
+  CAbstractLineStatus* line = context->GetLineStatus(true);
+  m_clients.push_back({context, socket});
+  if (m_console) {
+    UpdateStatusLine();
+    if (line != nullptr) m_screen->AddLine(line);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Messages.
+
+int CVodraServer::SendMessage(unsigned int id, unsigned int wparam, long lparam) {
+  if (id != MSG_REMOVE_CONTEXT || wparam != 0 || lparam == 0) return 0;
+  RemoveClient(reinterpret_cast<CSockClientContext*>(lparam));
+  return 0;
+}
+
+void CVodraServer::RemoveClient(CSockClientContext* context) {
+  const auto it = std::find_if(m_clients.begin(), m_clients.end(),
+                               [context](const Client& c) { return c.context == context; });
+  if (it == m_clients.end()) return;
+  const Client client = *it;
+  CAbstractLineStatus* line = context->GetLineStatus(false);
+  m_clients.erase(it);
+  if (m_console && line != nullptr) {
+    UpdateStatusLine();
+    m_screen->RemoveLine(line);
+  }
+  delete client.context;
+  delete client.socket;
+}
+
+// ---------------------------------------------------------------------------
+// Rates and server information.
+
+void CVodraServer::UpdateLineRates(bool reset) {
+  int sum = 0;
+  for (const Client& client : m_clients) {
+    if (auto* line = dynamic_cast<CVodraLineStatus*>(client.context->GetLineStatus(false))) {
+      sum += line->ComputeRate(reset);
+    }
+  }
+  m_totalRate = sum;
+}
+
+int CVodraServer::CountRunningChannels() const {
+  if (m_rateMode == RT_MODE_BATCH) return rt_get_channels();
+  int running = 0;
+  for (const Client& client : m_clients) {
+    const CAbstractLineStatus* line = client.context->GetLineStatus(false);
+    if (line == nullptr) continue;
+    const std::string voice = line->GetVoiceName();
+    if (voice != "ENUMERATOR" && voice != "NO VOICE") ++running;
+  }
+  return running;
+}
+
+_GET_SRVINFO_DATA CVodraServer::ServerInfo() {
+  _GET_SRVINFO_DATA info{};
+  const uint32_t capacity = static_cast<uint32_t>(m_config.capacity);
+  info.ServerType = kServerType;
+  info.Status = m_flags.shutdown ? kStatusShuttingDown : kStatusRunning;
+  info.Version = kvx::version::kVersionWord;
+  info.InstalledVoices = m_modes ? static_cast<uint32_t>(m_modes->GetCount()) : 0;
+  info.RateMode = static_cast<uint32_t>(m_rateMode);
+  info.MaxChannels = m_rateMode != RT_MODE_SHARED ? capacity : kNoLimit;
+  info.MaxRealTimeRate = m_rateMode == RT_MODE_SHARED ? capacity : kNoLimit;
+  info.CurrentRate = static_cast<uint32_t>(m_totalRate);
+  info.RunningChannels = static_cast<uint32_t>(CountRunningChannels());
+  return info;
+}
+
+std::string CVodraServer::BuildStatusLine() const {
+  char text[CStatusServer::kStatusSize];
+  const char* format = m_rateMode == RT_MODE_BATCH ? "UlRTP[%d/%d] Channels | \tcurrent connections#%d\n[%s]"
+                                                   : "%d/%d Channels | \tcurrent connections#%d\n[%s]";
+  std::snprintf(text, sizeof text, format, m_totalRate / 1000, m_config.capacity, ClientCount(),
+                m_config.infoText.c_str());
+  std::string line = text;
+  if (m_flags.shutdown) line += " SHUTDOWN in progress...";
+  return line;
+}
+
+void CVodraServer::UpdateStatusLine() {
+  if (m_screen) m_screen->SetStatus(BuildStatusLine().c_str());
+}
+
+ServerConfig ServerConfig::FromConfigFile() {
+  ServerConfig config;
+  config.capacity = kvx::server_settings::Capacity();
+  config.productLine = kvx::server_settings::ProductLine();
+  config.infoText = kvx::server_settings::InfoText();
+  return config;
+}

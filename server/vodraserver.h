@@ -1,0 +1,145 @@
+// The speech server: one object that owns the listening socket, the
+// dispatcher, the client connections, the mode enumerator and the status
+// console, and runs the main loop.
+//
+// Main loop: refresh the line rates (and the console) every refresh delay,
+// wait for readiness of every registered descriptor for at most that delay,
+// dispatch it, then drain the message queue. Engine threads reach the server
+// only through the message queue.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/dispatch.h"
+#include "server/msgqueue.h"
+#include "server/serverinfo.h"
+#include "server/serveroptions.h"
+#include "server/serversignals.h"
+#include "server/terminal.h"
+
+class CModeEnum;
+class CSock;
+class CSockClientContext;
+class CStatusServer;
+class CVodraLineStatus;
+
+// Results of CVodraServer::Init.
+enum : int {
+  SERVER_INIT_OK = 0,
+  SERVER_INIT_MODES = -2,        // no mode enumerator (or no mode file)
+  SERVER_INIT_SCREEN = -3,       // the status screen was not created
+  SERVER_INIT_FRAME = -4,        // the status screen failed to draw
+  SERVER_INIT_LISTEN = -5,       // the listening socket failed to bind or listen
+  SERVER_INIT_SOCKET = -6,       // the listening socket was not created
+  SERVER_INIT_SIGNALS = -7,      // the signal handlers were not installed
+};
+
+// Where the server finds its settings; read from korvex.conf by default.
+struct ServerConfig {
+  std::string dataDir;
+  std::string logDir;
+  bool catchExceptions = true;
+  int capacity = 16;
+  std::string productLine;
+  std::string infoText;
+
+  static ServerConfig FromConfigFile();
+};
+
+class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState {
+ public:
+  static constexpr int kAcceptAttempts = 3;
+  static constexpr int kAcceptPauseMs = 100;
+  static constexpr int kListenBacklog = 128;
+  static constexpr int kDelayStepMs = 500;
+
+  CVodraServer(const ServerOptions& options, ServerConfig config);
+  ~CVodraServer() override;
+
+  CVodraServer(const CVodraServer&) = delete;
+  CVodraServer& operator=(const CVodraServer&) = delete;
+
+  // Builds everything the main loop needs. SERVER_INIT_OK or a negative code.
+  int Init();
+  // The main loop; returns 0 when it ends.
+  int Run();
+
+  // The dispatcher's callbacks for standard input (the console) and the
+  // listening socket.
+  void OnFdRead(int fd) override;
+  void OnFdWrite(int fd) override;
+  void OnFdExcept(int fd) override;
+  void OnFdClose(int fd) override;
+
+  // Handles MSG_REMOVE_CONTEXT.
+  int SendMessage(unsigned int id, unsigned int wparam, long lparam) override;
+
+  // One key of the console.
+  void ConsoleCommand(signed char key);
+
+  // Sums the output rates of all lines into the total rate.
+  void UpdateLineRates(bool reset);
+  int CountRunningChannels() const;
+
+  // CServerState
+  bool ShuttingDown() const override { return m_flags.shutdown; }
+  int RateMode() const override { return m_rateMode; }
+  int Capacity() const override { return m_config.capacity; }
+  const CModeEnum* Modes() const override { return m_modes.get(); }
+  _GET_SRVINFO_DATA ServerInfo() override;
+
+  // The status line text of the console.
+  std::string BuildStatusLine() const;
+
+  int RefreshDelay() const { return m_refreshDelayMs; }
+  int AutoRefresh() const { return m_autoRefresh; }
+  bool HelpScreen() const { return m_helpScreen; }
+  bool QuitRequested() const { return m_flags.quit; }
+  bool ConsoleOn() const { return m_console; }
+  int ClientCount() const { return static_cast<int>(m_clients.size()); }
+  int TotalRate() const { return m_totalRate; }
+  void SetRateMode(int mode) { m_rateMode = mode; }
+  ConsoleTerminal& Terminal() { return m_terminal; }
+
+ private:
+  struct Client {
+    CSockClientContext* context;
+    CSock* socket;
+  };
+
+  bool RefreshDue(uint64_t nowMs, uint64_t lastMs) const;
+  void Refresh();
+  void AcceptClient();
+  void RemoveClient(CSockClientContext* context);
+  void UpdateStatusLine();
+  void Quit();
+
+  // Console screens and prompts.
+  void ShowHelp();
+  void ShowAbout();
+  void PromptLineCount();
+  void PageLines(int direction);
+  void ToggleAutoRefresh();
+  int TerminalRows() const;
+
+  ServerSignalFlags m_flags;
+  std::vector<Client> m_clients;
+  bool m_helpScreen = false;
+  int m_autoRefresh = -1;  // -1 automatic, 0 off, n > 0 single refreshes requested
+  int m_refreshDelayMs;
+  std::unique_ptr<CDispatch> m_dispatch;
+  std::unique_ptr<CSock> m_listen;
+  std::unique_ptr<CStatusServer> m_screen;
+  ConsoleTerminal m_terminal;
+  bool m_console;
+  int m_firstShownLine = 0;
+  int m_shownLines;
+  int m_totalRate = 0;
+  int m_port;
+  int m_rateMode = 0;
+  std::unique_ptr<CModeEnum> m_modes;
+  ServerConfig m_config;
+};

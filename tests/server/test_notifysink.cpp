@@ -1,0 +1,162 @@
+#include "server/socknotifysink.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
+#include <vector>
+
+#include "base/byteio.h"
+#include "client/wireproto.h"
+#include "server/vodralinestatus.h"
+
+namespace {
+
+uint32_t Loopback() { return htonl(INADDR_LOOPBACK); }
+
+TEST(NotifyFrames, EventWithoutData) {
+  CSockSpeechNotifySink sink(Loopback(), 1);
+  const unsigned char* f = sink.BuildFrame(WPN_STATUS, 0, 1, 1);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(sink.FrameLength(), 40u);
+  const uint32_t expected[] = {40, 0, 0, WPN_STATUS, 0, 1, 1};
+  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(kvx::get_le32(f + 4 * i), expected[i]) << i;
+}
+
+TEST(NotifyFrames, AudioBlock) {
+  CSockSpeechNotifySink sink(Loopback(), 1);
+  std::vector<unsigned char> audio(3200);
+  for (size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<unsigned char>(i);
+  SpeechNotifyData block{WPD_AUDIO, 3200, audio.data()};
+  const unsigned char* f = sink.BuildFrame(WPN_DATA, 7, reinterpret_cast<intptr_t>(&block), 0);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(sink.FrameLength(), 3240u);
+  EXPECT_EQ(kvx::get_le32(f + 4), WPD_AUDIO);
+  EXPECT_EQ(kvx::get_le32(f + 8), 3200u);
+  EXPECT_EQ(kvx::get_le32(f + 16), 7u);
+  EXPECT_EQ(kvx::get_le32(f + 20), 0u) << "no address leaves the process";
+  EXPECT_EQ(std::memcmp(f + 36, audio.data(), audio.size()), 0);
+  EXPECT_EQ(kvx::get_le32(f + 36 + 3200), 0u) << "spare bytes";
+}
+
+TEST(NotifyFrames, CodedSignalCompactForm) {
+  CSockSpeechNotifySink sink(Loopback(), 1);
+  unsigned char valueOnly[8];
+  kvx::put_le16(valueOnly, 971);
+  kvx::put_le16(valueOnly + 2, 0);
+  kvx::put_le32(valueOnly + 4, 0xABCD);
+  SpeechNotifyData block{WPD_CODED, 8, valueOnly};
+  const unsigned char* f = sink.BuildFrame(WPN_DATA, 0, reinterpret_cast<intptr_t>(&block), 0);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(sink.FrameLength(), 20u);
+  EXPECT_EQ(kvx::get_le32(f + 4), WPD_CODED);
+  EXPECT_EQ(kvx::get_le16(f + 8), 971u);
+  EXPECT_EQ(kvx::get_le32(f + 16), 0xABCDu);
+
+  unsigned char withPayload[8 + 6] = {};
+  kvx::put_le16(withPayload, 971);
+  kvx::put_le16(withPayload + 2, 6);
+  std::memcpy(withPayload + 8, "abcdef", 6);
+  SpeechNotifyData packet{WPD_CODED, sizeof withPayload, withPayload};
+  f = sink.BuildFrame(WPN_DATA, 0, reinterpret_cast<intptr_t>(&packet), 0);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(sink.FrameLength(), 22u);
+  EXPECT_EQ(std::memcmp(f + 16, "abcdef", 6), 0);
+
+  SpeechNotifyData tooShort{WPD_CODED, 4, withPayload};
+  EXPECT_EQ(sink.BuildFrame(WPN_DATA, 0, reinterpret_cast<intptr_t>(&tooShort), 0), nullptr);
+}
+
+// A client's notification port on loopback.
+class NotifyPort {
+ public:
+  NotifyPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd_, 4);
+    socklen_t len = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+  }
+  ~NotifyPort() {
+    if (peer_ >= 0) close(peer_);
+    close(fd_);
+  }
+  int port() const { return port_; }
+  int Accept() { return peer_ = accept(fd_, nullptr, nullptr); }
+  std::vector<unsigned char> ReadFrame() {
+    unsigned char head[4];
+    if (recv(peer_, head, 4, MSG_WAITALL) != 4) return {};
+    std::vector<unsigned char> frame(kvx::get_le32(head));
+    std::memcpy(frame.data(), head, 4);
+    if (recv(peer_, frame.data() + 4, frame.size() - 4, MSG_WAITALL) != static_cast<ssize_t>(frame.size() - 4)) return {};
+    return frame;
+  }
+  void Answer(uint32_t value) {
+    unsigned char b[4];
+    kvx::put_le32(b, value);
+    send(peer_, b, 4, MSG_NOSIGNAL);
+  }
+
+ private:
+  int fd_ = -1;
+  int peer_ = -1;
+  int port_ = 0;
+};
+
+TEST(NotifySink, WaitsForTheAnswerAndCountsBytes) {
+  NotifyPort port;
+  CSockSpeechNotifySink sink(Loopback(), port.port());
+  CVodraLineStatus line(nullptr, "127.0.0.1");
+  line.SetState(CAbstractLineStatus::kSpeaking);
+  sink.SetLineStatus(&line);
+  ASSERT_EQ(sink.Connect(0, 0), 1);
+  ASSERT_GE(port.Accept(), 0);
+  EXPECT_EQ(sink.Connect(0, 0), 0) << "already connected";
+
+  std::thread client([&port] {
+    const auto question = port.ReadFrame();
+    ASSERT_EQ(question.size(), 40u);
+    EXPECT_EQ(kvx::get_le32(question.data() + 24), 0u) << "flags 0: an answer is awaited";
+    port.Answer(0x07003E80);
+    const auto done = port.ReadFrame();
+    EXPECT_EQ(kvx::get_le32(done.data() + 24), 2u);
+    const auto event = port.ReadFrame();
+    EXPECT_EQ(kvx::get_le32(event.data() + 24), 1u);
+  });
+  int answer = 0;
+  EXPECT_EQ(sink.NotifyWait(WPN_FREESPACESTATUS, 0, 0, 0, 0, &answer), 1);
+  EXPECT_EQ(answer, 0x07003E80);
+  EXPECT_EQ(sink.NotifyWait(WPN_TEXTDONE, 0, 0, 0, 0, nullptr), 1);
+  EXPECT_EQ(sink.Notify(WPN_STATUS, 1, 1), 1);
+  client.join();
+  EXPECT_EQ(line.GetState(), CAbstractLineStatus::kReady) << "text done sets the line back to Ready";
+  EXPECT_TRUE(line.Changed());
+  EXPECT_EQ(sink.Disconnect(), 1);
+  EXPECT_FALSE(sink.IsConnected());
+  EXPECT_EQ(sink.Notify(WPN_STATUS, 0, 1), 0);
+  EXPECT_EQ(sink.Disconnect(), 0);
+}
+
+TEST(NotifySink, AbortEndsABlockedWaitForAnAnswer) {
+  NotifyPort port;
+  CSockSpeechNotifySink sink(Loopback(), port.port());
+  ASSERT_EQ(sink.Connect(0, 0), 1);
+  ASSERT_GE(port.Accept(), 0);
+  std::thread aborter([&sink] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sink.Abort();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  int answer = 0;
+  EXPECT_EQ(sink.NotifyWait(WPN_FREESPACE, 0, 0, 0, 0, &answer), 0) << "the client never answers";
+  aborter.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+}  // namespace

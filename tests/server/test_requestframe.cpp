@@ -1,0 +1,126 @@
+#include "server/requestframe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/byteio.h"
+#include "client/outframe.h"
+#include "client/wirerecords.h"
+
+using namespace kvx::wire;
+
+namespace {
+
+std::vector<unsigned char> Build(uint32_t code, std::vector<std::string> items = {}, uint32_t word24 = 0) {
+  COutFrame out;
+  out.Clear();
+  out.SetWord(kReqCode, code);
+  out.SetWord(kReqWord24, word24);
+  for (const std::string& item : items) out.AddData(item.data(), item.size());
+  const auto* frame = reinterpret_cast<const unsigned char*>(out.GetWPTrm());
+  return {frame, frame + out.Total()};
+}
+
+// Feeds bytes in pieces of `step` and returns the last progress.
+CRequestFrame::Progress Feed(CRequestFrame& reader, const std::vector<unsigned char>& bytes, size_t step) {
+  size_t at = 0;
+  CRequestFrame::Progress progress = CRequestFrame::Progress::NeedMore;
+  while (at < bytes.size()) {
+    size_t wanted = 0;
+    unsigned char* to = reader.ReceiveAt(&wanted);
+    if (to == nullptr || wanted == 0) return CRequestFrame::Progress::NoMemory;
+    const size_t n = std::min({wanted, step, bytes.size() - at});
+    std::memcpy(to, bytes.data() + at, n);
+    at += n;
+    progress = reader.Commit(n);
+    if (progress != CRequestFrame::Progress::NeedMore) break;
+  }
+  return progress;
+}
+
+TEST(RequestFrame, AssembledFromSingleBytes) {
+  const auto frame = Build(WP_SAYTEXT, {std::string("abc", 4)}, 4);
+  CRequestFrame reader;
+  EXPECT_TRUE(reader.Idle());
+  ASSERT_EQ(Feed(reader, frame, 1), CRequestFrame::Progress::Complete);
+  EXPECT_EQ(reader.Total(), 64u);
+  ServerRequest request;
+  ASSERT_EQ(DecodeRequest(reader.Data(), reader.Total(), request), RequestCheck::Ok);
+  EXPECT_STREQ(request.text, "abc");
+  EXPECT_EQ(request.textLength, 4u);
+  reader.Reset();
+  EXPECT_TRUE(reader.Idle());
+}
+
+TEST(RequestFrame, LargeTextGrowsWithTheBytesThatArrive) {
+  const std::string text(300000, 'a');
+  const auto frame = Build(WP_SAYTEXT, {text + '\0'}, static_cast<uint32_t>(text.size() + 1));
+  CRequestFrame reader;
+  ASSERT_EQ(Feed(reader, {frame.begin(), frame.begin() + 4}, 4), CRequestFrame::Progress::NeedMore);
+  EXPECT_EQ(reader.Capacity(), CRequestFrame::kInitialCapacity) << "nothing reserved for an announcement";
+  ASSERT_EQ(Feed(reader, {frame.begin() + 4, frame.end()}, 100000), CRequestFrame::Progress::Complete);
+  ServerRequest request;
+  ASSERT_EQ(DecodeRequest(reader.Data(), reader.Total(), request), RequestCheck::Ok);
+  EXPECT_EQ(std::strlen(request.text), text.size());
+}
+
+TEST(RequestFrame, ImpossibleLengthsEndTheConnection) {
+  for (uint32_t total : {0u, 4u, 59u, kMaxRequestTotal + 1, 0xFFFFFFFFu}) {
+    unsigned char head[4];
+    kvx::put_le32(head, total);
+    CRequestFrame reader;
+    EXPECT_EQ(Feed(reader, {head, head + 4}, 4), CRequestFrame::Progress::Bad) << total;
+  }
+}
+
+TEST(RequestFrame, MalformedFramesAreViolations) {
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> frame;
+  };
+  auto lyingItem = Build(WP_GETSTATUS);
+  kvx::put_le32(lyingItem.data() + kReqItemLengths, 1000);
+  auto unterminated = Build(WP_SAYTEXT, {"abc"}, 3);
+  auto longerThanItem = Build(WP_SAYTEXT, {std::string("abc", 4)}, 5);
+  auto shortOpen = Build(WP_OPEN, {std::string(100, 'x')});
+  std::vector<unsigned char> open(kOpenParamSize);
+  EncodeOpenParam(MakeOpenParam("voice", 0, 0), open.data());
+  std::memset(open.data() + 4, 'v', kOpenVoiceSize);
+  auto voiceUnterminated = Build(WP_OPEN, {std::string(open.begin(), open.end())});
+  auto shortTotal = Build(WP_GETSTATUS);
+  kvx::put_le32(shortTotal.data(), 40);
+
+  const Case cases[] = {{"item beyond the frame", lyingItem},
+                        {"text without terminator", unterminated},
+                        {"text length beyond its item", longerThanItem},
+                        {"open parameters too short", shortOpen},
+                        {"voice identifier without terminator", voiceUnterminated},
+                        {"total below the header", shortTotal}};
+  for (const Case& c : cases) {
+    ServerRequest request;
+    EXPECT_EQ(DecodeRequest(c.frame.data(), c.frame.size(), request), RequestCheck::Violation) << c.what;
+  }
+}
+
+TEST(RequestFrame, WellFormedRequestsDecode) {
+  std::vector<unsigned char> open(kOpenParamSize);
+  EncodeOpenParam(MakeOpenParam("Ondine16", 0x40C, 2), open.data());
+  ServerRequest request;
+  auto frame = Build(WP_OPEN, {std::string(open.begin(), open.end())});
+  ASSERT_EQ(DecodeRequest(frame.data(), frame.size(), request), RequestCheck::Ok);
+  EXPECT_STREQ(request.open.voice, "Ondine16");
+  EXPECT_EQ(request.open.language, 0x40Cu);
+
+  frame = Build(WP_SAYTEXT);
+  ASSERT_EQ(DecodeRequest(frame.data(), frame.size(), request), RequestCheck::Ok);
+  EXPECT_EQ(request.text, nullptr) << "no text: the channel answers it";
+
+  frame = Build(99);
+  ASSERT_EQ(DecodeRequest(frame.data(), frame.size(), request), RequestCheck::Ok) << "unknown codes are answered";
+  EXPECT_EQ(request.frame.code, 99u);
+}
+
+}  // namespace
