@@ -1,0 +1,129 @@
+// The part of an engine channel that the server's main thread and the
+// channel's engine thread share, and the engine-side functions that engine
+// modules call with their engine instance.
+//
+// The server half (CEngineChannel) writes client text, commands and
+// parameters; the engine half is used by the text input module (text), the
+// per-channel controller (commands and parameter notifications) and the
+// audio output module (audio, events, client flow control).
+//
+// Ownership: the channel owns every object of the bridge (both locks and
+// both events). They are created with the channel and freed by its
+// destructor after the engine thread has been joined, so neither side ever
+// sees one of them appear or disappear while the other may use it.
+//
+// Locks: the text lock guards the text fields, the idle state, the status
+// bits, the parameter copies and the command ring; the channel lock guards
+// the notification sink and is held for the whole of every notification the
+// engine thread sends. Whenever both are needed the text lock is taken
+// first.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "global/syc/rtshared.h"
+
+class critsec;
+class CSpeechNotifySink;
+class IAudioOut;
+struct EngineEvent;
+struct SycProcess;
+struct SycMastMsg;
+
+inline constexpr int kBridgeRingSlots = 10;  // one slot always stays empty
+
+// Idle state: commands posted and not yet fetched / no command pending.
+inline constexpr int kBridgeCommandsPending = 0;
+inline constexpr int kBridgeIdle = 2;
+// Status bit: a text has been handed to the engine and is not finished.
+inline constexpr int kBridgeSpeaking = 4;
+
+struct BridgeCommand {
+  int command;
+  int value;
+};
+
+struct EngineBridge {
+  // 1 once the engine runs with a notification sink; until then the server
+  // half refuses text and commands. Read by the main thread without a lock.
+  std::atomic<int32_t> running;
+  int other_notify_id;  // id of parameter notifications other than pitch, speed, volume
+  CSpeechNotifySink* sink;
+  char* text_cursor;  // next piece of client text; null when none is pending
+  char* text;         // the client text (NUL-terminated)
+  int stop;
+  int idle;
+  EngineEvent* text_event;
+  critsec* text_lock;  // recursive
+  int volume;          // 0..32767
+  int pitch_offset;    // pitch - 100
+  int engine_speed;    // the engine's relative speed; 0 at 100 %
+  int pitch;           // percent
+  int speed;           // percent
+  int status;          // kBridgeSpeaking
+  int ring_read;
+  int ring_write;
+  BridgeCommand ring[kBridgeRingSlots];
+  critsec* channel_lock;  // recursive
+  EngineEvent* channel_event;
+  int reset_pending;
+  int need_text;
+  std::atomic<int32_t> flow_word;  // the client's last WP_WAKEUP word
+  IAudioOut* audio_out;
+  RtClock pacing_clock;
+  // Locks currently held by the engine thread through the engine-side
+  // functions, so that a crash recovery can release them.
+  int engine_text_holds;
+  int engine_channel_holds;
+};
+
+// ---------------------------------------------------------------------------
+// Server half (main thread).
+
+// All fields cleared, idle state 2, both locks and both events created.
+// false when one of them cannot be created (the bridge is then freed again).
+bool BridgeServerInit(EngineBridge* bridge);
+// Frees the text and every object of the bridge. The engine thread must be
+// gone.
+void BridgeServerFree(EngineBridge* bridge);
+// Appends a command to the ring (text lock held by the caller): 1, or 0
+// when the ring is full (nine commands wait).
+int RingPush(EngineBridge* bridge, int command, int value);
+// Text lock of the server half (always present).
+void BridgeTextLock(EngineBridge* bridge);
+void BridgeTextUnlock(EngineBridge* bridge);
+
+// ---------------------------------------------------------------------------
+// Engine half (engine thread). The bridge is the engine instance's; with no
+// bridge every function does nothing (BridgeGetText then reports the end of
+// the input).
+
+// Parameter defaults (volume 32767, pitch 100, speed 100), ring emptied.
+void BridgeInit(SycProcess* engine);
+// The engine half stops using the bridge (its objects belong to the channel).
+void BridgeFree(SycProcess* engine);
+// The next piece of client text into buf (len bytes with the terminator):
+// 1 the last piece, 2 more follows, 0 nothing now, -1 no more text will come.
+int BridgeGetText(SycProcess* engine, char* buf, int len);
+// Drops the pending text; after a reset tells the client the reset is done.
+void BridgeEndText(SycProcess* engine);
+// Sleeps until the server side posts text, a command, a stop or a wake-up,
+// unless commands are pending or the channel is stopping.
+void BridgeWaitText(SycProcess* engine);
+// The next client command character (its value through *value), 0 when none.
+int BridgeGetCommand(SycProcess* engine, int* value);
+// A parameter change reported by the controller becomes a notification.
+void BridgeNotifyParam(SycProcess* engine, const SycMastMsg* msg);
+// With flags bit 0, one output pass of the audio output object.
+int BridgeServiceAudio(SycProcess* engine, int flags);
+// The channel lock: waiting when wait is nonzero, else trying once. 1 when
+// taken, 0 when busy or absent.
+int BridgeLock(EngineBridge* bridge, int wait);
+// Releases the channel lock when token (BridgeLock's result) is nonzero; 1.
+int BridgeUnlock(EngineBridge* bridge, int token);
+// Running flag of the bridge (SycMain sets it around exec).
+void BridgeSetRunning(EngineBridge* bridge, int running);
+// Crash recovery: releases every lock the engine thread held through the
+// engine-side functions.
+void BridgeReleaseEngineLocks(EngineBridge* bridge);

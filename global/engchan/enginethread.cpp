@@ -1,0 +1,128 @@
+// CEngineChannel: the engine thread's life, from the engine's init to its
+// end or its recovery after a fault.
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "base/critsec.h"
+#include "global/engchan/enginechannel.h"
+#include "global/engchan/enginecrash.h"
+#include "global/engchan/engineevent.h"
+#include "global/engchan/serverconf.h"
+#include "global/syc/rtshared.h"
+#include "global/syc/sykimpl.h"
+#include "server/linestatus.h"
+#include "server/speechnotifysink.h"
+
+namespace {
+
+constexpr uint32_t kWpnStatus = 1159;
+
+std::atomic<const SycModuleDesc*> g_registry{nullptr};
+std::atomic<int> g_registry_rows{0};
+
+int RunEntry(int argc, char** argv, int flags, SycProcess** engine, EngineBridge* bridge) {
+  const SycModuleDesc* registry = g_registry.load();
+  if (registry != nullptr) return SycMainWithRegistry(argc, argv, flags, engine, bridge, registry, g_registry_rows);
+  return SycMain(argc, argv, flags, engine, bridge);
+}
+
+// Standard error goes to /dev/null once an engine runs: engine code and the
+// libraries it calls must not write on the server's terminal.
+void SilenceStandardError() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const int old_stderr = dup(STDERR_FILENO);
+    if (std::freopen("/dev/null", "a", stderr) == nullptr && old_stderr >= 0) {
+      static constexpr char kText[] = "SYCMAIN.C: freopen NULL error";
+      [[maybe_unused]] const ssize_t n = write(old_stderr, kText, sizeof kText - 1);
+    }
+    if (old_stderr >= 0) close(old_stderr);
+  });
+}
+
+}  // namespace
+
+void CEngineChannel::UseRegistry(const SycModuleDesc* registry, int rows) {
+  g_registry_rows = rows;
+  g_registry = registry;
+}
+
+void* EngineThreadMain(void* channel) {
+  auto* self = static_cast<CEngineChannel*>(channel);
+  // The recovery point lives in this frame, which stays active while the
+  // engine runs below it.
+  EngineRecovery recovery;
+  EngineCrashPrepare(&recovery, kvx::server_log_dir().c_str());
+  EngineCrashSetRecovery(&recovery);
+  if (sigsetjmp(recovery.jump, 1) != 0) {
+    EngineCrashSetRecovery(nullptr);
+    self->RecoverFromCrash();
+    return nullptr;
+  }
+  self->RunEngine();
+  EngineCrashSetRecovery(nullptr);
+  return nullptr;
+}
+
+void CEngineChannel::RunEngine() {
+  m_rateMode = rt_get_mode();
+  rt_add_channel();
+  SilenceStandardError();
+  if (kvx::server_catch_exceptions()) EngineCrashInstall(kvx::server_log_dir().c_str());
+
+  SycProcess* engine = nullptr;
+  if (RunEntry(m_argc, m_argv, SYC_MAIN_INIT, &engine, &m_bridge) != 0) {
+    m_engineState = -1;
+    ReportStart(-1);
+    EndEngine(false);
+    return;
+  }
+  m_engineState = 1;
+  SetLine(CAbstractLineStatus::kReady);
+  ReportStart(1);
+  RunEntry(m_argc, m_argv, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, &m_bridge);
+  EndEngine(true);
+}
+
+// Tells the client how the start went. The bridge runs only when the
+// client can be told.
+void CEngineChannel::ReportStart(int status) {
+  const int token = BridgeLock(&m_bridge, 1);
+  if (token != 0 && m_bridge.sink != nullptr) {
+    if (status > 0) m_bridge.running = 1;
+    m_bridge.sink->Connect(0, 0);
+    m_bridge.sink->Notify(kWpnStatus, 0, status);
+  }
+  BridgeUnlock(&m_bridge, token);
+}
+
+void CEngineChannel::EndEngine(bool executed) {
+  m_bridge.running = 0;
+  if (m_rateMode == RT_MODE_BATCH) {
+    EngineEventPost(m_bridge.channel_event);
+    // Audio produced ahead of real time is paid for before the channel ends.
+    if (executed) rt_wait_until(&m_bridge.pacing_clock, 0);
+  }
+  rt_remove_channel();
+  SetLine(CAbstractLineStatus::kEnded);
+}
+
+// After a fault the engine instance is abandoned where it stood. What the
+// thread leaks: the engine instance and its modules' memory, the module
+// contexts and streams, the engine's open files (its -e log included), its
+// user count on mapped static-data files (they stay mapped), and every lock
+// it held outside the bridge (the static-data list lock, the rate-control
+// lock); destructors of objects on the abandoned frames do not run. The
+// bridge locks it held are released here, so the server side can go on.
+void CEngineChannel::RecoverFromCrash() {
+  BridgeReleaseEngineLocks(&m_bridge);
+  m_bridge.running = 0;
+  // A client whose engine never started, or whose running engine died, is
+  // told that the channel failed instead of waiting for audio forever.
+  ReportStart(-1);
+  SetLine(CAbstractLineStatus::kError);
+  if (m_rateMode == RT_MODE_BATCH) EngineEventPost(m_bridge.channel_event);
+  rt_remove_channel();
+}
