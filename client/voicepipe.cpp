@@ -257,7 +257,10 @@ int CVoicepipe::SendMessage(unsigned int id, unsigned int wparam, long lparam) {
       return 0;
     case WPN_TEXTDONE:
       busy_ = false;
-      RaiseTextDone();
+      if (exec_.SpeechEvent != nullptr) {
+        RaiseEvent(KVX_EVID_TEXT_DONE, "CVoicepipe::SendMessage", "%08x: sending KVX_EVID_TEXT_DONE[%08x]",
+                   "%08x: sending KVX_EVID_TEXT_DONE");
+      }
       return 0;
     case WPN_STATUS:
       last_status_ = static_cast<int>(wparam);
@@ -267,28 +270,14 @@ int CVoicepipe::SendMessage(unsigned int id, unsigned int wparam, long lparam) {
   }
 }
 
-void CVoicepipe::RaiseTextDone() {
-  if (exec_.SpeechEvent == nullptr) return;
+void CVoicepipe::RaiseEvent(unsigned event, const char* where, const char* with_tag, const char* without_tag) {
   if (current_tag_ != nullptr) {
-    CHostSession::Log('I', "CVoicepipe::SendMessage", "%08x: sending KVX_EVID_TEXT_DONE[%08x]", Me(),
-                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(current_tag_)));
-    _KVX_EVENT_DATA event{sizeof(void*), current_tag_};
-    exec_.SpeechEvent(KVX_EVID_TEXT_DONE, sizeof event, &event, exec_.User);
+    CHostSession::Log('I', where, with_tag, Me(), static_cast<unsigned>(reinterpret_cast<uintptr_t>(current_tag_)));
+    _KVX_EVENT_DATA data{sizeof(void*), current_tag_};
+    exec_.SpeechEvent(event, sizeof data, &data, exec_.User);
   } else {
-    CHostSession::Log('I', "CVoicepipe::SendMessage", "%08x: sending KVX_EVID_TEXT_DONE", Me());
-    exec_.SpeechEvent(KVX_EVID_TEXT_DONE, 0, nullptr, exec_.User);
-  }
-}
-
-void CVoicepipe::RaiseTextStarted() {
-  if (current_tag_ != nullptr) {
-    CHostSession::Log('I', "CVoicepipe::OnDataSet", "%08x: sending KVX_EVID_TEXT_STARTED[0x%08x]", Me(),
-                      static_cast<unsigned>(reinterpret_cast<uintptr_t>(current_tag_)));
-    _KVX_EVENT_DATA event{sizeof(void*), current_tag_};
-    exec_.SpeechEvent(KVX_EVID_TEXT_STARTED, sizeof event, &event, exec_.User);
-  } else {
-    exec_.SpeechEvent(KVX_EVID_TEXT_STARTED, 0, nullptr, exec_.User);
-    CHostSession::Log('I', "CVoicepipe::OnDataSet", "%08x: sending KVX_EVID_TEXT_STARTED", Me());
+    CHostSession::Log('I', where, without_tag, Me());
+    exec_.SpeechEvent(event, 0, nullptr, exec_.User);
   }
 }
 
@@ -297,7 +286,8 @@ void CVoicepipe::OnDataSet(unsigned char* data, unsigned long size) {
   if (voice_.FormatTag == 1 && link_->NeedSWAP()) SwapSig(data, size);
   if (exec_.SpeechEvent != nullptr) {
     if (text_start_pending_) {
-      RaiseTextStarted();
+      RaiseEvent(KVX_EVID_TEXT_STARTED, "CVoicepipe::OnDataSet", "%08x: sending KVX_EVID_TEXT_STARTED[0x%08x]",
+                 "%08x: sending KVX_EVID_TEXT_STARTED");
       text_start_pending_ = false;
     }
   } else {

@@ -85,8 +85,8 @@ class CVoicepipe : public CMsgTarget {
  private:
   int SendIfCan();
   void UseSoundBuffer();
-  void RaiseTextStarted();
-  void RaiseTextDone();
+  // Calls the event callback with the current tag, logging it first.
+  void RaiseEvent(unsigned event, const char* where, const char* with_tag, const char* without_tag);
   void DrainEvents();
   void WaitForStopEnd();
   unsigned Me() const;

@@ -241,7 +241,9 @@ void CWireLink::OnFdRead(int fd) {
     return;
   }
   if (fd == listen_fd_ || !notify_) return;
-  Listen(false);  // silent while the frame is handled
+  // Silent while the frame is handled: a callback that pumps the dispatcher
+  // must not re-enter the reader.
+  notify_->AsyncSelect(this, 0);
   ReadNotification();
   if (notify_) Listen(answer_pending_);
 }

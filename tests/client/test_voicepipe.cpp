@@ -93,6 +93,20 @@ TEST_F(ApiTest, AddingTextDuringASynchronousExecutionIsRefused) {
   EXPECT_EQ(during, KVX_ERR_SYNC_RUNNING);
 }
 
+TEST_F(ApiTest, CallbackThatPumpsTheDispatcherDoesNotReenterTheReader) {
+  FakeScript script;
+  script.on_saytext = then_done({audio(10), audio(20)});
+  OpenChannel(script);
+  HDISPATCH dispatcher = dispatcher_;
+  app_.on_data = [dispatcher](AppRecorder&, _KVX_SOUND_DATA*) { kvxGetandProcess(dispatcher, 50); };
+  kvxAddText(channel_, "text", nullptr);
+  _KVX_EXEC_DATA exec = app_.exec();
+  EXPECT_EQ(kvxExecChannel(channel_, &exec), KVX_OK);
+  ASSERT_EQ(app_.events.size(), 4u);
+  EXPECT_EQ(app_.events[1].bytes, audio(10).data);
+  EXPECT_EQ(app_.events[2].bytes, audio(20).data);
+}
+
 TEST_F(ApiTest, ExitFromACallbackStopsTheExecution) {
   OpenChannel();
   int exited = -1;
