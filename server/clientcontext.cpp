@@ -80,6 +80,7 @@ CAbstractLineStatus* CSockClientContext::GetLineStatus(bool create) {
 }
 
 void CSockClientContext::OnLineState(int state) {
+  m_lineState = state;
   if (state == CAbstractLineStatus::kEnded) PostRemoval();
 }
 
@@ -242,7 +243,11 @@ int CSockClientContext::DispatchChannel(const ServerRequest& request) {
   const int value = static_cast<int>(frame.word24);
   switch (frame.code) {
     case WP_OPEN:
-      return m_channel->Start(&request.open);
+    {
+      const int started = m_channel->Start(request.open);
+      if (started == 1) m_engineStarted = true;
+      return started;
+    }
     case WP_CLOSE:
       return m_channel->Stop();
     case WP_SAYTEXT:
@@ -378,5 +383,13 @@ void CSockClientContext::OnFdClose(int /*fd*/) {
     m_channel->ClearSink(m_sink.get());
   }
   m_channel->Stop();
-  if (!m_channel->ThreadRunning()) PostRemoval();
+  if (!EngineThreadRunning()) PostRemoval();
+}
+
+bool CSockClientContext::EngineThreadRunning() const {
+  if (!m_engineStarted) return false;
+  // A thread that recovered from a fault ends without reaching Ended; one
+  // that reached Ended has posted the removal itself.
+  const int state = m_lineState;
+  return state != CAbstractLineStatus::kError && state != CAbstractLineStatus::kEnded;
 }

@@ -76,6 +76,8 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   void InstallSink(std::unique_ptr<CSockSpeechNotifySink> sink);
   void PostRemoval();
   int ChannelRequestRefused() const;
+  // False when no engine thread was started, or it has ended.
+  bool EngineThreadRunning() const;
 
   bool m_ownsChannel = false;
   bool m_ownsLineStatus = false;
@@ -95,4 +97,6 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   CMsgTarget* m_target;
   CServerState* m_server;
   bool m_closed = false;
+  bool m_engineStarted = false;  // an open request started the engine thread
+  std::atomic<int> m_lineState{0};  // the last state the line reported
 };

@@ -1,36 +1,4 @@
 // The speech server program korvex.
-#include <mcheck.h>
+#include "server/servermain.h"
 
-#include <cstdio>
-#include <memory>
-
-#include "global/syc/rtshared.h"
-#include "server/modeenum.h"
-#include "server/serveroptions.h"
-#include "server/terminal.h"
-#include "server/vodraserver.h"
-
-int main(int argc, char** argv) {
-  rt_attach();
-  int status = 0;
-  ServerOptions options;
-  if (ParseOptions(options, argc, argv)) {
-    if (options.batch) rt_set_mode(RT_MODE_BATCH);
-    if (options.mtrace) mtrace();
-    // The status console needs a terminal on standard input.
-    if (!ConsoleTerminal::IsTerminal()) options.console = false;
-
-    auto server = std::make_unique<CVodraServer>(options, ServerConfig::FromConfigFile());
-    server->SetRateMode(rt_get_mode());
-    status = server->Init();
-    if (status != SERVER_INIT_OK) {
-      std::printf("Parlomat server initialization error: %d\n", status);
-      std::fflush(stdout);
-    } else {
-      status = server->Run();
-    }
-    if (server->ConsoleOn()) server->Terminal().Restore();
-  }
-  rt_detach();
-  return status;
-}
+int main(int argc, char** argv) { return RunServerProgram(argc, argv); }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/csock.h"
+#include "global/engchan/serverconf.h"
 #include "global/syc/rtshared.h"
 #include "server/clientcontext.h"
 #include "server/modeenum.h"
@@ -248,6 +249,9 @@ void CVodraServer::UpdateStatusLine() {
 
 ServerConfig ServerConfig::FromConfigFile() {
   ServerConfig config;
+  config.dataDir = kvx::server_data_dir();
+  config.logDir = kvx::server_log_dir();
+  config.catchExceptions = kvx::server_catch_exceptions();
   config.capacity = kvx::server_settings::Capacity();
   config.productLine = kvx::server_settings::ProductLine();
   config.infoText = kvx::server_settings::InfoText();
