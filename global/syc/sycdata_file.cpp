@@ -14,17 +14,24 @@ namespace {
 
 constexpr size_t kPiece = 4096;
 
-bool write_all_at(int fd, uint64_t offset, const uint8_t* data, size_t size) {
+// Moves size bytes at a file offset in pieces of at most 4096 bytes with
+// pread or pwrite; true when every byte moved.
+template <typename Buffer, typename Io>
+bool transfer_all_at(int fd, uint64_t offset, Buffer* data, size_t size, Io io) {
   while (size > 0) {
     const size_t n = std::min(size, kPiece);
-    const ssize_t w = pwrite(fd, data, n, static_cast<off_t>(offset));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    data += w;
-    offset += static_cast<uint64_t>(w);
-    size -= static_cast<size_t>(w);
+    const ssize_t done = io(fd, data, n, static_cast<off_t>(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    data += done;
+    offset += static_cast<uint64_t>(done);
+    size -= static_cast<size_t>(done);
   }
   return true;
+}
+
+bool write_all_at(int fd, uint64_t offset, const uint8_t* data, size_t size) {
+  return transfer_all_at(fd, offset, data, size, ::pwrite);
 }
 
 bool write_zeros_at(int fd, uint64_t offset, size_t size) {
@@ -100,16 +107,7 @@ bool dat_write_signature(int fd, const DatLayout& layout) {
 }
 
 bool dat_read_at(int fd, uint64_t offset, uint8_t* out, size_t size) {
-  while (size > 0) {
-    const size_t n = std::min(size, kPiece);
-    const ssize_t r = pread(fd, out, n, static_cast<off_t>(offset));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    out += r;
-    offset += static_cast<uint64_t>(r);
-    size -= static_cast<size_t>(r);
-  }
-  return true;
+  return transfer_all_at(fd, offset, out, size, ::pread);
 }
 
 }  // namespace kvx

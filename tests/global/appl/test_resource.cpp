@@ -15,17 +15,8 @@ using kvx_test::TestEngine;
 
 const std::string kData = std::string(KVX_TEST_DATA_DIR) + "/rsrc";
 
-class Resource : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("KORVEX_DATA_ROOT", (dir_.path() + "/synth").c_str(), 1);
-    ASSERT_EQ(SycStaticDataInit(engine_.get(), nullptr, nullptr, 0, 0), 1);
-  }
-  void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
+class Resource : public kvx_test::EngineDataTest {};
 
-  TempDir dir_;
-  TestEngine engine_;
-};
 
 struct KeyCase {
   std::vector<const char*> words;

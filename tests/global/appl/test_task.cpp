@@ -26,10 +26,9 @@ const char* const kModuleTexts[] = {
     "wininput 1.0 01/01/99 (text input)", "predoc 2.1 (documents)", "ini\t1.0", "abrev", "except",
     "appr", "rgl", "tds", "waveout 3.0 date (audio output)\n", "null"};
 
-class ChannelDescription : public ::testing::Test {
+class ChannelDescription : public kvx_test::EngineDataTest {
  protected:
   void SetUp() override {
-    setenv("KORVEX_DATA_ROOT", (dir_.path() + "/synth").c_str(), 1);
     for (const char* text : kModuleTexts) {
       SycModuleDesc m{};
       m.text = text;
@@ -40,12 +39,12 @@ class ChannelDescription : public ::testing::Test {
     modules_[1].line_in_open = my_line_open;
     engine_->modules = modules_.data();
     engine_->module_count = static_cast<int32_t>(modules_.size());
-    ASSERT_EQ(SycStaticDataInit(engine_.get(), nullptr, nullptr, 0, 0), 1);
+    EngineDataTest::SetUp();
     ASSERT_EQ(vox_load(engine_.get(), (kData + "/voix.dsc").c_str()), 1);
   }
   void TearDown() override {
     SycModuleVersionsFree(engine_.get());
-    unsetenv("KORVEX_DATA_ROOT");
+    EngineDataTest::TearDown();
   }
 
   SycChannelDesc* read(const char* process) {
@@ -67,8 +66,6 @@ class ChannelDescription : public ::testing::Test {
   }
   std::vector<int32_t> weights(const SycChannelRecord& c) { return {c.voices, c.voices + 5}; }
 
-  TempDir dir_;
-  TestEngine engine_;
   std::vector<SycModuleDesc> modules_;
 };
 

@@ -16,14 +16,8 @@ using kvx_test::TestEngine;
 
 const std::string kData = std::string(KVX_TEST_DATA_DIR) + "/vox";
 
-class VoiceTable : public ::testing::Test {
+class VoiceTable : public kvx_test::EngineDataTest {
  protected:
-  void SetUp() override {
-    setenv("KORVEX_DATA_ROOT", (dir_.path() + "/synth").c_str(), 1);
-    ASSERT_EQ(SycStaticDataInit(engine_.get(), nullptr, nullptr, 0, 0), 1);
-  }
-  void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
-
   const SycVoice& voice(const char* name) {
     const int i = vox_index(engine_.get(), name);
     EXPECT_GE(i, 0) << name;
@@ -35,9 +29,6 @@ class VoiceTable : public ::testing::Test {
     kvx_test::write_file(dir_.file("voix.dsc"), text);
     return vox_load(engine_.get(), nullptr);
   }
-
-  TempDir dir_;
-  TestEngine engine_;
 };
 
 struct LanguageCase {

@@ -2,6 +2,7 @@
 // captured in memory.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/shm.h>
 #include <unistd.h>
 
@@ -102,5 +103,23 @@ inline std::string read_file(const std::string& path) {
   std::fclose(f);
   return out;
 }
+
+}  // namespace kvx_test
+
+namespace kvx_test {
+
+// A test that runs in a temporary directory with the engine data root moved
+// under it, and an engine whose static data are plain heap blocks.
+class EngineDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("KORVEX_DATA_ROOT", (dir_.path() + "/synth").c_str(), 1);
+    ASSERT_EQ(SycStaticDataInit(engine_.get(), nullptr, nullptr, 0, 0), 1);
+  }
+  void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
+
+  TempDir dir_;
+  TestEngine engine_;
+};
 
 }  // namespace kvx_test

@@ -50,8 +50,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"beyond 32-bit reach", {{0x7FF00000u, 8}, {16, 0x7FF00010u}}, 0x100000000ull,
                                  false}));
 
+// A segment of size bytes with records at the given offsets; the buffer has
+// room past the segment for records placed beyond its end.
 std::vector<uint8_t> segment_with_records(const std::vector<uint32_t>& chain, uint32_t size) {
-  std::vector<uint8_t> seg(size, 0);
+  std::vector<uint8_t> seg(size + sizeof(SycStad) * 4, 0);
   kvx::put_le32(seg.data(), chain.empty() ? 0 : chain[0]);
   for (size_t i = 0; i < chain.size(); ++i) {
     uint8_t* r = seg.data() + chain[i];
