@@ -248,8 +248,10 @@ uint32_t CAudioDest::IADGetStatus() {
   ChannelLock lock(bridge_);
   CSpeechNotifySink* sink = lock.sink();
   if (sink == nullptr) return 0;
+  // The last word serves while it leaves room for a whole sample; a count
+  // below that could never be used and would stall the channel.
   const uint32_t word = static_cast<uint32_t>(bridge_->flow_word.load());
-  if ((word & kFreeMask) > 0) return word;
+  if ((word & kFreeMask) >= static_cast<uint32_t>(block_size_)) return word;
   int answer = 0;
   if (!sink->NotifyWait(WPN_FREESPACESTATUS, 0, 0, 0, 0, &answer)) {
     EnterError(false);

@@ -52,6 +52,7 @@ class CAudioDest final : public IAudioOut {
 
   size_t queued_bytes() const { return queue_.size(); }
   bool in_error() const { return error_; }
+  bool text_end_pending() const { return text_end_; }
 
  private:
   CAudioDest(SycProcess* engine, int rate, int coding);
