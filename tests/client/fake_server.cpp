@@ -261,7 +261,7 @@ void FakeServer::Handle(Connection& conn, const FakeRequest& request) {
         return;
       }
       conn.probed = true;
-      Reply(conn, static_cast<int32_t>(script_.modes.size()));
+      Reply(conn, script_.nbmode_reply.value_or(static_cast<int32_t>(script_.modes.size())));
       return;
     case WP_GETMODEINFO: {
       const size_t count = script_.modes.size();

@@ -79,6 +79,7 @@ struct FakeScript {
   bool answer_requests = true;  // false: read requests, never answer
   std::vector<TTSEMODEINFO> modes;
   std::optional<std::pair<std::string, uint32_t>> redirect;  // WP_PREOPEN answer
+  std::optional<int32_t> nbmode_reply;  // in place of the number of modes
   int32_t notifyport_reply = 1;
   int32_t open_reply = 1;
   int32_t status_reply = 2;

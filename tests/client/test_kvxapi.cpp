@@ -252,6 +252,16 @@ TEST_F(ApiTest, VoiceSearchFollowsTheServersOrder) {
   }
 }
 
+TEST_F(ApiTest, ModeCountIsBoundedBeforeRecordsAreRead) {
+  FakeScript script;
+  script.nbmode_reply = 0x7FFFFFFF;
+  Connect(script);
+  _KVX_CASTLIST_DATA record{};
+  HCASTLIST cursor = nullptr;
+  EXPECT_EQ(kvxFindFirstVoice(server_, nullptr, 0, 0, 0, &record, &cursor), KVX_NOMATCH);
+  for (uint32_t code : fake_->codes()) EXPECT_NE(code, WP_GETMODEINFO);
+}
+
 TEST_F(ApiTest, ParametersGoToTheServer) {
   OpenChannel();
   int value = 0;
