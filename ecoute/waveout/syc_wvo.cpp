@@ -352,3 +352,15 @@ int waveout_intr(SycTask* task, int code, void* argument) {
       return 0;
   }
 }
+
+SycModuleDesc waveout_module_desc() {
+  SycModuleDesc row{};
+  row.init_gbl = waveout_init_gbl;
+  row.open = waveout_open;
+  row.exec = waveout_exec;
+  row.close = waveout_close;
+  row.close_gbl = waveout_close_gbl;
+  row.intr = waveout_intr;
+  row.text = "waveout";
+  return row;
+}

@@ -49,3 +49,6 @@ int waveout_close(SycTask* task);
 int waveout_close_gbl();
 int waveout_intr(SycTask* task, int code, void* argument);
 
+// The module's registry row (descriptor text "waveout").
+SycModuleDesc waveout_module_desc();
+

@@ -188,3 +188,15 @@ int wininput_intr(SycTask* task, int code, void* argument) {
   if (ctx->input_ended) SycPutFin(task, kEndOfInput);
   return 1;
 }
+
+SycModuleDesc wininput_module_desc() {
+  SycModuleDesc row{};
+  row.init_gbl = wininput_init_gbl;
+  row.open = wininput_open;
+  row.exec = wininput_exec;
+  row.close = wininput_close;
+  row.close_gbl = wininput_close_gbl;
+  row.intr = wininput_intr;
+  row.text = "wininput";
+  return row;
+}

@@ -38,3 +38,6 @@ int wininput_exec(SycTask* task);
 int wininput_close(SycTask* task);
 int wininput_close_gbl();
 int wininput_intr(SycTask* task, int code, void* argument);
+
+// The module's registry row (descriptor text "wininput").
+SycModuleDesc wininput_module_desc();

@@ -3,6 +3,8 @@
 
 #include <iterator>
 
+#include "ecoute/waveout/syc_wvo.h"
+#include "front/winin/syc_win.h"
 #include "global/appl/appl.h"
 #include "global/syc/sycbib_internal.h"
 
@@ -23,7 +25,7 @@ int absent_intr(SycTask*, int, void*) { return 0; }
 
 const SycModuleDesc* build_registry(int* rows) {
   static const SycModuleDesc registry[] = {
-      syc_absent_module("wininput"),
+      wininput_module_desc(),
       syc_absent_module("predoc"),
       syc_absent_module("ini"),
       syc_absent_module("abrev"),
@@ -40,7 +42,7 @@ const SycModuleDesc* build_registry(int* rows) {
       syc_absent_module("appr\t1.0.5 26/11/96 (apparieur zezizo1)"),
       syc_absent_module("rgl 1.0.3 16/04/97 (regulateur zezizo1)"),
       syc_absent_module("tds 1.0.3 24/02/97 (trait. psola - zezizo1)"),
-      syc_absent_module("waveout"),
+      waveout_module_desc(),
       syc_absent_module("volgrin 1.1.0  1er Mai 1996 "),
       syc_absent_module("rppr   1.0    11/27/99 (pre-processing - RUSSIAN)"),
       syc_absent_module("enlp   2.0     21/04/98 (parser - english)"),
