@@ -470,6 +470,8 @@ bool stad_free_block(SycStaticData* sd, int segment, int32_t offset) {
 
 int SycStaticDataInit(SycProcess* engine, const char* use_name, const char* build_name, long n1, long n2) {
   if (engine == nullptr) return 0;
+  // A second call starts again from nothing.
+  if (engine->stad != nullptr) SycStaticDataReleaseExec(engine);
   const bool use_shm_ids = is_shm(use_name);
   const bool build_shm_segments = is_shm(build_name);
   int use = use_name == nullptr ? SYC_STAD_USE_NONE : use_shm_ids ? SYC_STAD_USE_SHM : SYC_STAD_USE_FILE;
