@@ -1,0 +1,49 @@
+// Internals of the engine instance shared by its units (init, exec, close,
+// pipeline, requests, traces).
+#pragma once
+
+#include <vector>
+
+#include "global/syc/sycbib_internal.h"
+
+struct SycChannelDesc;
+
+// Every task of the engine in pipeline order (sets IN, SYN, OUT, first to
+// last), with or without the task of an empty channel.
+std::vector<SycTask*> syc_pipeline_tasks(SycProcess* engine, bool with_empty);
+
+// The task at (set, position) of a channel that has tasks, or null.
+SycTask* syc_task_at(SycProcess* engine, int set, int position);
+
+// The task playing a role (0 synchro, 1 mark, 2 memo, 3 fourth), or null.
+SycTask* syc_role_task(SycProcess* engine, int role);
+
+// Process options; the number of the argument that ended the scan, or -1.
+int syc_parse_options(SycProcess* engine, int argc, char** argv, SycProcessOptions* options);
+
+// Builds the three channels and their tasks from the description; 1 or 0
+// (reported).
+int syc_build_channels(SycProcess* engine, SycChannelDesc* desc);
+// Opens every task (the modules' open entries); the tasks opened are
+// appended to opened. 1 or 0 (reported).
+int syc_open_tasks(SycProcess* engine, SycChannelDesc* desc, std::vector<SycTask*>* opened);
+// Opens the streams between the sets and sets the limits, activities and
+// roles. 1 or 0 (reported).
+int syc_open_pipeline(SycProcess* engine);
+// Closes every task's streams and frees the tasks and channels.
+void syc_free_channels(SycProcess* engine);
+
+// The exec loop and the periodic sets.
+void syc_exec_loop(SycProcess* engine);
+void syc_run_periodic_sets(SycProcess* engine);
+
+// Mode names of the task table ("STANDARD", "CONTINUE" ...).
+const char* syc_mode_name(int mode);
+
+// The version listing of -w.
+void syc_version_listing(SycProcess* engine);
+
+// Frees what init allocated for the engine (used by close and by a failed
+// init): request buffer, master state, sets, module table copy, argument
+// words, the options record and the message stream; then the engine.
+void syc_free_engine(SycProcess* engine);
