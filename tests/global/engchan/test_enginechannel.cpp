@@ -1,0 +1,185 @@
+// Engine channels running engine instances of test modules: start and its
+// report, text and commands through the bridge, status, reset and stop.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "channel_fixture.h"
+
+namespace {
+
+using kvx::test::ChannelConfig;
+using kvx::test::Notification;
+using kvx::test::OpenParams;
+using kvx::test::reader_state;
+using kvx::test::RecordingLine;
+using kvx::test::RecordingSink;
+using kvx::test::WaitForText;
+
+ChannelConfig* g_config = nullptr;
+
+class ConfigEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { g_config = new ChannelConfig(); }
+  void TearDown() override {
+    delete g_config;
+    g_config = nullptr;
+  }
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ConfigEnvironment);
+
+class Channel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reader_state().hold_init = false;
+    reader_state().hold_exec = false;
+    std::lock_guard<std::mutex> lock(reader_state().mutex);
+    reader_state().texts.clear();
+  }
+
+  // Opens the channel on a voice and waits for the start report.
+  void Open(CEngineChannel& channel, const char* voice, intptr_t expected) {
+    ASSERT_EQ(channel.SetSink(&sink_), 1);
+    ASSERT_EQ(channel.Start(OpenParams(voice)), 1) << channel.StartError();
+    ASSERT_TRUE(sink_.WaitFor({1159, 0, expected})) << g_config->EngineLog();
+  }
+
+  RecordingSink sink_;
+  RecordingLine line_;
+};
+
+TEST_F(Channel, StartReportsToTheClientAndTextReachesTheEngine) {
+  CEngineChannel channel(&line_);
+  EXPECT_EQ(channel.GetStatus(), 0);
+  Open(channel, "test", 1);
+  EXPECT_EQ(sink_.Connects(), 1);
+  EXPECT_EQ(line_.Voice(), "test");
+  EXPECT_TRUE(line_.WaitFor(CAbstractLineStatus::kReady));
+  EXPECT_EQ(channel.GetStatus(), 2);
+
+  EXPECT_EQ(channel.AddText("hello", 0), 1);
+  EXPECT_TRUE(WaitForText("hello"));
+  EXPECT_TRUE(line_.WaitFor(CAbstractLineStatus::kSpeaking));
+
+  EXPECT_EQ(channel.Stop(), 0);
+  EXPECT_TRUE(line_.WaitFor(CAbstractLineStatus::kEnded)) << g_config->EngineLog();
+  EXPECT_EQ(channel.Stop(), -3);
+  EXPECT_EQ(channel.AddText("late", 0), -3);
+}
+
+TEST_F(Channel, FailedInitIsReportedAndRefusesText) {
+  CEngineChannel channel(&line_);
+  Open(channel, "badinit", -1);
+  EXPECT_TRUE(line_.WaitFor(CAbstractLineStatus::kEnded));
+  EXPECT_EQ(channel.GetStatus(), 1);
+  EXPECT_EQ(channel.AddText("x", 0), -3);
+  EXPECT_EQ(channel.PostCommand('S', 120), -3);
+  EXPECT_EQ(channel.Reset(), -3);
+  EXPECT_TRUE(sink_.WaitFor({1159, 1, -3}));
+}
+
+TEST_F(Channel, StatusWhileTheEngineInitialises) {
+  reader_state().hold_init = true;
+  CEngineChannel channel(&line_);
+  channel.SetSink(&sink_);
+  ASSERT_EQ(channel.Start(OpenParams("test")), 1);
+  EXPECT_EQ(channel.GetStatus(), 1);
+  // Text sent before the engine runs is kept but refused; a second one finds
+  // the first still waiting.
+  EXPECT_EQ(channel.AddText("early", 0), -3);
+  EXPECT_EQ(channel.AddText("second", 6), -5);
+  reader_state().hold_init = false;
+  ASSERT_TRUE(sink_.WaitFor({1159, 0, 1}));
+  EXPECT_TRUE(WaitForText("early"));
+}
+
+TEST_F(Channel, TenthPendingCommandIsRefused) {
+  CEngineChannel channel(&line_);
+  Open(channel, "test", 1);
+  reader_state().hold_exec = true;
+  ASSERT_EQ(channel.AddText("block", 0), 1);
+  ASSERT_TRUE(WaitForText("block"));
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(channel.PostCommand('S', 100 + i), 1) << i;
+  EXPECT_EQ(channel.PostCommand('S', 200), 0);
+  EXPECT_EQ(channel.GetStatus() & 4, 4);
+  reader_state().hold_exec = false;
+}
+
+TEST_F(Channel, ResetIsConfirmedByTheEngine) {
+  CEngineChannel channel(&line_);
+  Open(channel, "test", 1);
+  EXPECT_EQ(channel.Reset(), 1);
+  EXPECT_TRUE(sink_.WaitFor({1159, 1, 1})) << g_config->EngineLog();
+}
+
+TEST_F(Channel, ParametersAreKeptForTheClient) {
+  CEngineChannel channel(&line_);
+  Open(channel, "test", 1);
+  EXPECT_EQ(channel.GetSpeed(), 100);
+  EXPECT_EQ(channel.GetPitch(), 100);
+  EXPECT_EQ(channel.GetVolume(), 32767);
+  EXPECT_EQ(channel.SetSpeed(150), 1);
+  EXPECT_EQ(channel.SetPitch(80), 1);
+  EXPECT_EQ(channel.SetVolume(1000), 1);
+  EXPECT_EQ(channel.GetSpeed(), 150);
+  EXPECT_EQ(channel.GetPitch(), 80);
+  EXPECT_EQ(channel.GetVolume(), 1000);
+}
+
+TEST_F(Channel, DestructorStopsAndJoinsARunningEngine) {
+  {
+    CEngineChannel channel(&line_);
+    Open(channel, "test", 1);
+  }
+  EXPECT_EQ(line_.States().back(), CAbstractLineStatus::kEnded);
+}
+
+TEST_F(Channel, SinkIsClearedOnlyWhenTheLockIsFree) {
+  CEngineChannel channel(&line_);
+  EXPECT_EQ(channel.SetSink(&sink_), 1);
+  EXPECT_EQ(channel.ClearSink(&sink_), 1);
+  EXPECT_EQ(channel.Reset(), -3);
+  EXPECT_TRUE(sink_.Sent().empty());
+}
+
+struct RefusedVoice {
+  const char* voice;
+};
+
+class VoiceRefused : public Channel, public ::testing::WithParamInterface<RefusedVoice> {};
+
+TEST_P(VoiceRefused, NoEngineStarts) {
+  CEngineChannel channel(&line_);
+  channel.SetSink(&sink_);
+  EXPECT_EQ(channel.Start(OpenParams(GetParam().voice)), -1);
+  EXPECT_FALSE(channel.StartError().empty());
+  EXPECT_EQ(channel.GetStatus(), 0);
+  EXPECT_EQ(channel.ArgCount(), 1);
+  EXPECT_STREQ(channel.Arg(0), "HALVI32");
+  EXPECT_TRUE(sink_.Sent().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Channel, VoiceRefused,
+                         ::testing::Values(RefusedVoice{"-d /data/x.dat -e null"}, RefusedVoice{"../Data/test"},
+                                           RefusedVoice{"Data/test"}, RefusedVoice{"nosuchmode"},
+                                           RefusedVoice{""}));
+
+TEST_F(Channel, RawCommandLineWhenTheServerAllowsIt) {
+  g_config->AllowRawCommandLine(true);
+  CEngineChannel channel(&line_);
+  Open(channel, "-d /data/x.dat -e null", -1);
+  g_config->AllowRawCommandLine(false);
+  ASSERT_EQ(channel.ArgCount(), 5);
+  const char* const expected[] = {"HALVIX", "-d", "/data/x.dat", "-e", "null"};
+  for (int i = 0; i < 5; ++i) EXPECT_STREQ(channel.Arg(i), expected[i]) << i;
+  EXPECT_EQ(line_.Voice(), "");
+}
+
+TEST_F(Channel, SecondOpenIsRefused) {
+  CEngineChannel channel(&line_);
+  Open(channel, "test", 1);
+  EXPECT_EQ(channel.Start(OpenParams("test")), -1);
+}
+
+}  // namespace
