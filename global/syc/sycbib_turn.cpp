@@ -33,6 +33,9 @@ int standard_verdict(SycTask* task) {
     const bool go_limit = limit_reached(task->go_limit, task->go_count);
     const bool pass_limit = limit_reached(task->pass_limit, task->passes);
     if (fin && task->passes > 0) return SYK_GO_END;
+    // A starved task reads nothing more this turn: once it has handed
+    // control downstream, its turn is over (handing over again would loop).
+    if (starved && task->passes > 0) return SYK_GO_END;
     if (flushed && !written && !starved) return SYK_GO_END;
     if (pass_limit && !written && !starved && !fin) return SYK_GO_END;
     if (go_limit && !written) {
@@ -69,8 +72,10 @@ void timed_work(SycProcess* engine) {
   engine->scheduler_enabled = 0;
   if (engine->master_link || engine->master_poll_due || engine->periodic_sets) {
     SycClockRead(engine);
-    const long diff = syc_time_diff_ms(engine->next_tick, engine->clock);
-    if (diff > engine->tick_period || -diff > engine->tick_period) {
+    // A tick is due once the clock reaches the next tick time, or when the
+    // clock went back by more than a period.
+    const long ahead = syc_time_diff_ms(engine->next_tick, engine->clock);
+    if (ahead >= 0 || -ahead > engine->tick_period) {
       engine->next_tick = syc_time_add_ms(engine->clock, engine->tick_period);
       if (engine->master_link) engine->master_poll_due = 1;
       if (engine->periodic_sets) engine->periodic_due = 1;

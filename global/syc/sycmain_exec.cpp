@@ -75,7 +75,7 @@ void syc_run_periodic_sets(SycProcess* engine) {
   for (SycSet& set : engine->sets) {
     if (set.period <= 0 || set.channel == nullptr || set.channel->activity <= 0) continue;
     if (engine->mstate != nullptr && engine->mstate->paused) continue;
-    if (syc_time_cmp(set.channel->next_run, engine->clock) < 0) {
+    if (syc_time_cmp(set.channel->next_run, engine->clock) <= 0) {  // its time has come
       set.channel->next_run = syc_time_add_ms(engine->clock, set.period);
       run_set(engine, set);
     }

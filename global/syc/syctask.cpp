@@ -130,6 +130,10 @@ int syc_build_channels(SycProcess* engine, SycChannelDesc* desc) {
         return 0;
       }
       ch->tasks[pos] = task;
+      task->engine = engine;
+      task->in_state = -1;
+      task->out_state = -1;
+      task->out_fd = -1;
       const int row = find_module(engine, static_cast<uint32_t>(rec.tasks[pos]));
       if (row < 0) {
         SycMsg(engine, 5, "Module non supporte defini dans un canal du %s, %s aborte.\n", kSetNames[s], engine->name);
@@ -147,15 +151,11 @@ int syc_build_channels(SycProcess* engine, SycChannelDesc* desc) {
         }
         ch->task_count = 0;  // the task carries the external line's method
       }
-      task->engine = engine;
       task->module = &engine->modules[row];
       task->module_text = engine->versions[row].name;
       task->set = s;
       task->channel = 0;
       task->position = pos;
-      task->in_state = -1;
-      task->out_state = -1;
-      task->out_fd = -1;
       task->go_limit = -1;
       task->pass_limit = -1;
       task->master = engine->mstate;
