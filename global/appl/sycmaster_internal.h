@@ -49,6 +49,16 @@ void mast_save_client(SycPath* path, const SycMastMsg* msg);
 void mast_clear_client(SycPath* path);
 // Whether an answer is the one the path waits for and succeeded.
 bool mast_matches(const SycMastMsg* answer, const SycPath* path);
+// The start of a replay or a spelling: pauses, asks for the current mark
+// (passing a parameter change on first), saves the command's stamp, the
+// state and the client, and moves the path to state. Refused while a switch
+// runs.
+void mast_begin_marking(SycProcess* engine, SycMastMsg* msg, SycPath* path, const char* label, int state);
+// A failed replay or spelling step: the saved client gets an answer of the
+// type, the path returns to its saved state and the engine resumes.
+void mast_give_up(SycProcess* engine, SycPath* path, int type);
+// An answer (class ACK, result 0) of the given type to reply_to and code.
+void mast_answer(SycProcess* engine, const SycPath* path, int type, int reply_to, int code);
 // A MARK request's payload: i16 0, i16 40, the stamp.
 void mast_request_mark(SycProcess* engine, SycPath* path, const int32_t stamp[3]);
 // MODE request with the row of a path mode.

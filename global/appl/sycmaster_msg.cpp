@@ -134,16 +134,27 @@ void master_reply(SycProcess* engine, SycMastMsg* msg) {
   }
 }
 
-void mast_answer_client(SycProcess* engine, SycPath* path, int type) {
-  if (path->client_reply_to == 0) return;
+void mast_answer(SycProcess* engine, const SycPath* path, int type, int reply_to, int code) {
   SycMastMsg answer;
   mast_build(&answer, path, type, SYC_MAST_HEADER);
   answer.msg_class = SYC_MSG_ACK;
   answer.ack = 1;
   answer.result = 0;
-  answer.reply_to = static_cast<int16_t>(path->client_reply_to);
-  answer.code = path->client_code;
+  answer.reply_to = static_cast<int16_t>(reply_to);
+  answer.code = static_cast<int16_t>(code);
   master_reply(engine, &answer);
+}
+
+void mast_answer_client(SycProcess* engine, SycPath* path, int type) {
+  if (path->client_reply_to != 0) mast_answer(engine, path, type, path->client_reply_to, path->client_code);
+}
+
+void mast_give_up(SycProcess* engine, SycPath* path, int type) {
+  mast_answer_client(engine, path, type);
+  mast_clear_client(path);
+  path->mark_counter = 0;
+  path->state = path->saved_state;
+  resume(engine, path);
 }
 
 void mast_save_client(SycPath* path, const SycMastMsg* msg) {

@@ -40,14 +40,7 @@ void NameStream(SycStreamEntry* entry, const SycChannel* channel) {
 void EndPath(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
   if (msg->type == SYC_MSG_FLUXM && !mast_matches(msg, path)) mast_report_erroneous(engine, msg);
   if (path->creator_code != 0) {
-    SycMastMsg answer;
-    mast_build(&answer, path, SYC_MSG_CFLUX, SYC_MAST_HEADER);
-    answer.msg_class = SYC_MSG_ACK;
-    answer.ack = 1;
-    answer.result = 0;
-    answer.reply_to = static_cast<int16_t>(path->creator_reply_to);
-    answer.code = path->creator_code;
-    master_reply(engine, &answer);
+    mast_answer(engine, path, SYC_MSG_CFLUX, path->creator_reply_to, path->creator_code);
   }
   // A set holds one path at most, so no path lies below this one.
   path_release(engine, path->set);

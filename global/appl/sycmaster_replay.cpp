@@ -18,19 +18,10 @@ void Rpmep(SycProcess* engine, SycPath* path) {
   mast_trace(engine, " -> Rpmep (doublage)\n");
 }
 
-// Back to the state before the replay after a failed step.
-void GiveUpReplay(SycProcess* engine, SycPath* path) {
-  mast_answer_client(engine, path, SYC_MSG_RETOUR);
-  mast_clear_client(path);
-  path->mark_counter = 0;
-  path->state = path->saved_state;
-  resume(engine, path);
-}
-
 }  // namespace
 
-void Rpmrk(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
-  mast_trace_path(engine, "Rpmrk", path, false);
+void mast_begin_marking(SycProcess* engine, SycMastMsg* msg, SycPath* path, const char* label, int state) {
+  mast_trace_path(engine, label, path, false);
   if (SwitchRunning(path)) {
     refuse(engine, msg, path);
     return;
@@ -44,8 +35,12 @@ void Rpmrk(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
   mast_save_client(path, msg);
   path->mark_counter = 0;
   path->memo_valid = 1;
-  path->state = SYC_PATH_REPLAY_1;
-  mast_trace_path(engine, "Rpmrk", path, true);
+  path->state = state;
+  mast_trace_path(engine, label, path, true);
+}
+
+void Rpmrk(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
+  mast_begin_marking(engine, msg, path, "Rpmrk", SYC_PATH_REPLAY_1);
 }
 
 void Rpmem(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
@@ -60,7 +55,7 @@ void Rpmem(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
     path->awaited_seq = 0;
     mast_trace(engine, " - echec marquage, on revient a l'etat de base.\n");
     mast_note(engine, "Retour sans effet, marquage en echec.\n");
-    GiveUpReplay(engine, path);
+    mast_give_up(engine, path, SYC_MSG_RETOUR);
   }
   mast_trace_path(engine, "Rpmem", path, true);
 }
@@ -82,7 +77,7 @@ void Rpmod(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
     path->memo_valid = 0;
     mast_trace(engine, " - echec memoriseur, on revient a l'etat de base.\n");
     mast_note(engine, "Retour sans effet, memoriseur en echec.\n");
-    GiveUpReplay(engine, path);
+    mast_give_up(engine, path, SYC_MSG_RETOUR);
   }
   mast_trace_path(engine, "Rpmod", path, true);
 }

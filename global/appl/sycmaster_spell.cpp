@@ -21,21 +21,7 @@ void CountSpellCommand(SycPath* path, const SycMastMsg* msg) {
 }  // namespace
 
 void Spmrk(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
-  mast_trace_path(engine, "Spmrk", path, false);
-  if (path->switch_state == SYC_SWITCH_RUNNING) {
-    refuse(engine, msg, path);
-    return;
-  }
-  pause_once(engine, path);
-  mast_request_mark(engine, path, msg->stamp);
-  for (int i = 0; i < 3; ++i) path->replay_stamp[i] = msg->stamp[i];
-  path->replay_memo = 0;
-  path->saved_state = path->state;
-  mast_save_client(path, msg);
-  path->mark_counter = 0;
-  path->memo_valid = 1;
-  path->state = SYC_PATH_SPELL_1;
-  mast_trace_path(engine, "Spmrk", path, true);
+  mast_begin_marking(engine, msg, path, "Spmrk", SYC_PATH_SPELL_1);
 }
 
 void Spmem(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
@@ -48,13 +34,9 @@ void Spmem(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
     path->memo_valid = 1;
     path->state = SYC_PATH_SPELL_2;
   } else {
-    mast_answer_client(engine, path, SYC_MSG_EPELLATION);
-    mast_clear_client(path);
-    path->mark_counter = 0;
-    path->state = path->saved_state;
     mast_trace(engine, " - echec epellation, retour etat de base.\n");
     mast_note(engine, "Epellation sans effet, marquage en echec.\n");
-    resume(engine, path);
+    mast_give_up(engine, path, SYC_MSG_EPELLATION);
   }
   mast_trace_path(engine, "Spmem", path, true);
 }
