@@ -237,6 +237,19 @@ TEST(SycMainInitTest, UnsupportedModuleAndAbsentModules) {
   }
 }
 
+TEST(SycMainInitTest, ChannelNamingAnAbsentModuleFailsCleanly) {
+  EngineRun run;  // for its directory; the built-in registry is used here
+  run.write("canaux.dsc", "IN\nmdl null\ni/o null\nSYN\nmdl enlp\nOUT\nmdl null\ni/o null\n");
+  std::vector<std::string> args = {"korvex", "-v", run.path("voix.dsc"), "-c", run.path("canaux.dsc"),
+                                   "-e", run.path("log")};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  SycProcess* engine = nullptr;
+  EXPECT_EQ(SycMain(static_cast<int>(argv.size()), argv.data(), SYC_MAIN_INIT, &engine, nullptr), 1);
+  EXPECT_EQ(engine, nullptr);
+  EXPECT_NE(run.read("log").find("Module enlp non disponible dans ce moteur.\n"), std::string::npos) << run.read("log");
+}
+
 TEST(SycMainCloseTest, CloseOrder) {
   EngineRun run;
   run.write("canaux.dsc", "IN\nmdl src\ni/o null\nSYN\nmdl upper\nOUT\nmdl sink\ni/o null\n");
