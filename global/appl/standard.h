@@ -4,6 +4,7 @@
 // swapping and rounding.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -57,8 +58,8 @@ int char_lower_iso(int c);
 // Lower case in the DOS code page 437 repertoire.
 int char_lower_dos(int c);
 // The two lower-case tables (256 entries, indexed by unsigned char).
-extern const unsigned char syc_lower_iso_table[256];
-extern const unsigned char syc_lower_dos_table[256];
+extern const std::array<unsigned char, 256> syc_lower_iso_table;
+extern const std::array<unsigned char, 256> syc_lower_dos_table;
 char* text_upper(char* s);
 char* text_reverse(char* s);
 long round_half_away(double x);

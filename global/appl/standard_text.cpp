@@ -35,36 +35,16 @@ constexpr unsigned char dos_lower(unsigned c) {
   }
 }
 
-template <unsigned char (*F)(unsigned)>
-struct LowerTable {
-  unsigned char t[256];
-  constexpr LowerTable() : t() {
-    for (unsigned c = 0; c < 256; ++c) t[c] = F(c);
-  }
-};
-
-constexpr LowerTable<iso_lower> kIso;
-constexpr LowerTable<dos_lower> kDos;
+constexpr std::array<unsigned char, 256> make_table(unsigned char (*lower)(unsigned)) {
+  std::array<unsigned char, 256> table{};
+  for (unsigned c = 0; c < 256; ++c) table[c] = lower(c);
+  return table;
+}
 
 }  // namespace
 
-const unsigned char syc_lower_iso_table[256] = {
-#define ROW(i) kIso.t[i], kIso.t[i + 1], kIso.t[i + 2], kIso.t[i + 3], kIso.t[i + 4], kIso.t[i + 5], kIso.t[i + 6], kIso.t[i + 7]
-    ROW(0),   ROW(8),   ROW(16),  ROW(24),  ROW(32),  ROW(40),  ROW(48),  ROW(56),
-    ROW(64),  ROW(72),  ROW(80),  ROW(88),  ROW(96),  ROW(104), ROW(112), ROW(120),
-    ROW(128), ROW(136), ROW(144), ROW(152), ROW(160), ROW(168), ROW(176), ROW(184),
-    ROW(192), ROW(200), ROW(208), ROW(216), ROW(224), ROW(232), ROW(240), ROW(248),
-#undef ROW
-};
-
-const unsigned char syc_lower_dos_table[256] = {
-#define ROW(i) kDos.t[i], kDos.t[i + 1], kDos.t[i + 2], kDos.t[i + 3], kDos.t[i + 4], kDos.t[i + 5], kDos.t[i + 6], kDos.t[i + 7]
-    ROW(0),   ROW(8),   ROW(16),  ROW(24),  ROW(32),  ROW(40),  ROW(48),  ROW(56),
-    ROW(64),  ROW(72),  ROW(80),  ROW(88),  ROW(96),  ROW(104), ROW(112), ROW(120),
-    ROW(128), ROW(136), ROW(144), ROW(152), ROW(160), ROW(168), ROW(176), ROW(184),
-    ROW(192), ROW(200), ROW(208), ROW(216), ROW(224), ROW(232), ROW(240), ROW(248),
-#undef ROW
-};
+constinit const std::array<unsigned char, 256> syc_lower_iso_table = make_table(iso_lower);
+constinit const std::array<unsigned char, 256> syc_lower_dos_table = make_table(dos_lower);
 
 int char_lower_iso(int c) { return syc_lower_iso_table[static_cast<unsigned char>(c)]; }
 int char_lower_dos(int c) { return syc_lower_dos_table[static_cast<unsigned char>(c)]; }

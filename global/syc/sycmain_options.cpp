@@ -36,6 +36,20 @@ void set_master_end(SycProcess* engine, int end, const char* value) {
   }
 }
 
+// The options whose value is a name kept in the options record.
+const char* SycProcessOptions::*named_option(int letter) {
+  switch (letter) {
+    case 'P': return &SycProcessOptions::process_name;
+    case 'p': return &SycProcessOptions::desc_name;
+    case 'r': return &SycProcessOptions::rsrc_file;
+    case 'c': return &SycProcessOptions::channel_file;
+    case 'v': return &SycProcessOptions::voice_file;
+    case 'i': return &SycProcessOptions::in_line;
+    case 'o': return &SycProcessOptions::out_line;
+    default: return nullptr;
+  }
+}
+
 }  // namespace
 
 int syc_parse_options(SycProcess* engine, int argc, char** argv, SycProcessOptions* options) {
@@ -54,32 +68,20 @@ int syc_parse_options(SycProcess* engine, int argc, char** argv, SycProcessOptio
       failed = true;
       return false;
     };
-    switch (c == 'P' ? 'P' : std::tolower(static_cast<unsigned char>(c))) {
-      case 'P':
-        if (!need_value()) break;
-        options->process_name = value;
-        ++index;
-        break;
-      case 'p':
-        if (!need_value()) break;
-        options->desc_name = value;
-        ++index;
-        break;
-      case 'r':
-        if (!need_value()) break;
-        options->rsrc_file = value;
-        ++index;
-        break;
-      case 'c':
-        if (!need_value()) break;
-        options->channel_file = value;
-        ++index;
-        break;
-      case 'v':
-        if (!need_value()) break;
-        options->voice_file = value;
-        ++index;
-        break;
+    // The value of an option that needs one (the argument after it), or null.
+    auto take_value = [&]() -> const char* {
+      if (!need_value()) return nullptr;
+      ++index;
+      return value;
+    };
+    const int letter = c == 'P' ? 'P' : std::tolower(static_cast<unsigned char>(c));
+    // Options whose value is a name kept as given.
+    if (const char* SycProcessOptions::*field = named_option(letter)) {
+      if (const char* v = take_value()) options->*field = v;
+      if (failed) return -1;
+      continue;
+    }
+    switch (letter) {
       case 'd':
         if (!has_value || value[0] == '-') {
           options->use_data = "";
@@ -124,35 +126,17 @@ int syc_parse_options(SycProcess* engine, int argc, char** argv, SycProcessOptio
         break;
       }
       case 'e':
-        if (!need_value()) break;
-        engine->error_file = value;
-        ++index;
+        if (const char* v = take_value()) engine->error_file = v;
         break;
       case 'f':
-        if (!need_value()) break;
-        engine->item_trace = std::atoi(value);
-        ++index;
+        if (const char* v = take_value()) engine->item_trace = std::atoi(v);
         break;
       case 'g':
-        if (!need_value()) break;
-        engine->debug = std::atoi(value);
-        ++index;
-        break;
-      case 'i':
-        if (!need_value()) break;
-        options->in_line = value;
-        ++index;
-        break;
-      case 'o':
-        if (!need_value()) break;
-        options->out_line = value;
-        ++index;
+        if (const char* v = take_value()) engine->debug = std::atoi(v);
         break;
       case 'u':
       case 'a':
-        if (!need_value()) break;
-        set_master_end(engine, c == 'u' || c == 'U' ? 0 : 1, value);
-        ++index;
+        if (const char* v = take_value()) set_master_end(engine, letter == 'u' ? 0 : 1, v);
         break;
       case 'w':
         options->version_list = 1;

@@ -1,7 +1,8 @@
 // The parts an engine instance reaches outside the framework: the
-// per-channel controller and the server bridge. An absent part has a null
-// entry; the engine then goes on without it (messages to the controller
-// are dropped, no client command arrives, no audio pump runs).
+// per-channel controller and the server bridge's audio pump. Tests may give
+// an engine other links after init; a null entry means the part is absent
+// (messages to the controller are dropped, no client command arrives, no
+// audio pump runs, and exec ends once no channel is left to run).
 #include "global/appl/sycmaster.h"
 #include "global/engchan/enginebridge.h"
 #include "global/syc/sykimpl.h"

@@ -35,7 +35,7 @@ SycMastMsg request(int type, std::vector<uint8_t> payload = {}, int seq = 1, int
   m.type = static_cast<int16_t>(type);
   m.seq = static_cast<int16_t>(seq);
   m.ack = static_cast<int16_t>(ack);
-  std::memcpy(m.payload, payload.data(), payload.size());
+  if (!payload.empty()) std::memcpy(m.payload, payload.data(), payload.size());
   return m;
 }
 
@@ -249,6 +249,23 @@ TEST_F(RequestTest, LevelsStopFluxmAndAnswers) {
 
   process(request(40));
   EXPECT_EQ(last_.result, -2);
+}
+
+TEST_F(RequestTest, TaskTableAndMessageTraces) {
+  start();
+  engine()->debug = 2;
+  engine()->item_trace = 7;
+  task(1, 0)->watch_input = 1;
+  SycMastMsg pause = request(SYC_MSG_PAUSE, {}, 4, 0);
+  master_queue_request(engine(), &pause);
+  SycProcessRequests(engine());
+  const std::string log = run_.read("log");
+  EXPECT_NE(log.find("engine   =====<pause>==============================\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("                      src: in[0][0]  CONTINUE / STANDARD\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("                    upper:syn[0][0] B CONTINUE / STANDARD\n"), std::string::npos) << log;
+  EXPECT_NE(log.find(std::string(57, '=') + "\n"), std::string::npos);
+  EXPECT_NE(log.find("Mast>Syc ( 1:1 )[ 0:0 ]< 0:0 >\t RQT PAUSE    0 \n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Syc      ( 1:1 )"), std::string::npos) << log;
 }
 
 TEST_F(RequestTest, FullBankKeepsOverwritingItsLastSlot) {
