@@ -45,13 +45,6 @@ inline ReaderState& reader_state() {
   return state;
 }
 
-// Hands control downstream; true when the task starved in this turn and
-// should end it (the scheduler keeps answering "pass" to a starved task).
-inline bool PassOn(SycTask* task) {
-  SykPass(task);
-  return task->starvations > 0;
-}
-
 // The input module: takes text from the bridge, like the text input
 // module does, and raises a fault on the texts "segv" and "fpe".
 struct Reader {
@@ -67,7 +60,7 @@ struct Reader {
     for (;;) {
       const int verdict = SykGo(task->engine, task);
       if (verdict == SYK_GO_PASS) {
-        if (PassOn(task)) return SykEnd(task);
+        SykPass(task);
         continue;
       }
       if (verdict != SYK_GO_ITEM) return SykEnd(task);
@@ -122,7 +115,7 @@ struct Drain {
     for (;;) {
       const int verdict = SykGo(task->engine, task);
       if (verdict == SYK_GO_PASS) {
-        if (PassOn(task)) return SykEnd(task);
+        SykPass(task);
       } else if (verdict != SYK_GO_ITEM) {
         return SykEnd(task);
       } else {
