@@ -1,0 +1,105 @@
+// The client's side of a notification connection in tests: a listening
+// socket on loopback whose port goes into WP_NOTIFYPORT, and the frames the
+// server sends on it.
+#pragma once
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/byteio.h"
+#include "client/wireproto.h"
+
+namespace server_test {
+
+struct Notification {
+  uint32_t id = 0;
+  int32_t wparam = 0;
+  int32_t lparam = 0;
+  uint32_t flags = 0;
+  uint32_t total = 0;
+};
+
+class NotifyListener {
+ public:
+  NotifyListener() {
+    listen_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(listen_, 4);
+    socklen_t len = sizeof a;
+    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+  }
+  ~NotifyListener() {
+    if (peer_ >= 0) close(peer_);
+    close(listen_);
+  }
+  NotifyListener(const NotifyListener&) = delete;
+  NotifyListener& operator=(const NotifyListener&) = delete;
+
+  uint32_t port() const { return static_cast<uint32_t>(port_); }
+
+  bool Accept(int timeoutMs = 10000) {
+    pollfd p{listen_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return false;
+    peer_ = accept(listen_, nullptr, nullptr);
+    return peer_ >= 0;
+  }
+
+  // The next notification (answered with 0 when it asks for an answer).
+  std::optional<Notification> Next(int timeoutMs = 10000) {
+    std::vector<unsigned char> head(kvx::wire::kInBaseSize);
+    if (!ReadExactly(head.data(), 4, timeoutMs)) return std::nullopt;
+    const uint32_t total = kvx::get_le32(head.data());
+    if (total < kvx::wire::kInBaseSize || total > kvx::wire::kMaxInFrameTotal) return std::nullopt;
+    std::vector<unsigned char> frame(total);
+    std::memcpy(frame.data(), head.data(), 4);
+    if (!ReadExactly(frame.data() + 4, total - 4, timeoutMs)) return std::nullopt;
+    Notification n;
+    n.total = total;
+    n.id = kvx::get_le32(frame.data() + 12);
+    n.wparam = static_cast<int32_t>(kvx::get_le32(frame.data() + 16));
+    n.lparam = static_cast<int32_t>(kvx::get_le32(frame.data() + 20));
+    n.flags = kvx::get_le32(frame.data() + 24);
+    if ((n.flags & 3) == 0) {
+      unsigned char answer[4] = {};
+      send(peer_, answer, 4, MSG_NOSIGNAL);
+    }
+    return n;
+  }
+
+  // Skips notifications until one with id arrives.
+  std::optional<Notification> NextOf(uint32_t id, int timeoutMs = 10000) {
+    for (;;) {
+      auto n = Next(timeoutMs);
+      if (!n || n->id == id) return n;
+    }
+  }
+
+ private:
+  bool ReadExactly(unsigned char* to, size_t n, int timeoutMs) {
+    size_t at = 0;
+    while (at < n) {
+      pollfd p{peer_, POLLIN, 0};
+      if (poll(&p, 1, timeoutMs) <= 0) return false;
+      const ssize_t got = recv(peer_, to + at, n - at, 0);
+      if (got <= 0) return false;
+      at += static_cast<size_t>(got);
+    }
+    return true;
+  }
+
+  int listen_ = -1;
+  int peer_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace server_test

@@ -1,0 +1,158 @@
+// Channels end to end: the test build of the server runs an engine whose
+// input module reads the client's text; clients open channels, send text,
+// stop and leave.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/kvxapi.h"
+#include "client/wirerecords.h"
+#include "notify_listener.h"
+#include "raw_client.h"
+#include "server_process.h"
+
+using namespace server_test;
+using namespace kvx::wire;
+
+namespace {
+
+std::string OpenParams(const char* voice) {
+  std::string image(kOpenParamSize, '\0');
+  EncodeOpenParam(MakeOpenParam(voice, 0, 0), reinterpret_cast<unsigned char*>(image.data()));
+  return image;
+}
+
+class ServerChannel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string engine = std::string(KVX_TEST_DATA_DIR) + "/engine";
+    for (const char* file : {"canaux.dsc", "voix.dsc"}) {
+      std::filesystem::copy_file(engine + "/" + file, dir_.dir() / file);
+    }
+    dir_.WriteConf();
+    const std::string files = "-c " + (dir_.dir() / "canaux.dsc") + " -v " + (dir_.dir() / "voix.dsc");
+    auto good = DefaultModeKeys("tst");
+    good["COMMAND/CustomCmdLine"] = files + " -P kvxtest -e " + (dir_.dir() / "Log/engine.log");
+    dir_.AddMode("tst", good);
+    auto broken = DefaultModeKeys("bad");
+    broken["COMMAND/CustomCmdLine"] = "-c " + (dir_.dir() / "nosuch.dsc") + " -v " + (dir_.dir() / "voix.dsc") + " -e null";
+    dir_.AddMode("bad", broken);
+    setenv("KORVEX_CONF_DIR", dir_.dir().path().c_str(), 1);
+    ASSERT_TRUE(server_.Start(dir_, {"-d", "200"}, KVX_TEST_SERVER_BIN)) << server_.Output();
+  }
+  void TearDown() override { unsetenv("KORVEX_CONF_DIR"); }
+
+  // The running channels the server reports.
+  uint32_t RunningChannels() {
+    RawClient probe(server_.port());
+    probe.Send(Request(WP_GETSERVERINFO));
+    const auto info = probe.ReadFrame();
+    return info ? kvx::get_le32(info->data() + 32) : 0xFFFFFFFF;
+  }
+  bool WaitRunningChannels(uint32_t n) {
+    for (int i = 0; i < 100; ++i) {
+      if (RunningChannels() == n) return true;
+      usleep(50000);
+    }
+    return false;
+  }
+
+  ServerFixtureDir dir_;
+  ServerProcess server_;
+};
+
+TEST_F(ServerChannel, OpenTextStopAndLeave) {
+  NotifyListener notify;
+  {
+    RawClient client(server_.port());
+    ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, notify.port())));
+    ASSERT_EQ(client.ReadBare(), 1);
+    ASSERT_TRUE(client.Send(Request(WP_GETSTATUS)));
+    EXPECT_EQ(client.ReadBare(), 0) << "not opened yet";
+    ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("early", 6)}, 0, 6)));
+    EXPECT_EQ(client.ReadBare(), -3) << "stored, but the engine is not running";
+    ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("again", 6)}, 0, 6)));
+    EXPECT_EQ(client.ReadBare(), -5) << "the previous text is still pending";
+
+    ASSERT_TRUE(client.Send(Request(WP_OPEN, {OpenParams("tst")}, 1)));
+    ASSERT_EQ(client.ReadBare(), 1);
+    ASSERT_TRUE(notify.Accept());
+    const auto started = notify.NextOf(WPN_STATUS);
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->wparam, 0);
+    EXPECT_EQ(started->lparam, 1);
+
+    ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("Bonjour.", 9)}, 0, 9)));
+    const auto accepted = client.ReadBare();
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(*accepted == 1 || *accepted == -5) << *accepted;
+    EXPECT_EQ(RunningChannels(), 1u);
+
+    ASSERT_TRUE(client.Send(Request(WP_STOP)));
+    EXPECT_EQ(client.ReadBare(), 1) << "the answer comes before the reset";
+    ASSERT_TRUE(client.Send(Request(WP_GETVOLUME)));
+    EXPECT_EQ(client.ReadBare(), 32767);
+  }
+  // The connection is gone: the engine stops, its thread is joined and the
+  // connection removed.
+  EXPECT_TRUE(WaitRunningChannels(0));
+  EXPECT_TRUE(server_.Running());
+}
+
+TEST_F(ServerChannel, FailedStartIsReportedAndEndsTheConnection) {
+  NotifyListener notify;
+  RawClient client(server_.port());
+  ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, notify.port())));
+  ASSERT_EQ(client.ReadBare(), 1);
+  ASSERT_TRUE(client.Send(Request(WP_OPEN, {OpenParams("bad")}, 1)));
+  ASSERT_EQ(client.ReadBare(), 1);
+  ASSERT_TRUE(notify.Accept());
+  const auto status = notify.NextOf(WPN_STATUS);
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->wparam, 0);
+  EXPECT_EQ(status->lparam, -1);
+  EXPECT_TRUE(client.ClosedByServer()) << "the engine thread ended: the connection is removed";
+}
+
+TEST_F(ServerChannel, VoicesThatAreNoModeAreRefused) {
+  for (const char* voice : {"nosuch", "../Data/tst", "-d /tmp/x.dat -e null"}) {
+    RawClient client(server_.port());
+    ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, static_cast<uint32_t>(FreePort()))));
+    ASSERT_EQ(client.ReadBare(), 1);
+    ASSERT_TRUE(client.Send(Request(WP_OPEN, {OpenParams(voice)}, 1)));
+    EXPECT_EQ(client.ReadBare(), -1) << voice;
+  }
+}
+
+TEST_F(ServerChannel, ClientLibraryOpensAndClosesAChannel) {
+  HSERVER session = nullptr;
+  ASSERT_EQ(kvxCreateServerContext(2, server_.port(), "127.0.0.1", &session), KVX_OK);
+  HDISPATCH dispatcher = nullptr;
+  ASSERT_EQ(kvxCreateDispatcher(&dispatcher), KVX_OK);
+  unsigned long id = 0;
+  EXPECT_EQ(kvxInitChannel(session, "tst", 0, 0, dispatcher, &id), KVX_OK);
+  EXPECT_EQ(RunningChannels(), 1u);
+  EXPECT_EQ(kvxCloseChannel(session, id), KVX_OK);
+  EXPECT_TRUE(WaitRunningChannels(0));
+  kvxDeleteDispatcher(dispatcher);
+  kvxReleaseServerContext(session);
+}
+
+TEST_F(ServerChannel, SoftExitWaitsForAnOpenChannel) {
+  NotifyListener notify;
+  auto client = std::make_unique<RawClient>(server_.port());
+  ASSERT_TRUE(client->Send(Request(WP_NOTIFYPORT, {}, notify.port())));
+  ASSERT_EQ(client->ReadBare(), 1);
+  ASSERT_TRUE(client->Send(Request(WP_OPEN, {OpenParams("tst")}, 1)));
+  ASSERT_EQ(client->ReadBare(), 1);
+  ASSERT_TRUE(notify.Accept());
+  ASSERT_TRUE(notify.NextOf(WPN_STATUS));
+  server_.Signal(SIGTERM);
+  EXPECT_EQ(server_.WaitExit(std::chrono::milliseconds(800)), -1);
+  client.reset();
+  const int status = server_.WaitExit(std::chrono::seconds(10));
+  ASSERT_NE(status, -1);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace

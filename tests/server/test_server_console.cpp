@@ -1,0 +1,121 @@
+// The status console on a pseudo-terminal: the frame is drawn, keys work,
+// q quits, and the terminal is given back as it was.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+
+#include <string>
+
+#include "server_process.h"
+
+using namespace server_test;
+
+namespace {
+
+class ConsoleOnTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.WriteConf("[SERVER]\nProductLine=Lentra\nInfoText=test bench\n");
+    dir_.AddMode("Ondine16", DefaultModeKeys("Ondine16"));
+    winsize size{};
+    size.ws_row = 30;
+    size.ws_col = 100;
+    ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
+    ASSERT_EQ(tcgetattr(slave_, &before_), 0);
+    port_ = FreePort();
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+      dup2(slave_, 2);
+      close(master_);
+      if (chdir(dir_.dir().path().c_str()) != 0) _exit(127);
+      setenv("KORVEX_CONF_DIR", dir_.dir().path().c_str(), 1);
+      const std::string port = std::to_string(port_);
+      execl(KVX_SERVER_BIN, KVX_SERVER_BIN, "-p", port.c_str(), "-d", "200", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+
+  void TearDown() override {
+    if (pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    close(master_);
+    close(slave_);
+  }
+
+  // Reads the screen until text appears (or the time-out).
+  bool WaitFor(const std::string& text, int timeoutMs = 10000) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (screen_.find(text) == std::string::npos) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buf[4096];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) return false;
+      screen_.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+
+  void Key(char key) { ASSERT_EQ(write(master_, &key, 1), 1); }
+
+  ServerFixtureDir dir_;
+  int master_ = -1;
+  int slave_ = -1;
+  termios before_{};
+  int port_ = 0;
+  pid_t pid_ = -1;
+  std::string screen_;
+};
+
+TEST_F(ConsoleOnTerminal, DrawsItsFrameAndQuitsOnItsKey) {
+  ASSERT_TRUE(WaitFor("Starting server...")) << screen_;
+  ASSERT_TRUE(WaitFor("Quorel Parlomat Lentra V4.100 COMMAND (h for help) : ")) << screen_;
+  ASSERT_TRUE(WaitFor("OutputRate\033[27m")) << screen_;
+  EXPECT_NE(screen_.find("STATUS:0/16 Channels | \tcurrent connections#0"), std::string::npos) << screen_;
+
+  // A client connection gets its line.
+  const int client = ConnectLoopback(port_);
+  ASSERT_GE(client, 0);
+  EXPECT_TRUE(WaitFor("\033[1GNO VOICE\033[11GInitializing\033[26G127.0.0.1\033[46GConnected")) << screen_;
+  close(client);
+
+  Key('h');
+  EXPECT_TRUE(WaitFor("\t\tParlomat Interactive command usage")) << screen_;
+  Key(27);
+  Key('q');
+  EXPECT_TRUE(WaitFor("Exiting...")) << screen_;
+  int status = 0;
+  ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
+  pid_ = -1;
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_EQ(after.c_lflag & ICANON, before_.c_lflag & ICANON) << "canonical input restored";
+  EXPECT_EQ(after.c_cc[VMIN], before_.c_cc[VMIN]);
+}
+
+TEST_F(ConsoleOnTerminal, TerminalRestoredAfterSigint) {
+  ASSERT_TRUE(WaitFor("OutputRate")) << screen_;
+  kill(pid_, SIGINT);
+  EXPECT_TRUE(WaitFor("Exiting...")) << screen_;
+  int status = 0;
+  ASSERT_EQ(waitpid(pid_, &status, 0), pid_);
+  pid_ = -1;
+  EXPECT_TRUE(WIFEXITED(status));
+  termios after{};
+  ASSERT_EQ(tcgetattr(slave_, &after), 0);
+  EXPECT_EQ(after.c_lflag & ICANON, before_.c_lflag & ICANON);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// What clients that break the protocol can do to the server: nothing but
+// lose their own connection.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/wirerecords.h"
+#include "raw_client.h"
+#include "server_process.h"
+
+using namespace server_test;
+using namespace kvx::wire;
+
+namespace {
+
+class Robustness : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new ServerFixtureDir;
+    dir_->WriteConf();
+    dir_->AddMode("Ondine16", DefaultModeKeys("Ondine16"));
+    dir_->AddMode("Arnaud16", DefaultModeKeys("Arnaud16"));
+    server_ = new ServerProcess;
+    ASSERT_TRUE(server_->Start(*dir_)) << server_->Output();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete dir_;
+  }
+  void TearDown() override { ExpectServing(); }
+
+  // A well-behaved request on a new connection is still answered.
+  static void ExpectServing() {
+    ASSERT_TRUE(server_->Running()) << server_->Output();
+    RawClient client(server_->port());
+    ASSERT_TRUE(client.Send(Request(WP_GETNBMODE)));
+    EXPECT_EQ(client.ReadBare(), 2);
+  }
+
+  static ServerFixtureDir* dir_;
+  static ServerProcess* server_;
+};
+ServerFixtureDir* Robustness::dir_ = nullptr;
+ServerProcess* Robustness::server_ = nullptr;
+
+std::vector<unsigned char> LengthWord(uint32_t total) {
+  std::vector<unsigned char> b(4);
+  kvx::put_le32(b.data(), total);
+  return b;
+}
+
+TEST_F(Robustness, FramesThatCloseTheConnection) {
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+  };
+  auto lying = Request(WP_GETSTATUS);
+  kvx::put_le32(lying.data() + kReqItemLengths, 5000);
+  std::vector<unsigned char> open(kOpenParamSize);
+  EncodeOpenParam(MakeOpenParam("x", 0, 0), open.data());
+  std::memset(open.data() + 4, 'v', kOpenVoiceSize);
+  const Case cases[] = {
+      {"total below the header", LengthWord(12)},
+      {"huge total", LengthWord(0x7FFFFFFF)},
+      {"item lengths beyond the frame", lying},
+      {"text without terminator", Request(WP_SAYTEXT, {"abc"}, 0, 3)},
+      {"text length beyond its item", Request(WP_SAYTEXT, {std::string("abc", 4)}, 0, 400)},
+      {"open parameters cut short", Request(WP_OPEN, {std::string(20, 'x')})},
+      {"voice identifier without terminator", Request(WP_OPEN, {std::string(open.begin(), open.end())})},
+  };
+  for (const Case& c : cases) {
+    RawClient client(server_->port());
+    ASSERT_TRUE(client.Send(c.bytes)) << c.what;
+    EXPECT_TRUE(client.ClosedByServer()) << c.what;
+  }
+}
+
+TEST_F(Robustness, UnknownCodesAndRequestsWithoutChannelAreAnswered) {
+  RawClient client(server_->port());
+  for (uint32_t code : {99u, 13u, 2u, 4u, 12u, 18u, 25u, 0xFFFFFFFFu}) {
+    ASSERT_TRUE(client.Send(Request(code))) << code;
+    EXPECT_EQ(client.ReadBare(), -1) << code;
+  }
+  ASSERT_TRUE(client.Send(Request(WP_ENDREQUEST)));
+  EXPECT_EQ(client.ReadBare(), 1);
+}
+
+TEST_F(Robustness, LengthWordOneByteAtATime) {
+  RawClient client(server_->port());
+  const auto frame = Request(WP_GETNBMODE);
+  for (unsigned char byte : frame) {
+    ASSERT_TRUE(client.Send({byte}));
+    usleep(2000);
+  }
+  EXPECT_EQ(client.ReadBare(), 2);
+}
+
+TEST_F(Robustness, ModeIndexBeyondTheListIsAnError) {
+  RawClient client(server_->port());
+  ASSERT_TRUE(client.Send(Request(WP_GETMODEINFO, {}, 3)));
+  EXPECT_EQ(client.ReadBare(), -1);
+  ASSERT_TRUE(client.Send(Request(WP_GETMODEINFO, {}, 2)));
+  const auto all = client.ReadFrame();
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->size(), 2 * kModeInfoSize);
+  ASSERT_TRUE(client.Send(Request(WP_GETMODEINFO, {}, 0)));
+  const auto one = client.ReadFrame();
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->size(), kModeInfoSize);
+}
+
+TEST_F(Robustness, SilentAndHalfSentClientsStallNobody) {
+  RawClient silent(server_->port());
+  RawClient half(server_->port());
+  const auto frame = Request(WP_GETNBMODE);
+  ASSERT_TRUE(half.Send({frame.begin(), frame.begin() + 30}));
+  RawClient announcing(server_->port());
+  ASSERT_TRUE(announcing.Send(LengthWord(kMaxRequestTotal)));
+  ExpectServing();
+  // The half-sent request completes later.
+  ASSERT_TRUE(half.Send({frame.begin() + 30, frame.end()}));
+  EXPECT_EQ(half.ReadBare(), 2);
+}
+
+TEST_F(Robustness, ClientThatNeverReadsItsReplies) {
+  RawClient greedy(server_->port());
+  int small = 1 << 12;
+  setsockopt(greedy.fd(), SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  std::vector<unsigned char> burst;
+  for (int i = 0; i < 400; ++i) {
+    const auto r = Request(WP_GETMODEINFO, {}, 2);
+    burst.insert(burst.end(), r.begin(), r.end());
+  }
+  // The server stops reading this client once its replies back up; the send
+  // may therefore block, so it runs without waiting for completion.
+  const int flags = fcntl(greedy.fd(), F_GETFL, 0);
+  fcntl(greedy.fd(), F_SETFL, flags | O_NONBLOCK);
+  send(greedy.fd(), burst.data(), burst.size(), MSG_NOSIGNAL);
+  ExpectServing();
+}
+
+TEST_F(Robustness, NotificationPortThenDisconnect) {
+  {
+    RawClient client(server_->port());
+    ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, static_cast<uint32_t>(FreePort()))));
+    EXPECT_EQ(client.ReadBare(), 1);
+  }
+  ExpectServing();
+}
+
+}  // namespace
