@@ -1,6 +1,8 @@
 // Whole engine instances on test modules: command line, init and its
 // unwinding, the pipeline, exec and close.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "global/appl/appl.h"
 #include "tests/global/syc/syc_test_engine.h"
@@ -248,6 +250,24 @@ TEST(SycMainInitTest, ChannelNamingAnAbsentModuleFailsCleanly) {
   EXPECT_EQ(SycMain(static_cast<int>(argv.size()), argv.data(), SYC_MAIN_INIT, &engine, nullptr), 1);
   EXPECT_EQ(engine, nullptr);
   EXPECT_NE(run.read("log").find("Module enlp non disponible dans ce moteur.\n"), std::string::npos) << run.read("log");
+}
+
+TEST(SycMainExecTest, MasterLinkEndsGivenOnTheCommandLineAreLeftAlone) {
+  EngineRun run;
+  run.write("canaux.dsc", "IN\nmdl src\ni/o null\nSYN\nmdl upper\nOUT\nmdl sink\ni/o null\n");
+  run.write("link", "keep me");
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(run.run({"-u", std::to_string(fds[0]), "-a", run.path("link"), "-e", run.path("log")}, SYC_MAIN_INIT), 0);
+  EXPECT_EQ(run.engine()->master_fd[0], fds[0]);
+  EXPECT_STREQ(run.engine()->master_name[1], run.path("link").c_str());
+  behaviour(0).exec_status = 4;                // the chain ends at once
+  run.engine()->links = SycEngineLinks{};      // and, with no controller, exec with it
+  run.exec_and_close();
+  EXPECT_NE(::fcntl(fds[0], F_GETFD), -1);  // still open
+  EXPECT_EQ(run.read("link"), "keep me");
+  ::close(fds[0]);
+  ::close(fds[1]);
 }
 
 TEST(SycMainCloseTest, CloseOrder) {
