@@ -135,6 +135,18 @@ TEST_F(Channel, DestructorStopsAndJoinsARunningEngine) {
   EXPECT_EQ(line_.States().back(), CAbstractLineStatus::kEnded);
 }
 
+TEST_F(Channel, BatchModeChannelEndsAfterItsEngine) {
+  ASSERT_EQ(rt_set_mode(RT_MODE_BATCH), 0);
+  {
+    CEngineChannel channel(&line_);
+    Open(channel, "test", 1);
+    EXPECT_EQ(channel.AddText("batch", 0), 1);
+    EXPECT_TRUE(WaitForText("batch"));
+  }
+  rt_set_mode(RT_MODE_SHARED);
+  EXPECT_EQ(line_.States().back(), CAbstractLineStatus::kEnded);
+}
+
 TEST_F(Channel, SinkIsClearedOnlyWhenTheLockIsFree) {
   CEngineChannel channel(&line_);
   EXPECT_EQ(channel.SetSink(&sink_), 1);
