@@ -138,6 +138,24 @@ TEST_F(ServerChannel, ClientLibraryOpensAndClosesAChannel) {
   kvxReleaseServerContext(session);
 }
 
+TEST_F(ServerChannel, ClientThatNeverReadsItsNotifications) {
+  NotifyListener notify;  // never accepted, never read
+  RawClient client(server_.port());
+  ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, notify.port())));
+  ASSERT_EQ(client.ReadBare(), 1);
+  ASSERT_TRUE(client.Send(Request(WP_OPEN, {OpenParams("tst")}, 1)));
+  ASSERT_EQ(client.ReadBare(), 1);
+  for (int i = 0; i < 200; ++i) {
+    ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("Encore.", 8)}, 0, 8)));
+    ASSERT_TRUE(client.ReadBare());
+  }
+  // Another client is served meanwhile.
+  RawClient other(server_.port());
+  ASSERT_TRUE(other.Send(Request(WP_GETNBMODE)));
+  EXPECT_EQ(other.ReadBare(), 2);
+  EXPECT_EQ(RunningChannels(), 1u);
+}
+
 TEST_F(ServerChannel, SoftExitWaitsForAnOpenChannel) {
   NotifyListener notify;
   auto client = std::make_unique<RawClient>(server_.port());

@@ -1,0 +1,100 @@
+// Load check of the server (a program, not a test): rounds of 100 clients
+// that each open a channel, send a text and close. The server's open
+// descriptors and resident memory are printed after every round; they must
+// come back to their level after the first round.
+//
+//   server_load_bench [rounds]     (default 10)
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/wirerecords.h"
+#include "notify_listener.h"
+#include "raw_client.h"
+#include "server_process.h"
+
+using namespace server_test;
+using namespace kvx::wire;
+
+namespace {
+
+constexpr int kClients = 100;
+
+long ResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+uint32_t RunningChannels(int port) {
+  RawClient probe(port);
+  probe.Send(Request(WP_GETSERVERINFO));
+  const auto info = probe.ReadFrame();
+  return info ? kvx::get_le32(info->data() + 32) : 0xFFFFFFFF;
+}
+
+struct Client {
+  NotifyListener notify;
+  std::unique_ptr<RawClient> request;
+};
+
+// One round; false when a step failed.
+bool Round(int port) {
+  std::string open(kOpenParamSize, '\0');
+  EncodeOpenParam(MakeOpenParam("tst", 0, 0), reinterpret_cast<unsigned char*>(open.data()));
+  std::vector<std::unique_ptr<Client>> clients;
+  for (int i = 0; i < kClients; ++i) {
+    auto c = std::make_unique<Client>();
+    c->request = std::make_unique<RawClient>(port);
+    if (!c->request->Send(Request(WP_NOTIFYPORT, {}, c->notify.port())) || c->request->ReadBare() != 1) return false;
+    if (!c->request->Send(Request(WP_OPEN, {open}, 1)) || c->request->ReadBare() != 1) return false;
+    clients.push_back(std::move(c));
+  }
+  for (auto& c : clients) {
+    if (!c->notify.Accept()) return false;
+    const auto started = c->notify.NextOf(WPN_STATUS);
+    if (!started || started->lparam != 1) return false;
+    if (!c->request->Send(Request(WP_SAYTEXT, {std::string("Bonjour tout le monde.", 23)}, 0, 23))) return false;
+    if (!c->request->ReadBare()) return false;
+  }
+  clients.clear();  // every client leaves
+  for (int i = 0; i < 200 && RunningChannels(port) != 0; ++i) usleep(50000);
+  return RunningChannels(port) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 10;
+  ServerFixtureDir dir;
+  const std::string engine = std::string(KVX_TEST_DATA_DIR) + "/engine";
+  for (const char* file : {"canaux.dsc", "voix.dsc"}) std::filesystem::copy_file(engine + "/" + file, dir.dir() / file);
+  dir.WriteConf("[SERVER]\nCapacity=999\n");
+  auto mode = DefaultModeKeys("tst");
+  mode["COMMAND/CustomCmdLine"] =
+      "-c " + (dir.dir() / "canaux.dsc") + " -v " + (dir.dir() / "voix.dsc") + " -P kvxtest -e null";
+  dir.AddMode("tst", mode);
+  ServerProcess server;
+  if (!server.Start(dir, {}, KVX_TEST_SERVER_BIN)) {
+    std::fprintf(stderr, "the server did not start:\n%s", server.Output().c_str());
+    return 1;
+  }
+  std::printf("start:    %3d descriptors, %6ld KiB resident\n", server.OpenDescriptors(), ResidentKiB(server.pid()));
+  for (int r = 1; r <= rounds; ++r) {
+    if (!Round(server.port())) {
+      std::fprintf(stderr, "round %d failed\n", r);
+      return 1;
+    }
+    std::printf("round %2d: %3d descriptors, %6ld KiB resident\n", r, server.OpenDescriptors(),
+                ResidentKiB(server.pid()));
+    std::fflush(stdout);
+  }
+  return 0;
+}
