@@ -180,6 +180,21 @@ int syc_build_channels(SycProcess* engine, SycChannelDesc* desc) {
       }
       following = task;
     }
+    // The channel's last task writes into the next set's first task from
+    // the start, so that items its module writes at open are not lost.
+    if (s != SYC_SET_OUT && ch->task_count > 0) {
+      SycChannel* next = engine->sets[s + 1].channel;
+      if (next->task_count > 0) {
+        SycTask* reader = next->tasks[0];
+        if (reader->in_state == -1 && !SykOpenIn(reader, nullptr)) {
+          SycMsg(engine, 5, "SykOpenIn() interne impossible, %s aborte.\n", engine->name);
+          return 0;
+        }
+        SycTask* writer = ch->tasks[ch->task_count - 1];
+        writer->out_stream = reader->in_stream;
+        writer->out_state = 0;
+      }
+    }
   }
   return 1;
 }
@@ -225,7 +240,7 @@ int open_in(SycProcess* engine, SycTask* task, const char* name) {
 }
 
 int open_ring_in(SycProcess* engine, SycTask* task) {
-  if (SykOpenIn(task, nullptr)) return 1;
+  if (task->in_state != -1 || SykOpenIn(task, nullptr)) return 1;  // opened when its writer was built
   SycMsg(engine, 5, "SykOpenIn() interne impossible, %s aborte.\n", engine->name);
   return 0;
 }

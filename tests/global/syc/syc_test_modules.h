@@ -31,6 +31,7 @@ struct FakeBehaviour {
   bool fail_open = false;
   int roles = 0;
   int exec_status = 0;  // returned at once by exec when not 0
+  int open_item = 0;    // when not 0, open writes SYC_SIL with this value
   int intr_result = 1;
   bool edit_param = false;                   // PARAM: write 99 into the record's value
   std::function<void(SycTask*)> on_turn;     // called at the start of every turn
@@ -73,7 +74,12 @@ struct Fake {
     events().push_back("open " + fake_name(N));
     behaviour(N).open_args.assign(argv, argv + argc);
     if (behaviour(N).fail_open) return 0;
-    return SycOpen(task, 16, behaviour(N).roles) != nullptr;
+    if (SycOpen(task, 16, behaviour(N).roles) == nullptr) return 0;
+    if (behaviour(N).open_item != 0) {
+      SycItem item = SycItemMake(SYC_SIL, behaviour(N).open_item);
+      if (SycPut(task, &item) < 0) return 0;
+    }
+    return 1;
   }
   static int exec(SycTask* task) {
     FakeBehaviour& b = behaviour(N);

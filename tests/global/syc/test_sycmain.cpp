@@ -73,6 +73,25 @@ TEST(SycMainTest, ThreeTaskChainTurnsAPlainFileIntoAnItemFile) {
   EXPECT_EQ(texts[3], "SYC_FIN          STREAM ");
 }
 
+TEST(SycMainTest, ItemsWrittenAtOpenReachTheNextSet) {
+  EngineRun run;
+  run.write("canaux.dsc", kChain);
+  run.write("in.txt", "x\n");
+  behaviour(0).open_item = 77;  // src, the IN set's only task
+  behaviour(1).open_item = 88;  // upper, the SYN set's only task
+  ASSERT_EQ(run.run({"-p", "test", "-i", run.path("in.txt"), "-o", run.path("out.items"), "-e", run.path("log")},
+                    SYC_MAIN_INIT),
+            0)
+      << run.read("log");
+  run.exec_and_close();
+  std::vector<std::string> texts;
+  read_items(run.path("out.items"), &texts);
+  ASSERT_EQ(texts.size(), 4u) << run.read("log");
+  EXPECT_EQ(texts[0], "SYC_SIL          88 ms");
+  EXPECT_EQ(texts[1], "SYC_SIL          77 ms");
+  EXPECT_EQ(texts[2], "SYC_TXT          {X}");
+}
+
 }  // namespace
 
 namespace {
