@@ -210,7 +210,7 @@ void CSockClientContext::DispatchRequest(const ServerRequest& request) {
     case WP_GETMODEINFO: {
       const CModeEnum* modes = m_server != nullptr ? m_server->Modes() : nullptr;
       const int count = modes != nullptr ? modes->GetCount() : 0;
-      if (frame.word16 > static_cast<uint32_t>(count)) {
+      if (modes == nullptr || frame.word16 > static_cast<uint32_t>(count)) {
         // An index past the list: a bare -1, which a client waiting for a
         // frame recognises after four bytes.
         ReplyValue(-1);

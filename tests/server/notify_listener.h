@@ -46,6 +46,8 @@ class NotifyListener {
   NotifyListener& operator=(const NotifyListener&) = delete;
 
   uint32_t port() const { return static_cast<uint32_t>(port_); }
+  // The answer given to notifications that wait for one (0 by default).
+  void SetAnswer(uint32_t answer) { answer_ = answer; }
 
   bool Accept(int timeoutMs = 10000) {
     pollfd p{listen_, POLLIN, 0};
@@ -70,7 +72,8 @@ class NotifyListener {
     n.lparam = static_cast<int32_t>(kvx::get_le32(frame.data() + 20));
     n.flags = kvx::get_le32(frame.data() + 24);
     if ((n.flags & 3) == 0) {
-      unsigned char answer[4] = {};
+      unsigned char answer[4];
+      kvx::put_le32(answer, answer_);
       send(peer_, answer, 4, MSG_NOSIGNAL);
     }
     return n;
@@ -100,6 +103,7 @@ class NotifyListener {
   int listen_ = -1;
   int peer_ = -1;
   int port_ = 0;
+  uint32_t answer_ = 0;
 };
 
 }  // namespace server_test

@@ -10,6 +10,7 @@
 
 #include "base/byteio.h"
 #include "client/wireproto.h"
+#include "notify_listener.h"
 #include "server/vodralinestatus.h"
 
 namespace {
@@ -69,65 +70,28 @@ TEST(NotifyFrames, CodedSignalCompactForm) {
   EXPECT_EQ(sink.BuildFrame(WPN_DATA, 0, reinterpret_cast<intptr_t>(&tooShort), 0), nullptr);
 }
 
-// A client's notification port on loopback.
-class NotifyPort {
- public:
-  NotifyPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(fd_, 4);
-    socklen_t len = sizeof a;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
-  }
-  ~NotifyPort() {
-    if (peer_ >= 0) close(peer_);
-    close(fd_);
-  }
-  int port() const { return port_; }
-  int Accept() { return peer_ = accept(fd_, nullptr, nullptr); }
-  std::vector<unsigned char> ReadFrame() {
-    unsigned char head[4];
-    if (recv(peer_, head, 4, MSG_WAITALL) != 4) return {};
-    std::vector<unsigned char> frame(kvx::get_le32(head));
-    std::memcpy(frame.data(), head, 4);
-    if (recv(peer_, frame.data() + 4, frame.size() - 4, MSG_WAITALL) != static_cast<ssize_t>(frame.size() - 4)) return {};
-    return frame;
-  }
-  void Answer(uint32_t value) {
-    unsigned char b[4];
-    kvx::put_le32(b, value);
-    send(peer_, b, 4, MSG_NOSIGNAL);
-  }
-
- private:
-  int fd_ = -1;
-  int peer_ = -1;
-  int port_ = 0;
-};
-
 TEST(NotifySink, WaitsForTheAnswerAndCountsBytes) {
-  NotifyPort port;
-  CSockSpeechNotifySink sink(Loopback(), port.port());
+  server_test::NotifyListener port;
+  port.SetAnswer(0x07003E80);
+  CSockSpeechNotifySink sink(Loopback(), static_cast<int>(port.port()));
   CVodraLineStatus line(nullptr, "127.0.0.1");
   line.SetState(CAbstractLineStatus::kSpeaking);
   sink.SetLineStatus(&line);
   ASSERT_EQ(sink.Connect(0, 0), 1);
-  ASSERT_GE(port.Accept(), 0);
+  ASSERT_TRUE(port.Accept());
   EXPECT_EQ(sink.Connect(0, 0), 0) << "already connected";
 
   std::thread client([&port] {
-    const auto question = port.ReadFrame();
-    ASSERT_EQ(question.size(), 40u);
-    EXPECT_EQ(kvx::get_le32(question.data() + 24), 0u) << "flags 0: an answer is awaited";
-    port.Answer(0x07003E80);
-    const auto done = port.ReadFrame();
-    EXPECT_EQ(kvx::get_le32(done.data() + 24), 2u);
-    const auto event = port.ReadFrame();
-    EXPECT_EQ(kvx::get_le32(event.data() + 24), 1u);
+    const auto question = port.Next();
+    ASSERT_TRUE(question);
+    EXPECT_EQ(question->total, 40u);
+    EXPECT_EQ(question->flags, 0u) << "flags 0: an answer is awaited";
+    const auto done = port.Next();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->flags, 2u);
+    const auto event = port.Next();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->flags, 1u);
   });
   int answer = 0;
   EXPECT_EQ(sink.NotifyWait(WPN_FREESPACESTATUS, 0, 0, 0, 0, &answer), 1);
@@ -144,10 +108,10 @@ TEST(NotifySink, WaitsForTheAnswerAndCountsBytes) {
 }
 
 TEST(NotifySink, AbortEndsABlockedWaitForAnAnswer) {
-  NotifyPort port;
-  CSockSpeechNotifySink sink(Loopback(), port.port());
+  server_test::NotifyListener port;
+  CSockSpeechNotifySink sink(Loopback(), static_cast<int>(port.port()));
   ASSERT_EQ(sink.Connect(0, 0), 1);
-  ASSERT_GE(port.Accept(), 0);
+  ASSERT_TRUE(port.Accept());
   std::thread aborter([&sink] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     sink.Abort();

@@ -49,10 +49,16 @@ class ConsoleOnTerminal : public ::testing::Test {
     close(slave_);
   }
 
-  // Reads the screen until text appears (or the time-out).
-  bool WaitFor(const std::string& text, int timeoutMs = 10000) {
+  static size_t Count(const std::string& screen, const std::string& text) {
+    size_t n = 0;
+    for (size_t at = screen.find(text); at != std::string::npos; at = screen.find(text, at + 1)) ++n;
+    return n;
+  }
+
+  // Reads the screen until text appears `times` times (or the time-out).
+  bool WaitFor(const std::string& text, int timeoutMs = 10000, size_t times = 1) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (screen_.find(text) == std::string::npos) {
+    while (Count(screen_, text) < times) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       pollfd p{master_, POLLIN, 0};
@@ -82,7 +88,8 @@ TEST_F(ConsoleOnTerminal, DrawsItsFrameAndQuitsOnItsKey) {
   ASSERT_TRUE(WaitFor("OutputRate\033[27m")) << screen_;
   EXPECT_NE(screen_.find("STATUS:0/16 Channels | \tcurrent connections#0"), std::string::npos) << screen_;
 
-  // A client connection gets its line.
+  // A client connection gets its line (once the main loop runs).
+  ASSERT_TRUE(WaitFor("OutputRate", 10000, 2)) << screen_;
   const int client = ConnectLoopback(port_);
   ASSERT_GE(client, 0);
   EXPECT_TRUE(WaitFor("\033[1GNO VOICE\033[11GInitializing\033[26G127.0.0.1\033[46GConnected")) << screen_;
@@ -106,7 +113,9 @@ TEST_F(ConsoleOnTerminal, DrawsItsFrameAndQuitsOnItsKey) {
 }
 
 TEST_F(ConsoleOnTerminal, TerminalRestoredAfterSigint) {
-  ASSERT_TRUE(WaitFor("OutputRate")) << screen_;
+  // The second frame is drawn by the main loop, once the start-up (signal
+  // handlers included) is complete.
+  ASSERT_TRUE(WaitFor("OutputRate", 10000, 2)) << screen_;
   kill(pid_, SIGINT);
   EXPECT_TRUE(WaitFor("Exiting...")) << screen_;
   int status = 0;
