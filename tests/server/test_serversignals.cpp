@@ -58,7 +58,9 @@ TEST(ServerSignals, CrashesNotCaughtWhenSwitchedOff) {
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status));
+  // The fault ends the child (by the signal, or through a sanitizer's own
+  // handler in a sanitizer build).
+  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
   std::ifstream dump(dir.path() + "/m" + std::to_string(child) + ".stack.log");
   EXPECT_FALSE(dump.good()) << "no dump file";
 }
