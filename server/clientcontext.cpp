@@ -13,7 +13,7 @@
 #include "global/syc/rtshared.h"
 #include "server/modeenum.h"
 #include "server/msgqueue.h"
-#include "server/serverinfo.h"
+#include "server/serverstate.h"
 #include "server/socknotifysink.h"
 #include "server/vodralinestatus.h"
 

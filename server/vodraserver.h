@@ -15,7 +15,7 @@
 
 #include "base/dispatch.h"
 #include "server/msgqueue.h"
-#include "server/serverinfo.h"
+#include "server/serverstate.h"
 #include "server/serveroptions.h"
 #include "server/serversignals.h"
 #include "server/terminal.h"
