@@ -81,7 +81,9 @@ CAbstractLineStatus* CSockClientContext::GetLineStatus(bool create) {
 
 void CSockClientContext::OnLineState(int state) {
   m_lineState = state;
-  if (state == CAbstractLineStatus::kEnded) PostRemoval();
+  // An engine thread that ends after a fault stays in Error; once its
+  // client has gone, nothing else would remove the connection.
+  if (state == CAbstractLineStatus::kEnded || (state == CAbstractLineStatus::kError && m_closed)) PostRemoval();
 }
 
 void CSockClientContext::PostRemoval() {

@@ -96,7 +96,7 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   CAbstractLineStatus* m_lineStatus = nullptr;
   CMsgTarget* m_target;
   CServerState* m_server;
-  bool m_closed = false;
+  std::atomic<bool> m_closed{false};  // the connection ended (read by the engine thread too)
   bool m_engineStarted = false;  // an open request started the engine thread
   std::atomic<int> m_lineState{0};  // the last state the line reported
 };
