@@ -80,9 +80,11 @@ CAbstractLineStatus* CSockClientContext::GetLineStatus(bool create) {
 }
 
 void CSockClientContext::OnLineState(int state) {
-  m_lineState = state;
-  // An engine thread that ends after a fault stays in Error; once its
-  // client has gone, nothing else would remove the connection.
+  // Ended is the engine thread's last word; Error is the last word of a
+  // thread that recovered from a fault. The states that follow (a stop
+  // still says Ending) do not bring the thread back.
+  if (state == CAbstractLineStatus::kEnded || state == CAbstractLineStatus::kError) m_engineEnded = true;
+  // A connection whose client has gone is removed once its thread ended.
   if (state == CAbstractLineStatus::kEnded || (state == CAbstractLineStatus::kError && m_closed)) PostRemoval();
 }
 
@@ -390,8 +392,5 @@ void CSockClientContext::OnFdClose(int /*fd*/) {
 
 bool CSockClientContext::EngineThreadRunning() const {
   if (!m_engineStarted) return false;
-  // A thread that recovered from a fault ends without reaching Ended; one
-  // that reached Ended has posted the removal itself.
-  const int state = m_lineState;
-  return state != CAbstractLineStatus::kError && state != CAbstractLineStatus::kEnded;
+  return !m_engineEnded;
 }

@@ -98,5 +98,5 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   CServerState* m_server;
   std::atomic<bool> m_closed{false};  // the connection ended (read by the engine thread too)
   bool m_engineStarted = false;  // an open request started the engine thread
-  std::atomic<int> m_lineState{0};  // the last state the line reported
+  std::atomic<bool> m_engineEnded{false};  // the engine thread ended (normally or after a fault)
 };

@@ -2,6 +2,7 @@
 // input module and a pass-through test module in the engine's module
 // registry, so that a channel can run an engine that reads the client's
 // text from the bridge. Never installed; only the tests start it.
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -13,7 +14,16 @@
 
 namespace {
 
-// "kvxpass": passes every item on unchanged.
+// A text that makes the test module fault, so that tests can watch a channel
+// recover from a crash of its engine.
+constexpr char kCrashText[] = "CRASH";
+
+bool IsCrashText(const SycItem& item) {
+  return item.kind == SYC_TXT && SycItemSize(item) >= static_cast<int>(sizeof kCrashText) - 1 &&
+         std::memcmp(SycItemPayload(item), kCrashText, sizeof kCrashText - 1) == 0;
+}
+
+// "kvxpass": passes every item on unchanged (and faults on kCrashText).
 int PassOpen(SycTask* task, int32_t*, int, char**, SycProcess*) { return SycOpen(task, 16, 0) != nullptr; }
 
 int PassExec(SycTask* task) {
@@ -31,6 +41,7 @@ int PassExec(SycTask* task) {
       SycPutFin(task, SycItemValue(item));
     } else {
       if (item.length != 0) SycKeep(task, &item);
+      if (IsCrashText(item)) raise(SIGSEGV);
       SycPut(task, &item);
       if (item.kind == SYC_FLUSH) SykFlushed(task);
     }

@@ -156,6 +156,35 @@ TEST_F(ServerChannel, ClientThatNeverReadsItsNotifications) {
   EXPECT_EQ(RunningChannels(), 1u);
 }
 
+TEST_F(ServerChannel, CrashedEngineIsRemovedWhenItsClientLeaves) {
+  NotifyListener notify;
+  {
+    RawClient client(server_.port());
+    ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, notify.port())));
+    ASSERT_EQ(client.ReadBare(), 1);
+    ASSERT_TRUE(client.Send(Request(WP_OPEN, {OpenParams("tst")}, 1)));
+    ASSERT_EQ(client.ReadBare(), 1);
+    ASSERT_TRUE(notify.Accept());
+    ASSERT_TRUE(notify.NextOf(WPN_STATUS));
+    ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("CRASH", 6)}, 0, 6)));
+    ASSERT_EQ(client.ReadBare(), 1);
+    // The engine thread recovers and ends; the connection stays until the
+    // client leaves.
+    bool dumped = false;
+    for (int i = 0; i < 100 && !dumped; ++i) {
+      for (const auto& entry : std::filesystem::directory_iterator(dir_.dir() / "Log")) {
+        dumped = dumped || entry.path().filename().string().ends_with(".stack.log");
+      }
+      usleep(50000);
+    }
+    EXPECT_TRUE(dumped) << "a stack dump in the log directory";
+    ASSERT_TRUE(client.Send(Request(WP_GETSTATUS)));
+    EXPECT_TRUE(client.ReadBare()) << "still answered";
+  }
+  EXPECT_TRUE(WaitRunningChannels(0));
+  EXPECT_TRUE(server_.Running());
+}
+
 TEST_F(ServerChannel, SoftExitWaitsForAnOpenChannel) {
   NotifyListener notify;
   auto client = std::make_unique<RawClient>(server_.port());
