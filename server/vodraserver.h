@@ -17,6 +17,7 @@
 #include "server/msgqueue.h"
 #include "server/serverstate.h"
 #include "server/serveroptions.h"
+#include "server/serversettings.h"
 #include "server/serversignals.h"
 #include "server/terminal.h"
 
@@ -37,12 +38,12 @@ enum : int {
   SERVER_INIT_SIGNALS = -7,      // the signal handlers were not installed
 };
 
-// Where the server finds its settings; read from korvex.conf by default.
+// The server's settings (FromConfigFile reads them from korvex.conf).
 struct ServerConfig {
   std::string dataDir;
   std::string logDir;
   bool catchExceptions = true;
-  int capacity = 16;
+  int capacity = kvx::server_settings::kDefaultCapacity;
   std::string productLine;
   std::string infoText;
 
