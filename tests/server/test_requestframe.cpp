@@ -9,6 +9,7 @@
 #include "base/byteio.h"
 #include "client/outframe.h"
 #include "client/wirerecords.h"
+#include "malformed_frames.h"
 
 using namespace kvx::wire;
 
@@ -77,31 +78,9 @@ TEST(RequestFrame, ImpossibleLengthsEndTheConnection) {
 }
 
 TEST(RequestFrame, MalformedFramesAreViolations) {
-  struct Case {
-    const char* what;
-    std::vector<unsigned char> frame;
-  };
-  auto lyingItem = Build(WP_GETSTATUS);
-  kvx::put_le32(lyingItem.data() + kReqItemLengths, 1000);
-  auto unterminated = Build(WP_SAYTEXT, {"abc"}, 3);
-  auto longerThanItem = Build(WP_SAYTEXT, {std::string("abc", 4)}, 5);
-  auto shortOpen = Build(WP_OPEN, {std::string(100, 'x')});
-  std::vector<unsigned char> open(kOpenParamSize);
-  EncodeOpenParam(MakeOpenParam("voice", 0, 0), open.data());
-  std::memset(open.data() + 4, 'v', kOpenVoiceSize);
-  auto voiceUnterminated = Build(WP_OPEN, {std::string(open.begin(), open.end())});
-  auto shortTotal = Build(WP_GETSTATUS);
-  kvx::put_le32(shortTotal.data(), 40);
-
-  const Case cases[] = {{"item beyond the frame", lyingItem},
-                        {"text without terminator", unterminated},
-                        {"text length beyond its item", longerThanItem},
-                        {"open parameters too short", shortOpen},
-                        {"voice identifier without terminator", voiceUnterminated},
-                        {"total below the header", shortTotal}};
-  for (const Case& c : cases) {
+  for (const server_test::MalformedFrame& c : server_test::MalformedFrames()) {
     ServerRequest request;
-    EXPECT_EQ(DecodeRequest(c.frame.data(), c.frame.size(), request), RequestCheck::Violation) << c.what;
+    EXPECT_EQ(DecodeRequest(c.bytes.data(), c.bytes.size(), request), RequestCheck::Violation) << c.what;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "client/kvxapi.h"
 #include "client/wirerecords.h"
@@ -57,6 +58,15 @@ class ServerChannel : public ::testing::Test {
     return false;
   }
 
+  // WP_NOTIFYPORT and WP_OPEN on voice, then the start report on the
+  // notification connection (nothing when a step failed).
+  static std::optional<Notification> OpenChannel(RawClient& client, NotifyListener& notify, const char* voice) {
+    if (!client.Send(Request(WP_NOTIFYPORT, {}, notify.port())) || client.ReadBare() != 1) return std::nullopt;
+    if (!client.Send(Request(WP_OPEN, {OpenParams(voice)}, 1)) || client.ReadBare() != 1) return std::nullopt;
+    if (!notify.Accept()) return std::nullopt;
+    return notify.NextOf(WPN_STATUS);
+  }
+
   ServerFixtureDir dir_;
   ServerProcess server_;
 };
@@ -102,12 +112,7 @@ TEST_F(ServerChannel, OpenTextStopAndLeave) {
 TEST_F(ServerChannel, FailedStartIsReportedAndEndsTheConnection) {
   NotifyListener notify;
   RawClient client(server_.port());
-  ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, notify.port())));
-  ASSERT_EQ(client.ReadBare(), 1);
-  ASSERT_TRUE(client.Send(Request(WP_OPEN, {OpenParams("bad")}, 1)));
-  ASSERT_EQ(client.ReadBare(), 1);
-  ASSERT_TRUE(notify.Accept());
-  const auto status = notify.NextOf(WPN_STATUS);
+  const auto status = OpenChannel(client, notify, "bad");
   ASSERT_TRUE(status);
   EXPECT_EQ(status->wparam, 0);
   EXPECT_EQ(status->lparam, -1);
@@ -160,12 +165,7 @@ TEST_F(ServerChannel, CrashedEngineIsRemovedWhenItsClientLeaves) {
   NotifyListener notify;
   {
     RawClient client(server_.port());
-    ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, notify.port())));
-    ASSERT_EQ(client.ReadBare(), 1);
-    ASSERT_TRUE(client.Send(Request(WP_OPEN, {OpenParams("tst")}, 1)));
-    ASSERT_EQ(client.ReadBare(), 1);
-    ASSERT_TRUE(notify.Accept());
-    ASSERT_TRUE(notify.NextOf(WPN_STATUS));
+    ASSERT_TRUE(OpenChannel(client, notify, "tst"));
     ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("CRASH", 6)}, 0, 6)));
     ASSERT_EQ(client.ReadBare(), 1);
     // The engine thread recovers and ends; the connection stays until the
@@ -188,12 +188,7 @@ TEST_F(ServerChannel, CrashedEngineIsRemovedWhenItsClientLeaves) {
 TEST_F(ServerChannel, SoftExitWaitsForAnOpenChannel) {
   NotifyListener notify;
   auto client = std::make_unique<RawClient>(server_.port());
-  ASSERT_TRUE(client->Send(Request(WP_NOTIFYPORT, {}, notify.port())));
-  ASSERT_EQ(client->ReadBare(), 1);
-  ASSERT_TRUE(client->Send(Request(WP_OPEN, {OpenParams("tst")}, 1)));
-  ASSERT_EQ(client->ReadBare(), 1);
-  ASSERT_TRUE(notify.Accept());
-  ASSERT_TRUE(notify.NextOf(WPN_STATUS));
+  ASSERT_TRUE(OpenChannel(*client, notify, "tst"));
   server_.Signal(SIGTERM);
   EXPECT_EQ(server_.WaitExit(std::chrono::milliseconds(800)), -1);
   client.reset();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "client/wirerecords.h"
+#include "malformed_frames.h"
 #include "raw_client.h"
 #include "server_process.h"
 
@@ -50,25 +51,10 @@ std::vector<unsigned char> LengthWord(uint32_t total) {
 }
 
 TEST_F(Robustness, FramesThatCloseTheConnection) {
-  struct Case {
-    const char* what;
-    std::vector<unsigned char> bytes;
-  };
-  auto lying = Request(WP_GETSTATUS);
-  kvx::put_le32(lying.data() + kReqItemLengths, 5000);
-  std::vector<unsigned char> open(kOpenParamSize);
-  EncodeOpenParam(MakeOpenParam("x", 0, 0), open.data());
-  std::memset(open.data() + 4, 'v', kOpenVoiceSize);
-  const Case cases[] = {
-      {"total below the header", LengthWord(12)},
-      {"huge total", LengthWord(0x7FFFFFFF)},
-      {"item lengths beyond the frame", lying},
-      {"text without terminator", Request(WP_SAYTEXT, {"abc"}, 0, 3)},
-      {"text length beyond its item", Request(WP_SAYTEXT, {std::string("abc", 4)}, 0, 400)},
-      {"open parameters cut short", Request(WP_OPEN, {std::string(20, 'x')})},
-      {"voice identifier without terminator", Request(WP_OPEN, {std::string(open.begin(), open.end())})},
-  };
-  for (const Case& c : cases) {
+  std::vector<MalformedFrame> cases = MalformedFrames();
+  cases.push_back({"length word below the header", LengthWord(12)});
+  cases.push_back({"huge length word", LengthWord(0x7FFFFFFF)});
+  for (const MalformedFrame& c : cases) {
     RawClient client(server_->port());
     ASSERT_TRUE(client.Send(c.bytes)) << c.what;
     EXPECT_TRUE(client.ClosedByServer()) << c.what;
