@@ -12,18 +12,9 @@
 #include "malformed_frames.h"
 
 using namespace kvx::wire;
+using server_test::Request;
 
 namespace {
-
-std::vector<unsigned char> Build(uint32_t code, std::vector<std::string> items = {}, uint32_t word24 = 0) {
-  COutFrame out;
-  out.Clear();
-  out.SetWord(kReqCode, code);
-  out.SetWord(kReqWord24, word24);
-  for (const std::string& item : items) out.AddData(item.data(), item.size());
-  const auto* frame = reinterpret_cast<const unsigned char*>(out.GetWPTrm());
-  return {frame, frame + out.Total()};
-}
 
 // Feeds bytes in pieces of `step` and returns the last progress.
 CRequestFrame::Progress Feed(CRequestFrame& reader, const std::vector<unsigned char>& bytes, size_t step) {
@@ -43,7 +34,7 @@ CRequestFrame::Progress Feed(CRequestFrame& reader, const std::vector<unsigned c
 }
 
 TEST(RequestFrame, AssembledFromSingleBytes) {
-  const auto frame = Build(WP_SAYTEXT, {std::string("abc", 4)}, 4);
+  const auto frame = Request(WP_SAYTEXT, {std::string("abc", 4)}, 0, 4);
   CRequestFrame reader;
   EXPECT_TRUE(reader.Idle());
   ASSERT_EQ(Feed(reader, frame, 1), CRequestFrame::Progress::Complete);
@@ -58,7 +49,7 @@ TEST(RequestFrame, AssembledFromSingleBytes) {
 
 TEST(RequestFrame, LargeTextGrowsWithTheBytesThatArrive) {
   const std::string text(300000, 'a');
-  const auto frame = Build(WP_SAYTEXT, {text + '\0'}, static_cast<uint32_t>(text.size() + 1));
+  const auto frame = Request(WP_SAYTEXT, {text + '\0'}, 0, static_cast<uint32_t>(text.size() + 1));
   CRequestFrame reader;
   ASSERT_EQ(Feed(reader, {frame.begin(), frame.begin() + 4}, 4), CRequestFrame::Progress::NeedMore);
   EXPECT_EQ(reader.Capacity(), CRequestFrame::kInitialCapacity) << "nothing reserved for an announcement";
@@ -88,16 +79,16 @@ TEST(RequestFrame, WellFormedRequestsDecode) {
   std::vector<unsigned char> open(kOpenParamSize);
   EncodeOpenParam(MakeOpenParam("Ondine16", 0x40C, 2), open.data());
   ServerRequest request;
-  auto frame = Build(WP_OPEN, {std::string(open.begin(), open.end())});
+  auto frame = Request(WP_OPEN, {std::string(open.begin(), open.end())});
   ASSERT_EQ(DecodeRequest(frame.data(), frame.size(), request), RequestCheck::Ok);
   EXPECT_STREQ(request.open.voice, "Ondine16");
   EXPECT_EQ(request.open.language, 0x40Cu);
 
-  frame = Build(WP_SAYTEXT);
+  frame = Request(WP_SAYTEXT);
   ASSERT_EQ(DecodeRequest(frame.data(), frame.size(), request), RequestCheck::Ok);
   EXPECT_EQ(request.text, nullptr) << "no text: the channel answers it";
 
-  frame = Build(99);
+  frame = Request(99);
   ASSERT_EQ(DecodeRequest(frame.data(), frame.size(), request), RequestCheck::Ok) << "unknown codes are answered";
   EXPECT_EQ(request.frame.code, 99u);
 }
