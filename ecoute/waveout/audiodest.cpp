@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "base/byteio.h"
+#include "base/critsec.h"
 #include "client/wireproto.h"
 #include "ecoute/waveout/wvo_format.h"
 #include "global/engchan/enginebridge.h"
+#include "global/engchan/engineevent.h"
 #include "global/syc/sykimpl.h"
 #include "server/speechnotifysink.h"
 #include "tessara/hnm/hnm_packet.h"
@@ -275,7 +278,19 @@ uint32_t CAudioDest::AskFreeSpace() {
 }
 
 void CAudioDest::WaitForClient() {
-  if (bridge_ != nullptr) BridgeWaitText(engine_);
+  // As BridgeWaitText, but without announcing that the engine needs text:
+  // that notice is armed once per text and belongs to the moment the text
+  // input runs dry. Spent here, while a paused client holds back the audio,
+  // the client would never hear it after the text is done.
+  if (bridge_ == nullptr || bridge_->text_lock == nullptr || bridge_->text_event == nullptr) return;
+  bool wait;
+  {
+    std::lock_guard<critsec> lock(*bridge_->text_lock);
+    ++bridge_->engine_text_holds;
+    wait = bridge_->idle != kBridgeCommandsPending && !bridge_->stop;
+    --bridge_->engine_text_holds;
+  }
+  if (wait) EngineEventWait(bridge_->text_event, -1);
 }
 
 int CAudioDest::DataSet(int kind, const void* data, int length) {

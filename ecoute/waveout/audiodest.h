@@ -60,7 +60,8 @@ class CAudioDest final : public IAudioOut {
   // Asks the client for its flow-control word (wparam 1) and clears the
   // bridge's copy; 0 when it cannot be asked.
   uint32_t AskFreeSpace();
-  // Sleeps until the server side posts the engine's text event.
+  // Sleeps until the server side posts the engine's text event (the
+  // client's WP_WAKEUP, text, a command or a stop).
   void WaitForClient();
   // One block of queued audio for the client's free bytes, converted.
   void SendBlock();

@@ -22,10 +22,11 @@ int put_value(SycTask* task, int16_t kind, int32_t value) {
   return SycPut(task, &item);
 }
 
-void put_flush(SycTask* task) {
-  put_value(task, SYC_FLUSH, 0);
-  SykClear(task);
-}
+// The flush stays counted as written: the turn then hands the text
+// downstream before the module looks for more text. Clearing it would end
+// the turn with the text still waiting in the next task's ring while the
+// engine thread sleeps for the client's next text.
+void put_flush(SycTask* task) { put_value(task, SYC_FLUSH, 0); }
 
 // The first voice the channel marks with flag 1, else the current default.
 int32_t channel_voice(SycProcess* engine, const int32_t* voices) {
