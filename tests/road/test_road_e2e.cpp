@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -68,11 +70,12 @@ class RoadThroughTheServer : public ::testing::Test {
     // The channel opens only when the server reports the engine started
     // (WPN_STATUS 0, 1).
     ASSERT_EQ(kvxInitChannel(host_, "tone", 0, 0, dispatcher_, &id_), KVX_OK) << EngineLog();
+    opened_ = true;
     ASSERT_EQ(kvxLockChannel(host_, id_, dispatcher_, &channel_), KVX_OK);
   }
   void TearDown() override {
     if (channel_ != nullptr) kvxUnlockChannel(channel_);
-    if (host_ != nullptr && id_ != 0) kvxCloseChannel(host_, id_);
+    if (opened_) kvxCloseChannel(host_, id_);
     if (dispatcher_ != nullptr) kvxDeleteDispatcher(dispatcher_);
     if (host_ != nullptr) kvxReleaseServerContext(host_);
     server_.stop();
@@ -101,6 +104,7 @@ class RoadThroughTheServer : public ::testing::Test {
   HSERVER host_ = nullptr;
   HDISPATCH dispatcher_ = nullptr;
   unsigned long id_ = 0;
+  bool opened_ = false;
   HCHANNEL channel_ = nullptr;
 };
 
