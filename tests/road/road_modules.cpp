@@ -15,10 +15,9 @@ namespace {
 
 constexpr int kMaxSignalSamples = 16000;  // samples of one SYC_SIG item
 
-// The exec loop every test module follows; handle() deals with one item
-// that is not SYC_NULL.
-template <typename Handle>
-int run_turn(SycTask* task, Handle handle) {
+// The exec loop every test module follows: step() is one read step.
+template <typename Step>
+int run_loop(SycTask* task, Step step) {
   for (;;) {
     const int verdict = SykGo(task->engine, task);
     if (verdict == SYK_GO_PASS) {
@@ -28,16 +27,24 @@ int run_turn(SycTask* task, Handle handle) {
     } else if (verdict != SYK_GO_ITEM) {
       SycPutFin(task, 48);
     } else {
-      SycItem item = SycGet(task);
-      if (item.kind == SYC_NULL) {
-        SykStarved(task);
-      } else {
-        if (item.length != 0) SycKeep(task, &item);
-        handle(task, &item);
-        SycRelease(task, &item);
-      }
+      step();
     }
   }
+}
+
+// A loop that reads items; handle() deals with one that is not SYC_NULL.
+template <typename Handle>
+int run_turn(SycTask* task, Handle handle) {
+  return run_loop(task, [task, &handle] {
+    SycItem item = SycGet(task);
+    if (item.kind == SYC_NULL) {
+      SykStarved(task);
+      return;
+    }
+    if (item.length != 0) SycKeep(task, &item);
+    handle(task, &item);
+    SycRelease(task, &item);
+  });
 }
 
 // Hands an item on unchanged; a flush ends the piece of work.
@@ -122,26 +129,21 @@ int feed_open(SycTask* task, int32_t*, int, char**, SycProcess*) {
 
 int feed_exec(SycTask* task) {
   auto* fed = static_cast<int*>(SycData(task));
-  for (;;) {
-    const int verdict = SykGo(task->engine, task);
-    if (verdict == SYK_GO_PASS) {
-      SykPass(task);
-    } else if (verdict == SYK_GO_END) {
-      return SykEnd(task);
-    } else if (*fed == 0) {
-      *fed = 1;
-      for (const ScriptItem& s : feed_script()) {
-        SycItem item = s.payload.empty()
-                           ? SycItemMake(s.kind, s.value)
-                           : SycItemWithPayload(s.kind, static_cast<int16_t>(s.payload.size()), s.payload.data());
-        SycPut(task, &item);
-      }
-      SykFlushed(task);
-    } else {
+  return run_loop(task, [task, fed] {
+    if (*fed != 0) {
       SykFlushed(task);
       SycPutFin(task, SYC_FIN_STREAM);
+      return;
     }
-  }
+    *fed = 1;
+    for (const ScriptItem& s : feed_script()) {
+      SycItem item = s.payload.empty()
+                         ? SycItemMake(s.kind, s.value)
+                         : SycItemWithPayload(s.kind, static_cast<int16_t>(s.payload.size()), s.payload.data());
+      SycPut(task, &item);
+    }
+    SykFlushed(task);
+  });
 }
 
 // --- kvxrec ----------------------------------------------------------------
