@@ -63,7 +63,8 @@ class CAudioDest final : public IAudioOut {
   // Sleeps until the server side posts the engine's text event (the
   // client's WP_WAKEUP, text, a command or a stop).
   void WaitForClient();
-  // One block of queued audio for the client's free bytes, converted.
+  // Sends one block of queued audio, at most the client's free bytes, in
+  // the output coding; drops the queue when nobody can take it.
   void SendBlock();
   // The text's audio is all sent: WPN_TEXTDONE, counters reset.
   void FinishText();

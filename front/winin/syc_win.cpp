@@ -121,6 +121,7 @@ int wininput_open(SycTask* task, int32_t* voices, int argc, char** argv, SycProc
   if (ctx == nullptr) return 0;
   if (!SycSetInputMethod(task, 0)) {
     report(task, __LINE__, "Impossible de forcer a SYC_ITF_NULL la methode d'entree\n");
+    SycClose(task);
     return 0;
   }
   ctx->task = task;
@@ -135,6 +136,7 @@ int wininput_open(SycTask* task, int32_t* voices, int argc, char** argv, SycProc
   for (SycItem item : initial) {
     if (SycPut(task, &item) < 0) {
       report(task, __LINE__, " erreur d'ecriture d'item sur le stream de sortie a l'initialisation.\n");
+      SycClose(task);
       return 0;
     }
     SykClear(task);
