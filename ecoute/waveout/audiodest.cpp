@@ -123,10 +123,10 @@ void CAudioDest::SendBlock() {
     if (!client_can_take(word)) return;
     const size_t samples = std::min<size_t>((word & kFreeMask) / block_size_, queue_.size() / WVO_SAMPLE_BYTES);
     if (samples == 0) return;
-    std::vector<int16_t> linear(samples);
-    queue_.Take(linear.data(), samples * WVO_SAMPLE_BYTES);
+    linear_.resize(samples);
+    queue_.Take(linear_.data(), samples * WVO_SAMPLE_BYTES);
     block_.resize(samples * block_size_);
-    length = wvo_encode(coding_, linear.data(), samples, block_.data());
+    length = wvo_encode(coding_, linear_.data(), samples, block_.data());
     bridge_->flow_word = word_after_sending(word, static_cast<uint32_t>(length));
   }
   DataSet(IAD_DATA_AUDIO, block_.data(), static_cast<int>(length));

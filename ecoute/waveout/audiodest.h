@@ -86,5 +86,6 @@ class CAudioDest final : public IAudioOut {
   bool error_ = false;
   bool refusal_reported_ = false;
   bool pumping_ = false;
-  std::vector<uint8_t> block_;   // scratch for one outgoing block
+  std::vector<int16_t> linear_;  // scratch: samples taken from the queue
+  std::vector<uint8_t> block_;   // scratch: one outgoing block
 };
