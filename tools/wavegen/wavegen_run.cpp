@@ -5,6 +5,7 @@
 
 #include "client/kvxapi.h"
 #include "tools/wavegen/file_checks.h"
+#include "tools/wavegen/interrupt_cleanup.h"
 #include "tools/wavegen/server_session.h"
 #include "tools/wavegen/wave_file.h"
 #include "tools/wavegen/wave_header.h"
@@ -70,6 +71,7 @@ int run_synthesis(const WavegenOptions& options) {
 
   WaveOutputFile file;
   if (!file.create(options.output_file, *format)) return kResultOutputFailed;
+  const RemoveOnInterrupt remove_on_interrupt(options.output_file);
 
   std::optional<std::string> text = options.text;
   if (!options.text_mode) text = read_text_file(options.input_file);

@@ -28,6 +28,10 @@ class TestServer {
   // within a few seconds.
   bool start(const std::string& program, const std::vector<TestMode>& modes, int port = 0);
   void stop() { process_.stop(); }
+  // The pacing capacity written into korvex.conf by start(): 999 (the
+  // default) lets the channels run as fast as they can, 1 paces a channel
+  // at about real time.
+  void set_capacity(int capacity) { capacity_ = capacity; }
 
   int port() const { return port_; }
   // The server's output, for the failure messages of the tests.
@@ -37,6 +41,7 @@ class TestServer {
   const TempDir& dir_;
   BackgroundProcess process_;
   int port_ = -1;
+  int capacity_ = 999;
 };
 
 }  // namespace kvx::test

@@ -1,19 +1,31 @@
 // wavegen against a running speech server: the voice listing, with the
-// server from kvxapi.conf and with an explicit address.
+// server from kvxapi.conf and with an explicit address, and WAVE files
+// written from the audio of a test build of the server whose voices turn
+// each text into a tone of known length.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <numbers>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/tools/support/client_config.h"
 #include "tests/tools/support/process.h"
 #include "tests/tools/support/temp_dir.h"
 #include "tests/tools/support/test_server.h"
+#include "tests/tools/support/wave_reader.h"
 
 namespace kvx::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 // The port wavegen uses with -a.
 constexpr int kWavegenPort = 6666;
@@ -71,7 +83,116 @@ TEST(WavegenServer, UnknownVoiceIsAnInitialisationError) {
       run_program(KVX_WAVEGEN, {"in.txt", "out.wav", "-v", "nobody16", "-d", "0"}, setup);
   EXPECT_EQ(result.exit_status, 12);
   EXPECT_EQ(result.output, "");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("out.wav")));
+  EXPECT_FALSE(fs::exists(dir.file("out.wav")));
+}
+
+// A server whose voices speak tones: 500 Hz, 20 ms a character of text, as
+// 16-bit samples at the voice's rate.
+class WavegenToneServer : public ::testing::Test {
+ protected:
+  static constexpr int kMsPerChar = 20;
+
+  void SetUp() override {
+    // Paced at about real time, so a long text takes a while to arrive.
+    if (paced()) server_.set_capacity(1);
+    dir_.write("voix.dsc", "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
+    std::vector<TestMode> modes;
+    for (const auto& [voice, rate] : {std::pair{"tobiah16", 16000}, std::pair{"anselm11", 11025}}) {
+      const std::string rate_option = "prm -n " + std::to_string(rate) + "\n";
+      const std::string channels = std::string(voice) + ".dsc";
+      dir_.write(channels, std::string("PROCES tone\n") +
+                               "IN\nmdl wininput\ni/o null\nvox all\n"
+                               "SYN\nmdl kvxtone\n" + rate_option +
+                               "OUT\nmdl waveout\ni/o null\n" + rate_option);
+      TestMode mode;
+      mode.voice = voice;
+      mode.samples_per_sec = rate;
+      mode.command_line = "-v " + dir_.file("voix.dsc") + " -c " + dir_.file(channels) +
+                          " -p tone -e " + dir_.file(std::string(voice) + ".log");
+      modes.push_back(mode);
+    }
+    ASSERT_TRUE(server_.start(KVX_TONE_SERVER, modes)) << server_.log();
+    setup_ = client_setup(dir_, server_.port());
+  }
+
+  ProgramResult wavegen(const std::vector<std::string>& args) {
+    return run_program(KVX_WAVEGEN, args, setup_);
+  }
+
+  virtual bool paced() const { return false; }
+
+  static std::size_t tone_bytes(std::size_t chars, int rate) {
+    return 2 * (chars * kMsPerChar * static_cast<std::size_t>(rate) / 1000);
+  }
+
+  TempDir dir_;
+  TestServer server_{dir_};
+  ProcessSetup setup_;
+};
+
+TEST_F(WavegenToneServer, TextFileBecomesA16kHzWaveFileOfAllTheAudio) {
+  const std::string text = "Bonjour tout le monde.";
+  dir_.write("in.txt", text);
+  const ProgramResult result = wavegen({"in.txt", "out.wav"});
+  ASSERT_EQ(result.exit_status, 0) << result.output << server_.log();
+  EXPECT_EQ(result.output, "");
+
+  std::string why;
+  const auto wave = read_wave_file(dir_.file("out.wav"), &why);
+  ASSERT_TRUE(wave.has_value()) << why;
+  EXPECT_EQ(wave->format_tag, 1);
+  EXPECT_EQ(wave->channels, 1);
+  EXPECT_EQ(wave->samples_per_sec, 16000u);
+  EXPECT_EQ(wave->bits_per_sample, 16);
+  EXPECT_EQ(wave->data.size(), tone_bytes(text.size(), 16000));
+  EXPECT_EQ(fs::file_size(dir_.file("out.wav")), 48 + wave->data.size());
+
+  // The samples are the server's, byte for byte: the tone's wave.
+  std::size_t off = 0;
+  for (std::size_t i = 0; i + 1 < wave->data.size(); i += 2) {
+    const auto sample = static_cast<int16_t>(wave->data[i] | (wave->data[i + 1] << 8));
+    const double expected = 8000 * std::sin(2 * std::numbers::pi * 500 * (i / 2) / 16000.0);
+    if (std::abs(sample - expected) > 1.0) ++off;
+  }
+  EXPECT_EQ(off, 0u);
+}
+
+TEST_F(WavegenToneServer, TextOnTheCommandLineIsSpokenAsItIs) {
+  // A text holding printf directives is sent unchanged.
+  const std::string text = "100 % de %s et %n";
+  const ProgramResult result =
+      wavegen({text, "out.wav", "-t", "text", "-v", "anselm11", "-p", "120", "-s", "90", "-g", "500"});
+  ASSERT_EQ(result.exit_status, 0) << result.output << server_.log();
+
+  const auto wave = read_wave_file(dir_.file("out.wav"));
+  ASSERT_TRUE(wave.has_value());
+  EXPECT_EQ(wave->samples_per_sec, 11025u);
+  EXPECT_EQ(wave->data.size(), tone_bytes(text.size(), 11025));
+}
+
+class WavegenPacedToneServer : public WavegenToneServer {
+ protected:
+  bool paced() const override { return true; }
+};
+
+TEST_F(WavegenPacedToneServer, InterruptedRunLeavesNoOutputFile) {
+  // 200 characters: four seconds of audio at real time.
+  dir_.write("in.txt", std::string(200, 'a'));
+  const std::string out = dir_.file("out.wav");
+  BackgroundProcess wavegen;
+  ASSERT_TRUE(wavegen.start(KVX_WAVEGEN, {"in.txt", "out.wav"}, setup_));
+
+  // Wait for the first audio behind the header, then interrupt (SIGINT).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  std::error_code ec;
+  while (std::chrono::steady_clock::now() < deadline &&
+         !(fs::exists(out, ec) && fs::file_size(out, ec) > 48)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_GT(fs::file_size(out, ec), 48u) << server_.log();
+  ASSERT_TRUE(wavegen.running()) << "the text was spoken before the interruption";
+  wavegen.stop();
+  EXPECT_FALSE(fs::exists(out));
 }
 
 }  // namespace
