@@ -82,10 +82,13 @@ CAbstractLineStatus* CSockClientContext::GetLineStatus(bool create) {
 void CSockClientContext::OnLineState(int state) {
   // Ended is the engine thread's last word; Error is the last word of a
   // thread that recovered from a fault. The states that follow (a stop
-  // still says Ending) do not bring the thread back.
-  if (state == CAbstractLineStatus::kEnded || state == CAbstractLineStatus::kError) m_engineEnded = true;
-  // A connection whose client has gone is removed once its thread ended.
-  if (state == CAbstractLineStatus::kEnded || (state == CAbstractLineStatus::kError && m_closed)) PostRemoval();
+  // still says Ending) do not bring the thread back. Either way the
+  // connection ends with its engine: a client whose engine crashed in the
+  // middle of a text would otherwise wait for that text forever.
+  if (state == CAbstractLineStatus::kEnded || state == CAbstractLineStatus::kError) {
+    m_engineEnded = true;
+    PostRemoval();
+  }
 }
 
 void CSockClientContext::PostRemoval() {

@@ -2,6 +2,7 @@
 #include "tests/road/road_modules.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <numbers>
 
@@ -113,6 +114,9 @@ int tone_exec(SycTask* task) {
   auto* ctx = static_cast<ToneCtx*>(SycData(task));
   return run_turn(task, [ctx](SycTask* t, SycItem* item) {
     if (item->kind == SYC_TXT) {
+      // A text that starts with "CRASH" makes the module fault, so tests can
+      // watch a channel whose engine dies in the middle of a text.
+      if (SycItemSize(*item) >= 5 && std::memcmp(SycItemPayload(*item), "CRASH", 5) == 0) raise(SIGSEGV);
       put_tone(t, ctx, tone_samples(SycItemSize(*item), ctx->rate));
     } else {
       pass_on(t, item);

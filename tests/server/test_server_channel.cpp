@@ -161,27 +161,24 @@ TEST_F(ServerChannel, ClientThatNeverReadsItsNotifications) {
   EXPECT_EQ(RunningChannels(), 1u);
 }
 
-TEST_F(ServerChannel, CrashedEngineIsRemovedWhenItsClientLeaves) {
+TEST_F(ServerChannel, CrashedEngineEndsItsConnection) {
   NotifyListener notify;
-  {
-    RawClient client(server_.port());
-    ASSERT_TRUE(OpenChannel(client, notify, "tst"));
-    ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("CRASH", 6)}, 0, 6)));
-    ASSERT_EQ(client.ReadBare(), 1);
-    // The engine thread recovers and ends; the connection stays until the
-    // client leaves.
-    bool dumped = false;
-    for (int i = 0; i < 100 && !dumped; ++i) {
-      for (const auto& entry : std::filesystem::directory_iterator(dir_.dir() / "Log")) {
-        dumped = dumped || entry.path().filename().string().ends_with(".stack.log");
-      }
-      usleep(50000);
+  RawClient client(server_.port());
+  ASSERT_TRUE(OpenChannel(client, notify, "tst"));
+  ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("CRASH", 6)}, 0, 6)));
+  ASSERT_EQ(client.ReadBare(), 1);
+  // The engine thread recovers, writes its dump and ends; the server then
+  // ends the client's connection as for any engine that ended.
+  bool dumped = false;
+  for (int i = 0; i < 100 && !dumped; ++i) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.dir() / "Log")) {
+      dumped = dumped || entry.path().filename().string().ends_with(".stack.log");
     }
-    EXPECT_TRUE(dumped) << "a stack dump in the log directory";
-    ASSERT_TRUE(client.Send(Request(WP_GETSTATUS)));
-    EXPECT_TRUE(client.ReadBare()) << "still answered";
+    usleep(50000);
   }
+  EXPECT_TRUE(dumped) << "a stack dump in the log directory";
   EXPECT_TRUE(WaitRunningChannels(0));
+  EXPECT_TRUE(client.ClosedByServer()) << "the server ended the connection";
   EXPECT_TRUE(server_.Running());
 }
 

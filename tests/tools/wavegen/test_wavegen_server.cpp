@@ -170,6 +170,15 @@ TEST_F(WavegenToneServer, TextOnTheCommandLineIsSpokenAsItIs) {
   EXPECT_EQ(wave->data.size(), tone_bytes(text.size(), 11025));
 }
 
+TEST_F(WavegenToneServer, EngineCrashMidTextEndsTheRunWithoutAFile) {
+  dir_.write("in.txt", "CRASH now");
+  const auto start = std::chrono::steady_clock::now();
+  const ProgramResult result = wavegen({"in.txt", "out.wav"});
+  EXPECT_NE(result.exit_status, 0) << result.output;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_FALSE(fs::exists(dir_.file("out.wav")));
+}
+
 class WavegenPacedToneServer : public WavegenToneServer {
  protected:
   bool paced() const override { return true; }
