@@ -1,6 +1,8 @@
 #include "server/socknotifysink.h"
 
 #include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 
@@ -40,6 +42,11 @@ CSockSpeechNotifySink::CSockSpeechNotifySink(uint32_t address, int port)
   const timeval receive = ToTimeval(kReceiveTimeoutMs);
   m_socket->SetSockOpt(SOL_SOCKET, SO_SNDTIMEO, &send, sizeof send);
   m_socket->SetSockOpt(SOL_SOCKET, SO_RCVTIMEO, &receive, sizeof receive);
+  // Notifications are small frames, many of them waiting for the client's
+  // answer: without this every audio block after a question waits for the
+  // client's delayed acknowledgement.
+  const int no_delay = 1;
+  m_socket->SetSockOpt(IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
 }
 
 CSockSpeechNotifySink::~CSockSpeechNotifySink() = default;

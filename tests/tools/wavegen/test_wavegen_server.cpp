@@ -185,8 +185,9 @@ class WavegenPacedToneServer : public WavegenToneServer {
 };
 
 TEST_F(WavegenPacedToneServer, InterruptedRunLeavesNoOutputFile) {
-  // 200 characters: four seconds of audio at real time.
-  dir_.write("in.txt", std::string(200, 'a'));
+  // 1000 characters: twenty seconds of audio at real time, well beyond what
+  // the pacing lets through in one burst.
+  dir_.write("in.txt", std::string(1000, 'a'));
   const std::string out = dir_.file("out.wav");
   BackgroundProcess wavegen;
   ASSERT_TRUE(wavegen.start(KVX_WAVEGEN, {"in.txt", "out.wav"}, setup_));
