@@ -1,6 +1,7 @@
 // The audio output module waveout (see syc_wvo.h): entries, item loop and
 // interrupts.
 #include "ecoute/waveout/syc_wvo.h"
+#include "global/syc/sycregistry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -354,13 +355,6 @@ int waveout_intr(SycTask* task, int code, void* argument) {
 }
 
 SycModuleDesc waveout_module_desc() {
-  SycModuleDesc row{};
-  row.init_gbl = waveout_init_gbl;
-  row.open = waveout_open;
-  row.exec = waveout_exec;
-  row.close = waveout_close;
-  row.close_gbl = waveout_close_gbl;
-  row.intr = waveout_intr;
-  row.text = "waveout";
-  return row;
+  return syc_module_row("waveout", waveout_init_gbl, waveout_open, waveout_exec, waveout_close,
+                        waveout_close_gbl, waveout_intr);
 }

@@ -1,5 +1,6 @@
 // The text input module wininput (see syc_win.h).
 #include "front/winin/syc_win.h"
+#include "global/syc/sycregistry.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -193,13 +194,6 @@ int wininput_intr(SycTask* task, int code, void* argument) {
 }
 
 SycModuleDesc wininput_module_desc() {
-  SycModuleDesc row{};
-  row.init_gbl = wininput_init_gbl;
-  row.open = wininput_open;
-  row.exec = wininput_exec;
-  row.close = wininput_close;
-  row.close_gbl = wininput_close_gbl;
-  row.intr = wininput_intr;
-  row.text = "wininput";
-  return row;
+  return syc_module_row("wininput", wininput_init_gbl, wininput_open, wininput_exec, wininput_close,
+                        wininput_close_gbl, wininput_intr);
 }

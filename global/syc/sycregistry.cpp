@@ -77,14 +77,21 @@ const SycModuleDesc* build_registry(int* rows) {
 
 }  // namespace
 
-SycModuleDesc syc_absent_module(const char* text) {
+SycModuleDesc syc_module_row(const char* text, SycInitGblFn init_gbl, SycOpenFn open, SycExecFn exec,
+                             SycCloseFn close, SycCloseGblFn close_gbl, SycIntrFn intr) {
   SycModuleDesc row{};
-  row.open = absent_open;
-  row.exec = absent_exec;
-  row.close = absent_close;
-  row.intr = absent_intr;
+  row.init_gbl = init_gbl;
+  row.open = open;
+  row.exec = exec;
+  row.close = close;
+  row.close_gbl = close_gbl;
+  row.intr = intr;
   row.text = text;
   return row;
+}
+
+SycModuleDesc syc_absent_module(const char* text) {
+  return syc_module_row(text, nullptr, absent_open, absent_exec, absent_close, nullptr, absent_intr);
 }
 
 SycModuleDesc syc_null_module() {

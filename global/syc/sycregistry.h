@@ -13,6 +13,11 @@
 
 #include "global/syc/sykimpl.h"
 
+// A module's row from its six entries and its descriptor text (no
+// external-line callbacks).
+SycModuleDesc syc_module_row(const char* text, SycInitGblFn init_gbl, SycOpenFn open, SycExecFn exec,
+                             SycCloseFn close, SycCloseGblFn close_gbl, SycIntrFn intr);
+
 // The row of a module not present in this build.
 SycModuleDesc syc_absent_module(const char* text);
 

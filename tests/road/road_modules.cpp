@@ -67,15 +67,7 @@ int no_init_gbl(int32_t*, int, char**, SycProcess*) { return 1; }
 int no_intr(SycTask*, int, void*) { return 0; }
 
 SycModuleDesc row(const char* text, SycOpenFn open, SycExecFn exec) {
-  SycModuleDesc m{};
-  m.init_gbl = no_init_gbl;
-  m.open = open;
-  m.exec = exec;
-  m.close = close_task;
-  m.close_gbl = no_close_gbl;
-  m.intr = no_intr;
-  m.text = text;
-  return m;
+  return syc_module_row(text, no_init_gbl, open, exec, close_task, no_close_gbl, no_intr);
 }
 
 // --- kvxtone ---------------------------------------------------------------

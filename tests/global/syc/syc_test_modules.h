@@ -133,15 +133,7 @@ struct Fake {
     return behaviour(N).intr_result;
   }
   static SycModuleDesc row() {
-    SycModuleDesc m{};
-    m.init_gbl = init_gbl;
-    m.open = open;
-    m.exec = exec;
-    m.close = close;
-    m.close_gbl = close_gbl;
-    m.intr = intr;
-    m.text = kFakeTexts[N];
-    return m;
+    return syc_module_row(kFakeTexts[N], init_gbl, open, exec, close, close_gbl, intr);
   }
 };
 
