@@ -47,7 +47,7 @@ std::vector<uint8_t> make_table(int blocks) {
   return t;
 }
 
-struct PacketSpec {
+struct PacketLayout {
   int index;
   int duration_ms;  // -1: none
   bool f0;
@@ -55,17 +55,17 @@ struct PacketSpec {
   std::vector<bool> frames;  // true: full frame
 };
 
-std::vector<uint8_t> make_packet(const PacketSpec& spec) {
+std::vector<uint8_t> make_packet(const PacketLayout& layout) {
   BitWriter w;
-  w.Put(spec.index, 6);
-  w.Put(spec.duration_ms < 0 ? 1 : 0, 1);
-  if (spec.duration_ms >= 0) w.Put(spec.duration_ms, 15);
-  w.Put(spec.f0 ? 0 : 1, 1);
-  if (spec.f0) w.Put(0x1ffff, 18);
-  w.Put(spec.energy ? 0 : 1, 1);
-  if (spec.energy) w.Put(0xffff, 16);
+  w.Put(layout.index, 6);
+  w.Put(layout.duration_ms < 0 ? 1 : 0, 1);
+  if (layout.duration_ms >= 0) w.Put(layout.duration_ms, 15);
+  w.Put(layout.f0 ? 0 : 1, 1);
+  if (layout.f0) w.Put(0x1ffff, 18);
+  w.Put(layout.energy ? 0 : 1, 1);
+  if (layout.energy) w.Put(0xffff, 16);
   w.Align();
-  for (bool full : spec.frames) {
+  for (bool full : layout.frames) {
     w.Put(full ? 1 : 0, 1);
     const int bits = full ? kCoefs * kFullWidth : (kCoefs - HNM_REDUCED_GAP) * kReducedWidth;
     for (int i = 0; i < bits; ++i) w.Put(i & 1, 1);
@@ -87,7 +87,7 @@ int samples(const std::vector<uint8_t>& packet, const std::vector<uint8_t>& tabl
 
 struct SamplesCase {
   const char* name;
-  PacketSpec packet;
+  PacketLayout packet;
   int rate;
   int expected;
 };
