@@ -12,7 +12,6 @@ namespace {
 
 constexpr const char* kSource = "global/appl/resource";
 constexpr const char* kDefaultName = "rsrc.dsc";
-constexpr const char* kDataDir = "/usr/local/lib/synth";
 
 bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
@@ -101,7 +100,7 @@ int rsrc_init(SycProcess* engine, const char* name) {
   if (engine == nullptr || engine->stad == nullptr) return 0;
   SycStaticData* sd = engine->stad;
   if (name == nullptr || name[0] == '\0') name = kDefaultName;
-  const std::string data_dir = kvx::data_path(kDataDir);
+  const std::string data_dir = kvx::data_root();
   kvx::bounded_copy(sd->rsrc_dir, sizeof sd->rsrc_dir, data_dir.c_str());
   sd->rsrc_header = 0;
   SycStad* stad = SycGetStad(engine, SYC_STAD_INIT, SYC_STAD_LOAD_FOUND, name, "", data_dir.c_str(), nullptr);
@@ -120,9 +119,8 @@ const char* rsrc_get(SycProcess* engine, char* directory, const char* word, ...)
   SycStaticData* sd = engine != nullptr ? engine->stad : nullptr;
   if (directory != nullptr) {
     const char* dat = SycStaticDataFilePath(engine);
-    const std::string fallback = kvx::data_path(kDataDir);
-    kvx::bounded_copy(directory, SYC_PATH_SIZE,
-                      dat != nullptr ? dat : sd != nullptr ? sd->rsrc_dir : fallback.c_str());
+    const char* dir = dat != nullptr ? dat : sd != nullptr ? sd->rsrc_dir : nullptr;
+    kvx::bounded_copy(directory, SYC_PATH_SIZE, dir != nullptr ? dir : kvx::data_root().c_str());
   }
   char path[SYC_RSRC_LINE_SIZE] = "";
   size_t length = 0;

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr const char* kSource = "global/appl/task";
-constexpr const char* kDataDir = "/usr/local/lib/synth";
 constexpr const char* kDefaultFile = "canaux.dsc";
 constexpr const char* kSetNames[SYC_SET_COUNT] = {"IN", "SYN", "OUT"};
 constexpr const char* kSetTraceNames[SYC_SET_COUNT] = {"IN_SET", "SYN_SET", "OUT_SET"};
@@ -484,7 +483,7 @@ SycChannelDesc* SycChannelDescRead(SycProcess* engine, const char* process_name,
   const char* name = file_name;
   if (name == nullptr || name[0] == '\0') name = rsrc_get(engine, nullptr, "Syc", "CanauxDsc", nullptr);
   if (name == nullptr || name[0] == '\0') name = kDefaultFile;
-  const std::string data_dir = kvx::data_path(kDataDir);
+  const std::string data_dir = kvx::data_root();
   SycStad* stad = SycGetStad(engine, SYC_STAD_INIT, SYC_STAD_LOAD_FOUND, name, "", data_dir.c_str(), nullptr);
   if (stad == nullptr) {
     SycMsg(engine, SYC_LVL_FATALE, "impossible to find channel definition file %s\n", name);

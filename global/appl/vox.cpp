@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* kSource = "global/appl/vox";
-constexpr const char* kDataDir = "/usr/local/lib/synth";
 constexpr const char* kDefaultFile = "voix.dsc";
 constexpr int kNameMax = SYC_VOX_NAME_SIZE - 1;
 constexpr size_t kPathMax = SYC_VOX_PATH_SIZE - 1;
@@ -223,7 +222,7 @@ int vox_load(SycProcess* engine, const char* path) {
   // The table is used while the engine runs: it lives in the execution
   // statics.
   const int segment = SYC_STAD_EXEC;
-  const std::string data_dir = kvx::data_path(kDataDir);
+  const std::string data_dir = kvx::data_root();
   SycStad* stad = SycGetStad(engine, segment, SYC_STAD_LOAD_FOUND, path, "", data_dir.c_str(), nullptr);
   if (stad == nullptr) {
     SycMsg(engine, SYC_LVL_FATALE, "impossible to open voice definition file %s\n", path);
