@@ -2,17 +2,17 @@
 #include "global/appl/dicoload.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <numeric>
 #include <vector>
 
 #include "base/byteio.h"
 #include "global/appl/dicophon.h"
+#include "global/appl/standard.h"
+#include "global/syc/sycbib_internal.h"
 #include "global/syc/sycdata_impl.h"
 #include "global/syc/sykimpl.h"
 
@@ -68,23 +68,6 @@ int fail(SycProcess* engine, const char* where, int line, int level, const char*
   return 0;
 }
 
-// Reads up to n bytes; the count read.
-size_t read_up_to(int fd, uint8_t* buf, size_t n) {
-  size_t done = 0;
-  while (done < n) {
-    const ssize_t r = ::read(fd, buf + done, n - done);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    done += static_cast<size_t>(r);
-  }
-  return done;
-}
-
-long size_of(int fd) {
-  struct stat st;
-  return fstat(fd, &st) == 0 ? static_cast<long>(st.st_size) : -1;
-}
-
 // Gives the open file to the access record as its stream.
 bool keep_open(SycProcess* engine, SycStad* stad, int fd) {
   SycStaticData* sd = kvx::stad_of(engine);
@@ -103,7 +86,7 @@ int load_file(SycProcess* engine, int segment, SycStad* stad, const LoaderTexts&
               KeepOpen keep, int record) {
   const int fd = ::open(stad->path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(engine, texts.where, __LINE__, SYC_LVL_ATTENTION, texts.open, stad->path);
-  const long size = size_of(fd);
+  const long size = file_size(fd);
   const bool open_on_demand =
       engine->on_demand != 0 &&
       (keep == KeepOpen::kOnDemand || (keep == KeepOpen::kLargeOnDemand && size >= DICOPHON_ON_DEMAND_SIZE));
@@ -122,9 +105,9 @@ int load_file(SycProcess* engine, int segment, SycStad* stad, const LoaderTexts&
     ::close(fd);
     return fail(engine, texts.where, __LINE__, SYC_LVL_ATTENTION, alloc_text);
   }
-  const size_t got = read_up_to(fd, block, bytes);
+  const long got = syc_fd_read_full(fd, block, static_cast<long>(bytes));
   ::close(fd);
-  if (got != bytes) {
+  if (got != static_cast<long>(bytes)) {
     SycStaticDataFree(engine, segment, offset);
     return fail(engine, texts.read_where, __LINE__, texts.read_level,
                 record > 0 ? texts.read_records : texts.read_bytes, stad->path);
@@ -152,7 +135,7 @@ int dicophon_load_cry(SycProcess* engine, int segment, SycStad* stad, intptr_t u
   if (fd < 0)
     return fail(engine, kWhere, __LINE__, SYC_LVL_ATTENTION, "crypto-polyphone file open %s impossible",
                 stad->path);
-  const long size = size_of(fd);
+  const long size = file_size(fd);
   const long count = size < 0 ? 0 : size / record_size;
   if (count >= DICOPHON_CRY_MAX_RECORDS) {
     ::close(fd);
@@ -170,7 +153,7 @@ int dicophon_load_cry(SycProcess* engine, int segment, SycStad* stad, intptr_t u
                   long_records ? "impossible memory allocation for crypto table \n"
                                : " impossible memory allocation for crypto-polyphones table \n");
     }
-    if (read_up_to(fd, block, static_cast<size_t>(count) * record_size) == 0) {
+    if (syc_fd_read_full(fd, block, count * record_size) <= 0) {
       ::close(fd);
       SycStaticDataFree(engine, segment, records);
       return fail(engine, kWhere, __LINE__, SYC_LVL_ATTENTION,

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 
 #include "base/byteio.h"
+#include "global/syc/sycbib_internal.h"
 
 namespace {
 
@@ -97,28 +97,13 @@ int32_t encoding_for(const SampleFormat& fmt) {
   }
 }
 
+// Whether exactly n bytes moved.
 bool read_full(int fd, void* buf, size_t n) {
-  auto* p = static_cast<uint8_t*>(buf);
-  while (n > 0) {
-    const ssize_t r = ::read(fd, p, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<size_t>(r);
-  }
-  return true;
+  return syc_fd_read_full(fd, buf, static_cast<long>(n)) == static_cast<long>(n);
 }
 
 bool write_full(int fd, const void* buf, size_t n) {
-  const auto* p = static_cast<const uint8_t*>(buf);
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
+  return syc_fd_write_full(fd, buf, static_cast<long>(n)) == static_cast<long>(n);
 }
 
 int fail_at_start(int fd, int code) {

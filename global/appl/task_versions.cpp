@@ -10,12 +10,6 @@ namespace {
 
 constexpr const char* kBlanks = " \t\n";
 
-char* copy_text(const std::string& text) {
-  char* s = static_cast<char*>(std::malloc(text.size() + 1));
-  if (s != nullptr) std::memcpy(s, text.c_str(), text.size() + 1);
-  return s;
-}
-
 // Splits a descriptor text: first word, second word, the rest of the line.
 void split_descriptor(const char* text, std::string& name, std::string& version, std::string& comment) {
   const char* p = text != nullptr ? text : "";
@@ -48,9 +42,9 @@ int SycModuleVersionsBuild(SycProcess* engine) {
   for (int i = 0; i < engine->module_count; ++i) {
     std::string name, version, comment;
     split_descriptor(engine->modules[i].text, name, version, comment);
-    versions[i].name = copy_text(name);
-    versions[i].version = copy_text(version);
-    versions[i].comment = copy_text(comment);
+    versions[i].name = strdup(name.c_str());
+    versions[i].version = strdup(version.c_str());
+    versions[i].comment = strdup(comment.c_str());
     if (versions[i].name == nullptr || versions[i].version == nullptr || versions[i].comment == nullptr) return 0;
     versions[i].hash = syc_module_hash(versions[i].name);
   }

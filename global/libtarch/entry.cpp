@@ -18,14 +18,6 @@ int key_order(const char* a, const char* b) {
   return std::less<const char*>()(a, b) ? -1 : 1;
 }
 
-char* dup_string(const char* s) {
-  if (s == nullptr) return nullptr;
-  const size_t n = std::strlen(s) + 1;
-  char* d = static_cast<char*>(std::malloc(n));
-  if (d != nullptr) std::memcpy(d, s, n);
-  return d;
-}
-
 // Walks the cursor step by step to index n (0 <= n < count).
 void move_cursor(entry_list* list, int32_t n) {
   while (list->cursor_index < n) {
@@ -70,9 +62,9 @@ entry* first_entry(const entry_list* list) {
 // cannot be had.
 bool store_value(entry* e, int32_t type, entry_value value) {
   char* copy = nullptr;
-  if (type == ENTRY_STRING) {
-    copy = dup_string(value.s);
-    if (copy == nullptr && value.s != nullptr) return false;
+  if (type == ENTRY_STRING && value.s != nullptr) {
+    copy = strdup(value.s);
+    if (copy == nullptr) return false;
   }
   if (e->type == ENTRY_STRING) std::free(e->value.s);
   switch (type) {
