@@ -3,6 +3,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/byteio.h"
 #include "global/appl/sycmaster_internal.h"
 
 SycMasterCtl* mast_ctl(SycProcess* engine) { return engine != nullptr ? engine->master_ctl : nullptr; }
@@ -31,17 +32,15 @@ void mast_build(SycMastMsg* msg, const SycPath* path, int type, int length) {
 }
 
 void mast_put16(SycMastMsg* msg, int offset, int16_t value) {
-  std::memcpy(msg->payload + (offset - SYC_MAST_HEADER), &value, sizeof value);
+  kvx::put_le16(msg->payload + (offset - SYC_MAST_HEADER), static_cast<uint16_t>(value));
 }
 
 void mast_put32(SycMastMsg* msg, int offset, int32_t value) {
-  std::memcpy(msg->payload + (offset - SYC_MAST_HEADER), &value, sizeof value);
+  kvx::put_le32(msg->payload + (offset - SYC_MAST_HEADER), static_cast<uint32_t>(value));
 }
 
 int32_t mast_get32(const SycMastMsg* msg, int offset) {
-  int32_t value;
-  std::memcpy(&value, msg->payload + (offset - SYC_MAST_HEADER), sizeof value);
-  return value;
+  return kvx::get_le32s(msg->payload + (offset - SYC_MAST_HEADER));
 }
 
 void mast_stamp_now(int32_t stamp[3]) {
