@@ -69,13 +69,12 @@ bool read_phones(SycProcess* engine, LineReader& reader, const char* path, Dicop
     char type[DICOPHON_LINE_SIZE];
     char cls[DICOPHON_LINE_SIZE];
     int number = 0;
-    float weight = 10.0f;
+    float weight = 10.0f;  // when the line gives none
     const int fields = std::sscanf(line, "%320s %320s %320s %d %f", label, type, cls, &number, &weight);
     if (fields < 4) {
       SycMsg(engine, SYC_LVL_ATTENTION, "incorrect definition line phonemes in %s : %s\n", path, line);
       return false;
     }
-    if (fields == 4) weight = 10.0f;
     if (t->count == DICOPHON_MAX_PHONES) {
       SycMsg(engine, SYC_LVL_ATTENTION, "Too much phones in %s : %d (max = %d)\n", path, t->count + 1,
              DICOPHON_MAX_PHONES);

@@ -6,8 +6,6 @@
 // are written as escapes so that the source stays ASCII.
 #include "global/appl/phontab.h"
 
-#include <iterator>
-
 namespace {
 
 // French, 117 rows.

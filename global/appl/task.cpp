@@ -40,7 +40,6 @@ bool starts_with(const char* text, const char* prefix) {
 // State of one load.
 struct Reader {
   SycProcess* engine;
-  int segment;
   const char* path;
   SycChannelDesc* desc;
   int32_t standard_name;  // offset of "" in the execution statics: the standard stream
@@ -460,7 +459,7 @@ int SycChannelDescLoad(SycProcess* engine, int segment, SycStad* stad, intptr_t 
     std::fclose(file);
     return 0;
   }
-  Reader r{engine, segment, stad->path, static_cast<SycChannelDesc*>(SycStaticDataAddr(engine, segment, offset)),
+  Reader r{engine, stad->path, static_cast<SycChannelDesc*>(SycStaticDataAddr(engine, segment, offset)),
            standard_name, SYC_SET_SYN, 0};
   const bool ok = read_description(r, file, reinterpret_cast<const char*>(process_name));
   std::fclose(file);
