@@ -90,7 +90,5 @@ void CInFrame::Swap() {
 }
 
 void SwapInFrameHeader(unsigned char* header) {
-  for (size_t off = 0; off < kInHeaderSize; off += 4) {
-    kvx::put_be32(header + off, kvx::get_le32(header + off));
-  }
+  for (size_t off = 0; off < kInHeaderSize; off += 4) swap32_at(header + off);
 }

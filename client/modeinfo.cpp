@@ -115,9 +115,9 @@ void SwapModeInfo(unsigned char* image) {
     for (size_t i = 0; i < run.count; ++i) {
       unsigned char* p = image + run.offset + run.width * i;
       if (run.width == 4) {
-        kvx::put_be32(p, kvx::get_le32(p));
+        kvx::wire::swap32_at(p);
       } else {
-        kvx::put_be16(p, kvx::get_le16(p));
+        kvx::wire::swap16_at(p);
       }
     }
   }

@@ -42,8 +42,7 @@ CNotifyReader::Step CNotifyReader::Commit(size_t n) {
   received_ += n;
 
   if (before < 4 && received_ >= 4) {
-    uint32_t total = kvx::get_le32(&buffer_[kInTotal]);
-    if (swap_) total = kvx::bswap32(total);
+    const uint32_t total = get_word(&buffer_[kInTotal], swap_);
     if (total < kInBaseSize || total > kMaxInFrameTotal) return Step::Bad;
     total_ = total;
   }

@@ -79,7 +79,7 @@ uint32_t COutFrame::SwapWPTrm(_WPTrm* frame) {
   const uint32_t total = kvx::get_le32(bytes + kReqTotal);
   for (size_t off = 0; off < kReqHeaderSize; off += 4) {
     if (off == kReqCommand) continue;
-    kvx::put_be32(bytes + off, kvx::get_le32(bytes + off));
+    swap32_at(bytes + off);
   }
   return total;
 }

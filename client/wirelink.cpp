@@ -167,7 +167,7 @@ int CWireLink::Send(_WPTrm* frame, int wantReply, unsigned long timeout, CInFram
     DropRequestConnection();
     return 0;
   }
-  return static_cast<int>(swap_ ? kvx::get_be32(value) : kvx::get_le32(value));
+  return static_cast<int>(get_word(value, swap_));
 }
 
 int CWireLink::ReadReplyFrame(CInFrame* reply, int64_t deadline_ms) {
@@ -177,7 +177,7 @@ int CWireLink::ReadReplyFrame(CInFrame* reply, int64_t deadline_ms) {
     DropRequestConnection();
     return 0;
   }
-  const uint32_t first = swap_ ? kvx::get_be32(bytes) : kvx::get_le32(bytes);
+  const uint32_t first = get_word(bytes, swap_);
   if (first == kBareMinusOne) return -1;  // the server does not know the request
   if (first == 0) return 0;               // a bare 0: the server has nothing to send
   if (first != expected || !ReceiveAll(bytes + 4, expected - 4, deadline_ms)) {
@@ -314,11 +314,7 @@ uint32_t CWireLink::SpeechNotif() {
 int CWireLink::SendResult() {
   if (!answer_pending_ || !writable_ || !notify_) return 0;
   unsigned char bytes[4];
-  if (swap_) {
-    kvx::put_be32(bytes, answer_);
-  } else {
-    kvx::put_le32(bytes, answer_);
-  }
+  put_word(bytes, answer_, swap_);
   const int n = notify_->Send(reinterpret_cast<const char*>(bytes + answer_sent_),
                               static_cast<int>(4 - answer_sent_), kNotifyFlags);
   if (n < 0) {

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/byteio.h"
+
 // Request codes (word at offset 8 of a request frame).
 enum : uint32_t {
   WP_OPEN = 0,
@@ -130,5 +132,20 @@ inline constexpr uint32_t kNoTargetAnswer = 0x80000008;
 
 // The bare reply that every byte order reads the same (-1).
 inline constexpr uint32_t kBareMinusOne = 0xFFFFFFFF;
+
+// A 32-bit word in the peer's byte order: little-endian, big-endian when
+// the peer has the other order (swap).
+inline uint32_t get_word(const void* p, bool swap) { return swap ? kvx::get_be32(p) : kvx::get_le32(p); }
+inline void put_word(void* p, uint32_t v, bool swap) {
+  if (swap) {
+    kvx::put_be32(p, v);
+  } else {
+    kvx::put_le32(p, v);
+  }
+}
+
+// Reverses the byte order of the field at p in place.
+inline void swap16_at(void* p) { kvx::put_be16(p, kvx::get_le16(p)); }
+inline void swap32_at(void* p) { kvx::put_be32(p, kvx::get_le32(p)); }
 
 }  // namespace kvx::wire

@@ -15,9 +15,6 @@ constexpr size_t kOpenLanguage = 260;
 constexpr size_t kOpenGender = 264;
 constexpr size_t kRedirectPort = 128;
 
-void swap32_at(unsigned char* p) { kvx::put_be32(p, kvx::get_le32(p)); }
-void swap16_at(unsigned char* p) { kvx::put_be16(p, kvx::get_le16(p)); }
-
 }  // namespace
 
 _WOpenParamVodra MakeOpenParam(const char* voice, uint32_t language, uint16_t gender) {

@@ -45,7 +45,7 @@ bool read_all(int fd, unsigned char* p, size_t n, int timeout_ms) {
 void swap_words(unsigned char* p, size_t bytes, size_t skip_offset = SIZE_MAX) {
   for (size_t off = 0; off + 4 <= bytes; off += 4) {
     if (off == skip_offset) continue;
-    kvx::put_be32(p + off, kvx::get_le32(p + off));
+    swap32_at(p + off);
   }
 }
 
@@ -118,17 +118,9 @@ FakeServer::~FakeServer() {
   ::close(listen_fd_);
 }
 
-uint32_t FakeServer::word(const unsigned char* p) const {
-  return script_.foreign_order ? kvx::get_be32(p) : kvx::get_le32(p);
-}
+uint32_t FakeServer::word(const unsigned char* p) const { return get_word(p, script_.foreign_order); }
 
-void FakeServer::put_word(unsigned char* p, uint32_t v) const {
-  if (script_.foreign_order) {
-    kvx::put_be32(p, v);
-  } else {
-    kvx::put_le32(p, v);
-  }
-}
+void FakeServer::put_word(unsigned char* p, uint32_t v) const { kvx::wire::put_word(p, v, script_.foreign_order); }
 
 std::vector<FakeRequest> FakeServer::requests() {
   std::lock_guard<std::mutex> guard(mutex_);
@@ -207,7 +199,7 @@ void FakeServer::Serve(Connection& conn) {
   }
   conn.in.insert(conn.in.end(), buf, buf + n);
   while (conn.in.size() >= 4) {
-    const uint32_t total = conn.peer_swapped ? kvx::get_be32(conn.in.data()) : kvx::get_le32(conn.in.data());
+    const uint32_t total = get_word(conn.in.data(), conn.peer_swapped);
     if (total < kReqBaseSize || conn.in.size() < total) return;
     std::vector<unsigned char> raw(conn.in.begin(), conn.in.begin() + total);
     conn.in.erase(conn.in.begin(), conn.in.begin() + total);
