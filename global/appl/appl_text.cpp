@@ -229,6 +229,17 @@ void render_text(Ctx& c, bool braces, bool strip_end) {
   c.line.addf(braces ? "%-*s {%.*s}" : "%-*s %.*s", c.width, c.name, static_cast<int>(n), text);
 }
 
+// The binary digits of an 8-bit value without leading zeros ("0" for 0);
+// the digit count.
+size_t binary_digits(int value, char (&digits)[8]) {
+  size_t n = 0;
+  for (int bit = 7; bit >= 0; --bit) {
+    const int b = (value >> bit) & 1;
+    if (b != 0 || n > 0 || bit == 0) digits[n++] = static_cast<char>('0' + b);
+  }
+  return n;
+}
+
 // One key=value cell: ':' '=' and '\' are escaped; an over-long cell is cut
 // and ends with ": %".
 void add_cell(Line& line, const char* key, const char* value, size_t n) {
@@ -272,13 +283,8 @@ void render_helper(Ctx& c) {
       add_cell(c.line, "proso", n, std::strlen(n));
     }
     if (int uc = c.pay.u8(18)) {
-      char bits[9];
-      int k = 0;
-      for (int b = 7; b >= 0; --b) {
-        if (k == 0 && ((uc >> b) & 1) == 0) continue;
-        bits[k++] = static_cast<char>('0' + ((uc >> b) & 1));
-      }
-      add_cell(c.line, "uc_casse", bits, static_cast<size_t>(k));
+      char bits[8];
+      add_cell(c.line, "uc_casse", bits, binary_digits(uc, bits));
     }
     if (int tag = c.pay.u8(19)) {
       char n[8];
@@ -430,14 +436,8 @@ void render_multi_layer(Ctx& c) {
     c.line.add(":comment=");
     str_at(p.u16(6));
     c.line.add(":uc_casse=");
-    const int uc = p.u8(13);
-    bool any = false;
-    for (int bit = 7; bit >= 0; --bit) {
-      if (((uc >> bit) & 1) || any || bit == 0) {
-        c.line.add_char(static_cast<char>('0' + ((uc >> bit) & 1)));
-        any = true;
-      }
-    }
+    char bits[8];
+    c.line.add_bytes(bits, binary_digits(p.u8(13), bits));
     c.line.addf(":uc_tag=%d", p.u8(14));
   } else if (a & 0x02) {
     c.line.add("(grs=");

@@ -160,12 +160,13 @@ class DescParser {
     return true;
   }
 
+  void warn(const char* fmt, const char* arg) { SycMsg(engine_, SYC_LVL_ATTENTION, fmt, path_, arg); }
+
+  // A report that ends the reading.
   bool fatal(const char* fmt, const char* arg = nullptr) {
-    SycMsg(engine_, SYC_LVL_ATTENTION, fmt, path_, arg);
+    warn(fmt, arg);
     return false;
   }
-
-  void warn(const char* fmt, const char* arg) { SycMsg(engine_, SYC_LVL_ATTENTION, fmt, path_, arg); }
 
   void check_rate(const char* text) {
     if (d_->sample_rate < 4000 || d_->sample_rate > 48000)

@@ -7,6 +7,7 @@
 // match order and ended by a row with an empty key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct PhoneRow {
@@ -27,6 +28,12 @@ struct PhoneTable {
   const PhoneRow* rows;
   int count;
 };
+
+// The table of a constant row array.
+template <size_t N>
+constexpr PhoneTable phone_table(const PhoneRow (&rows)[N]) {
+  return {rows, static_cast<int>(N)};
+}
 
 // Language codes with alphabets: 1 French, 2 German, 3 Italian, 4 English,
 // 5 Spanish, 9 Russian, 10 Brazilian Portuguese, 11 Polish, 12 Arabic,

@@ -5,8 +5,6 @@
 // are written as escapes so that the source stays ASCII.
 #include "global/appl/phontab.h"
 
-#include <iterator>
-
 namespace {
 
 // French, 37 rows.
@@ -516,25 +514,25 @@ constexpr PhoneRow kDutchInventory[] = {
 PhoneTable phontab_inventory(int language) {
   switch (language) {
     case 1:
-      return {kFrenchInventory, static_cast<int>(std::size(kFrenchInventory))};
+      return phone_table(kFrenchInventory);
     case 2:
-      return {kGermanInventory, static_cast<int>(std::size(kGermanInventory))};
+      return phone_table(kGermanInventory);
     case 3:
-      return {kItalianInventory, static_cast<int>(std::size(kItalianInventory))};
+      return phone_table(kItalianInventory);
     case 4:
-      return {kEnglishInventory, static_cast<int>(std::size(kEnglishInventory))};
+      return phone_table(kEnglishInventory);
     case 5:
-      return {kSpanishInventory, static_cast<int>(std::size(kSpanishInventory))};
+      return phone_table(kSpanishInventory);
     case 9:
-      return {kRussianInventory, static_cast<int>(std::size(kRussianInventory))};
+      return phone_table(kRussianInventory);
     case 10:
-      return {kBrazilianInventory, static_cast<int>(std::size(kBrazilianInventory))};
+      return phone_table(kBrazilianInventory);
     case 11:
-      return {kPolishInventory, static_cast<int>(std::size(kPolishInventory))};
+      return phone_table(kPolishInventory);
     case 12:
-      return {kArabicInventory, static_cast<int>(std::size(kArabicInventory))};
+      return phone_table(kArabicInventory);
     case 13:
-      return {kDutchInventory, static_cast<int>(std::size(kDutchInventory))};
+      return phone_table(kDutchInventory);
     default:
       return {nullptr, 0};
   }

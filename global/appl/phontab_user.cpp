@@ -5,8 +5,6 @@
 // are written as escapes so that the source stays ASCII.
 #include "global/appl/phontab.h"
 
-#include <iterator>
-
 namespace {
 
 // French, 35 rows.
@@ -518,25 +516,25 @@ constexpr PhoneRow kDutchUser[] = {
 PhoneTable phontab_user(int language) {
   switch (language) {
     case 1:
-      return {kFrenchUser, static_cast<int>(std::size(kFrenchUser))};
+      return phone_table(kFrenchUser);
     case 2:
-      return {kGermanUser, static_cast<int>(std::size(kGermanUser))};
+      return phone_table(kGermanUser);
     case 3:
-      return {kItalianUser, static_cast<int>(std::size(kItalianUser))};
+      return phone_table(kItalianUser);
     case 4:
-      return {kEnglishUser, static_cast<int>(std::size(kEnglishUser))};
+      return phone_table(kEnglishUser);
     case 5:
-      return {kSpanishUser, static_cast<int>(std::size(kSpanishUser))};
+      return phone_table(kSpanishUser);
     case 9:
-      return {kRussianUser, static_cast<int>(std::size(kRussianUser))};
+      return phone_table(kRussianUser);
     case 10:
-      return {kBrazilianUser, static_cast<int>(std::size(kBrazilianUser))};
+      return phone_table(kBrazilianUser);
     case 11:
-      return {kPolishUser, static_cast<int>(std::size(kPolishUser))};
+      return phone_table(kPolishUser);
     case 12:
-      return {kArabicUser, static_cast<int>(std::size(kArabicUser))};
+      return phone_table(kArabicUser);
     case 13:
-      return {kDutchUser, static_cast<int>(std::size(kDutchUser))};
+      return phone_table(kDutchUser);
     default:
       return {nullptr, 0};
   }

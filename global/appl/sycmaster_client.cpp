@@ -1,7 +1,5 @@
 // Client commands: the characters the client sends through the bridge
 // become command messages for the client's path.
-#include <cstring>
-
 #include "global/appl/sycmaster_internal.h"
 #include "global/engchan/enginebridge.h"
 
@@ -79,17 +77,11 @@ void master_client_command(SycProcess* engine, int command, int value, const int
   if (entry->carries == Carries::Ignored) return;
 
   SycMastMsg msg;
-  std::memset(&msg, 0, sizeof msg);
-  msg.length = SYC_MAST_HEADER;
+  mast_build(&msg, nullptr, entry->type, SYC_MAST_HEADER);
   msg.path = static_cast<int16_t>(ctl->sink.bound_set);
   msg.dest = static_cast<int16_t>(ctl->sink.path);
-  msg.dest_alt = -1;
-  msg.task_set = -1;
-  msg.task_pos = -1;
   msg.result = -3;
   msg.msg_class = SYC_MSG_CMD;
-  msg.ack = 1;
-  msg.type = entry->type;
   for (int i = 0; i < 3; ++i) msg.stamp[i] = stamp[i];
 
   switch (entry->carries) {

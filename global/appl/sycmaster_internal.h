@@ -59,7 +59,9 @@ void mast_begin_marking(SycProcess* engine, SycMastMsg* msg, SycPath* path, cons
 void mast_give_up(SycProcess* engine, SycPath* path, int type);
 // An answer (class ACK, result 0) of the given type to reply_to and code.
 void mast_answer(SycProcess* engine, const SycPath* path, int type, int reply_to, int code);
-// A MARK request's payload: i16 0, i16 40, the stamp.
+// The 16 payload bytes of a MARK request: i16 0, i16 40, the stamp.
+void mast_put_mark(SycMastMsg* msg, const int32_t stamp[3]);
+// A MARK request with that payload.
 void mast_request_mark(SycProcess* engine, SycPath* path, const int32_t stamp[3]);
 // MODE request with the row of a path mode.
 void mast_request_mode(SycProcess* engine, SycPath* path, int mode);

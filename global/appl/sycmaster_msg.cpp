@@ -170,12 +170,17 @@ bool mast_matches(const SycMastMsg* answer, const SycPath* path) {
   return answer->seq == path->awaited_seq && answer->result == 0;
 }
 
+void mast_put_mark(SycMastMsg* msg, const int32_t stamp[3]) {
+  std::memset(msg->payload, 0, 16);
+  mast_put16(msg, 40, 0);
+  mast_put16(msg, 42, SYC_SGM_GRS);
+  for (int i = 0; i < 3; ++i) mast_put32(msg, 44 + 4 * i, stamp[i]);
+}
+
 void mast_request_mark(SycProcess* engine, SycPath* path, const int32_t stamp[3]) {
   SycMastMsg msg;
   mast_build(&msg, path, SYC_MSG_MARK, SYC_MAST_HEADER + 16);
-  mast_put16(&msg, 40, 0);
-  mast_put16(&msg, 42, SYC_SGM_GRS);
-  for (int i = 0; i < 3; ++i) mast_put32(&msg, 44 + 4 * i, stamp[i]);
+  mast_put_mark(&msg, stamp);
   mast_request(engine, path, &msg);
 }
 

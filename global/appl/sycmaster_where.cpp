@@ -24,10 +24,7 @@ void Gdmrk(SycProcess* engine, SycMastMsg* msg, SycPath* path) {
   if (!msg->ack) msg->code = 0;
   msg->type = SYC_MSG_MARK;
   msg->length = SYC_MAST_HEADER + 16;
-  std::memset(msg->payload, 0, 16);
-  mast_put16(msg, 40, 0);
-  mast_put16(msg, 42, SYC_SGM_GRS);
-  for (int i = 0; i < 3; ++i) mast_put32(msg, 44 + 4 * i, msg->stamp[i]);
+  mast_put_mark(msg, msg->stamp);
   mast_request(engine, path, msg);
   mast_trace_path(engine, "Gdmrk", path, true);
 }

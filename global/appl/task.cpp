@@ -410,19 +410,12 @@ void fill_declarations(SycChannelDesc& d) {
   }
 }
 
-bool declared(const SycChannelDesc& d, uint32_t hash) {
-  for (int slot = 0; slot < SYC_DESC_SLOTS && d.declared[slot] != -1; ++slot) {
-    if (static_cast<uint32_t>(d.declared[slot]) == hash) return true;
-  }
-  return false;
-}
-
 // Declared modules get the plain-line callbacks they lack; the others are
 // neither initialised nor closed.
-void complete_module_table(SycProcess* engine, const SycChannelDesc& d) {
+void complete_module_table(SycProcess* engine, SycChannelDesc* desc) {
   for (int i = 0; i < engine->module_count && engine->versions != nullptr; ++i) {
     SycModuleDesc& m = engine->modules[i];
-    if (!declared(d, engine->versions[i].hash)) {
+    if (SycChannelDescDeclaration(desc, engine->versions[i].hash) == nullptr) {
       m.init_gbl = nullptr;
       m.close_gbl = nullptr;
       continue;
@@ -494,7 +487,7 @@ SycChannelDesc* SycChannelDescRead(SycProcess* engine, const char* process_name,
   }
   auto* desc = static_cast<SycChannelDesc*>(SycStaticDataAddr(engine, SYC_STAD_INIT, stad->handle));
   if (desc == nullptr) return nullptr;
-  complete_module_table(engine, *desc);
+  complete_module_table(engine, desc);
   return desc;
 }
 

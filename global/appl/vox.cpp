@@ -88,6 +88,17 @@ bool set_signal_coding(SycVoice& voice, const char* field) {
   return true;
 }
 
+// Copies a path field of a voice line; false (reported with message, "%s"
+// the value) when it does not fit.
+bool copy_path(SycProcess* engine, char (&field)[SYC_VOX_PATH_SIZE], const char* value, const char* message) {
+  if (std::strlen(value) > kPathMax) {
+    SycMsg(engine, SYC_LVL_ATTENTION, message, value);
+    return false;
+  }
+  kvx::bounded_copy(field, sizeof field, value);
+  return true;
+}
+
 // Fills one entry from a line; false (reported) when the line is wrong.
 bool parse_voice(SycProcess* engine, const char* line, SycVoice& voice, char* name_slot) {
   VoiceLine v{};
@@ -103,11 +114,10 @@ bool parse_voice(SycProcess* engine, const char* line, SycVoice& voice, char* na
     return false;
   }
   set_coding_and_country(voice, v.language);
-  if (std::strlen(v.user_dict) > kPathMax) {
-    SycMsg(engine, SYC_LVL_ATTENTION, "Too long user dictionary name : %s\n", v.user_dict);
+  if (!copy_path(engine, voice.user_dict, std::strcmp(v.user_dict, "-") == 0 ? "" : v.user_dict,
+                 "Too long user dictionary name : %s\n")) {
     return false;
   }
-  kvx::bounded_copy(voice.user_dict, sizeof voice.user_dict, std::strcmp(v.user_dict, "-") == 0 ? "" : v.user_dict);
   voice.sex = sex_code(v.sex);
   if (voice.sex < 0) {
     SycMsg(engine, SYC_LVL_ATTENTION, "incorrect sexe declaration  (h/f) : %c\n", v.sex);
@@ -134,16 +144,8 @@ bool parse_voice(SycProcess* engine, const char* line, SycVoice& voice, char* na
     SycMsg(engine, SYC_LVL_ATTENTION, "Unknown Prosody : %s\n", v.prosody);
     return false;
   }
-  if (std::strlen(v.rule_file) > kPathMax) {
-    SycMsg(engine, SYC_LVL_ATTENTION, "too long rule name: %s\n", v.rule_file);
-    return false;
-  }
-  kvx::bounded_copy(voice.rule_file, sizeof voice.rule_file, v.rule_file);
-  if (std::strlen(v.dict_desc) > kPathMax) {
-    SycMsg(engine, SYC_LVL_ATTENTION, "too long dictionary descritor name: %s\n", v.dict_desc);
-    return false;
-  }
-  kvx::bounded_copy(voice.dict_desc, sizeof voice.dict_desc, v.dict_desc);
+  if (!copy_path(engine, voice.rule_file, v.rule_file, "too long rule name: %s\n")) return false;
+  if (!copy_path(engine, voice.dict_desc, v.dict_desc, "too long dictionary descritor name: %s\n")) return false;
   if (!set_signal_coding(voice, v.signal)) {
     SycMsg(engine, SYC_LVL_ATTENTION, "Nom de Codage inconnu: %s\n", v.signal);
     return false;

@@ -44,14 +44,7 @@ void node_free(node* n) {
   }
   if (n->free_fn != nullptr) n->free_fn(n->value);
   // Every remaining link goes from both lists.
-  while (n->links->next != n->links) {
-    xlink* l = n->links->next;
-    node* t = l->target;
-    xlink_remove(t, n, XLINK_PREV);
-    l->prev->next = l->next;
-    l->next->prev = l->prev;
-    std::free(l);
-  }
+  while (n->links->next != n->links) node_unlink(n, n->links->next->target, XLINK_PREV);
   std::free(n->links);
   std::free(n);
 }
