@@ -69,7 +69,7 @@ void CHostSession::TakeServerInfo(const _GET_SRVINFO_DATA& info) {
 
 int CHostSession::Finit() {
   if (family_ != AF_INET) return -2;
-  std::unique_ptr<CWireLink> link(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr, nullptr));
+  std::unique_ptr<CWireLink> link(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr));
   if (!link || link->Finit(nullptr) == 0) return -1;
   _GET_SRVINFO_DATA info{};
   const int result = link->GetServerInfo(&info);
@@ -91,7 +91,7 @@ _GET_SRVINFO_DATA* CHostSession::GetServerInfo() {
     if (Finit() == -1) return nullptr;
     return &info_;
   }
-  std::unique_ptr<CWireLink> link(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr, nullptr));
+  std::unique_ptr<CWireLink> link(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr));
   if (!link || link->Finit(nullptr) == 0) return nullptr;
   _GET_SRVINFO_DATA info{};
   if (link->GetServerInfo(&info) == 1) {
@@ -127,7 +127,7 @@ int CHostSession::Enumerate(int refresh, CWireLink* link) {
 
   std::unique_ptr<CWireLink> own;
   if (link == nullptr) {
-    own.reset(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr, nullptr));
+    own.reset(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr));
     if (!own || own->Finit(nullptr) == 0) return 0;
     link = own.get();
   }
@@ -209,8 +209,7 @@ int CHostSession::InitChannel(const char* voices, CDispatch* dispatcher, unsigne
     std::lock_guard<critsec> guard(table_lock_);
     slots_[static_cast<size_t>(slot)].reserved = false;
   };
-  std::unique_ptr<CVoicepipe> channel(new (std::nothrow)
-                                          CVoicepipe(this, dispatcher, static_cast<unsigned long>(slot)));
+  std::unique_ptr<CVoicepipe> channel(new (std::nothrow) CVoicepipe(dispatcher));
   if (!channel) {
     release_slot();
     return -1;

@@ -59,9 +59,6 @@ class CHostSession {
   // The lock around the channel table (recursive).
   critsec& TableLock() { return table_lock_; }
 
-  // The acknowledgement wait of channel opens, in milliseconds.
-  int AckWait() const { return ack_wait_; }
-
   // Logging, shared by every context of the process: one line per event
   // when [DEBUG] LogFile names a file. Levels: 'I', 'W', 'E'.
   static void Log(char level, const char* where, const char* format, ...)

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "base/byteio.h"
+#include "client/inframe.h"
 
 using namespace kvx::wire;
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/inframe.h"
+#include "client/wireproto.h"
 
 class CNotifyReader {
  public:
@@ -33,7 +33,6 @@ class CNotifyReader {
   // The application's buffer for the data of the following frames (null:
   // the reader's own). Taken into use at the next frame's header.
   void UseUserBuffer(unsigned char* buffer, uint32_t capacity);
-  bool UserBufferSet() const { return user_ != nullptr; }
 
   // Where the next received bytes go; len > 0 until the frame is complete.
   Span Next();
@@ -42,11 +41,8 @@ class CNotifyReader {
   // Starts the next frame.
   void Reset();
 
-  // Bytes of the current frame received so far.
-  size_t Received() const { return received_; }
-
-  // The complete frame (valid after Commit returned Frame).
-  _SpeechNotifyTrm* Frame() { return reinterpret_cast<_SpeechNotifyTrm*>(buffer_.data()); }
+  // The complete frame's header words and data (valid after Commit
+  // returned Frame).
   uint32_t Word(size_t offset) const;
   unsigned char* Data() const { return data_; }
   uint32_t DataLength() const { return data_length_; }

@@ -34,15 +34,6 @@ bool COutFrame::Grow(uint64_t needed) {
   return true;
 }
 
-int COutFrame::EnoughRoom(unsigned long len) const {
-  const uint64_t needed = uint64_t{kReqBaseSize} + data_bytes_ + len;
-  return needed <= capacity_ || needed <= kMaxRequestTotal ? 1 : 0;
-}
-
-int COutFrame::MoreRoom(unsigned long len) {
-  return Grow(uint64_t{capacity_} + len) ? 1 : 0;
-}
-
 int COutFrame::AddData(const void* data, unsigned long len) {
   if (frame_.empty() || item_count_ >= kReqMaxItems) return 0;
   if (len > 0 && data == nullptr) return 0;
@@ -63,11 +54,6 @@ _WPTrm* COutFrame::GetWPTrm() {
 
 void COutFrame::SetWord(size_t offset, uint32_t value) {
   if (offset + 4 <= kReqHeaderSize && !frame_.empty()) kvx::put_le32(&frame_[offset], value);
-}
-
-uint32_t COutFrame::GetWord(size_t offset) const {
-  if (offset + 4 > kReqHeaderSize || frame_.empty()) return 0;
-  return kvx::get_le32(&frame_[offset]);
 }
 
 void COutFrame::SetCommand(char command) {

@@ -37,18 +37,14 @@ class COutFrame {
   // Stores the total length and returns the frame, ready to send.
   _WPTrm* GetWPTrm();
 
-  // Header words at their offsets (kvx::wire::kReq*), in host values.
+  // A header word at its offset (kvx::wire::kReq*), in host value.
   void SetWord(size_t offset, uint32_t value);
-  uint32_t GetWord(size_t offset) const;
   void SetCommand(char command);
 
-  int EnoughRoom(unsigned long len) const;
-  int MoreRoom(unsigned long len);
   int InitOk() const { return frame_.empty() ? 0 : 1; }
 
   uint32_t Capacity() const { return capacity_; }
   uint32_t ItemCount() const { return item_count_; }
-  uint32_t DataBytes() const { return data_bytes_; }
   // Total length of the frame as GetWPTrm stores it.
   uint32_t Total() const { return data_bytes_ + static_cast<uint32_t>(kvx::wire::kReqBaseSize); }
 

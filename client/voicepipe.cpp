@@ -24,8 +24,7 @@ int64_t now_ms() {
 
 }  // namespace
 
-CVoicepipe::CVoicepipe(CHostSession* context, CDispatch* dispatcher, unsigned long id)
-    : context_(context), id_(id), dispatcher_(dispatcher) {}
+CVoicepipe::CVoicepipe(CDispatch* dispatcher) : dispatcher_(dispatcher) {}
 
 CVoicepipe::~CVoicepipe() {
   ClearText();
@@ -37,7 +36,7 @@ unsigned CVoicepipe::Me() const { return static_cast<unsigned>(reinterpret_cast<
 
 int CVoicepipe::Finit(const _WOpenParamVodra* params, const char* address, int port, int wait) {
   last_status_ = -1;
-  link_.reset(new (std::nothrow) CWireLink(address, port, nullptr, nullptr));
+  link_.reset(new (std::nothrow) CWireLink(address, port, nullptr));
   if (!link_ || link_->Finit(dispatcher_) == 0) {
     link_.reset();
     return -1;

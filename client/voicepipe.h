@@ -18,7 +18,6 @@
 #include "client/kvxapi.h"
 #include "client/wirerecords.h"
 
-class CHostSession;
 class CWireLink;
 
 // One queued text.
@@ -30,7 +29,7 @@ struct CTextInfo {
 
 class CVoicepipe : public CMsgTarget {
  public:
-  CVoicepipe(CHostSession* context, CDispatch* dispatcher, unsigned long id);
+  explicit CVoicepipe(CDispatch* dispatcher);
   // Drops the queue and deletes the transport (which sends WP_CLOSE).
   ~CVoicepipe() override;
 
@@ -67,7 +66,6 @@ class CVoicepipe : public CMsgTarget {
   // The voice record, null when there is none.
   const _KVX_CASTLIST_DATA* InfoVoice(int) const { return has_voice_ ? &voice_ : nullptr; }
   int NVoiceChannel() const { return voice_count_; }
-  unsigned long GetIdChannel() const { return id_; }
   void LockChannel() { locked_ = true; }
   void UnlockChannel() { locked_ = false; }
   bool GetLockChannel() const { return locked_; }
@@ -80,8 +78,6 @@ class CVoicepipe : public CMsgTarget {
   static void SwapSig(unsigned char* samples, unsigned long bytes);
   void ClearText() { queue_.clear(); }
 
-  CWireLink* Link() const { return link_.get(); }
-
  private:
   int SendIfCan();
   void UseSoundBuffer();
@@ -91,8 +87,6 @@ class CVoicepipe : public CMsgTarget {
   void WaitForStopEnd();
   unsigned Me() const;
 
-  CHostSession* context_;
-  unsigned long id_;
   CDispatch* dispatcher_;
   std::deque<CTextInfo> queue_;
   _KVX_EXEC_DATA exec_{};

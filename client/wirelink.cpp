@@ -39,7 +39,7 @@ void set_timeout(CSock& sock, int option, int64_t ms) {
 
 }  // namespace
 
-CWireLink::CWireLink(const char* address, int port, CDispatch*, CMsgTarget* target)
+CWireLink::CWireLink(const char* address, int port, CMsgTarget* target)
     : target_(target), client_id_(next_client_id()) {
   GetRegParams(address, port);
 }
@@ -64,10 +64,8 @@ int CWireLink::Finit(CDispatch* dispatcher) {
   return dispatcher_ != nullptr ? 1 : 0;
 }
 
-void CWireLink::SetSrvAddress(const char* address) { address_ = address != nullptr ? address : kDefaultAddress; }
-
 void CWireLink::GetRegParams(const char* address, int port) {
-  SetSrvAddress(address);
+  address_ = address != nullptr ? address : kDefaultAddress;
   port_ = port != 0 ? port : kDefaultPort;
 }
 

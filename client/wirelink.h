@@ -22,9 +22,9 @@
 
 class CWireLink : public CSpeakProxy, public CSelectNotif {
  public:
-  // address null gives "127.0.0.1", port 0 gives 6666. The dispatcher
-  // argument is not used: Finit gives the transport its dispatcher.
-  CWireLink(const char* address, int port, CDispatch* dispatcher, CMsgTarget* target);
+  // address null gives "127.0.0.1", port 0 gives 6666. Finit gives the
+  // transport its dispatcher.
+  CWireLink(const char* address, int port, CMsgTarget* target);
   // Sends WP_CLOSE when the request connection exists, closes the sockets
   // and deletes its own dispatcher or releases the shared one.
   ~CWireLink() override;
@@ -36,7 +36,6 @@ class CWireLink : public CSpeakProxy, public CSelectNotif {
   // 1 when the transport has a dispatcher.
   int Finit(CDispatch* dispatcher);
   void Connect(CMsgTarget* target) { target_ = target; }
-  void SetSrvAddress(const char* address);
   void GetRegParams(const char* address, int port);
 
   int InitConnection(void*, void*, unsigned long what) override;
@@ -66,10 +65,8 @@ class CWireLink : public CSpeakProxy, public CSelectNotif {
   // 0 while the notification connection is usable, -1 once it is lost.
   int GetConnStatus() const { return lost_ ? -1 : 0; }
   int NeedSWAP() const { return swap_ ? 1 : 0; }
-  CDispatch* Dispatcher() const { return dispatcher_; }
   // The port of the listening socket (0 when none).
   int ListenPort() const { return listen_ ? listen_->GetPortNumber() : 0; }
-  const std::string& ServerAddress() const { return address_; }
   int ServerPort() const { return port_; }
 
  private:

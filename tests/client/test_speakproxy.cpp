@@ -53,7 +53,7 @@ TEST(SpeakProxy, EachOperationBuildsItsRequest) {
       {"close", [](S& s) { return s.wpsolaClose(9); }, 1, WP_CLOSE, 0, 0, 0, ""},
   };
   FakeServer server;
-  CWireLink link("127.0.0.1", server.port(), nullptr, nullptr);
+  CWireLink link("127.0.0.1", server.port(), nullptr);
   ASSERT_EQ(link.Finit(nullptr), 1);
   ASSERT_EQ(link.InitConnection(nullptr, nullptr, 1), 1);
   for (const auto& c : cases) {
@@ -78,7 +78,7 @@ TEST(SpeakProxy, EachOperationBuildsItsRequest) {
 
 TEST(SpeakProxy, ModulationsSendNothing) {
   FakeServer server;
-  CWireLink link("127.0.0.1", server.port(), nullptr, nullptr);
+  CWireLink link("127.0.0.1", server.port(), nullptr);
   ASSERT_EQ(link.Finit(nullptr), 1);
   EXPECT_EQ(link.wpsolaModPitch(5), 1);
   EXPECT_EQ(link.wpsolaModSpeed(5), 1);
@@ -86,7 +86,7 @@ TEST(SpeakProxy, ModulationsSendNothing) {
 }
 
 TEST(SpeakProxy, RequestsWithoutConnectionFail) {
-  CWireLink link("127.0.0.1", 1, nullptr, nullptr);
+  CWireLink link("127.0.0.1", 1, nullptr);
   ASSERT_EQ(link.Finit(nullptr), 1);
   EXPECT_EQ(link.wpsolaGetStatus(), 0);
   EXPECT_EQ(link.wpsolaSayText("x", 0), 0);
@@ -106,7 +106,7 @@ TEST(SpeakProxy, ServerInformationAndItsFallback) {
     script.knows_srvinfo = c.knows;
     if (c.redirects) script.redirect = std::make_pair(std::string("127.0.0.1"), 1u);
     FakeServer server(script);
-    CWireLink link("127.0.0.1", server.port(), nullptr, nullptr);
+    CWireLink link("127.0.0.1", server.port(), nullptr);
     ASSERT_EQ(link.Finit(nullptr), 1);
     _GET_SRVINFO_DATA info{};
     info.ServerType = 77;
@@ -128,7 +128,7 @@ TEST(SpeakProxy, ModeRecordsOfAForeignServerComeConvertible) {
   script.foreign_order = true;
   script.modes = {fake_mode("mirabel08s", 0x40C, 2, 16000), fake_mode("anna22", 0x809, 1, 22050)};
   FakeServer server(script);
-  CWireLink link("127.0.0.1", server.port(), nullptr, nullptr);
+  CWireLink link("127.0.0.1", server.port(), nullptr);
   ASSERT_EQ(link.Finit(nullptr), 1);
   ASSERT_EQ(link.GetNbMode(), 2);
   std::vector<unsigned char> images(2 * kModeInfoSize);

@@ -36,7 +36,7 @@ namespace {
 class WireLinkTest : public ::testing::Test {
  protected:
   std::unique_ptr<CWireLink> Link(FakeServer& server) {
-    auto link = std::make_unique<CWireLink>("127.0.0.1", server.port(), nullptr, nullptr);
+    auto link = std::make_unique<CWireLink>("127.0.0.1", server.port(), nullptr);
     EXPECT_EQ(link->Finit(&dispatcher_), 1);
     return link;
   }
@@ -187,7 +187,7 @@ TEST_F(WireLinkTest, MalformedNotificationEndsTheConnection) {
                         Case{"total beyond any frame", 0x7FFFFFFF, 0x7FFFFFFF - 40}}) {
     FakeServer server;
     RecordingTarget target;
-    auto link = std::make_unique<CWireLink>("127.0.0.1", server.port(), nullptr, &target);
+    auto link = std::make_unique<CWireLink>("127.0.0.1", server.port(), &target);
     ASSERT_EQ(link->Finit(&dispatcher_), 1);
     _WOpenParamVodra params = MakeOpenParam("mirabel08s", 0, 0);
     ASSERT_EQ(link->wpsolaOpen(nullptr, &params, 1), 0);
