@@ -306,11 +306,12 @@ void add_phoneme(Line& line, const Payload& pay, int base, const char* name, int
   if (count <= 0) return;
   const int fit = std::max(0, (pay.size - base - SYC_PHO_HEADER_SIZE) / SYC_PHO_POINT_SIZE);
   const int points = std::min(count, fit);
-  int first = pay.i16(base + 4);
+  const int head = pay.i16(base + 4);
+  int first = head;
   int second = pay.i16(base + 6);
-  if (first < 8192) {
+  if (head < 8192) {
     line.addf(" [%3d,%d]", first, second);
-  } else if (first >= 16384) {
+  } else if (head >= 16384) {
     line.addf(" [%3d,%d]", first - 24576, second);
   } else {
     line.addf(" [0,%d]", second);
@@ -320,7 +321,6 @@ void add_phoneme(Line& line, const Payload& pay, int base, const char* name, int
     const int pos = pay.u8(at);
     first += pay.i8(at + 1);
     second += pay.i16(at + 2);
-    const int head = pay.i16(base + 4);
     if (head < 8192) {
       line.addf(" %3d [%3d,%d]", pos, first, second);
     } else if (head >= 16384) {
