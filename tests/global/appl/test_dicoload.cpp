@@ -41,7 +41,7 @@ TEST(CryptoTable, IndexedByPhoneListLength) {
     const std::string file = cry_record(size, 3, 0xA1) + cry_record(size, 1, 0xA2) +
                              cry_record(size, 3, 0xA3) + cry_record(size, 2, 0xA4) + "tail";
     int result = 0;
-    SycStad* stad = e.load(dicophon_load_cry, dir.file("v.cry", file), size, &result);
+    SycStad* stad = e.load(dicophon_load_cry, dir.write("v.cry", file), size, &result);
     ASSERT_EQ(result, 1) << e.messages();
     int32_t records = 0;
     int32_t count = 0;
@@ -61,7 +61,7 @@ TEST(CryptoTable, ListsRunToTheEndOfTheRecord) {
   std::string full(DICOPHON_CRY_RECORD, '\0');
   const std::string file = full + cry_record(DICOPHON_CRY_RECORD, 5, 0);
   int result = 0;
-  SycStad* stad = e.load(dicophon_load_cry, dir.file("v.cry", file), 0, &result);
+  SycStad* stad = e.load(dicophon_load_cry, dir.write("v.cry", file), 0, &result);
   ASSERT_EQ(result, 1);
   int32_t records = 0;
   int32_t count = 0;
@@ -77,7 +77,7 @@ TEST(CryptoTable, TooManyRecords) {
   for (const auto& c : cases) {
     Engine e;
     TempDir dir;
-    const std::string path = dir.file("v.cry", std::string(static_cast<size_t>(c.size) * 32768, '\xff'));
+    const std::string path = dir.write("v.cry", std::string(static_cast<size_t>(c.size) * 32768, '\xff'));
     int result = 1;
     e.load(dicophon_load_cry, path, c.size, &result);
     EXPECT_EQ(result, 0);
@@ -88,7 +88,7 @@ TEST(CryptoTable, TooManyRecords) {
   Engine e;
   TempDir dir;
   int result = 0;
-  e.load(dicophon_load_cry, dir.file("v.cry", std::string(68u * 32767, '\xff')), 0, &result);
+  e.load(dicophon_load_cry, dir.write("v.cry", std::string(68u * 32767, '\xff')), 0, &result);
   EXPECT_EQ(result, 1);
 }
 
@@ -105,7 +105,7 @@ TEST(SegmentFiles, RecordsAndBytes) {
   TempDir dir;
   std::string seg(2112 * 2 + 100, '\0');
   for (size_t i = 0; i < seg.size(); ++i) seg[i] = static_cast<char>(i * 7);
-  const std::string path = dir.file("v.seg", seg);
+  const std::string path = dir.write("v.seg", seg);
   int result = 0;
   SycStad* records = e.load(dicophon_load_seg, path, 1, &result);
   ASSERT_EQ(result, 1);
@@ -118,7 +118,7 @@ TEST(SegmentFiles, RecordsAndBytes) {
   EXPECT_EQ(std::memcmp(bytes_engine.data<char>(bytes), seg.data(), seg.size()), 0);
 
   Engine twelve;
-  SycStad* seg12 = twelve.load(dicophon_load_seg12, dir.file("v12.seg", std::string(12 * 5 + 7, 'x')), 0, &result);
+  SycStad* seg12 = twelve.load(dicophon_load_seg12, dir.write("v12.seg", std::string(12 * 5 + 7, 'x')), 0, &result);
   ASSERT_EQ(result, 1);
   EXPECT_EQ(seg12->state, SYC_STAD_LOADED);
 }
@@ -128,7 +128,7 @@ TEST(SegmentFiles, RecordsAndBytes) {
 int state_on_demand(SycStadLoader loader, long size, int on_demand = 1) {
   Engine e;
   TempDir dir;
-  const std::string path = dir.path() + "/big.dat";
+  const std::string path = dir.file("big.dat");
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr || ftruncate(fileno(f), size) != 0) return -1;
   std::fclose(f);
@@ -161,7 +161,7 @@ TEST(OnDemand, OpenFileIsClosedWithTheRecord) {
   TempDir dir;
   e.get()->on_demand = 1;
   int result = 0;
-  SycStad* stad = e.load(dicophon_load_ana, dir.file("v.ana", "ABCDEFGH"), 0, &result);
+  SycStad* stad = e.load(dicophon_load_ana, dir.write("v.ana", "ABCDEFGH"), 0, &result);
   ASSERT_EQ(result, 1);
   FILE* stream = SycStadStream(e.get(), stad);
   ASSERT_NE(stream, nullptr);

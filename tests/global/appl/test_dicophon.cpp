@@ -213,7 +213,7 @@ TEST(Descriptor, FatalTexts) {
   for (const auto& c : cases) {
     Engine e;
     TempDir dir;
-    const std::string path = dir.file("voice.dsc", c.content);
+    const std::string path = dir.write("voice.dsc", c.content);
     Loaded l = load(e, dicophon_load_descriptor, path);
     EXPECT_EQ(l.result, 0) << c.name;
     char expected[512];
@@ -248,7 +248,7 @@ TEST(PhoneList, CountLimits) {
   for (const auto& c : cases) {
     Engine e;
     TempDir dir;
-    const std::string path = dir.file("voice.pho", head + phone_lines(c.phones));
+    const std::string path = dir.write("voice.pho", head + phone_lines(c.phones));
     Loaded l = load(e, dicophon_load_phones, path);
     EXPECT_EQ(l.result, c.result) << c.phones;
     if (c.result == 1) {
@@ -274,7 +274,7 @@ TEST(PhoneList, BadFiles) {
   for (const auto& c : cases) {
     Engine e;
     TempDir dir;
-    const std::string path = dir.file("voice.pho", c.content);
+    const std::string path = dir.write("voice.pho", c.content);
     EXPECT_EQ(load(e, dicophon_load_phones, path).result, 0) << c.name;
     char expected[512];
     std::snprintf(expected, sizeof expected, c.message, path.c_str());
@@ -287,7 +287,7 @@ TEST(PhoneList, LongWordsDoNotOverflow) {
   TempDir dir;
   const std::string word(150, 'x');  // a line stays within 320 characters
   const std::string path =
-      dir.file("voice.pho", "version Octobre 94\nPHONEMES\n" + word + " " + word + " VO 1 2.0\n" + phone_lines(24));
+      dir.write("voice.pho", "version Octobre 94\nPHONEMES\n" + word + " " + word + " VO 1 2.0\n" + phone_lines(24));
   Loaded l = load(e, dicophon_load_phones, path);
   ASSERT_EQ(l.result, 1) << e.messages();
   EXPECT_EQ(std::string(e.data<DicophonPhones>(l.stad)->labels[0], 2), "xx");
