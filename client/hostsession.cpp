@@ -20,8 +20,6 @@ using namespace kvx::wire;
 namespace {
 
 constexpr const char* kSection = "DEFAULTSERVER";
-constexpr int kDefaultPort = 6666;
-constexpr const char* kDefaultAddress = "127.0.0.1";
 
 }  // namespace
 
@@ -50,17 +48,24 @@ void CHostSession::ReadConfiguration(int af, int port, const char* address) {
     profile.GetString(kSection, "AF", "INET", family, sizeof family, config.c_str(), true);
     family_ = std::strcmp(family, "INET") == 0 ? AF_INET : 0;
     char adr[256];
-    profile.GetString(kSection, "Adr", kDefaultAddress, adr, sizeof adr, config.c_str(), true);
+    profile.GetString(kSection, "Adr", kDefaultServerAddress, adr, sizeof adr, config.c_str(), true);
     address_ = adr;
-    port_ = profile.GetInt(kSection, "Port", kDefaultPort, status, config.c_str(), true);
+    port_ = profile.GetInt(kSection, "Port", kDefaultServerPort, status, config.c_str(), true);
   } else {
     family_ = af;
     port_ = port;
-    address_ = address != nullptr ? address : kDefaultAddress;
+    address_ = address != nullptr ? address : kDefaultServerAddress;
   }
 }
 
-void CHostSession::TakeServerInfo(const _GET_SRVINFO_DATA& info) {
+std::unique_ptr<CWireLink> CHostSession::NewLink() const {
+  std::unique_ptr<CWireLink> link(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr));
+  if (!link || link->Finit(nullptr) == 0) return nullptr;
+  return link;
+}
+
+void CHostSession::TakeServerInfo(const CWireLink& link, _GET_SRVINFO_DATA info) {
+  if (link.NeedSWAP()) SwapSrvInfo(&info);
   // Everything but the voice count, which is the context's own.
   const uint32_t voices = info_.InstalledVoices;
   info_ = info;
@@ -69,8 +74,8 @@ void CHostSession::TakeServerInfo(const _GET_SRVINFO_DATA& info) {
 
 int CHostSession::Finit() {
   if (family_ != AF_INET) return -2;
-  std::unique_ptr<CWireLink> link(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr));
-  if (!link || link->Finit(nullptr) == 0) return -1;
+  const std::unique_ptr<CWireLink> link = NewLink();
+  if (!link) return -1;
   _GET_SRVINFO_DATA info{};
   const int result = link->GetServerInfo(&info);
   if (result == 0) return 0;
@@ -80,8 +85,7 @@ int CHostSession::Finit() {
     info_.Status = 1;
     info_.ServerType = info.ServerType;
   } else {
-    if (link->NeedSWAP()) SwapSrvInfo(&info);
-    TakeServerInfo(info);
+    TakeServerInfo(*link, info);
   }
   return 1;
 }
@@ -91,13 +95,10 @@ _GET_SRVINFO_DATA* CHostSession::GetServerInfo() {
     if (Finit() == -1) return nullptr;
     return &info_;
   }
-  std::unique_ptr<CWireLink> link(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr));
-  if (!link || link->Finit(nullptr) == 0) return nullptr;
+  const std::unique_ptr<CWireLink> link = NewLink();
+  if (!link) return nullptr;
   _GET_SRVINFO_DATA info{};
-  if (link->GetServerInfo(&info) == 1) {
-    if (link->NeedSWAP()) SwapSrvInfo(&info);
-    TakeServerInfo(info);
-  }
+  if (link->GetServerInfo(&info) == 1) TakeServerInfo(*link, info);
   return &info_;
 }
 
@@ -127,8 +128,8 @@ int CHostSession::Enumerate(int refresh, CWireLink* link) {
 
   std::unique_ptr<CWireLink> own;
   if (link == nullptr) {
-    own.reset(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr));
-    if (!own || own->Finit(nullptr) == 0) return 0;
+    own = NewLink();
+    if (!own) return 0;
     link = own.get();
   }
   const int count = link->GetNbMode();

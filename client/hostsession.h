@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,11 @@ class CHostSession {
 
   void ReadConfiguration(int af, int port, const char* address);
   static void ReadLogSetting(const std::string& config);
-  void TakeServerInfo(const _GET_SRVINFO_DATA& info);
+  // A transport of its own to the server; null when none could be made.
+  std::unique_ptr<CWireLink> NewLink() const;
+  // Takes info as link read it (converted for a server of the other byte
+  // order).
+  void TakeServerInfo(const CWireLink& link, _GET_SRVINFO_DATA info);
   int FindVoice(const std::string& name) const;
   int ReserveSlot();
 

@@ -14,8 +14,6 @@ using namespace kvx::wire;
 
 namespace {
 
-constexpr const char* kDefaultAddress = "127.0.0.1";
-constexpr int kDefaultPort = 6666;
 constexpr int kNotifyFlags = MSG_DONTWAIT | MSG_NOSIGNAL;
 
 int64_t now_ms() {
@@ -65,8 +63,8 @@ int CWireLink::Finit(CDispatch* dispatcher) {
 }
 
 void CWireLink::GetRegParams(const char* address, int port) {
-  address_ = address != nullptr ? address : kDefaultAddress;
-  port_ = port != 0 ? port : kDefaultPort;
+  address_ = address != nullptr ? address : kDefaultServerAddress;
+  port_ = port != 0 ? port : kDefaultServerPort;
 }
 
 // ---------------------------------------------------------------- requests

@@ -79,6 +79,10 @@ enum : uint32_t {
 
 namespace kvx::wire {
 
+// The server a client reaches when none is named.
+inline constexpr const char* kDefaultServerAddress = "127.0.0.1";
+inline constexpr int kDefaultServerPort = 6666;
+
 // Request frame `_WPTrm`.
 inline constexpr size_t kReqTotal = 0;       // total length: 60 + item bytes
 inline constexpr size_t kReqBase = 4;        // 60, the size of a frame without items
