@@ -217,11 +217,9 @@ int CWireLink::FollowRedirect() {
   unsigned char* data = m_reply.Bytes() + kInHeaderSize;
   if (swap_) SwapRedirect(data);
   RedirectData target;
-  if (DecodeRedirect(data, target)) {
-    address_ = target.address;
-  } else {
-    target.port = kvx::get_le32(data + kRedirectAddressSize);
-  }
+  // An address that is not usable keeps the current one; the port is taken
+  // in any case.
+  if (DecodeRedirect(data, target)) address_ = target.address;
   port_ = static_cast<int>(target.port);
   DropRequestConnection();
   return InitConnection(nullptr, nullptr, 1);

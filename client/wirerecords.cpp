@@ -80,11 +80,11 @@ void EncodeRedirect(const char* address, uint32_t port, unsigned char* out) {
 }
 
 bool DecodeRedirect(const unsigned char* in, RedirectData& out) {
+  out.port = kvx::get_le32(in + kRedirectPort);
   const char* text = reinterpret_cast<const char*>(in);
   const size_t len = strnlen(text, kRedirectAddressSize);
   if (len == 0 || len == kRedirectAddressSize) return false;
   out.address.assign(text, len);
-  out.port = kvx::get_le32(in + kRedirectPort);
   return true;
 }
 

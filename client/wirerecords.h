@@ -42,6 +42,7 @@ struct RedirectData {
   uint32_t port = 0;
 };
 void EncodeRedirect(const char* address, uint32_t port, unsigned char* out);
-// False when the address does not end inside its field or is empty.
+// Reads the port whatever the address holds; false (the address left as it
+// was) when the address does not end inside its field or is empty.
 bool DecodeRedirect(const unsigned char* in, RedirectData& out);
 void SwapRedirect(unsigned char* image);
