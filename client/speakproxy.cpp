@@ -15,26 +15,26 @@ COutFrame& CSpeakProxy::Begin(uint32_t code) {
   return m_request;
 }
 
-int CSpeakProxy::SendBare() {
+int CSpeakProxy::SendBuilt(CInFrame* reply) {
   _WPTrm* frame = m_request.GetWPTrm();
-  return frame != nullptr ? Send(frame, 1, reply_timeout_, nullptr) : 0;
+  return frame != nullptr ? Send(frame, 1, reply_timeout_, reply) : 0;
 }
 
 int CSpeakProxy::Simple(uint32_t code) {
   Begin(code);
-  return SendBare();
+  return SendBuilt();
 }
 
 int CSpeakProxy::WithValue(uint32_t code, int value) {
   Begin(code).SetWord(kReqWord24, static_cast<uint32_t>(value));
-  return SendBare();
+  return SendBuilt();
 }
 
 int CSpeakProxy::WithText(uint32_t code, const char* text, int len, int value) {
   COutFrame& frame = Begin(code);
   if (text == nullptr || len <= 0 || frame.AddData(text, static_cast<unsigned long>(len)) == 0) return 0;
   frame.SetWord(kReqWord24, static_cast<uint32_t>(value));
-  return SendBare();
+  return SendBuilt();
 }
 
 int CSpeakProxy::wpsolaSayText(const char* text, int len) {
@@ -53,7 +53,7 @@ int CSpeakProxy::wpsolaClose(int) { return Simple(WP_CLOSE); }
 int CSpeakProxy::wpsolaSendRqt(char command, int value) {
   Begin(WP_SENDRQT).SetCommand(command);
   m_request.SetWord(kReqWord24, static_cast<uint32_t>(value));
-  return SendBare();
+  return SendBuilt();
 }
 
 int CSpeakProxy::wpsolaGetSpeed() { return Simple(WP_GETSPEED); }
@@ -75,21 +75,20 @@ int CSpeakProxy::wpsolaModPitch(int) { return 1; }
 
 int CSpeakProxy::wpsolaWakeUp(unsigned long status) {
   Begin(WP_WAKEUP).SetWord(kReqWord16, static_cast<uint32_t>(status));
-  return SendBare();
+  return SendBuilt();
 }
 
 int CSpeakProxy::GetNbMode() {
   if (InitConnection(nullptr, nullptr, 1) == 0) return 0;
   Begin(WP_GETNBMODE).SetWord(kReqHandle, 0);
-  return SendBare();
+  return SendBuilt();
 }
 
 int CSpeakProxy::GetModeInfo(int index, void* out, unsigned long size) {
   if (out == nullptr || m_reply.AllocTrm(size) == nullptr) return 0;
   Begin(WP_GETMODEINFO).SetWord(kReqHandle, 0);
   m_request.SetWord(kReqWord16, static_cast<uint32_t>(index));
-  _WPTrm* frame = m_request.GetWPTrm();
-  const int result = frame != nullptr ? Send(frame, 1, reply_timeout_, &m_reply) : 0;
+  const int result = SendBuilt(&m_reply);
   if (result == 1) std::memcpy(out, m_reply.Bytes() + kInHeaderSize, size);
   return result;
 }
@@ -98,7 +97,7 @@ int CSpeakProxy::GetServerInfo(_GET_SRVINFO_DATA* out) {
   if (out == nullptr || InitConnection(nullptr, nullptr, 1) == 0) return 0;
   if (m_reply.AllocTrm(kSrvInfoSize) == nullptr) return 0;
   Begin(WP_GETSERVERINFO).SetWord(kReqHandle, 0);
-  int result = Send(m_request.GetWPTrm(), 1, reply_timeout_, &m_reply);
+  int result = SendBuilt(&m_reply);
   if (result == 1) {
     DecodeSrvInfo(m_reply.Bytes() + kInHeaderSize, *out);
     return 1;
@@ -109,7 +108,7 @@ int CSpeakProxy::GetServerInfo(_GET_SRVINFO_DATA* out) {
   // (which answers the pre-open with a frame) from a plain one.
   if (m_reply.AllocTrm(kRedirectSize) == nullptr) return 0;
   Begin(WP_PREOPEN).SetWord(kReqHandle, 0);
-  result = Send(m_request.GetWPTrm(), 1, reply_timeout_, &m_reply);
+  result = SendBuilt(&m_reply);
   out->ServerType = result != -1 ? 1 : 0;
   return -1;
 }

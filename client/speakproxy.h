@@ -91,8 +91,9 @@ class CSpeakProxy : public CAbstractTTS {
  protected:
   // Clears the builder and stores the request code and channel handle.
   COutFrame& Begin(uint32_t code);
-  // Sends the built frame and returns the bare reply.
-  int SendBare();
+  // Sends the built frame and returns the bare reply; with reply, reads
+  // the reply frame into it instead (see Send).
+  int SendBuilt(CInFrame* reply = nullptr);
   // A request with no field but its code.
   int Simple(uint32_t code);
   // A request whose word 24 carries value.

@@ -198,19 +198,19 @@ int CWireLink::wpsolaOpen(void*, void* params, unsigned long value) {
   // travel as they stand.
   Begin(WP_PREOPEN).SetWord(kReqHandle, client_id_);
   if (m_request.AddData(image, sizeof image) == 0 || m_reply.AllocTrm(kRedirectSize) == nullptr) return -1;
-  if (Send(m_request.GetWPTrm(), 1, reply_timeout_, &m_reply) == 1 &&
+  if (SendBuilt(&m_reply) == 1 &&
       m_reply.Word(kInValue) == WP_REPLY_REDIRECT) {
     if (FollowRedirect() == 0) return -14;
   }
   if (!request_) return -14;
 
   Begin(WP_NOTIFYPORT).SetWord(kReqWord16, static_cast<uint32_t>(ListenPort()));
-  if (SendBare() < 1) return -17;
+  if (SendBuilt() < 1) return -17;
 
   Begin(WP_OPEN).SetWord(kReqWord32, 0);
   m_request.SetWord(kReqWord16, static_cast<uint32_t>(value));
   if (m_request.AddData(image, sizeof image) == 0) return -1;
-  return SendBare() == 1 ? 0 : -7;
+  return SendBuilt() == 1 ? 0 : -7;
 }
 
 int CWireLink::FollowRedirect() {
