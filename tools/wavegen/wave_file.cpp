@@ -9,33 +9,24 @@ namespace kvx::wavegen {
 
 namespace {
 
-// Writes all bytes at the current position; false on any failure.
-bool write_all(int fd, const unsigned char* data, std::size_t size) {
+// Writes all bytes at offset; false on any failure.
+bool write_all_at(int fd, const unsigned char* data, std::size_t size, uint64_t offset) {
   while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
+    const ssize_t n = ::pwrite(fd, data, size, static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
     data += n;
     size -= static_cast<std::size_t>(n);
+    offset += static_cast<uint64_t>(n);
   }
   return true;
 }
 
 bool write_header_at_start(int fd, const WaveFormat& format, uint32_t audio_bytes) {
   const auto header = encode_wave_header(format, audio_bytes);
-  std::size_t done = 0;
-  while (done < header.size()) {
-    const ssize_t n = ::pwrite(fd, header.data() + done, header.size() - done,
-                               static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return write_all_at(fd, header.data(), header.size(), 0);
 }
 
 }  // namespace
@@ -51,7 +42,7 @@ bool WaveOutputFile::create(const std::string& path, const WaveFormat& format) {
   format_ = format;
   audio_bytes_ = 0;
   write_failed_ = false;
-  if (!write_header_at_start(fd_, format_, 0) || ::lseek(fd_, kWaveHeaderSize, SEEK_SET) < 0) {
+  if (!write_header_at_start(fd_, format_, 0)) {
     discard();
     return false;
   }
@@ -60,7 +51,9 @@ bool WaveOutputFile::create(const std::string& path, const WaveFormat& format) {
 
 bool WaveOutputFile::append(const unsigned char* data, std::size_t size) {
   if (fd_ < 0 || write_failed_) return false;
-  if (size > kMaxAudioBytes - audio_bytes_ || !write_all(fd_, data, size)) {
+  // The audio follows the header, block after block.
+  if (size > kMaxAudioBytes - audio_bytes_ ||
+      !write_all_at(fd_, data, size, kWaveHeaderSize + audio_bytes_)) {
     write_failed_ = true;
     return false;
   }
