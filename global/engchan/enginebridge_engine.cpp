@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/critsec.h"
+#include "client/wireproto.h"
 #include "ecoute/waveout/iaudioout.h"
 #include "global/engchan/enginebridge.h"
 #include "global/engchan/engineevent.h"
@@ -11,10 +12,6 @@
 #include "server/speechnotifysink.h"
 
 namespace {
-
-constexpr uint32_t kWpnParamChanged = 1130;
-constexpr uint32_t kWpnNeedText = 1154;
-constexpr uint32_t kWpnStatus = 1159;
 
 EngineBridge* BridgeOf(SycProcess* engine) { return engine != nullptr ? engine->bridge : nullptr; }
 
@@ -126,7 +123,7 @@ void BridgeEndText(SycProcess* engine) {
   if (bridge->reset_pending) {
     bridge->reset_pending = 0;
     EngineChannelLock channel(bridge);
-    if (CSpeechNotifySink* sink = channel.sink()) sink->Notify(kWpnStatus, 1, 1);
+    if (CSpeechNotifySink* sink = channel.sink()) sink->Notify(WPN_STATUS, 1, 1);
   }
 }
 
@@ -142,7 +139,7 @@ void BridgeWaitText(SycProcess* engine) {
   {
     EngineChannelLock channel(bridge);
     if (CSpeechNotifySink* sink = channel.sink(); sink != nullptr && bridge->need_text) {
-      sink->Notify(kWpnNeedText, 0, 0);
+      sink->Notify(WPN_NEEDTEXT, 0, 0);
       bridge->need_text = 0;
     }
   }
@@ -188,23 +185,23 @@ void BridgeNotifyParam(SycProcess* engine, const SycMastMsg* msg) {
     case 10:  // pitch in percent
       bridge->pitch = value;
       bridge->pitch_offset = value - 100;
-      sink->Notify(kWpnParamChanged, 1, bridge->pitch);
+      sink->Notify(WPN_PARAMCHANGED, 1, bridge->pitch);
       break;
     case 11:  // relative speed; a zero factor has no speed
       if (value == 0) return;
       bridge->engine_speed = value - 100;
       bridge->speed = 10000 / value;
-      sink->Notify(kWpnParamChanged, 2, bridge->speed);
+      sink->Notify(WPN_PARAMCHANGED, 2, bridge->speed);
       break;
     case 17:  // speed as a duration factor; a zero factor has no speed
       if (value == 0) return;
       bridge->speed = 1000000 / value;
       bridge->engine_speed = bridge->speed;
-      sink->Notify(kWpnParamChanged, 2, bridge->speed);
+      sink->Notify(WPN_PARAMCHANGED, 2, bridge->speed);
       break;
     case 20:  // volume
       bridge->volume = value;
-      sink->Notify(kWpnParamChanged, 3, bridge->volume);
+      sink->Notify(WPN_PARAMCHANGED, 3, bridge->volume);
       break;
     case 0:
     case 1:

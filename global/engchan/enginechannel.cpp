@@ -8,13 +8,12 @@
 
 #include "base/bounded.h"
 #include "base/critsec.h"
+#include "client/wireproto.h"
 #include "global/engchan/engineevent.h"
 #include "server/linestatus.h"
 #include "server/speechnotifysink.h"
 
 namespace {
-
-constexpr uint32_t kWpnStatus = 1159;
 
 // The text lock of the server half, for one operation.
 class TextLock {
@@ -194,7 +193,7 @@ int CEngineChannel::Reset() {
     return 1;
   }
   if (m_bridge.channel_lock != nullptr && m_bridge.channel_lock->lock()) {
-    if (m_bridge.sink != nullptr) m_bridge.sink->Notify(kWpnStatus, 1, result);
+    if (m_bridge.sink != nullptr) m_bridge.sink->Notify(WPN_STATUS, 1, result);
     m_bridge.channel_lock->unlock();
   }
   return result;

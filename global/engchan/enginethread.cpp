@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "base/critsec.h"
+#include "client/wireproto.h"
 #include "global/engchan/enginechannel.h"
 #include "global/engchan/enginecrash.h"
 #include "global/engchan/engineevent.h"
@@ -16,8 +17,6 @@
 #include "server/speechnotifysink.h"
 
 namespace {
-
-constexpr uint32_t kWpnStatus = 1159;
 
 std::atomic<const SycModuleDesc*> g_registry{nullptr};
 std::atomic<int> g_registry_rows{0};
@@ -93,7 +92,7 @@ void CEngineChannel::ReportStart(int status) {
   if (token != 0 && m_bridge.sink != nullptr) {
     if (status > 0) m_bridge.running = 1;
     m_bridge.sink->Connect(0, 0);
-    m_bridge.sink->Notify(kWpnStatus, 0, status);
+    m_bridge.sink->Notify(WPN_STATUS, 0, status);
   }
   BridgeUnlock(&m_bridge, token);
 }
