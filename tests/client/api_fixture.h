@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 #include "base/paths.h"
 #include "client/kvxapi.h"
 #include "fake_server.h"
+#include "tests/tools/support/temp_dir.h"
 
 struct AppEvent {
   enum Kind { Data, Started, Done } kind;
@@ -66,10 +65,7 @@ struct AppRecorder {
 class ApiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kvxapi-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    conf_dir_ = pattern;
-    setenv(kvx::kConfDirEnv, conf_dir_.c_str(), 1);
+    setenv(kvx::kConfDirEnv, conf_dir_.path().c_str(), 1);
     WriteConf("");
   }
 
@@ -87,10 +83,9 @@ class ApiTest : public ::testing::Test {
     }
     fake_.reset();
     unsetenv(kvx::kConfDirEnv);
-    std::filesystem::remove_all(conf_dir_);
   }
 
-  void WriteConf(const std::string& text) { std::ofstream(conf_dir_ + "/kvxapi.conf") << text; }
+  void WriteConf(const std::string& text) { conf_dir_.write("kvxapi.conf", text); }
 
   // A fake server, a context on it and a dispatcher.
   void Connect(FakeScript script = {}) {
@@ -109,7 +104,7 @@ class ApiTest : public ::testing::Test {
     app_.channel = channel_;
   }
 
-  std::string conf_dir_;
+  kvx::test::TempDir conf_dir_;  // the configuration directory
   std::unique_ptr<FakeServer> fake_;
   HSERVER server_ = nullptr;
   HDISPATCH dispatcher_ = nullptr;

@@ -7,12 +7,11 @@
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 
 #include "base/paths.h"
+#include "tests/tools/support/temp_dir.h"
 
 namespace {
 
@@ -28,28 +27,18 @@ TEST(HostSession, WideNamesEndInsideTheirField) {
   EXPECT_STREQ(narrow, "ab");
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST(HostSession, LogLinesStartOnANewLineWithTheirTimeStamp) {
-  char pattern[] = "/tmp/kvxlog-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  const std::string dir = pattern;
-  const std::string log = dir + "/logs/kvx.log";
-  std::filesystem::create_directory(dir + "/logs");
-  std::ofstream(dir + "/kvxapi.conf") << "[DEBUG]\nLogFile=" << log << "\n";
-  setenv(kvx::kConfDirEnv, dir.c_str(), 1);
+  const kvx::test::TempDir dir;
+  std::filesystem::create_directory(dir.file("logs"));
+  dir.write("kvxapi.conf", "[DEBUG]\nLogFile=" + dir.file("logs/kvx.log") + "\n");
+  setenv(kvx::kConfDirEnv, dir.path().c_str(), 1);
 
   CHostSession context(2, 1, "127.0.0.1");  // reads the configuration, contacts nobody
   ASSERT_TRUE(CHostSession::LogOn());
   CHostSession::Log('I', "CVoicepipe::Finit", "%08x: wpOpen(%s)=%d", 0x1234u, "mirabel08s", 0);
   CHostSession::Log('W', "here", "%s", std::string(600, 'x').c_str());  // too long: dropped
 
-  const std::string text = slurp(log);
+  const std::string text = dir.read("logs/kvx.log");
   const std::regex line(
       "\n(\\d\\d)-\\d\\d-\\d\\d_\\d\\dh\\d\\dm\\d\\ds\\d\\d\\d \\| +\\d+: +\\d+ \\| CVoicepipe::Finit +\\| I \\| "
       "00001234: wpOpen\\(mirabel08s\\)=0");
@@ -65,14 +54,13 @@ TEST(HostSession, LogLinesStartOnANewLineWithTheirTimeStamp) {
   EXPECT_TRUE(std::regex_match(stamp, std::regex("\\d\\d-\\d\\d-\\d\\d_\\d\\dh\\d\\dm\\d\\ds\\d\\d\\d"))) << stamp;
 
   // A log file that cannot be opened is reported on standard error.
-  std::filesystem::remove_all(dir + "/logs");
+  std::filesystem::remove_all(dir.file("logs"));
   testing::internal::CaptureStderr();
   CHostSession::Log('E', "here", "lost");
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(err.rfind("CHostSessiont::Write fopen() error", 0), 0u) << err;
 
   unsetenv(kvx::kConfDirEnv);
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,14 +3,11 @@
 // holds the pacing capacity.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "global/syc/rtshared.h"
+#include "tests/tools/support/temp_dir.h"
 
 namespace road {
 
@@ -20,31 +17,27 @@ namespace road {
 class RateControlScope {
  public:
   explicit RateControlScope(int capacity) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvx-road.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) dir_ = pattern;
-    setenv("KORVEX_CONF_DIR", dir_.c_str(), 1);
+    setenv("KORVEX_CONF_DIR", dir_.path().c_str(), 1);
     SetCapacity(capacity);
     rt_attach();
   }
+  // The folder goes after the record is detached.
   ~RateControlScope() {
     rt_detach();
     unsetenv("KORVEX_CONF_DIR");
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
   RateControlScope(const RateControlScope&) = delete;
   RateControlScope& operator=(const RateControlScope&) = delete;
 
-  const std::filesystem::path& dir() const { return dir_; }
+  const kvx::test::TempDir& dir() const { return dir_; }
 
   // Rewrites the file in place (same inode, so the record's key stays).
   void SetCapacity(int capacity) {
-    std::ofstream conf(dir_ / "korvex.conf", std::ios::trunc);
-    conf << "[SERVER]\nCapacity=" << capacity << "\n";
+    dir_.write("korvex.conf", "[SERVER]\nCapacity=" + std::to_string(capacity) + "\n");
   }
 
  private:
-  std::filesystem::path dir_;
+  kvx::test::TempDir dir_;
 };
 
 }  // namespace road

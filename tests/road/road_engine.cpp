@@ -3,24 +3,15 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "tests/road/road_modules.h"
 
 namespace road {
 
-namespace {
-
-void write_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
-
-}  // namespace
-
 RoadEngine::RoadEngine(int capacity) : rate_(capacity) {
-  dir_ = rate_.dir().string();
-  write_file(dir_ + "/voix.dsc",
-             "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
-             "en2 en - M 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
+  rate_.dir().write("voix.dsc",
+                    "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+                    "en2 en - M 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
   BridgeServerInit(&bridge_);
   bridge_.sink = &sink_;
   feed_script().clear();
@@ -35,8 +26,9 @@ RoadEngine::~RoadEngine() {
 }
 
 bool RoadEngine::Init(const std::string& channels, const std::vector<std::string>& args) {
-  write_file(dir_ + "/canaux.dsc", channels);
-  args_ = {"engine", "-v", dir_ + "/voix.dsc", "-c", dir_ + "/canaux.dsc", "-e", dir_ + "/engine.log"};
+  const kvx::test::TempDir& dir = rate_.dir();
+  args_ = {"engine", "-v", dir.file("voix.dsc"), "-c", dir.write("canaux.dsc", channels),
+           "-e", dir.file("engine.log")};
   args_.insert(args_.end(), args.begin(), args.end());
   argv_.clear();
   for (std::string& a : args_) argv_.push_back(a.data());
@@ -63,9 +55,6 @@ SycTask* RoadEngine::task(int set, int position) const {
   return position < channel->task_count ? channel->tasks[position] : nullptr;
 }
 
-std::string RoadEngine::Log() const {
-  std::ifstream in(dir_ + "/engine.log");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string RoadEngine::Log() const { return rate_.dir().read("engine.log"); }
 
 }  // namespace road

@@ -42,7 +42,6 @@ class RoadEngine {
 
  private:
   RateControlScope rate_;
-  std::string dir_;
   EngineBridge bridge_{};
   RecordingSink sink_;
   SycProcess* engine_ = nullptr;

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -94,10 +92,7 @@ class RoadThroughTheServer : public ::testing::Test {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) kvxGetandProcess(dispatcher_, 20);
   }
-  std::string EngineLog() const {
-    std::ifstream in(dir_.file("engine.log"));
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + server_.log();
-  }
+  std::string EngineLog() const { return dir_.read("engine.log") + server_.log(); }
 
   kvx::test::TempDir dir_;
   kvx::test::TestServer server_{dir_};

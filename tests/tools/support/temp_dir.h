@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -32,6 +33,12 @@ class TempDir {
     const std::string p = file(name);
     std::ofstream(p, std::ios::binary) << content;
     return p;
+  }
+
+  // The content of a file of the folder (empty when it cannot be read).
+  std::string read(const std::string& name) const {
+    std::ifstream in(file(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
  private:

@@ -1,8 +1,6 @@
 #include "tests/tools/support/test_server.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace kvx::test {
 
@@ -52,9 +50,6 @@ bool TestServer::start(const std::string& program, const std::vector<TestMode>& 
   return wait_for_listener(port_, std::chrono::seconds(10)) && process_.running();
 }
 
-std::string TestServer::log() const {
-  std::ifstream in(dir_.file("server.out"));
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string TestServer::log() const { return dir_.read("server.out"); }
 
 }  // namespace kvx::test

@@ -7,8 +7,6 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "tests/tools/support/temp_dir.h"
 #include "tools/wavegen/wave_file.h"
@@ -21,11 +19,6 @@ namespace fs = std::filesystem;
 
 const WaveFormat kPcm16 = *wave_format_for_voice("tobiah16");
 
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(WaveOutputFile, HeaderCountsNothingUntilFinished) {
   test::TempDir dir;
   const std::string path = dir.file("out.wav");
@@ -34,7 +27,7 @@ TEST(WaveOutputFile, HeaderCountsNothingUntilFinished) {
   const unsigned char audio[6] = {1, 2, 3, 4, 5, 6};
   ASSERT_TRUE(file.append(audio, sizeof audio));
 
-  const std::string before = read_all(path);
+  const std::string before = dir.read("out.wav");
   ASSERT_EQ(before.size(), kWaveHeaderSize + 6);
   EXPECT_EQ(before.substr(0, 48), std::string(reinterpret_cast<const char*>(
                                                   encode_wave_header(kPcm16, 0).data()),
@@ -88,12 +81,12 @@ TEST(WaveOutputFile, NeverWritesThroughAnExistingNameOrLink) {
 
   WaveOutputFile file;
   EXPECT_FALSE(file.create(link, kPcm16));
-  EXPECT_EQ(read_all(target), "keep me");
+  EXPECT_EQ(dir.read("precious.txt"), "keep me");
   EXPECT_TRUE(fs::is_symlink(link));  // a refused creation removes nothing
 
   WaveOutputFile other;
   EXPECT_FALSE(other.create(target, kPcm16));
-  EXPECT_EQ(read_all(target), "keep me");
+  EXPECT_EQ(dir.read("precious.txt"), "keep me");
 }
 
 TEST(WaveOutputFile, FailedWriteIsNotCountedAndFailsTheFile) {
