@@ -9,6 +9,7 @@
 // The registry is for test programs only; the shipped server never sees it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ inline constexpr int kToneAmplitude = 8000;
 inline int tone_samples(int length, int rate) {
   return static_cast<int>(static_cast<int64_t>(length) * kToneMsPerChar * rate / 1000);
 }
+// Bytes of those samples (16 bits each).
+inline size_t tone_bytes(size_t length, int rate) { return 2u * tone_samples(static_cast<int>(length), rate); }
 
 // One scripted item for kvxfeed: kind, value, and a payload when not empty.
 struct ScriptItem {

@@ -45,7 +45,7 @@ int on_event(unsigned int event, unsigned int, _KVX_EVENT_DATA* data, void* user
   return 0;
 }
 
-size_t tone_bytes(const std::string& text) { return 2u * road::tone_samples(static_cast<int>(text.size()), kRate); }
+size_t tone_bytes(const std::string& text) { return road::tone_bytes(text.size(), kRate); }
 
 class RoadThroughTheServer : public ::testing::Test {
  protected:

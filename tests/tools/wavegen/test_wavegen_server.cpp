@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/road/road_modules.h"
 #include "tests/tools/support/client_config.h"
 #include "tests/tools/support/process.h"
 #include "tests/tools/support/temp_dir.h"
@@ -86,12 +87,10 @@ TEST(WavegenServer, UnknownVoiceIsAnInitialisationError) {
   EXPECT_FALSE(fs::exists(dir.file("out.wav")));
 }
 
-// A server whose voices speak tones: 500 Hz, 20 ms a character of text, as
-// 16-bit samples at the voice's rate.
+// A server whose voices speak tones (the road's kvxtone module: 500 Hz,
+// 20 ms a character of text, as 16-bit samples at the voice's rate).
 class WavegenToneServer : public ::testing::Test {
  protected:
-  static constexpr int kMsPerChar = 20;
-
   void SetUp() override {
     // Paced at about real time, so a long text takes a while to arrive.
     if (paced()) server_.set_capacity(1);
@@ -121,10 +120,6 @@ class WavegenToneServer : public ::testing::Test {
 
   virtual bool paced() const { return false; }
 
-  static std::size_t tone_bytes(std::size_t chars, int rate) {
-    return 2 * (chars * kMsPerChar * static_cast<std::size_t>(rate) / 1000);
-  }
-
   TempDir dir_;
   TestServer server_{dir_};
   ProcessSetup setup_;
@@ -144,14 +139,15 @@ TEST_F(WavegenToneServer, TextFileBecomesA16kHzWaveFileOfAllTheAudio) {
   EXPECT_EQ(wave->channels, 1);
   EXPECT_EQ(wave->samples_per_sec, 16000u);
   EXPECT_EQ(wave->bits_per_sample, 16);
-  EXPECT_EQ(wave->data.size(), tone_bytes(text.size(), 16000));
+  EXPECT_EQ(wave->data.size(), road::tone_bytes(text.size(), 16000));
   EXPECT_EQ(fs::file_size(dir_.file("out.wav")), 48 + wave->data.size());
 
   // The samples are the server's, byte for byte: the tone's wave.
   std::size_t off = 0;
   for (std::size_t i = 0; i + 1 < wave->data.size(); i += 2) {
     const auto sample = static_cast<int16_t>(wave->data[i] | (wave->data[i + 1] << 8));
-    const double expected = 8000 * std::sin(2 * std::numbers::pi * 500 * (i / 2) / 16000.0);
+    const double expected =
+        road::kToneAmplitude * std::sin(2 * std::numbers::pi * road::kToneHz * (i / 2) / 16000.0);
     if (std::abs(sample - expected) > 1.0) ++off;
   }
   EXPECT_EQ(off, 0u);
@@ -167,7 +163,7 @@ TEST_F(WavegenToneServer, TextOnTheCommandLineIsSpokenAsItIs) {
   const auto wave = read_wave_file(dir_.file("out.wav"));
   ASSERT_TRUE(wave.has_value());
   EXPECT_EQ(wave->samples_per_sec, 11025u);
-  EXPECT_EQ(wave->data.size(), tone_bytes(text.size(), 11025));
+  EXPECT_EQ(wave->data.size(), road::tone_bytes(text.size(), 11025));
 }
 
 TEST_F(WavegenToneServer, EngineCrashMidTextEndsTheRunWithoutAFile) {
