@@ -1,66 +1,25 @@
 #include "server/serversignals.h"
 
 #include <execinfo.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 
+#include "global/engchan/enginecrash.h"
 #include "server/terminal.h"
 
 namespace {
 
-constexpr int kMaxFrames = 32;
-
 ServerSignalFlags* g_flags = nullptr;
 bool g_console = false;
-char g_dumpPath[512] = "";
-
-void WriteText(int fd, const char* text) {
-  size_t left = std::strlen(text);
-  while (left > 0) {
-    const ssize_t n = write(fd, text, left);
-    if (n <= 0) return;
-    text += n;
-    left -= static_cast<size_t>(n);
-  }
-}
-
-// Formats value in decimal into buf (async-signal-safe).
-const char* FormatInt(int value, char (&buf)[16]) {
-  char* p = buf + sizeof buf - 1;
-  *p = '\0';
-  unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (value < 0) *--p = '-';
-  return p;
-}
-
-void WriteCrashDump(int sig) {
-  void* frames[kMaxFrames];
-  const int count = backtrace(frames, kMaxFrames);
-  const int fd = open(g_dumpPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return;
-  char number[16];
-  WriteText(fd, "Signal ");
-  WriteText(fd, FormatInt(sig, number));
-  WriteText(fd, " catched.\nObtained ");
-  WriteText(fd, FormatInt(count, number));
-  WriteText(fd, " stack frames.\n");
-  backtrace_symbols_fd(frames, count, fd);
-  close(fd);
-}
+char g_dumpPath[kCrashPathSize] = "";
 
 void ServerSignalHandler(int sig) {
   switch (sig) {
     case SIGINT:
       if (g_flags != nullptr) g_flags->quit = true;
-      if (g_console) WriteText(STDOUT_FILENO, "\033[2J\nExiting...\n");
+      if (g_console) CrashWriteText(STDOUT_FILENO, "\033[2J\nExiting...\n");
       break;
     case SIGTERM:
       if (g_flags != nullptr) g_flags->shutdown = true;
@@ -69,7 +28,7 @@ void ServerSignalHandler(int sig) {
     case SIGFPE:
       // Returning would fault again: write the dump, give the terminal back
       // and let the signal end the process.
-      WriteCrashDump(sig);
+      CrashWriteDump(g_dumpPath, sig);
       ConsoleTerminal::RestoreFromSignal();
       signal(sig, SIG_DFL);
       raise(sig);

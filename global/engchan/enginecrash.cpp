@@ -21,7 +21,22 @@ __attribute__((tls_model("initial-exec"))) thread_local EngineRecovery* t_recove
 char g_main_dump[kCrashPathSize];
 std::once_flag g_install_once;
 
-void WriteText(int fd, const char* text) {
+// Decimal text of value into buf, without stdio.
+const char* DecimalText(int value, char (&buf)[16]) {
+  char* p = buf + sizeof buf - 1;
+  *p = '\0';
+  unsigned int magnitude = value < 0 ? 0u - static_cast<unsigned int>(value) : static_cast<unsigned int>(value);
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = '-';
+  return p;
+}
+
+}  // namespace
+
+void CrashWriteText(int fd, const char* text) {
   size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t n = write(fd, text, left);
@@ -31,39 +46,22 @@ void WriteText(int fd, const char* text) {
   }
 }
 
-// Decimal text of a number into buf (at least 12 bytes), without stdio.
-const char* DecimalText(int value, char* buf, size_t size) {
-  char* p = buf + size - 1;
-  *p = '\0';
-  long v = value;
-  const bool negative = v < 0;
-  if (negative) v = -v;
-  do {
-    *--p = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0 && p > buf + 1);
-  if (negative) *--p = '-';
-  return p;
-}
-
-void WriteDump(const char* path, int sig) {
+void CrashWriteDump(const char* path, int sig) {
   if (path == nullptr || path[0] == '\0') return;
   const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
   void* frames[kCrashMaxFrames];
   const int count = backtrace(frames, kCrashMaxFrames);
   char number[16];
-  WriteText(fd, "Signal ");
-  WriteText(fd, DecimalText(sig, number, sizeof number));
-  WriteText(fd, " catched.\n");
-  WriteText(fd, "Obtained ");
-  WriteText(fd, DecimalText(count, number, sizeof number));
-  WriteText(fd, " stack frames.\n");
+  CrashWriteText(fd, "Signal ");
+  CrashWriteText(fd, DecimalText(sig, number));
+  CrashWriteText(fd, " catched.\n");
+  CrashWriteText(fd, "Obtained ");
+  CrashWriteText(fd, DecimalText(count, number));
+  CrashWriteText(fd, " stack frames.\n");
   backtrace_symbols_fd(frames, count, fd);
   close(fd);
 }
-
-}  // namespace
 
 void EngineCrashPrepare(EngineRecovery* recovery, const char* log_dir) {
   std::snprintf(recovery->dump_path, sizeof recovery->dump_path, "%s/m%ds%d.stack.log", log_dir,
@@ -93,10 +91,10 @@ extern "C" void EngineCrashHandler(int sig) {
   if (sig != SIGSEGV && sig != SIGFPE) return;
   EngineRecovery* recovery = t_recovery;
   if (recovery != nullptr) {
-    WriteDump(recovery->dump_path, sig);
+    CrashWriteDump(recovery->dump_path, sig);
     siglongjmp(recovery->jump, 1);
   }
-  WriteDump(g_main_dump, sig);
+  CrashWriteDump(g_main_dump, sig);
   kill(getpid(), SIGINT);
   // The faulting instruction cannot be resumed: with the default action
   // back in place, the fault ends the process when it recurs.

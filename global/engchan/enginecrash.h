@@ -35,3 +35,12 @@ void EngineCrashSetRecovery(EngineRecovery* recovery);
 bool EngineCrashInstall(const char* log_dir);
 
 extern "C" void EngineCrashHandler(int sig);
+
+// Async-signal-safe pieces of a crash handler, used by this unit's handler
+// and by the server's own.
+// Writes text to fd with write(2) alone.
+void CrashWriteText(int fd, const char* text);
+// Writes the stack dump of the fault sig into path (created or truncated):
+// "Signal <sig> catched.\nObtained <n> stack frames.\n", then the frames.
+// Nothing when path is empty or cannot be opened.
+void CrashWriteDump(const char* path, int sig);
