@@ -18,7 +18,7 @@
 #include <string>
 
 #include "base/cprofile.h"
-#include "base/paths.h"
+#include "global/engchan/serverconf.h"
 
 namespace kvx::server_settings {
 
@@ -34,27 +34,27 @@ inline constexpr int kCapacityUnpaced = 999;
 inline constexpr int kProductLineSize = 64;
 inline constexpr int kInfoTextSize = 128;
 
-inline std::string ConfigFile() { return kvx::config_path("korvex.conf"); }
-
 // The capacity; values below 1 are taken as 1 (it divides the pacing).
 inline int Capacity() {
   CProfile profile;
   int status = 0;
-  const int value = profile.GetInt(kSection, kCapacityKey, kDefaultCapacity, status, ConfigFile().c_str(), true);
+  const int value =
+      profile.GetInt(kSection, kCapacityKey, kDefaultCapacity, status, kvx::server_conf_path().c_str(), true);
   return value < 1 ? 1 : value;
 }
 
 inline std::string ProductLine() {
   CProfile profile;
   char text[kProductLineSize];
-  profile.GetString(kSection, kProductLineKey, kDefaultProductLine, text, sizeof text, ConfigFile().c_str(), true);
+  profile.GetString(kSection, kProductLineKey, kDefaultProductLine, text, sizeof text, kvx::server_conf_path().c_str(),
+                    true);
   return text;
 }
 
 inline std::string InfoText() {
   CProfile profile;
   char text[kInfoTextSize];
-  profile.GetString(kSection, kInfoTextKey, "", text, sizeof text, ConfigFile().c_str(), true);
+  profile.GetString(kSection, kInfoTextKey, "", text, sizeof text, kvx::server_conf_path().c_str(), true);
   return text;
 }
 

@@ -4,6 +4,12 @@
 #include "ecoute/waveout/iaudioout.h"
 #include "server/serversettings.h"
 
+namespace {
+
+constexpr int kUnpaced = kvx::server_settings::kCapacityUnpaced;
+
+}  // namespace
+
 void wvo_pacing_init(WvoPacing* pacing, RtClock* clock) {
   pacing->mode = rt_get_mode();
   if (pacing->mode == RT_MODE_BATCH) rt_wait_until(clock, 1);
@@ -22,7 +28,7 @@ int wvo_block_ms(int length, int block_size, int rate) {
 }
 
 int wvo_pace_block(WvoPacing* pacing, RtClock* clock, int kind, int ms) {
-  if (pacing->capacity == WVO_CAPACITY_UNPACED) return 1;
+  if (pacing->capacity == kUnpaced) return 1;
   const bool paced = kind == IAD_DATA_AUDIO || (kind == IAD_DATA_CODED && pacing->mode == RT_MODE_CHANNEL_LIMIT);
   if (!paced) return 1;
   if (pacing->capacity <= 0) return 0;
@@ -52,6 +58,6 @@ int wvo_pace_block(WvoPacing* pacing, RtClock* clock, int kind, int ms) {
 }
 
 void wvo_pace_phoneme(WvoPacing* pacing, RtClock* clock, int ms) {
-  if (pacing->mode != RT_MODE_CHANNEL_LIMIT || pacing->capacity == WVO_CAPACITY_UNPACED) return;
+  if (pacing->mode != RT_MODE_CHANNEL_LIMIT || pacing->capacity == kUnpaced) return;
   rt_pace(ms, WVO_PACING_KEY, &pacing->total_ms, clock);
 }

@@ -11,7 +11,6 @@
 
 #include "global/syc/rtshared.h"
 
-inline constexpr int WVO_CAPACITY_UNPACED = 999;
 inline constexpr int WVO_PACING_KEY = 0;  // caller key of this process's pacing calls
 
 struct WvoPacing {

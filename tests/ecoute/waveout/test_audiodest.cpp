@@ -9,6 +9,7 @@
 
 #include "ecoute/waveout/wvo_format.h"
 #include "global/syc/sycitems.h"
+#include "server/serversettings.h"
 #include "wvo_test_support.h"
 
 namespace {
@@ -25,7 +26,7 @@ class AudioDestTest : public ::testing::Test {
     for (int i = 0; i < 1000 && dest.queued_bytes() > 0; ++i) dest.IADPump();
   }
 
-  RateControlScope rate_{WVO_CAPACITY_UNPACED};
+  RateControlScope rate_{kvx::server_settings::kCapacityUnpaced};
   BridgeChannel channel_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "ecoute/waveout/audiodest.h"
 #include "ecoute/waveout/wvo_format.h"
+#include "server/serversettings.h"
 #include "wvo_test_support.h"
 
 namespace {
@@ -48,7 +49,7 @@ class PacingTest : public ::testing::Test {
 };
 
 TEST_F(PacingTest, Capacity999RunsFasterThanRealTime) {
-  rate_.SetCapacity(WVO_CAPACITY_UNPACED);
+  rate_.SetCapacity(kvx::server_settings::kCapacityUnpaced);
   PrimeSharedClock();
   for (int mode : {RT_MODE_SHARED, RT_MODE_BATCH}) {
     ASSERT_EQ(rt_set_mode(mode), 0);
