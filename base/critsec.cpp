@@ -1,15 +1,15 @@
 #include "base/critsec.h"
 
 critsec::critsec(bool recursive) : m_recursive(recursive) {
-  pthread_mutexattr_init(&m_attr);
-  pthread_mutexattr_settype(&m_attr, recursive ? PTHREAD_MUTEX_RECURSIVE : PTHREAD_MUTEX_DEFAULT);
-  pthread_mutex_init(&m_mutex, &m_attr);
+  // The attributes are only needed while the mutex is initialised.
+  pthread_mutexattr_t attr;
+  pthread_mutexattr_init(&attr);
+  pthread_mutexattr_settype(&attr, recursive ? PTHREAD_MUTEX_RECURSIVE : PTHREAD_MUTEX_DEFAULT);
+  pthread_mutex_init(&m_mutex, &attr);
+  pthread_mutexattr_destroy(&attr);
 }
 
-critsec::~critsec() {
-  pthread_mutex_destroy(&m_mutex);
-  pthread_mutexattr_destroy(&m_attr);
-}
+critsec::~critsec() { pthread_mutex_destroy(&m_mutex); }
 
 bool critsec::lock(bool tryOnly) {
   const int rc = tryOnly ? pthread_mutex_trylock(&m_mutex) : pthread_mutex_lock(&m_mutex);

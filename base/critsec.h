@@ -29,7 +29,6 @@ class critsec {
 
  private:
   pthread_mutex_t m_mutex;
-  pthread_mutexattr_t m_attr;
   bool m_recursive;
 };
 

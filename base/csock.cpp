@@ -77,9 +77,10 @@ void CSock::ErrorMessage(const char* text, unsigned long err) {
   if (!m_verbose) return;
   char description[128];
   const char* what = strerror_r(static_cast<int>(err), description, sizeof description);
-  std::snprintf(m_message, sizeof m_message, "[%s] : %s Errno=%ld", text != nullptr ? text : "Unknown Error",
-                what, static_cast<long>(err));
-  std::printf("%s\n", m_message);
+  char message[256];
+  std::snprintf(message, sizeof message, "[%s] : %s Errno=%ld", text != nullptr ? text : "Unknown Error", what,
+                static_cast<long>(err));
+  std::printf("%s\n", message);
   std::fflush(stdout);
 }
 
@@ -171,7 +172,6 @@ int CSock::Send(const char* data, int len, int flags) {
     m_lastError = ConvertErrno(errno);
     return -1;
   }
-  m_bytesSent += static_cast<uint32_t>(sent);
   return static_cast<int>(sent);
 }
 
@@ -186,7 +186,6 @@ int CSock::Receive(char* buf, int size, int flags) {
     m_lastError = SOCK_ERR_CONNRESET;
     return -1;
   }
-  m_bytesReceived += static_cast<uint32_t>(got);
   return static_cast<int>(got);
 }
 

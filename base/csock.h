@@ -91,8 +91,8 @@ class CSock {
   // The IPv4 address of the own address, in network order.
   uint32_t GetInterfaceAddress() const { return m_address.sin_addr.s_addr; }
 
-  // Verbose sockets only: formats "[text] : description Errno=err" into the
-  // message buffer and prints it on standard output.
+  // Verbose sockets only: prints "[text] : description Errno=err" on
+  // standard output.
   void ErrorMessage(const char* text, unsigned long err);
   // Maps a system error number to the code kept as last error.
   static int ConvertErrno(int err);
@@ -103,13 +103,10 @@ class CSock {
   CDispatch* m_dispatcher = nullptr;
   ClientServerMode m_mode = CSM_NOT_CONNECTED;
   int m_fd = -1;
-  char m_message[256] = {};
   sockaddr_in m_address = {};
   int m_port = 0;
   int m_family = AF_INET;
   int m_lastError = 0;
   int m_bound = 0;
-  uint32_t m_bytesSent = 0;
-  uint32_t m_bytesReceived = 0;
   int m_verbose = 0;
 };
