@@ -3,10 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 #include "base/byteio.h"
-#include "base/critsec.h"
 #include "client/wireproto.h"
 #include "ecoute/waveout/wvo_format.h"
 #include "global/engchan/enginebridge.h"
@@ -37,23 +35,6 @@ uint32_t word_after_sending(uint32_t word, uint32_t bytes) {
   const uint32_t free = word & kFreeMask;
   return (word & ~kFreeMask) | (free > bytes ? free - bytes : 0);
 }
-
-// The channel lock for as long as the object lives; sink() is null when the
-// lock could not be taken or no notification sink is set.
-class ChannelLock {
- public:
-  explicit ChannelLock(EngineBridge* bridge)
-      : bridge_(bridge), token_(bridge != nullptr ? BridgeLock(bridge, 1) : 0) {}
-  ~ChannelLock() { BridgeUnlock(bridge_, token_); }
-  ChannelLock(const ChannelLock&) = delete;
-  ChannelLock& operator=(const ChannelLock&) = delete;
-
-  CSpeechNotifySink* sink() const { return token_ != 0 ? bridge_->sink : nullptr; }
-
- private:
-  EngineBridge* bridge_;
-  int token_;
-};
 
 }  // namespace
 
@@ -112,7 +93,7 @@ int CAudioDest::IADPump() {
 void CAudioDest::SendBlock() {
   size_t length = 0;
   {
-    ChannelLock lock(bridge_);
+    EngineChannelLock lock(bridge_);
     if (error_ || lock.sink() == nullptr) {
       // Nobody takes this audio: it is dropped so that the text can end.
       queue_.Clear();
@@ -134,7 +115,7 @@ void CAudioDest::SendBlock() {
 
 void CAudioDest::FinishText() {
   {
-    ChannelLock lock(bridge_);
+    EngineChannelLock lock(bridge_);
     if (CSpeechNotifySink* sink = lock.sink()) sink->NotifyWait(WPN_TEXTDONE, 0, 0, 0, 0, nullptr);
     if (bridge_ != nullptr) bridge_->flow_word = 0;
   }
@@ -192,7 +173,7 @@ int CAudioDest::PutCoded(const SycItem& item) {
   }
 
   {
-    ChannelLock lock(bridge_);
+    EngineChannelLock lock(bridge_);
     if (error_ || lock.sink() == nullptr) return 1;
     const uint32_t word = IADGetStatus();
     if (((word >> 24) & kStatusRunning) == 0 || static_cast<int64_t>(word & kFreeMask) < space) return 0;
@@ -235,12 +216,12 @@ void CAudioDest::Notif(int type, int value, const void* data, int size) {
   kvx::put_le32(record, static_cast<uint32_t>(type));
   kvx::put_le32(record + 4, static_cast<uint32_t>(value));
   kvx::put_le32(record + 8, event_position_);
-  ChannelLock lock(bridge_);
+  EngineChannelLock lock(bridge_);
   if (lock.sink() != nullptr) DataSet(IAD_DATA_EVENT, record, kEventRecordSize);
 }
 
 void CAudioDest::AudioNotif(int code, int value) {
-  ChannelLock lock(bridge_);
+  EngineChannelLock lock(bridge_);
   if (CSpeechNotifySink* sink = lock.sink()) sink->Notify(WPN_AUDIONOTIF, code, value);
 }
 
@@ -248,7 +229,7 @@ void CAudioDest::AudioNotif(int code, int value) {
 // The client.
 
 uint32_t CAudioDest::IADGetStatus() {
-  ChannelLock lock(bridge_);
+  EngineChannelLock lock(bridge_);
   CSpeechNotifySink* sink = lock.sink();
   if (sink == nullptr) return 0;
   // The last word serves while it leaves room for a whole sample; a count
@@ -265,7 +246,7 @@ uint32_t CAudioDest::IADGetStatus() {
 }
 
 uint32_t CAudioDest::AskFreeSpace() {
-  ChannelLock lock(bridge_);
+  EngineChannelLock lock(bridge_);
   CSpeechNotifySink* sink = lock.sink();
   if (sink == nullptr) return 0;
   int answer = 0;
@@ -285,10 +266,8 @@ void CAudioDest::WaitForClient() {
   if (bridge_ == nullptr || bridge_->text_lock == nullptr || bridge_->text_event == nullptr) return;
   bool wait;
   {
-    std::lock_guard<critsec> lock(*bridge_->text_lock);
-    ++bridge_->engine_text_holds;
+    EngineTextLock lock(bridge_);
     wait = bridge_->idle != kBridgeCommandsPending && !bridge_->stop;
-    --bridge_->engine_text_holds;
   }
   if (wait) EngineEventWait(bridge_->text_event, -1);
 }
@@ -298,7 +277,7 @@ int CAudioDest::DataSet(int kind, const void* data, int length) {
     EnterError(true);
     return 0;
   }
-  ChannelLock lock(bridge_);
+  EngineChannelLock lock(bridge_);
   CSpeechNotifySink* sink = lock.sink();
   if (sink == nullptr) return 1;
   SpeechNotifyData descriptor;
@@ -316,7 +295,7 @@ void CAudioDest::EnterError(bool refused) {
   error_ = true;
   if (!refused || refusal_reported_) return;
   refusal_reported_ = true;
-  ChannelLock lock(bridge_);
+  EngineChannelLock lock(bridge_);
   if (CSpeechNotifySink* sink = lock.sink()) sink->Notify(WPN_STATUS, kRefusedStatus, kRefusedCode);
 }
 
@@ -327,7 +306,7 @@ void CAudioDest::Reset() {
   error_ = false;
   refusal_reported_ = false;
   {
-    ChannelLock lock(bridge_);
+    EngineChannelLock lock(bridge_);
     if (bridge_ != nullptr) bridge_->flow_word = 0;
   }
   wvo_pacing_restart(&pacing_);

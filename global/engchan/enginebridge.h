@@ -127,3 +127,34 @@ void BridgeSetRunning(EngineBridge* bridge, int running);
 // Crash recovery: releases every lock the engine thread held through the
 // engine-side functions.
 void BridgeReleaseEngineLocks(EngineBridge* bridge);
+
+// The text lock taken by the engine thread for as long as the object lives,
+// counted for crash recovery. The bridge and its text lock must exist.
+class EngineTextLock {
+ public:
+  explicit EngineTextLock(EngineBridge* bridge);
+  ~EngineTextLock();
+  EngineTextLock(const EngineTextLock&) = delete;
+  EngineTextLock& operator=(const EngineTextLock&) = delete;
+
+ private:
+  EngineBridge* m_bridge;
+};
+
+// The channel lock taken by the engine thread (waiting for it) for as long
+// as the object lives, counted for crash recovery. A null bridge takes
+// nothing.
+class EngineChannelLock {
+ public:
+  explicit EngineChannelLock(EngineBridge* bridge);
+  ~EngineChannelLock();
+  EngineChannelLock(const EngineChannelLock&) = delete;
+  EngineChannelLock& operator=(const EngineChannelLock&) = delete;
+
+  // The notification sink, when the lock was taken and a sink is set.
+  CSpeechNotifySink* sink() const;
+
+ private:
+  EngineBridge* m_bridge;
+  int m_token;
+};

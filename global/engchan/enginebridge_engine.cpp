@@ -15,40 +15,6 @@ namespace {
 
 EngineBridge* BridgeOf(SycProcess* engine) { return engine != nullptr ? engine->bridge : nullptr; }
 
-// The text lock taken by the engine thread, counted for crash recovery.
-class EngineTextLock {
- public:
-  explicit EngineTextLock(EngineBridge* bridge) : m_bridge(bridge) {
-    m_bridge->text_lock->lock();
-    ++m_bridge->engine_text_holds;
-  }
-  ~EngineTextLock() {
-    --m_bridge->engine_text_holds;
-    m_bridge->text_lock->unlock();
-  }
-  EngineTextLock(const EngineTextLock&) = delete;
-  EngineTextLock& operator=(const EngineTextLock&) = delete;
-
- private:
-  EngineBridge* m_bridge;
-};
-
-// The channel lock for one notification, counted for crash recovery.
-class EngineChannelLock {
- public:
-  explicit EngineChannelLock(EngineBridge* bridge) : m_bridge(bridge), m_token(BridgeLock(bridge, 1)) {}
-  ~EngineChannelLock() { BridgeUnlock(m_bridge, m_token); }
-  EngineChannelLock(const EngineChannelLock&) = delete;
-  EngineChannelLock& operator=(const EngineChannelLock&) = delete;
-
-  // The sink, when the lock was taken and a sink is set.
-  CSpeechNotifySink* sink() const { return m_token != 0 ? m_bridge->sink : nullptr; }
-
- private:
-  EngineBridge* m_bridge;
-  int m_token;
-};
-
 int32_t PayloadWord(const SycMastMsg* msg, int index) {
   int32_t word;
   std::memcpy(&word, msg->payload + 4 * index, sizeof word);
@@ -58,6 +24,22 @@ int32_t PayloadWord(const SycMastMsg* msg, int index) {
 bool IsCutPoint(char c) { return c == ' ' || c == '.'; }
 
 }  // namespace
+
+EngineTextLock::EngineTextLock(EngineBridge* bridge) : m_bridge(bridge) {
+  m_bridge->text_lock->lock();
+  ++m_bridge->engine_text_holds;
+}
+
+EngineTextLock::~EngineTextLock() {
+  --m_bridge->engine_text_holds;
+  m_bridge->text_lock->unlock();
+}
+
+EngineChannelLock::EngineChannelLock(EngineBridge* bridge) : m_bridge(bridge), m_token(BridgeLock(bridge, 1)) {}
+
+EngineChannelLock::~EngineChannelLock() { BridgeUnlock(m_bridge, m_token); }
+
+CSpeechNotifySink* EngineChannelLock::sink() const { return m_token != 0 ? m_bridge->sink : nullptr; }
 
 void BridgeInit(SycProcess* engine) {
   EngineBridge* bridge = BridgeOf(engine);

@@ -88,13 +88,12 @@ void CEngineChannel::RunEngine() {
 // Tells the client how the start went. The bridge runs only when the
 // client can be told.
 void CEngineChannel::ReportStart(int status) {
-  const int token = BridgeLock(&m_bridge, 1);
-  if (token != 0 && m_bridge.sink != nullptr) {
+  EngineChannelLock lock(&m_bridge);
+  if (CSpeechNotifySink* sink = lock.sink()) {
     if (status > 0) m_bridge.running = 1;
-    m_bridge.sink->Connect(0, 0);
-    m_bridge.sink->Notify(WPN_STATUS, 0, status);
+    sink->Connect(0, 0);
+    sink->Notify(WPN_STATUS, 0, status);
   }
-  BridgeUnlock(&m_bridge, token);
 }
 
 void CEngineChannel::EndEngine(bool executed) {
