@@ -33,12 +33,6 @@ void input_fault(SycTask* task, uint32_t status, const char* text) {
   task->status |= status;
 }
 
-void free_owned(SycItem* item) {
-  if (item->length != 0 && item->value != 0) std::free(SycItemPayload(*item));
-  item->length = 0;
-  item->value = 0;
-}
-
 // The block that holds the current payload for other-order descriptors and
 // rings (null for the other inputs).
 SycItem* held_item(SycTask* task) {
@@ -68,7 +62,7 @@ void skip_pending(SycTask* task, uint32_t fail_status, const char* read_fail_tex
   if (pending <= 0) return;
   task->in_state = 0;
   if (SycItem* held = held_item(task)) {
-    free_owned(held);
+    syc_item_free_payload(held);
     return;
   }
   if (!is_fd_method(task->in_method)) return;
@@ -200,7 +194,7 @@ SycItem get_from_line(SycTask* task) {
 SycItem get_from_ring(SycTask* task, bool* low_mark) {
   SycRing* ring = ring_stream(task);
   SycItem* current = syc_ring_current(ring);
-  if (current->length != 0) free_owned(current);  // a payload nobody took
+  if (current->length != 0) syc_item_free_payload(current);  // a payload nobody took
   SycItem item;
   *low_mark = syc_ring_pop(ring, &item) != 0;
   if (item.kind == SYC_NULL && item.length == 0) task->input_idle = 1;
@@ -291,7 +285,7 @@ int SycRead(SycTask* task, void* buffer, int n) {
     if (read_line_data(task, buffer, want) < 0) return -1;
   } else if (SycItem* held = held_item(task)) {
     copy_held(task, held, buffer, want);
-    if (want == task->in_state) free_owned(held);
+    if (want == task->in_state) syc_item_free_payload(held);
   } else if (is_fd_method(task->in_method)) {
     if (read_native_fd(task, buffer, want) < 0) return -1;
   } else {
@@ -346,9 +340,7 @@ int SycKeep(SycTask* task, SycItem* item) {
 
 void SycRelease(SycTask* task, SycItem* item) {
   if (item->length < 0 && item->value != 0) {
-    std::free(SycItemPayload(*item));
-    item->value = 0;
-    item->length = 0;
+    syc_item_free_payload(item);
     return;
   }
   if (item->length == 0) return;
@@ -369,7 +361,7 @@ void SycPurge(SycTask* task, int depth) {
   if (is_fd_method(method)) {
     SycFdStream* fd = fd_stream(task);
     const bool other_order = !fd->same_order;
-    if (other_order) free_owned(&fd->pending);
+    if (other_order) syc_item_free_payload(&fd->pending);
     if (method == SYC_ITF_FD) {
       if (depth >= 3) {
         if (::lseek(fd->fd, 0, SEEK_END) < 0) {
@@ -420,15 +412,11 @@ void SycPurge(SycTask* task, int depth) {
   }
   if (method == SYC_ITF_BUFT) {
     SycRing* ring = ring_stream(task);
-    free_owned(syc_ring_current(ring));
     task->in_state = 0;
     if (depth > 0) {
-      SycItem item;
-      while (ring->read != ring->write) {
-        syc_ring_pop(ring, &item);
-        free_owned(syc_ring_current(ring));
-        if (item.kind == SYC_FIN) break;
-      }
+      syc_ring_drop(ring, true);
+    } else {
+      syc_item_free_payload(syc_ring_current(ring));
     }
   }
 }

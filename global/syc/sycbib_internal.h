@@ -1,6 +1,8 @@
 // Helpers shared by the units of the framework (not part of the module API).
 #pragma once
 
+#include <cstdlib>
+
 #include "global/syc/sykimpl.h"
 
 // Origin note naming the task and the framework's source position.
@@ -10,6 +12,14 @@
 
 // " in", "syn" or "out".
 const char* syc_set_name(int set);
+
+// Frees the payload block of an item that has one (length not 0, value
+// set) and clears the item's length and value.
+inline void syc_item_free_payload(SycItem* item) {
+  if (item->length != 0 && item->value != 0) std::free(SycItemPayload(*item));
+  item->length = 0;
+  item->value = 0;
+}
 
 // ---------------------------------------------------------------------------
 // Ring links.
@@ -23,6 +33,9 @@ int syc_ring_pop(SycRing* ring, SycItem* item);
 int syc_ring_fill(const SycRing* ring);
 // The reader's current item (the slot last read).
 SycItem* syc_ring_current(SycRing* ring);
+// Frees the current item's payload, then pops and frees the items waiting,
+// all of them or up to and including the first SYC_FIN when up_to_fin.
+void syc_ring_drop(SycRing* ring, bool up_to_fin);
 // Frees every payload still in the ring, then the ring.
 void syc_ring_free(SycRing* ring);
 

@@ -189,7 +189,7 @@ void SykCloseIn(SycTask* task) {
     if (fd != nullptr) {
       if (fd->fd > 0) ::close(fd->fd);  // standard input stays open
       fd->fd = -1;
-      if (fd->pending.length < 0 && fd->pending.value != 0) std::free(SycItemPayload(fd->pending));
+      syc_item_free_payload(&fd->pending);  // a converted item nobody took
       fd->pending = SycItem{SYC_NULL, 0, 0};
       if (method != SYC_ITF_FD_NONE) {
         std::free(fd);

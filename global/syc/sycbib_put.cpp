@@ -11,12 +11,6 @@
 
 namespace {
 
-void free_owned(SycItem* item) {
-  if (item->value != 0) std::free(SycItemPayload(*item));
-  item->length = 0;
-  item->value = 0;
-}
-
 // Writes one item to a descriptor: 8 bytes (kind, length, value) for an
 // item without payload, else 4 bytes (kind, length) and the payload.
 long write_to_fd(SycTask* task, const SycItem& item) {
@@ -80,12 +74,12 @@ int SycPut(SycTask* task, SycItem* item) {
   if (item->kind == SYC_NULL || item->kind == SYC_NOP || task->out_state == -1 ||
       task->out_method == SYC_ITF_NULL) {
     ++task->items_written;
-    if (owned) free_owned(item);
+    if (owned) syc_item_free_payload(item);
     return length;
   }
   if (syc_stopped(task)) {
     // The output is dead: an owned payload is not kept alive by anyone.
-    if (owned) free_owned(item);
+    if (owned) syc_item_free_payload(item);
     return -1;
   }
 
@@ -114,7 +108,7 @@ int SycPut(SycTask* task, SycItem* item) {
         SycMsg(engine, 4, "%s\n", strerror_r(err, text, sizeof text));
         SycMsg(engine, 4, "-> erreur %d sur stream de sortie.\n", err);
         task->status |= 0x60;
-        if (owned) free_owned(item);
+        if (owned) syc_item_free_payload(item);
         return -1;
       }
       break;
@@ -147,7 +141,7 @@ int SycPut(SycTask* task, SycItem* item) {
                task->items_written);
         task->status |= 0x60;
         if (copied) std::free(SycItemPayload(wire));
-        if (owned) free_owned(item);
+        if (owned) syc_item_free_payload(item);
         return -1;
       }
       passed_on = owned;
@@ -166,7 +160,7 @@ int SycPut(SycTask* task, SycItem* item) {
       item->length = 0;
       item->value = 0;
     } else {
-      free_owned(item);
+      syc_item_free_payload(item);
     }
   }
   if (high_mark > 0 && task->mode != PASS) {

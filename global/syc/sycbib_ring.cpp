@@ -9,12 +9,6 @@ namespace {
 
 int next_slot(int slot) { return (slot + 1) % SYC_GO_MAX_ITEM; }
 
-void free_payload(SycItem* item) {
-  if (item->length != 0 && item->value != 0) std::free(SycItemPayload(*item));
-  item->length = 0;
-  item->value = 0;
-}
-
 }  // namespace
 
 SycRing* syc_ring_new() {
@@ -46,13 +40,18 @@ int syc_ring_pop(SycRing* ring, SycItem* item) {
 
 SycItem* syc_ring_current(SycRing* ring) { return &ring->slots[ring->read]; }
 
-void syc_ring_free(SycRing* ring) {
-  if (ring == nullptr) return;
-  free_payload(syc_ring_current(ring));
+void syc_ring_drop(SycRing* ring, bool up_to_fin) {
+  syc_item_free_payload(syc_ring_current(ring));
   SycItem item;
   while (ring->read != ring->write) {
     syc_ring_pop(ring, &item);
-    free_payload(syc_ring_current(ring));
+    syc_item_free_payload(syc_ring_current(ring));
+    if (up_to_fin && item.kind == SYC_FIN) break;
   }
+}
+
+void syc_ring_free(SycRing* ring) {
+  if (ring == nullptr) return;
+  syc_ring_drop(ring, false);
   std::free(ring);
 }

@@ -23,12 +23,6 @@ using kvx::kStadSource;
 
 namespace {
 
-constexpr const char* kDataDir = "/usr/local/lib/synth";
-
-size_t round_up(size_t value, size_t unit) { return (value + unit - 1) / unit * unit; }
-
-size_t page_size() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
-
 std::string default_dat_name(SycProcess* engine) {
   return std::string(engine->name != nullptr ? engine->name : "") + ".dat";
 }
@@ -110,7 +104,7 @@ struct OpenedDat {
 // the signature text at its end.
 bool open_dat(SycProcess* engine, SycStaticData* sd, const std::string& name, OpenedDat& dat) {
   char found[SYC_FIND_PATH_SIZE];
-  const std::string data_dir = kvx::data_path(kDataDir);
+  const std::string data_dir = kvx::data_root();
   if (SycFindFile(found, nullptr, name.c_str(), "", data_dir.c_str(), nullptr) != 1) {
     SycMsg(engine, SYC_LVL_FATALE, "Impossible to find static data file  %s\n", name.c_str());
     return false;
@@ -182,8 +176,8 @@ bool reserve_region(SycProcess* engine, SycStaticData* sd) {
 // Places two segments of the given sizes in the region, page-aligned, and
 // the heap after them; attaches them when identifiers are given.
 bool attach_in_region(SycProcess* engine, SycStaticData* sd, const uint32_t size[2], bool read_only) {
-  const size_t at[2] = {0, round_up(size[0], page_size())};
-  const size_t end = round_up(at[1] + size[1], page_size());
+  const size_t at[2] = {0, kvx::stad_round_up(size[0], kvx::stad_page_size())};
+  const size_t end = kvx::stad_round_up(at[1] + size[1], kvx::stad_page_size());
   for (int i = 0; i < 2; ++i) {
     uint8_t* p = end < kvx::kDatMaxSpan ? sd->region->AttachShm(sd->seg[i].shmid, at[i], read_only) : nullptr;
     if (p == nullptr) {
@@ -374,9 +368,9 @@ int32_t stad_allocate(SycProcess* engine, int segment, size_t count, size_t size
     uint64_t need = bytes;
     if (alignment > 4 && s.used % alignment != 0) {
       need += alignment - 1;
-      start = round_up(s.used, alignment);
+      start = kvx::stad_round_up(s.used, alignment);
     }
-    const uint64_t new_used = round_up(s.used + need, 4);
+    const uint64_t new_used = kvx::stad_round_up(s.used + need, 4);
     if (overflow || new_used > s.capacity) {
       if (form == AllocForm::kMalloc) {
         SycMsg(engine, SYC_LVL_FATALE,
@@ -619,7 +613,7 @@ int save_to_file(SycProcess* engine, SycStaticData* sd, const char* name) {
   // Segment 1 starts on a 16-byte boundary so that data aligned in a
   // segment stay aligned in memory when the file is mapped.
   kvx::DatLayout layout{};
-  layout.size[0] = static_cast<uint32_t>(round_up(sd->seg[0].used, 16));
+  layout.size[0] = static_cast<uint32_t>(kvx::stad_round_up(sd->seg[0].used, 16));
   layout.size[1] = sd->seg[1].used;
   layout.offset[0] = SYC_STAD_HEADER_SIZE;
   layout.offset[1] = SYC_STAD_HEADER_SIZE + layout.size[0];

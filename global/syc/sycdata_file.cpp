@@ -61,18 +61,16 @@ DatLayout dat_decode_header(const uint8_t in[16]) {
 bool dat_layout_valid(const DatLayout& layout, uint64_t file_size) {
   if (file_size < SYC_STAD_HEADER_SIZE + SYC_STAD_SIGNATURE_LEN) return false;
   const uint64_t data_end = file_size - SYC_STAD_SIGNATURE_LEN;
-  uint64_t span = 0;
   for (int i = 0; i < 2; ++i) {
     const uint64_t offset = layout.offset[i];
     const uint64_t size = layout.size[i];
     if (offset < SYC_STAD_HEADER_SIZE || offset % 4 != 0 || size < 4 || size % 4 != 0) return false;
     if (offset + size > data_end) return false;
-    span = std::max(span, offset + size);
   }
   // The segments must not overlap.
   const int first = layout.offset[0] <= layout.offset[1] ? 0 : 1;
   if (uint64_t{layout.offset[first]} + layout.size[first] > layout.offset[1 - first]) return false;
-  return span <= kDatMaxSpan;
+  return dat_end(layout) <= kDatMaxSpan;
 }
 
 bool dat_segment_valid(const uint8_t* segment, uint32_t size) {
@@ -102,8 +100,7 @@ bool dat_write_segment(int fd, uint32_t offset, const uint8_t* data, uint32_t he
 }
 
 bool dat_write_signature(int fd, const DatLayout& layout) {
-  const uint64_t end = std::max(uint64_t{layout.offset[0]} + layout.size[0], uint64_t{layout.offset[1]} + layout.size[1]);
-  return write_all_at(fd, end, reinterpret_cast<const uint8_t*>(SYC_STAD_SIGNATURE), SYC_STAD_SIGNATURE_LEN);
+  return write_all_at(fd, dat_end(layout), reinterpret_cast<const uint8_t*>(SYC_STAD_SIGNATURE), SYC_STAD_SIGNATURE_LEN);
 }
 
 bool dat_read_at(int fd, uint64_t offset, uint8_t* out, size_t size) {

@@ -12,6 +12,13 @@ struct DatLayout {
   uint32_t offset[2];  // their file offsets
 };
 
+// The end of the segment that lies last in the file.
+inline uint64_t dat_end(const DatLayout& layout) {
+  const uint64_t end0 = uint64_t{layout.offset[0]} + layout.size[0];
+  const uint64_t end1 = uint64_t{layout.offset[1]} + layout.size[1];
+  return end0 > end1 ? end0 : end1;
+}
+
 void dat_encode_header(uint8_t out[16], const DatLayout& layout);
 DatLayout dat_decode_header(const uint8_t in[16]);
 

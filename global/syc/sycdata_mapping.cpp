@@ -20,10 +20,6 @@ std::list<std::unique_ptr<StadMapping>>& mapping_list() {
   return list;
 }
 
-size_t mapped_length(const DatLayout& layout) {
-  return std::max(size_t{layout.offset[0]} + layout.size[0], size_t{layout.offset[1]} + layout.size[1]);
-}
-
 }  // namespace
 
 MappingResult stad_mapping_acquire(int fd, const char* path, const DatLayout& layout, StadMapping** out) {
@@ -42,7 +38,7 @@ MappingResult stad_mapping_acquire(int fd, const char* path, const DatLayout& la
   m->device = st.st_dev;
   m->inode = st.st_ino;
   m->layout = layout;
-  m->length = mapped_length(layout);
+  m->length = dat_end(layout);
   m->region = StadRegion::Reserve();
   if (!m->region || !m->region->MapFile(fd, m->length)) return MappingResult::kMapFailed;
   for (int i = 0; i < 2; ++i) {

@@ -18,13 +18,6 @@ constexpr size_t kGranule = 16;           // block granularity and minimum align
 constexpr size_t kCommitStep = 1 << 20;   // memory is committed in 1 MiB steps
 constexpr size_t kReturnThreshold = 64 << 10;  // free spans above this go back to the system
 
-size_t page_size() {
-  static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  return size;
-}
-
-size_t round_up(size_t value, size_t unit) { return (value + unit - 1) / unit * unit; }
-
 #ifdef KVX_STAD_ASAN
 constexpr size_t kRedZone = kGranule;  // poisoned gap after every block
 #else
@@ -32,6 +25,11 @@ constexpr size_t kRedZone = 0;
 #endif
 
 }  // namespace
+
+size_t stad_page_size() {
+  static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  return size;
+}
 
 std::unique_ptr<StadRegion> StadRegion::Reserve() {
   void* p = mmap(nullptr, kReach, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -53,7 +51,7 @@ bool StadRegion::MapFile(int fd, size_t length) {
 }
 
 uint8_t* StadRegion::AttachShm(int shmid, size_t offset, bool read_only) {
-  if (offset % page_size() != 0 || offset >= kReach) {
+  if (offset % stad_page_size() != 0 || offset >= kReach) {
     errno = EINVAL;
     return nullptr;
   }
@@ -65,13 +63,13 @@ uint8_t* StadRegion::AttachShm(int shmid, size_t offset, bool read_only) {
 
 void StadRegion::SetHeapStart(size_t offset) {
   std::lock_guard<std::mutex> lock(mutex_);
-  heap_start_ = round_up(offset, page_size());
+  heap_start_ = stad_round_up(offset, stad_page_size());
   top_ = committed_ = heap_start_;
 }
 
 bool StadRegion::CommitUpTo(size_t end) {
   if (end <= committed_) return true;
-  const size_t target = round_up(end, kCommitStep);
+  const size_t target = stad_round_up(end, kCommitStep);
   if (target > kReach) return false;
   if (mprotect(start_ + committed_, target - committed_, PROT_READ | PROT_WRITE) != 0) return false;
 #ifdef KVX_STAD_ASAN
@@ -121,8 +119,8 @@ void StadRegion::ReturnChunk(size_t offset, size_t size) {
     }
   }
   if (size >= kReturnThreshold) {
-    const size_t first_page = round_up(offset, page_size());
-    const size_t last_page = (offset + size) / page_size() * page_size();
+    const size_t first_page = stad_round_up(offset, stad_page_size());
+    const size_t last_page = (offset + size) / stad_page_size() * stad_page_size();
     if (last_page > first_page) {
 #ifdef KVX_STAD_ASAN
       ASAN_UNPOISON_MEMORY_REGION(start_ + first_page, last_page - first_page);
@@ -158,7 +156,7 @@ void* StadRegion::Allocate(size_t size, size_t alignment, const uint8_t* base) {
   if ((alignment & (alignment - 1)) != 0 || size >= kReach) return nullptr;
   std::lock_guard<std::mutex> lock(mutex_);
   if (heap_start_ == 0) return nullptr;
-  const size_t wanted = round_up(size == 0 ? 1 : size, kGranule) + kRedZone;
+  const size_t wanted = stad_round_up(size == 0 ? 1 : size, kGranule) + kRedZone;
   // Room to move the block to an aligned place inside its chunk: the chunk
   // starts on a granule, so at most alignment - granule bytes are skipped.
   const size_t chunk_size = wanted + alignment - kGranule;

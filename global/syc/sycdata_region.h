@@ -24,6 +24,13 @@
 
 namespace kvx {
 
+// The system's page size: segments are attached and heap blocks start on
+// page boundaries.
+size_t stad_page_size();
+
+// value rounded up to a multiple of unit.
+inline size_t stad_round_up(size_t value, size_t unit) { return (value + unit - 1) / unit * unit; }
+
 class StadRegion {
  public:
   // Address span of a region: every offset from a base near its start fits

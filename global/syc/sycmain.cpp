@@ -17,13 +17,6 @@ namespace {
 constexpr int kDelayAllowanceMs = 4000;
 constexpr int kMasterTickMs = 200;
 
-char* copy_text(const char* text) {
-  const size_t n = std::strlen(text) + 1;
-  auto* s = static_cast<char*>(std::malloc(n));
-  if (s != nullptr) std::memcpy(s, text, n);
-  return s;
-}
-
 void set_bridge_running(EngineBridge* bridge, int running) {
   // The bridge's first word is its running flag.
   if (bridge != nullptr) *static_cast<int*>(static_cast<void*>(bridge)) = running;
@@ -96,7 +89,7 @@ int init(int argc, char** argv, SycProcess** out, EngineBridge* bridge, const Sy
   auto* engine = static_cast<SycProcess*>(std::calloc(1, sizeof(SycProcess)));
   if (engine == nullptr) return 1;  // nothing to report to: no message stream yet
   engine->msg = stderr;
-  engine->name = copy_text(argc > 0 && argv[0] != nullptr ? argv[0] : "");
+  engine->name = strdup(argc > 0 && argv[0] != nullptr ? argv[0] : "");
   engine->bridge = bridge;
   engine->delay_allowance = kDelayAllowanceMs;
   engine->links = *SycEngineLinksDefault();
@@ -137,7 +130,7 @@ int init(int argc, char** argv, SycProcess** out, EngineBridge* bridge, const Sy
   SycProcessOptions* opt = engine->options;
   const char* process_name = opt->process_name ? opt->process_name : opt->desc_name;
   if (process_name != nullptr) {
-    char* name = copy_text(process_name);
+    char* name = strdup(process_name);
     if (name == nullptr) {
       SycMsg(engine, 5, "%s aborted, second malloc() impossible.\n", argv[0]);
       return unwind(engine, 0, {});

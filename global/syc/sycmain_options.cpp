@@ -18,13 +18,6 @@ bool is_number(const char* text, int base, long* value) {
   return true;
 }
 
-char* copy_text(const char* text) {
-  const size_t n = std::strlen(text) + 1;
-  auto* s = static_cast<char*>(std::malloc(n));
-  if (s != nullptr) std::memcpy(s, text, n);
-  return s;
-}
-
 // -u and -a: a number is a descriptor, anything else a name.
 void set_master_end(SycProcess* engine, int end, const char* value) {
   long fd;
@@ -32,7 +25,7 @@ void set_master_end(SycProcess* engine, int end, const char* value) {
     engine->master_fd[end] = static_cast<int32_t>(fd);
   } else {
     std::free(engine->master_name[end]);
-    engine->master_name[end] = copy_text(value);
+    engine->master_name[end] = strdup(value);
   }
 }
 

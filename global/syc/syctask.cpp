@@ -14,14 +14,6 @@ constexpr int kMaxOpenWords = 16;
 constexpr int kMaxOptionWords = 15;
 const char* const kSetNames[SYC_SET_COUNT] = {"IN_SET", "SYN_SET", "OUT_SET"};
 
-char* copy_text(const char* text) {
-  if (text == nullptr) return nullptr;
-  const size_t n = std::strlen(text) + 1;
-  auto* s = static_cast<char*>(std::malloc(n));
-  if (s != nullptr) std::memcpy(s, text, n);
-  return s;
-}
-
 int find_module(SycProcess* engine, uint32_t hash) {
   for (int i = 0; i < engine->module_count; ++i) {
     if (engine->versions[i].hash == hash) return i;
@@ -118,7 +110,10 @@ int syc_build_channels(SycProcess* engine, SycChannelDesc* desc) {
       return 0;
     }
     set.channel = ch;
-    if (s != SYC_SET_SYN) ch->line_name = copy_text(SycChannelDescLineName(engine, &rec));
+    if (s != SYC_SET_SYN) {
+      const char* line = SycChannelDescLineName(engine, &rec);
+      ch->line_name = line != nullptr ? strdup(line) : nullptr;
+    }
     std::memcpy(ch->voices, rec.voices, sizeof ch->voices);
     const int count = std::min(rec.task_count, SYC_MAX_CHANNEL_TASKS);
     ch->task_count = count;

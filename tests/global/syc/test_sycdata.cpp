@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/byteio.h"
 #include "global/syc/sycdata.h"
 #include "global/syc/sycdata_mapping.h"
 #include "global/syc/sykimpl.h"
@@ -136,8 +137,8 @@ TEST_F(StaticData, SavedFileHasHeaderSegmentsAndSignature) {
   ASSERT_GT(bytes.size(), 16u + 33u);
   EXPECT_EQ(bytes.substr(bytes.size() - 33), SYC_STAD_SIGNATURE);
   const auto* h = reinterpret_cast<const uint8_t*>(bytes.data());
-  const uint32_t size0 = h[0] | h[1] << 8 | h[2] << 16 | h[3] << 24;
-  const uint32_t size1 = h[4] | h[5] << 8 | h[6] << 16 | h[7] << 24;
+  const uint32_t size0 = kvx::get_le32(h);
+  const uint32_t size1 = kvx::get_le32(h + 4);
   EXPECT_EQ(h[8], 16);
   EXPECT_EQ(16u + size0 + size1 + 33u, bytes.size());
   EXPECT_EQ(size0 % 16, 0u);

@@ -40,12 +40,12 @@ SycMastMsg request(int type, std::vector<uint8_t> payload = {}, int seq = 1, int
 }
 
 void le16(std::vector<uint8_t>& v, int x) {
-  v.push_back(static_cast<uint8_t>(x));
-  v.push_back(static_cast<uint8_t>(x >> 8));
+  v.resize(v.size() + 2);
+  kvx::put_le16(v.data() + v.size() - 2, static_cast<uint16_t>(x));
 }
 void le32(std::vector<uint8_t>& v, int x) {
-  le16(v, x & 0xFFFF);
-  le16(v, (x >> 16) & 0xFFFF);
+  v.resize(v.size() + 4);
+  kvx::put_le32(v.data() + v.size() - 4, static_cast<uint32_t>(x));
 }
 
 // An engine on the quiet chain whose modules play the roles synchro (src),
