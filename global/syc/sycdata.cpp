@@ -99,9 +99,14 @@ struct OpenedDat {
   }
 };
 
+void report_corrupt(SycProcess* engine, const char* path) {
+  SycMsg(engine, SYC_LVL_FATALE,
+         "Lecture de %s impossible : bdd alteree, ou cryptee ou non genere par cette version !\n", path);
+}
+
 // Finds the file in the current directory, then in the data directory,
-// opens it and reads and checks its header. check_signature also requires
-// the signature text at its end.
+// opens it, reads and checks its header and checks the signature text at
+// its end.
 bool open_dat(SycProcess* engine, SycStaticData* sd, const std::string& name, OpenedDat& dat) {
   char found[SYC_FIND_PATH_SIZE];
   const std::string data_dir = kvx::data_root();
@@ -118,13 +123,12 @@ bool open_dat(SycProcess* engine, SycStaticData* sd, const std::string& name, Op
   SycMsg(engine, SYC_LVL_TRACE, "loading static data from\t%s\n", found);
   uint8_t header[SYC_STAD_HEADER_SIZE];
   struct stat st;
-  if (!kvx::dat_read_at(dat.fd, 0, header, sizeof header) || fstat(dat.fd, &st) != 0) {
-    SycMsg(engine, SYC_LVL_FATALE, "Placements illisible dans le fichier de donnees statiques %s\n", found);
-    return false;
+  const bool header_read = kvx::dat_read_at(dat.fd, 0, header, sizeof header) && fstat(dat.fd, &st) == 0;
+  if (header_read) {
+    dat.layout = kvx::dat_decode_header(header);
+    dat.file_size = static_cast<uint64_t>(st.st_size);
   }
-  dat.layout = kvx::dat_decode_header(header);
-  dat.file_size = static_cast<uint64_t>(st.st_size);
-  if (!kvx::dat_layout_valid(dat.layout, dat.file_size)) {
+  if (!header_read || !kvx::dat_layout_valid(dat.layout, dat.file_size)) {
     SycMsg(engine, SYC_LVL_FATALE, "Placements illisible dans le fichier de donnees statiques %s\n", found);
     return false;
   }
@@ -135,16 +139,10 @@ bool open_dat(SycProcess* engine, SycStaticData* sd, const std::string& name, Op
     return false;
   }
   if (std::memcmp(signature, SYC_STAD_SIGNATURE, SYC_STAD_SIGNATURE_LEN) != 0) {
-    SycMsg(engine, SYC_LVL_FATALE,
-           "Lecture de %s impossible : bdd alteree, ou cryptee ou non genere par cette version !\n", found);
+    report_corrupt(engine, found);
     return false;
   }
   return true;
-}
-
-void report_corrupt(SycProcess* engine, const char* path) {
-  SycMsg(engine, SYC_LVL_FATALE,
-         "Lecture de %s impossible : bdd alteree, ou cryptee ou non genere par cette version !\n", path);
 }
 
 // -d file: the file's mapping, shared by every engine of the process.

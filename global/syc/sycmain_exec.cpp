@@ -7,13 +7,6 @@
 
 namespace {
 
-// Stops every channel (positive activities are negated).
-void stop_all_channels(SycProcess* engine) {
-  for (SycSet& set : engine->sets) {
-    if (set.channel != nullptr && set.channel->activity > 0) set.channel->activity = -set.channel->activity;
-  }
-}
-
 bool any_channel_active(SycProcess* engine) {
   for (SycSet& set : engine->sets) {
     if (set.channel != nullptr && set.channel->activity > 0) return true;
@@ -46,7 +39,7 @@ void handle_flow_end(SycProcess* engine, SycSet& set, SycTask* first, int r) {
       msg.code = static_cast<int16_t>(r);
       engine->links.master_route(engine, &msg);
     }
-    if (r != SYC_FIN_MODE) stop_all_channels(engine);
+    if (r != SYC_FIN_MODE) syc_stop_channels(engine);
     if (fault) {
       SYC_MAIN_WHERE(first);
       SycMsg(engine, 4, "Perte de flux sur erreur x%x= x%x+(x%x*x%x)\n", code, code % 16, code / 16, 16u);
@@ -70,6 +63,18 @@ bool run_set(SycProcess* engine, SycSet& set) {
 }
 
 }  // namespace
+
+void syc_stop_channels(SycProcess* engine) {
+  for (SycSet& set : engine->sets) {
+    if (set.channel != nullptr && set.channel->activity > 0) set.channel->activity = -set.channel->activity;
+  }
+}
+
+void syc_resume_channels(SycProcess* engine) {
+  for (SycSet& set : engine->sets) {
+    if (set.channel != nullptr && set.channel->activity < 0) set.channel->activity = -set.channel->activity;
+  }
+}
 
 void syc_run_periodic_sets(SycProcess* engine) {
   for (SycSet& set : engine->sets) {

@@ -37,6 +37,11 @@ void syc_free_channels(SycProcess* engine);
 void syc_exec_loop(SycProcess* engine);
 void syc_run_periodic_sets(SycProcess* engine);
 
+// Stops every running channel (a positive activity is negated), or starts
+// every stopped one again (a negative activity is made positive).
+void syc_stop_channels(SycProcess* engine);
+void syc_resume_channels(SycProcess* engine);
+
 // Mode names of the task table ("STANDARD", "CONTINUE" ...).
 const char* syc_mode_name(int mode);
 

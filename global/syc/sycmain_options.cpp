@@ -43,6 +43,16 @@ const char* SycProcessOptions::*named_option(int letter) {
   }
 }
 
+// Where the scan ends: index, or -1 when static data named with -d meet a
+// channel or voice description (reported).
+int end_of_options(SycProcess* engine, const SycProcessOptions* options, int index) {
+  if (options->use_data != nullptr && (options->channel_file != nullptr || options->voice_file != nullptr)) {
+    SycMsg(engine, 5, "-p, -v or -c process options are uncompatible with -d\n");
+    return -1;
+  }
+  return index;
+}
+
 }  // namespace
 
 int syc_parse_options(SycProcess* engine, int argc, char** argv, SycProcessOptions* options) {
@@ -136,11 +146,7 @@ int syc_parse_options(SycProcess* engine, int argc, char** argv, SycProcessOptio
         break;
       case 'm':
         if (failed) return -1;
-        if (options->use_data != nullptr && (options->channel_file != nullptr || options->voice_file != nullptr)) {
-          SycMsg(engine, 5, "-p, -v or -c process options are uncompatible with -d\n");
-          return -1;
-        }
-        return index;
+        return end_of_options(engine, options, index);
       default:
         SycMsg(engine, 5, "Unrecognized process option: \"-%c\"\n", c);
         failed = true;
@@ -148,9 +154,5 @@ int syc_parse_options(SycProcess* engine, int argc, char** argv, SycProcessOptio
     }
     if (failed) return -1;
   }
-  if (options->use_data != nullptr && (options->channel_file != nullptr || options->voice_file != nullptr)) {
-    SycMsg(engine, 5, "-p, -v or -c process options are uncompatible with -d\n");
-    return -1;
-  }
-  return argc;
+  return end_of_options(engine, options, argc);
 }

@@ -51,9 +51,7 @@ void do_reprise(SycProcess* engine, SycMastMsg* msg) {
   SycMasterState* ms = engine->mstate;
   if (!seq_at_or_after(msg->seq, ms->pause_id)) return;
   ms->paused = 0;
-  for (SycSet& set : engine->sets) {
-    if (set.channel != nullptr && set.channel->activity < 0) set.channel->activity = -set.channel->activity;
-  }
+  syc_resume_channels(engine);
   for (SycTask* t : syc_pipeline_tasks(engine, false)) {
     if (t->mode == STANDARD) t->mode = CONTINUE;
   }
@@ -105,9 +103,7 @@ void do_purge(SycProcess* engine, SycMastMsg* msg) {
 void do_fluxm(SycProcess* engine, SycMastMsg* msg) {
   MsgPayload pay(msg);
   if (pay.i32(0) == 0) {
-    for (SycSet& set : engine->sets) {
-      if (set.channel != nullptr && set.channel->activity > 0) set.channel->activity = -set.channel->activity;
-    }
+    syc_stop_channels(engine);
     msg->result = 0;
   }
   engine->requests_processed = 1;
@@ -138,9 +134,7 @@ void do_mode(SycProcess* engine, SycMastMsg* msg) {
     return;
   }
   std::vector<SycTask*> tasks = syc_pipeline_tasks(engine, false);
-  for (SycSet& set : engine->sets) {
-    if (set.channel != nullptr && set.channel->activity < 0) set.channel->activity = -set.channel->activity;
-  }
+  syc_resume_channels(engine);
   int sub = pay.i32(4);
   int clear = pay.i16(8);
   int entry = 0;

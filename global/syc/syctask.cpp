@@ -21,6 +21,14 @@ int find_module(SycProcess* engine, uint32_t hash) {
   return -1;
 }
 
+// Opens a task's ring input unless it is open already (the first task of a
+// set has it from the moment the set before it was built).
+int open_ring_in(SycProcess* engine, SycTask* task) {
+  if (task->in_state != -1 || SykOpenIn(task, nullptr)) return 1;
+  SycMsg(engine, 5, "SykOpenIn() interne impossible, %s aborte.\n", engine->name);
+  return 0;
+}
+
 SycTask* first_task(SycChannel* ch) { return ch->task_count > 0 ? ch->tasks[0] : nullptr; }
 SycTask* last_task(SycChannel* ch) { return ch->task_count > 0 ? ch->tasks[ch->task_count - 1] : nullptr; }
 
@@ -155,10 +163,7 @@ int syc_build_channels(SycProcess* engine, SycChannelDesc* desc) {
       task->pass_limit = -1;
       task->master = engine->mstate;
       task->in_method = (s == SYC_SET_IN && pos == 0) ? rec.method : SYC_ITF_BUFT;
-      if (pos > 0 && !SykOpenIn(task, nullptr)) {
-        SycMsg(engine, 5, "SykOpenIn() interne impossible, %s aborte.\n", engine->name);
-        return 0;
-      }
+      if (pos > 0 && !open_ring_in(engine, task)) return 0;
       if (following == nullptr) {
         if (s == SYC_SET_OUT) {
           task->out_method = rec.method;
@@ -181,10 +186,7 @@ int syc_build_channels(SycProcess* engine, SycChannelDesc* desc) {
       SycChannel* next = engine->sets[s + 1].channel;
       if (next->task_count > 0) {
         SycTask* reader = next->tasks[0];
-        if (reader->in_state == -1 && !SykOpenIn(reader, nullptr)) {
-          SycMsg(engine, 5, "SykOpenIn() interne impossible, %s aborte.\n", engine->name);
-          return 0;
-        }
+        if (!open_ring_in(engine, reader)) return 0;
         SycTask* writer = ch->tasks[ch->task_count - 1];
         writer->out_stream = reader->in_stream;
         writer->out_state = 0;
@@ -234,9 +236,9 @@ int open_in(SycProcess* engine, SycTask* task, const char* name) {
   return 0;
 }
 
-int open_ring_in(SycProcess* engine, SycTask* task) {
-  if (task->in_state != -1 || SykOpenIn(task, nullptr)) return 1;  // opened when its writer was built
-  SycMsg(engine, 5, "SykOpenIn() interne impossible, %s aborte.\n", engine->name);
+int open_out(SycProcess* engine, SycTask* task, const char* name) {
+  if (SykOpenOut(task, name)) return 1;
+  SycMsg(engine, 5, "SykOpenOut() de %s impossible, %s aborte.\n", name ? name : "", engine->name);
   return 0;
 }
 
@@ -291,16 +293,9 @@ int syc_open_pipeline(SycProcess* engine) {
     syn_last->out_method = out->tasks[0]->out_method;
     syn_last->out_stream = nullptr;
     syn_last->out_state = -1;
-    if (!SykOpenOut(syn_last, out_name)) {
-      SycMsg(engine, 5, "SykOpenOut() de %s impossible, %s aborte.\n", out_name ? out_name : "", engine->name);
-      return 0;
-    }
+    if (!open_out(engine, syn_last, out_name)) return 0;
   } else {
-    SycTask* out_last = last_task(out);
-    if (!SykOpenOut(out_last, out_name)) {
-      SycMsg(engine, 5, "SykOpenOut() de %s impossible, %s aborte.\n", out_name ? out_name : "", engine->name);
-      return 0;
-    }
+    if (!open_out(engine, last_task(out), out_name)) return 0;
     if (!open_ring_in(engine, first_task(out))) return 0;
     set_limits(first_task(out), engine->sets[SYC_SET_OUT].period);
     join(syn_last, first_task(out), engine->sets[SYC_SET_OUT].period);
