@@ -150,7 +150,7 @@ bool use_mapped_file(SycProcess* engine, SycStaticData* sd, const std::string& n
   OpenedDat dat;
   if (!open_dat(engine, sd, name, dat)) return false;
   kvx::StadMapping* mapping = nullptr;
-  switch (kvx::stad_mapping_acquire(dat.fd, sd->file_path, dat.layout, &mapping)) {
+  switch (kvx::stad_mapping_acquire(dat.fd, dat.layout, &mapping)) {
     case kvx::MappingResult::kOk: break;
     case kvx::MappingResult::kMapFailed:
       SycMsg(engine, SYC_LVL_FATALE, "Impossible de mapper %s (errno= %d)\n", sd->file_path, errno);

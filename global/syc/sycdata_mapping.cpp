@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <list>
 #include <mutex>
 
@@ -22,7 +21,7 @@ std::list<std::unique_ptr<StadMapping>>& mapping_list() {
 
 }  // namespace
 
-MappingResult stad_mapping_acquire(int fd, const char* path, const DatLayout& layout, StadMapping** out) {
+MappingResult stad_mapping_acquire(int fd, const DatLayout& layout, StadMapping** out) {
   struct stat st;
   if (fstat(fd, &st) != 0) return MappingResult::kMapFailed;
   std::lock_guard<std::mutex> lock(mapping_mutex());
@@ -34,7 +33,6 @@ MappingResult stad_mapping_acquire(int fd, const char* path, const DatLayout& la
     }
   }
   auto m = std::make_unique<StadMapping>();
-  m->path = path;
   m->device = st.st_dev;
   m->inode = st.st_ino;
   m->layout = layout;

@@ -10,7 +10,6 @@
 #include <sys/types.h>
 
 #include <memory>
-#include <string>
 
 #include "global/syc/sycdata_file.h"
 #include "global/syc/sycdata_region.h"
@@ -18,7 +17,6 @@
 namespace kvx {
 
 struct StadMapping {
-  std::string path;                    // the path it was first mapped under
   dev_t device = 0;
   ino_t inode = 0;
   int users = 0;
@@ -34,7 +32,7 @@ enum class MappingResult { kOk, kMapFailed, kCorrupt };
 // with the given layout, already checked against the file's size. A new
 // mapping's access-record chains are checked too. On success the mapping has
 // one user more. errno tells why a mapping failed.
-MappingResult stad_mapping_acquire(int fd, const char* path, const DatLayout& layout, StadMapping** out);
+MappingResult stad_mapping_acquire(int fd, const DatLayout& layout, StadMapping** out);
 
 // One user less; the last user unmaps the file and forgets it.
 void stad_mapping_release(StadMapping* mapping);

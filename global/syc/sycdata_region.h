@@ -11,8 +11,6 @@
 // `.dat` file is shared by every engine of the process.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <map>
