@@ -158,7 +158,7 @@ class EngineRun {
     reset_fakes();
   }
   ~EngineRun() {
-    if (engine_ != nullptr) SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &engine_, nullptr, fake_registry(), kFakeRows);
+    if (engine_ != nullptr) close();
     std::filesystem::remove_all(dir_);
   }
   EngineRun(const EngineRun&) = delete;
@@ -188,19 +188,17 @@ class EngineRun {
     argv_.clear();
     for (std::string& a : args_) argv_.push_back(a.data());
     argv_.push_back(nullptr);
-    return SycMainWithRegistry(static_cast<int>(args_.size()), argv_.data(), flags, &engine_, nullptr, fake_registry(),
-                               kFakeRows);
+    return enter(static_cast<int>(args_.size()), argv_.data(), flags);
   }
-  int exec_and_close() {
-    return SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine_, nullptr, fake_registry(),
-                               kFakeRows);
-  }
-  int close() {
-    return SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &engine_, nullptr, fake_registry(), kFakeRows);
-  }
+  int exec_and_close() { return enter(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE); }
+  int close() { return enter(0, nullptr, SYC_MAIN_CLOSE); }
   SycProcess* engine() const { return engine_; }
 
  private:
+  // The engine entry on this run's engine with the test registry.
+  int enter(int argc, char** argv, int flags) {
+    return SycMainWithRegistry(argc, argv, flags, &engine_, nullptr, fake_registry(), kFakeRows);
+  }
   static int& counter() {
     static int n = 0;
     return n;
