@@ -26,14 +26,20 @@ bool IsCommentStart(char c) {
   return c == '\0' || c == '\r' || c == '\n' || std::strchr("!#/:;\\", c) != nullptr;
 }
 
-// Compares the first len characters of a with the text b, ignoring case,
-// both cut to kKeyCompare characters.
-bool EqualsIgnoringCase(const char* a, size_t len, const char* b) {
-  char la[kKeyCompare + 1] = "";
-  char lb[kKeyCompare + 1] = "";
-  if (len > 0) CProfile::StrLowNCpy(la, a, static_cast<int>(len < kKeyCompare ? len : kKeyCompare), sizeof la);
-  CProfile::StrLowNCpy(lb, b, kKeyCompare, sizeof lb);
-  return std::strcmp(la, lb) == 0;
+// A name as it is compared: its first kKeyCompare characters, lower-cased.
+using FoldedName = char[kKeyCompare + 1];
+
+// Folds the first len characters of text (up to a NUL) into out.
+void FoldCase(FoldedName& out, const char* text, size_t len) {
+  out[0] = '\0';
+  if (len > 0) CProfile::StrLowNCpy(out, text, static_cast<int>(len < kKeyCompare ? len : kKeyCompare), sizeof out);
+}
+
+// Compares the first len characters of a, ignoring case, with a folded name.
+bool EqualsFolded(const char* a, size_t len, const FoldedName& name) {
+  FoldedName folded;
+  FoldCase(folded, a, len);
+  return std::strcmp(folded, name) == 0;
 }
 
 bool FileExists(const char* path) {
@@ -96,6 +102,11 @@ int CProfile::Scan(const char* section, const char* key, char* out, int size) co
   }
   if (out == nullptr || size < 1) return PROFILE_NO_OUTPUT;
 
+  // The wanted names are folded once, not at every line compared.
+  FoldedName wantedSection;
+  FoldedName wantedKey;
+  FoldCase(wantedSection, section, kKeyCompare);
+  FoldCase(wantedKey, key, kKeyCompare);
   bool inSection = false;
   char line[kLineRead + 1];
   while (std::fgets(line, sizeof line, f.get()) != nullptr) {
@@ -108,14 +119,14 @@ int CProfile::Scan(const char* section, const char* key, char* out, int size) co
       const char* close = std::strchr(name, ']');
       // Without ']' the name runs to the end of the read, line end included.
       const size_t len = close != nullptr ? static_cast<size_t>(close - name) : std::strlen(name);
-      inSection = EqualsIgnoringCase(name, len, section);
+      inSection = EqualsFolded(name, len, wantedSection);
       continue;
     }
     if (!inSection) continue;
 
     const char* equals = std::strchr(p, '=');
     if (equals == nullptr) continue;
-    if (!EqualsIgnoringCase(p, static_cast<size_t>(equals - p), key)) continue;
+    if (!EqualsFolded(p, static_cast<size_t>(equals - p), wantedKey)) continue;
 
     const char* value = SkipSpaces(equals + 1);
     int n = 0;
