@@ -181,7 +181,7 @@ void CSockClientContext::DispatchRequest(const ServerRequest& request) {
         ReplyValue(-1);
         return;
       }
-      if (m_sink) m_channel->ClearSink(m_sink.get());
+      if (m_sink) m_channel->ClearSink();
       ReplyValue(m_channel->Stop());
       return;
     case WP_STOP:
@@ -387,7 +387,7 @@ void CSockClientContext::OnFdClose(int /*fd*/) {
   }
   if (m_sink) {
     m_sink->Abort();
-    m_channel->ClearSink(m_sink.get());
+    m_channel->ClearSink();
   }
   m_channel->Stop();
   if (!EngineThreadRunning()) PostRemoval();

@@ -269,7 +269,7 @@ void CAudioDest::WaitForClient() {
     EngineTextLock lock(bridge_);
     wait = bridge_->idle != kBridgeCommandsPending && !bridge_->stop;
   }
-  if (wait) EngineEventWait(bridge_->text_event, -1);
+  if (wait) EngineEventWait(bridge_->text_event);
 }
 
 int CAudioDest::DataSet(int kind, const void* data, int length) {

@@ -51,7 +51,6 @@ class CAudioDest final : public IAudioOut {
   void AudioNotif(int code, int value) override;
 
   size_t queued_bytes() const { return queue_.size(); }
-  bool in_error() const { return error_; }
   bool text_end_pending() const { return text_end_; }
 
  private:

@@ -164,9 +164,7 @@ int wininput_exec(SycTask* task) {
 }
 
 int wininput_close(SycTask* task) {
-  SycProcess* engine = task->engine;
   SycClose(task);
-  BridgeFree(engine);
   return 1;
 }
 

@@ -5,8 +5,7 @@
 // text after it, and the channel's starting voice at open.
 //
 // The bridge and its locks belong to the engine channel; the module only
-// sets the bridge's parameter defaults at its global initialisation and
-// stops using the bridge at its close.
+// sets the bridge's parameter defaults at its global initialisation.
 #pragma once
 
 #include <cstdint>

@@ -101,8 +101,6 @@ void BridgeTextUnlock(EngineBridge* bridge);
 
 // Parameter defaults (volume 32767, pitch 100, speed 100), ring emptied.
 void BridgeInit(SycProcess* engine);
-// The engine half stops using the bridge (its objects belong to the channel).
-void BridgeFree(SycProcess* engine);
 // The next piece of client text into buf (len bytes with the terminator):
 // 1 the last piece, 2 more follows, 0 nothing now, -1 no more text will come.
 int BridgeGetText(SycProcess* engine, char* buf, int len);
@@ -122,8 +120,6 @@ int BridgeServiceAudio(SycProcess* engine, int flags);
 int BridgeLock(EngineBridge* bridge, int wait);
 // Releases the channel lock when token (BridgeLock's result) is nonzero; 1.
 int BridgeUnlock(EngineBridge* bridge, int token);
-// Running flag of the bridge (SycMain sets it around exec).
-void BridgeSetRunning(EngineBridge* bridge, int running);
 // Crash recovery: releases every lock the engine thread held through the
 // engine-side functions.
 void BridgeReleaseEngineLocks(EngineBridge* bridge);

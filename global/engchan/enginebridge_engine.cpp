@@ -54,11 +54,6 @@ void BridgeInit(SycProcess* engine) {
   bridge->ring_write = 0;
 }
 
-void BridgeFree(SycProcess* /*engine*/) {
-  // The bridge's locks and events belong to the channel, which frees them
-  // once the engine thread has been joined.
-}
-
 int BridgeGetText(SycProcess* engine, char* buf, int len) {
   EngineBridge* bridge = BridgeOf(engine);
   if (bridge == nullptr) return -1;
@@ -125,7 +120,7 @@ void BridgeWaitText(SycProcess* engine) {
       bridge->need_text = 0;
     }
   }
-  EngineEventWait(bridge->text_event, -1);
+  EngineEventWait(bridge->text_event);
 }
 
 int BridgeGetCommand(SycProcess* engine, int* value) {
@@ -217,10 +212,6 @@ int BridgeUnlock(EngineBridge* bridge, int token) {
     bridge->channel_lock->unlock();
   }
   return 1;
-}
-
-void BridgeSetRunning(EngineBridge* bridge, int running) {
-  if (bridge != nullptr) bridge->running = running;
 }
 
 void BridgeReleaseEngineLocks(EngineBridge* bridge) {

@@ -1,10 +1,8 @@
 // CEngineChannel: the operations of the server's main thread.
 #include "global/engchan/enginechannel.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 #include "base/bounded.h"
 #include "base/critsec.h"
@@ -40,7 +38,7 @@ CEngineChannel::~CEngineChannel() {
   Reset();
   Stop();
   if (m_bridge.channel_event != nullptr && m_rateMode == RT_MODE_BATCH && m_threadStarted) {
-    EngineEventWait(m_bridge.channel_event, -1);
+    EngineEventWait(m_bridge.channel_event);
   }
   if (m_threadStarted) pthread_join(m_thread, nullptr);
   if (m_bridgeReady) BridgeServerFree(&m_bridge);
@@ -221,7 +219,7 @@ int CEngineChannel::SetSink(CSpeechNotifySink* sink) {
   return 1;
 }
 
-int CEngineChannel::ClearSink(CSpeechNotifySink* /*sink*/) {
+int CEngineChannel::ClearSink() {
   if (m_bridge.channel_lock == nullptr || !m_bridge.channel_lock->lock(true)) return 0;
   m_bridge.sink = nullptr;
   m_bridge.channel_lock->unlock();

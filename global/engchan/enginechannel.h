@@ -64,7 +64,7 @@ class CEngineChannel {
   // 1 set, 0 the channel lock was not available.
   int SetSink(CSpeechNotifySink* sink);
   // 1 cleared, 0 the channel lock was busy (nothing changed).
-  int ClearSink(CSpeechNotifySink* sink);
+  int ClearSink();
 
   // Why the last Start refused the voice (empty when it did not).
   const std::string& StartError() const { return m_startError; }

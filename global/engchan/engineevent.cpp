@@ -37,7 +37,7 @@ int EngineEventFree(EngineEvent* event) {
   return 1;
 }
 
-int EngineEventWait(EngineEvent* event, int /*ms*/) {
+int EngineEventWait(EngineEvent* event) {
   if (!IsEvent(event)) return -1;
   event->lock->lock();
   while (sem_wait(&event->semaphore) != 0 && errno == EINTR) {

@@ -24,8 +24,8 @@ struct EngineEvent {
 EngineEvent* EngineEventNew();
 // 1, or 0 for a null or foreign object.
 int EngineEventFree(EngineEvent* event);
-// Consumes one post, sleeping until there is one (the time argument is not
-// used: the wait has no time-out). 1, or -1 for a null or foreign object.
-int EngineEventWait(EngineEvent* event, int ms);
+// Consumes one post, sleeping until there is one (no time-out). 1, or -1
+// for a null or foreign object.
+int EngineEventWait(EngineEvent* event);
 // 1 when the semaphore was posted, 0 otherwise.
 int EngineEventPost(EngineEvent* event);

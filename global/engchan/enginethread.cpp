@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <mutex>
 
-#include "base/critsec.h"
 #include "client/wireproto.h"
 #include "global/engchan/enginechannel.h"
 #include "global/engchan/enginecrash.h"

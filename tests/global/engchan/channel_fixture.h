@@ -82,7 +82,6 @@ struct Reader {
   }
   static int close(SycTask* task) {
     SycClose(task);
-    BridgeFree(task->engine);
     return 1;
   }
   static int close_gbl() { return 1; }

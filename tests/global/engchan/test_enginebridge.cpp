@@ -29,7 +29,6 @@ class Bridge : public ::testing::Test {
     bridge_.sink = &sink_;
   }
   void TearDown() override {
-    BridgeFree(engine_);
     BridgeServerFree(&bridge_);
     std::free(engine_);
   }
@@ -223,17 +222,17 @@ TEST_F(Bridge, NoWaitWhileCommandsArePendingOrStopping) {
 
 TEST(EngineEvent, ForeignObjectsAreRefused) {
   EngineEvent fake{};
-  EXPECT_EQ(EngineEventWait(&fake, 0), -1);
+  EXPECT_EQ(EngineEventWait(&fake), -1);
   EXPECT_EQ(EngineEventPost(&fake), 0);
   EXPECT_EQ(EngineEventFree(&fake), 0);
-  EXPECT_EQ(EngineEventWait(nullptr, 0), -1);
+  EXPECT_EQ(EngineEventWait(nullptr), -1);
   EngineEvent* event = EngineEventNew();
   ASSERT_NE(event, nullptr);
   uint8_t tag[4];
   std::memcpy(tag, &event->tag, 4);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(tag), 4), "VEWP");
   EXPECT_EQ(EngineEventPost(event), 1);
-  EXPECT_EQ(EngineEventWait(event, 0), 1);
+  EXPECT_EQ(EngineEventWait(event), 1);
   EXPECT_EQ(EngineEventFree(event), 1);
 }
 

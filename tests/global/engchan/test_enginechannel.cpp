@@ -150,7 +150,7 @@ TEST_F(Channel, BatchModeChannelEndsAfterItsEngine) {
 TEST_F(Channel, SinkIsClearedOnlyWhenTheLockIsFree) {
   CEngineChannel channel(&line_);
   EXPECT_EQ(channel.SetSink(&sink_), 1);
-  EXPECT_EQ(channel.ClearSink(&sink_), 1);
+  EXPECT_EQ(channel.ClearSink(), 1);
   EXPECT_EQ(channel.Reset(), -3);
   EXPECT_TRUE(sink_.Sent().empty());
 }
