@@ -3,8 +3,6 @@
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
-#include <cstring>
-
 #include "base/byteio.h"
 #include "base/csock.h"
 #include "client/wireproto.h"
@@ -32,8 +30,7 @@ constexpr int kIoFlags = MSG_DONTWAIT | MSG_NOSIGNAL;
 
 CSockClientContext::CSockClientContext(CSock* client, CMsgTarget* target, CServerState* server,
                                        CEngineChannel* channel)
-    : m_socket(client), m_target(target), m_server(server) {
-  m_channel = channel;
+    : m_channel(channel), m_socket(client), m_target(target), m_server(server) {
   WatchFor(FD_READ | FD_CLOSE);
 }
 
@@ -255,8 +252,6 @@ int CSockClientContext::DispatchChannel(const ServerRequest& request) {
       if (started == 1) m_engineStarted = true;
       return started;
     }
-    case WP_CLOSE:
-      return m_channel->Stop();
     case WP_SAYTEXT:
       return m_channel->AddText(request.text, static_cast<int>(request.textLength));
     case WP_SENDRQT:
@@ -277,8 +272,6 @@ int CSockClientContext::DispatchChannel(const ServerRequest& request) {
       return m_channel->Pause();
     case WP_RESUME:
       return m_channel->Resume();
-    case WP_STOP:
-      return m_channel->Reset();
     case WP_GETSTATUS:
       return m_channel->GetStatus();
     case WP_WAKEUP:
@@ -295,8 +288,7 @@ void CSockClientContext::PrepareNotifyConnection() {
   sockaddr_in peer{};
   int len = sizeof peer;
   if (!m_socket->GetPeerName(reinterpret_cast<sockaddr*>(&peer), &len)) return;
-  m_peerAddress = peer.sin_addr.s_addr;
-  auto sink = std::make_unique<CSockSpeechNotifySink>(m_peerAddress, m_notifyPort);
+  auto sink = std::make_unique<CSockSpeechNotifySink>(peer.sin_addr.s_addr, m_notifyPort);
   sink->SetLineStatus(m_lineStatus);
   InstallSink(std::move(sink));
 }

@@ -21,15 +21,11 @@ class CSockSpeechNotifySink;
 class CClientContext {
  public:
   virtual ~CClientContext() = default;
-  virtual CEngineChannel* GetChannel() { return m_channel; }
   virtual int SetLineStatus(CAbstractLineStatus* line) = 0;
   virtual CAbstractLineStatus* GetLineStatus(bool create) = 0;
   virtual int ReplyFrame(const void* data, unsigned long length, unsigned long value) = 0;
   // Called by the line status on every state change, from any thread.
   virtual void OnLineState(int state) = 0;
-
- protected:
-  CEngineChannel* m_channel = nullptr;
 };
 
 class CSockClientContext : public CClientContext, public CSelectNotif {
@@ -59,9 +55,6 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   void OnFdExcept(int fd) override;
   void OnFdClose(int fd) override;
 
-  CSock* GetSocket() const { return m_socket; }
-  bool RemovalPosted() const { return m_removalPosted; }
-
  private:
   enum class ReadResult { More, Waiting, Dispatched, Closed };
 
@@ -79,6 +72,7 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   // False when no engine thread was started, or it has ended.
   bool EngineThreadRunning() const;
 
+  CEngineChannel* m_channel;
   bool m_ownsChannel = false;
   bool m_ownsLineStatus = false;
   CRequestFrame m_request;
@@ -90,7 +84,6 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   std::unique_ptr<CInFrame> m_replyFrame;
   bool m_frameReply = false;
   std::unique_ptr<CSockSpeechNotifySink> m_sink;
-  uint32_t m_peerAddress = 0;  // network byte order
   int m_notifyPort = 0;
   std::atomic<bool> m_removalPosted{false};
   CAbstractLineStatus* m_lineStatus = nullptr;

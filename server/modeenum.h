@@ -22,7 +22,6 @@ class CModeEnum {
   // The first record whose voice identifier equals cmd (exact), with its
   // index; null and -1 when none.
   const TTSEMODEINFO* FindByCmd(const char* cmd, int* index) const;
-  const std::string& DataDir() const { return m_dataDir; }
 
   // The wire image of one record (index < count) or of all records in index
   // order (index == count); empty for a larger index.

@@ -1,11 +1,8 @@
 #include "server/modefile.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
-#include "base/bounded.h"
 #include "base/cprofile.h"
 
 namespace kvx::modefile {

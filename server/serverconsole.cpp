@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "server/statusserver.h"
 #include "server/vodraserver.h"

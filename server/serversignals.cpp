@@ -60,5 +60,3 @@ bool InstallSignalHandlers(ServerSignalFlags* flags, bool console, bool catchExc
   backtrace(frame, 1);
   return Install(SIGSEGV) && Install(SIGFPE);
 }
-
-const char* CrashDumpPath() { return g_dumpPath; }

@@ -21,6 +21,3 @@ static_assert(std::atomic<bool>::is_always_lock_free, "flags are set from signal
 // console is on (SIGINT clears the screen). catchExceptions: also handle
 // SIGSEGV and SIGFPE, writing the dump into logDir. False on failure.
 bool InstallSignalHandlers(ServerSignalFlags* flags, bool console, bool catchExceptions, const char* logDir);
-
-// The dump file name the crash handler uses ("<logDir>/m<pid>.stack.log").
-const char* CrashDumpPath();

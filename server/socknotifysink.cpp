@@ -155,8 +155,7 @@ bool CSockSpeechNotifySink::ReceiveAnswer(int* answer) {
     if (n <= 0) return false;
     got += n;
   }
-  m_answer = static_cast<int>(kvx::get_le32(bytes));
-  if (answer != nullptr) *answer = m_answer;
+  if (answer != nullptr) *answer = static_cast<int>(kvx::get_le32(bytes));
   return true;
 }
 
@@ -171,7 +170,6 @@ int CSockSpeechNotifySink::NotifyWait(uint32_t id, intptr_t wparam, intptr_t lpa
   if (!m_socket) return 0;
   if (BuildFrame(id, wparam, lparam, answer != nullptr ? kFlagsAnswer : kFlagsNoAnswerWait) == nullptr) return 0;
   if (!SendFrame()) return 0;
-  m_sent = true;
   if (m_line != nullptr) {
     m_line->AddBytes(static_cast<int>(FrameLength()));
     if (id == WPN_TEXTDONE) m_line->SetState(CAbstractLineStatus::kReady);

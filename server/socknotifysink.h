@@ -46,15 +46,11 @@ class CSockSpeechNotifySink : public CSpeechNotifySink {
   const unsigned char* BuildFrame(uint32_t id, intptr_t wparam, intptr_t lparam, uint32_t flags);
   uint32_t FrameLength() const;
 
-  int LastAnswer() const { return m_answer; }
-
  private:
   bool SendFrame();
   bool ReceiveAnswer(int* answer);
   bool Grow(size_t size);
 
-  int m_answer = 0;
-  bool m_sent = false;
   std::unique_ptr<CSock> m_socket;
   std::vector<unsigned char> m_frame;
   uint32_t m_address;

@@ -33,8 +33,6 @@ bool ConsoleTerminal::SetNonCanonical() {
 
 void ConsoleTerminal::Restore() { RestoreFromSignal(); }
 
-bool ConsoleTerminal::Saved() const { return g_hasSaved != 0; }
-
 void ConsoleTerminal::RestoreFromSignal() {
   if (g_hasSaved) tcsetattr(STDIN_FILENO, TCSANOW, &g_saved);
 }

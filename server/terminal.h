@@ -16,7 +16,6 @@ class ConsoleTerminal {
   bool SetNonCanonical();
   // Back to the saved settings (nothing when none were saved).
   void Restore();
-  bool Saved() const;
 
   // Restores the saved settings from a signal handler: only
   // async-signal-safe calls.

@@ -52,9 +52,8 @@ int CVodraLineStatus::ComputeRateAt(bool reset, int64_t nowMs) {
   const int64_t count = m_byteCount;
   const int64_t span = m_lastCountMs - m_windowStartMs;
   if (span != 0) {
-    const int64_t bytes = count - m_windowStartBytes;
-    m_measuredByteRate = span > 0 ? bytes * 1000 / span : 0;
-    m_relativeRate = static_cast<int>(m_measuredByteRate * 1000 / m_realTimeRate);
+    const int64_t byteRate = span > 0 ? (count - m_windowStartBytes) * 1000 / span : 0;  // bytes per second
+    m_relativeRate = static_cast<int>(byteRate * 1000 / m_realTimeRate);
   }
   m_changed = false;
   if (reset) {
@@ -91,11 +90,6 @@ const char* CVodraLineStatus::GetStateText() const {
 const char* CVodraLineStatus::GetNetStatusText() const { return m_netState ? "Connected" : "Listening"; }
 
 const char* CVodraLineStatus::GetRateText() {
-  const int rate = ComputeRate(true);
-  if (m_showRelativeRate) {
-    std::snprintf(m_rateText, sizeof m_rateText, "%ld", static_cast<long>(rate));
-  } else {
-    std::snprintf(m_rateText, sizeof m_rateText, "%ld", static_cast<long>(m_measuredByteRate));
-  }
+  std::snprintf(m_rateText, sizeof m_rateText, "%ld", static_cast<long>(ComputeRate(true)));
   return m_rateText;
 }

@@ -57,7 +57,6 @@ class CVodraLineStatus : public CAbstractLineStatus {
   static constexpr int kNameSize = 150;
 
   std::atomic<bool> m_changed{false};
-  int64_t m_measuredByteRate = 0;  // bytes per second
   int m_realTimeRate = kDefaultRealTimeRate;
   int m_relativeRate = 0;          // thousandths of real time
   std::atomic<int> m_netState{1};  // 1 Connected, 0 Listening
@@ -69,7 +68,6 @@ class CVodraLineStatus : public CAbstractLineStatus {
   std::atomic<int64_t> m_byteCount{0};
   std::atomic<int64_t> m_windowStartMs{0};
   std::atomic<int64_t> m_lastCountMs{0};
-  bool m_showRelativeRate = true;
   CClientContext* m_owner = nullptr;
   int m_lineNumber = -1;
   int m_modeIndex = -1;

@@ -101,7 +101,6 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   bool QuitRequested() const { return m_flags.quit; }
   bool ConsoleOn() const { return m_console; }
   int ClientCount() const { return static_cast<int>(m_clients.size()); }
-  int TotalRate() const { return m_totalRate; }
   void SetRateMode(int mode) { m_rateMode = mode; }
   ConsoleTerminal& Terminal() { return m_terminal; }
 
