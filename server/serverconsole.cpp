@@ -13,8 +13,6 @@ namespace {
 constexpr signed char kEscape = 27;
 // Refresh delay below which the key - no longer shortens it.
 constexpr int kShortestDelayForMinus = 700;
-// Lines of the screen that are not client lines.
-constexpr int kFrameRows = 5;
 
 constexpr const char* kHelpLines[] = {
     "h                :                Displays this help",
@@ -36,6 +34,8 @@ void ShowMessage(const char* text) {
 }
 
 }  // namespace
+
+int CVodraServer::LineCount() const { return m_screen ? m_screen->GetCount() : ClientCount(); }
 
 int CVodraServer::TerminalRows() const {
   winsize size{};
@@ -112,7 +112,7 @@ void CVodraServer::ToggleAutoRefresh() {
 }
 
 void CVodraServer::PageLines(int direction) {
-  const int lines = m_screen ? m_screen->GetCount() : ClientCount();
+  const int lines = LineCount();
   if (direction > 0) {
     if (m_firstShownLine + m_shownLines >= lines) {
       ShowMessage("No more voices");
@@ -138,7 +138,7 @@ void CVodraServer::PromptLineCount() {
   char* end = nullptr;
   const long n = std::strtol(answer, &end, 10);
   const int rows = TerminalRows();
-  const int limit = rows > 0 ? rows - kFrameRows : (m_screen ? m_screen->GetCount() : ClientCount());
+  const int limit = rows > 0 ? rows - kFrameRows : LineCount();
   if (end == answer || n < 0 || n > limit) {
     ShowMessage("Incorrect value");
     return;

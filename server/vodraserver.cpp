@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <utility>
 
@@ -19,11 +18,6 @@
 
 namespace {
 
-uint64_t NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
 constexpr int kServerType = 0;
 constexpr uint32_t kStatusRunning = 1;
 constexpr uint32_t kStatusShuttingDown = 2;
@@ -38,7 +32,7 @@ CVodraServer::CVodraServer(const ServerOptions& options, ServerConfig config)
       m_port(options.port),
       m_config(std::move(config)) {
   const int rows = TerminalRows();
-  m_shownLines = rows > 0 ? rows - 5 : 0;
+  m_shownLines = rows > 0 ? rows - kFrameRows : 0;
 }
 
 CVodraServer::~CVodraServer() {
@@ -111,7 +105,7 @@ int CVodraServer::Run() {
   if (!m_dispatch) return 0;
   uint64_t lastRefresh = 0;
   while (!m_flags.quit) {
-    const uint64_t now = NowMs();
+    const uint64_t now = static_cast<uint64_t>(CVodraLineStatus::NowMs());
     if (RefreshDue(now, lastRefresh)) {
       lastRefresh = now;
       Refresh();

@@ -124,6 +124,11 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   void PageLines(int direction);
   void ToggleAutoRefresh();
   int TerminalRows() const;
+  // Lines of the status screen (the client count without a screen).
+  int LineCount() const;
+
+  // Rows of the screen that are not client lines.
+  static constexpr int kFrameRows = 5;
 
   ServerSignalFlags m_flags;
   std::vector<Client> m_clients;
