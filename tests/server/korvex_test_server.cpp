@@ -54,12 +54,7 @@ int PassClose(SycTask* task) {
 }
 
 SycModuleDesc PassModule() {
-  SycModuleDesc row{};
-  row.open = PassOpen;
-  row.exec = PassExec;
-  row.close = PassClose;
-  row.text = "kvxpass 1.0 (test - pass)";
-  return row;
+  return syc_module_row("kvxpass 1.0 (test - pass)", nullptr, PassOpen, PassExec, PassClose, nullptr, nullptr);
 }
 
 }  // namespace

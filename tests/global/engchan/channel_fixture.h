@@ -142,15 +142,7 @@ inline int RefuseInit(int32_t*, int, char**, SycProcess*) { return 0; }
 
 template <typename M>
 SycModuleDesc Row(const char* text) {
-  SycModuleDesc row{};
-  row.init_gbl = M::init_gbl;
-  row.open = M::open;
-  row.exec = M::exec;
-  row.close = M::close;
-  row.close_gbl = M::close_gbl;
-  row.intr = M::intr;
-  row.text = text;
-  return row;
+  return syc_module_row(text, M::init_gbl, M::open, M::exec, M::close, M::close_gbl, M::intr);
 }
 
 inline const SycModuleDesc* channel_registry() {
