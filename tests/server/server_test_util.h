@@ -1,33 +1,19 @@
 // Helpers of the server tests: temporary directories and mode files.
 #pragma once
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
 
+#include "tests/tools/support/temp_dir.h"
+
 namespace server_test {
 
-class TempDir {
+// The shared temporary folder, with the string paths these tests build on.
+class TempDir : public kvx::test::TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kvxsrv.XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
+  std::string path() const { return kvx::test::TempDir::path().string(); }
+  std::string operator/(const std::string& name) const { return file(name); }
 };
 
 inline void WriteFile(const std::string& path, const std::string& text) {
