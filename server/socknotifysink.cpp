@@ -11,6 +11,7 @@
 
 #include "base/byteio.h"
 #include "client/wireproto.h"
+#include "global/syc/sykimpl.h"
 #include "server/linestatus.h"
 
 namespace {
@@ -22,9 +23,9 @@ constexpr uint32_t kFlagsAnswer = 0;
 constexpr uint32_t kFlagsNoAnswer = 1;
 constexpr uint32_t kFlagsNoAnswerWait = 2;
 
-// A coded-signal block starts with an 8-byte engine item header (u16 kind,
-// u16 payload length, u32 value).
-constexpr uint32_t kItemHeaderSize = 8;
+// A coded-signal block starts with an engine item header as it goes on the
+// wire (u16 kind, u16 payload length, u32 value).
+constexpr uint32_t kItemHeaderSize = SYC_ITEM_WIRE_SIZE;
 
 timeval ToTimeval(int ms) {
   timeval tv{};

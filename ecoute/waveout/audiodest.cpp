@@ -19,7 +19,6 @@ constexpr uint32_t kFreeMask = kvx::wire::kFreeSpaceMask;
 constexpr uint32_t kStatusRunning = 2;       // status bit of a running client
 constexpr uint32_t kCodedDrainSpace = 60000;  // free bytes that end a coded wait
 constexpr int kCodedSilenceBytesPerMs = 32;
-constexpr int kCodedHeaderSize = 8;           // u16 kind, u16 payload length, u32 value
 constexpr int kEventRecordSize = 12;          // u32 type, u32 value, u32 position
 constexpr int kMinSilenceBytes = 4;
 constexpr int kRefusedStatus = 2;             // WPN_STATUS wparam of a refused block
@@ -179,12 +178,12 @@ int CAudioDest::PutCoded(const SycItem& item) {
     if (((word >> 24) & kStatusRunning) == 0 || static_cast<int64_t>(word & kFreeMask) < space) return 0;
     bridge_->flow_word = word_after_sending(word, static_cast<uint32_t>(std::max<int64_t>(space, 0)));
   }
-  block_.assign(kCodedHeaderSize + static_cast<size_t>(size), 0);
+  block_.assign(SYC_ITEM_WIRE_SIZE + static_cast<size_t>(size), 0);
   kvx::put_le16(block_.data(), static_cast<uint16_t>(item.kind));
   kvx::put_le16(block_.data() + 2, static_cast<uint16_t>(size));
   // A payload's address never leaves the process: its value word goes out as 0.
   kvx::put_le32(block_.data() + 4, size == 0 ? static_cast<uint32_t>(SycItemValue(item)) : 0);
-  if (size > 0) std::memcpy(block_.data() + kCodedHeaderSize, payload, static_cast<size_t>(size));
+  if (size > 0) std::memcpy(block_.data() + SYC_ITEM_WIRE_SIZE, payload, static_cast<size_t>(size));
   DataSet(IAD_DATA_CODED, block_.data(), static_cast<int>(block_.size()));
   return 1;
 }
