@@ -24,14 +24,16 @@ constexpr int kMinSilenceBytes = 4;
 constexpr int kRefusedStatus = 2;             // WPN_STATUS wparam of a refused block
 constexpr int kRefusedCode = -5;              // busy: the capacity is reached
 
-bool client_can_take(uint32_t word) {
-  return ((word >> 24) & kStatusRunning) != 0 && (word & kFreeMask) > 0;
-}
+bool client_running(uint32_t word) { return ((word >> 24) & kStatusRunning) != 0; }
+
+uint32_t client_free(uint32_t word) { return word & kFreeMask; }
+
+bool client_can_take(uint32_t word) { return client_running(word) && client_free(word) > 0; }
 
 // The flow-control word after bytes were sent: the free count goes down,
 // the status stays.
 uint32_t word_after_sending(uint32_t word, uint32_t bytes) {
-  const uint32_t free = word & kFreeMask;
+  const uint32_t free = client_free(word);
   return (word & ~kFreeMask) | (free > bytes ? free - bytes : 0);
 }
 
@@ -101,7 +103,7 @@ void CAudioDest::SendBlock() {
     if (queue_.empty()) return;
     const uint32_t word = IADGetStatus();
     if (!client_can_take(word)) return;
-    const size_t samples = std::min<size_t>((word & kFreeMask) / block_size_, queue_.size() / WVO_SAMPLE_BYTES);
+    const size_t samples = std::min<size_t>(client_free(word) / block_size_, queue_.size() / WVO_SAMPLE_BYTES);
     if (samples == 0) return;
     linear_.resize(samples);
     queue_.Take(linear_.data(), samples * WVO_SAMPLE_BYTES);
@@ -175,7 +177,7 @@ int CAudioDest::PutCoded(const SycItem& item) {
     EngineChannelLock lock(bridge_);
     if (error_ || lock.sink() == nullptr) return 1;
     const uint32_t word = IADGetStatus();
-    if (((word >> 24) & kStatusRunning) == 0 || static_cast<int64_t>(word & kFreeMask) < space) return 0;
+    if (!client_running(word) || static_cast<int64_t>(client_free(word)) < space) return 0;
     bridge_->flow_word = word_after_sending(word, static_cast<uint32_t>(std::max<int64_t>(space, 0)));
   }
   block_.assign(SYC_ITEM_WIRE_SIZE + static_cast<size_t>(size), 0);
@@ -194,7 +196,7 @@ bool CAudioDest::WaitCoded() {
   const uint32_t word = AskFreeSpace();
   if (error_) return false;
   WaitForClient();
-  return !(((word >> 24) & kStatusRunning) != 0 && (word & kFreeMask) > kCodedDrainSpace);
+  return !(client_running(word) && client_free(word) > kCodedDrainSpace);
 }
 
 // ---------------------------------------------------------------------------
@@ -234,7 +236,7 @@ uint32_t CAudioDest::IADGetStatus() {
   // The last word serves while it leaves room for a whole sample; a count
   // below that could never be used and would stall the channel.
   const uint32_t word = static_cast<uint32_t>(bridge_->flow_word.load());
-  if ((word & kFreeMask) >= static_cast<uint32_t>(block_size_)) return word;
+  if (client_free(word) >= static_cast<uint32_t>(block_size_)) return word;
   int answer = 0;
   if (!sink->NotifyWait(WPN_FREESPACESTATUS, 0, 0, 0, 0, &answer)) {
     EnterError(false);
