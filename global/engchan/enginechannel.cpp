@@ -64,6 +64,7 @@ int CEngineChannel::Start(const _WOpenParamVodra& params) {
 
   const EngineCommandSettings settings = LoadEngineCommandSettings();
   if (!BuildEngineCommandLine(voice, settings, m_commandLine, sizeof m_commandLine, &m_startError)) return -1;
+  m_logDir = settings.log_dir;
   if (voice[0] != '-' && m_line != nullptr) m_line->SetVoiceName(voice);
 
   kvx::bounded_copy(m_engineName, sizeof m_engineName, "HALVIX");

@@ -95,6 +95,7 @@ class CEngineChannel {
   int m_argc = 0;
   char m_commandLine[kEngineCommandLineSize] = {};
   char m_argBuffer[kEngineArgBufferSize] = {};
+  std::string m_logDir;  // [PATH] Log as Start read it: the engine thread's crash dumps
   // 0 not started, 1 running (initialised), -1 the start failed.
   std::atomic<int> m_engineState{0};
   std::atomic<int> m_rateMode{0};

@@ -52,7 +52,7 @@ void* EngineThreadMain(void* channel) {
   // The recovery point lives in this frame, which stays active while the
   // engine runs below it.
   EngineRecovery recovery;
-  EngineCrashPrepare(&recovery, kvx::server_log_dir().c_str());
+  EngineCrashPrepare(&recovery, self->m_logDir.c_str());
   EngineCrashSetRecovery(&recovery);
   if (sigsetjmp(recovery.jump, 1) != 0) {
     EngineCrashSetRecovery(nullptr);
@@ -68,7 +68,7 @@ void CEngineChannel::RunEngine() {
   m_rateMode = rt_get_mode();
   rt_add_channel();
   SilenceStandardError();
-  if (kvx::server_catch_exceptions()) EngineCrashInstall(kvx::server_log_dir().c_str());
+  if (kvx::server_catch_exceptions()) EngineCrashInstall(m_logDir.c_str());
 
   SycProcess* engine = nullptr;
   if (RunEntry(m_argc, m_argv, SYC_MAIN_INIT, &engine, &m_bridge) != 0) {
