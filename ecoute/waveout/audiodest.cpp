@@ -206,8 +206,7 @@ void CAudioDest::Notif(int type, int value, const void* data, int size) {
   if (type == IAD_EVENT_PHONEME) {
     // Phoneme records are not sent; in rate mode 3 each phoneme is paced.
     if (data != nullptr && size >= 4) {
-      uint16_t duration;
-      std::memcpy(&duration, static_cast<const uint8_t*>(data) + 2, sizeof duration);
+      const uint16_t duration = kvx::load_native<uint16_t>(static_cast<const uint8_t*>(data) + 2);
       wvo_pace_phoneme(&pacing_, PacingClock(), static_cast<int>(int64_t{1000} * duration / rate_));
     }
     return;

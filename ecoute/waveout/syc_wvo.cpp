@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/bounded.h"
+#include "base/byteio.h"
 #include "ecoute/waveout/audiodest.h"
 #include "ecoute/waveout/wvo_format.h"
 #include "ecoute/waveout/wvo_options.h"
@@ -114,8 +115,7 @@ void on_signal_header(WaveoutCtx* ctx, SycItem* item, bool fresh) {
   int size;
   const uint8_t* payload = payload_of(ctx, item, fresh, &size);
   if (payload == nullptr || size < kSignalHeaderCodingOffset + 4) return;
-  int32_t coding;
-  std::memcpy(&coding, payload + kSignalHeaderCodingOffset, sizeof coding);
+  const int32_t coding = kvx::load_native<int32_t>(payload + kSignalHeaderCodingOffset);
   if (coding != kCodingLinear && coding != kCodingHnm) {
     ctx->output_enabled = false;
     report(ctx->task, __LINE__, SYC_LVL_ATTENTION, "No 16 bits linear coding: output disabled\n");
@@ -131,8 +131,7 @@ void on_file(WaveoutCtx* ctx, SycItem* item, bool fresh) {
                         static_cast<size_t>(size));
   } else {
     char inline_name[5] = {};
-    const int32_t value = SycItemValue(*item);
-    std::memcpy(inline_name, &value, sizeof value);
+    kvx::store_native<int32_t>(inline_name, SycItemValue(*item));
     kvx::bounded_copy(ctx->file_name, sizeof ctx->file_name, inline_name);
   }
   // The file itself is not played here; the output drains before it.

@@ -2,10 +2,10 @@
 #include "front/winin/syc_win.h"
 #include "global/syc/sycregistry.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "base/bounded.h"
+#include "base/byteio.h"
 #include "global/appl/vox.h"
 #include "global/engchan/enginebridge.h"
 
@@ -47,9 +47,8 @@ void put_control(SycTask* task, int result, const char* text) {
   if (text[0] != '\0') {
     // The record lives on this turn's stack; the item does not own it.
     unsigned char record[WININPUT_CONTROL_RECORD_SIZE] = {};
-    const int32_t code = result & 0x7f;
-    std::memcpy(record, &code, sizeof code);
-    kvx::bounded_copy(reinterpret_cast<char*>(record + sizeof code), WININPUT_CONTROL_TEXT_SIZE, text);
+    kvx::store_native<int32_t>(record, result & 0x7f);
+    kvx::bounded_copy(reinterpret_cast<char*>(record + sizeof(int32_t)), WININPUT_CONTROL_TEXT_SIZE, text);
     SycItem item = SycItemWithPayload(WININPUT_CONTROL_KIND, WININPUT_CONTROL_RECORD_SIZE, record);
     SycPut(task, &item);
   } else {
@@ -181,8 +180,7 @@ int wininput_intr(SycTask* task, int code, void* argument) {
   ctx->generation = static_cast<int16_t>(-next);
   ctx->last_result = 0;
   if (code == SYC_INT_RESET && argument != nullptr) {
-    int32_t voice;
-    std::memcpy(&voice, argument, sizeof voice);
+    const int32_t voice = kvx::load_native<int32_t>(argument);
     if (put_value(task, SYC_VOX, voice < 0 ? ctx->voice : voice) < 0) {
       report(task, __LINE__, " erreur d'ecriture d'item sur le stream de sortie\n");
     }

@@ -3,6 +3,7 @@
 // output's pump and the channel lock.
 #include <cstring>
 
+#include "base/byteio.h"
 #include "base/critsec.h"
 #include "client/wireproto.h"
 #include "ecoute/waveout/iaudioout.h"
@@ -15,11 +16,7 @@ namespace {
 
 EngineBridge* BridgeOf(SycProcess* engine) { return engine != nullptr ? engine->bridge : nullptr; }
 
-int32_t PayloadWord(const SycMastMsg* msg, int index) {
-  int32_t word;
-  std::memcpy(&word, msg->payload + 4 * index, sizeof word);
-  return word;
-}
+int32_t PayloadWord(const SycMastMsg* msg, int index) { return kvx::load_native<int32_t>(msg->payload + 4 * index); }
 
 bool IsCutPoint(char c) { return c == ' ' || c == '.'; }
 
