@@ -14,6 +14,7 @@
 
 #include "base/byteio.h"
 #include "client/wireproto.h"
+#include "loopback.h"
 
 namespace server_test {
 
@@ -29,14 +30,8 @@ class NotifyListener {
  public:
   NotifyListener() {
     listen_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    port_ = BindLoopback(listen_);
     listen(listen_, 4);
-    socklen_t len = sizeof a;
-    getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &len);
-    port_ = ntohs(a.sin_port);
   }
   ~NotifyListener() {
     if (peer_ >= 0) close(peer_);
@@ -59,18 +54,18 @@ class NotifyListener {
   // The next notification (answered with 0 when it asks for an answer).
   std::optional<Notification> Next(int timeoutMs = 10000) {
     std::vector<unsigned char> head(kvx::wire::kInBaseSize);
-    if (!ReadExactly(head.data(), 4, timeoutMs)) return std::nullopt;
+    if (!ReceiveExactly(peer_, head.data(), 4, timeoutMs)) return std::nullopt;
     const uint32_t total = kvx::get_le32(head.data());
     if (total < kvx::wire::kInBaseSize || total > kvx::wire::kMaxInFrameTotal) return std::nullopt;
     std::vector<unsigned char> frame(total);
     std::memcpy(frame.data(), head.data(), 4);
-    if (!ReadExactly(frame.data() + 4, total - 4, timeoutMs)) return std::nullopt;
+    if (!ReceiveExactly(peer_, frame.data() + 4, total - 4, timeoutMs)) return std::nullopt;
     Notification n;
     n.total = total;
-    n.id = kvx::get_le32(frame.data() + 12);
-    n.wparam = static_cast<int32_t>(kvx::get_le32(frame.data() + 16));
-    n.lparam = static_cast<int32_t>(kvx::get_le32(frame.data() + 20));
-    n.flags = kvx::get_le32(frame.data() + 24);
+    n.id = kvx::get_le32(frame.data() + kvx::wire::kInId);
+    n.wparam = kvx::get_le32s(frame.data() + kvx::wire::kInWparam);
+    n.lparam = kvx::get_le32s(frame.data() + kvx::wire::kInLparam);
+    n.flags = kvx::get_le32(frame.data() + kvx::wire::kInFlags);
     if ((n.flags & 3) == 0) {
       unsigned char answer[4];
       kvx::put_le32(answer, answer_);
@@ -88,18 +83,6 @@ class NotifyListener {
   }
 
  private:
-  bool ReadExactly(unsigned char* to, size_t n, int timeoutMs) {
-    size_t at = 0;
-    while (at < n) {
-      pollfd p{peer_, POLLIN, 0};
-      if (poll(&p, 1, timeoutMs) <= 0) return false;
-      const ssize_t got = recv(peer_, to + at, n - at, 0);
-      if (got <= 0) return false;
-      at += static_cast<size_t>(got);
-    }
-    return true;
-  }
-
   int listen_ = -1;
   int peer_ = -1;
   int port_ = 0;

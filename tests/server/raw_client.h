@@ -56,14 +56,7 @@ class RawClient {
   // Reads exactly n bytes within the time-out.
   std::optional<std::vector<unsigned char>> Read(size_t n, int timeoutMs = 5000) {
     std::vector<unsigned char> bytes(n);
-    size_t at = 0;
-    while (at < n) {
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, timeoutMs) <= 0) return std::nullopt;
-      const ssize_t got = recv(fd_, bytes.data() + at, n - at, 0);
-      if (got <= 0) return std::nullopt;
-      at += static_cast<size_t>(got);
-    }
+    if (!ReceiveExactly(fd_, bytes.data(), n, timeoutMs)) return std::nullopt;
     return bytes;
   }
 
