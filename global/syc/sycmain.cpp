@@ -76,10 +76,7 @@ int unwind(SycProcess* engine, int initialised_rows, const std::vector<SycTask*>
   close_modules(engine, initialised_rows);
   syc_free_channels(engine);
   if (engine->versions != nullptr) SycModuleVersionsFree(engine);
-  if (engine->stad != nullptr) {
-    SycStaticDataReleaseInit(engine);
-    SycStaticDataReleaseExec(engine);
-  }
+  SycStaticDataReleaseExec(engine);  // releases the initialisation statics first when still there
   syc_free_engine(engine);
   return 1;
 }
@@ -235,8 +232,7 @@ void close_engine(SycProcess* engine) {
   SycMsg(engine, 0, "CLOSE MODULE\n\n");
   close_modules(engine, engine->module_count);
   SycModuleVersionsFree(engine);
-  if (engine->building) SycStaticDataReleaseInit(engine);
-  SycStaticDataReleaseExec(engine);
+  SycStaticDataReleaseExec(engine);  // releases the initialisation statics first when still there
   if (engine->links.master_release != nullptr) engine->links.master_release(engine);
   SycMsg(engine, 0, "%s terminated.\n", engine->name);
   syc_free_engine(engine);
