@@ -38,7 +38,8 @@ bool TestServer::start(const std::string& program, const std::vector<TestMode>& 
   for (const auto& mode : modes) dir_.write("Data/" + mode.voice + ".inf", mode_file_text(mode));
   dir_.write("korvex.conf",
              "[PATH]\nData=" + data + "\nLog=" + dir_.path().string() +
-                 "\n[DEBUG]\nCatchExceptions=0\n[SERVER]\nCapacity=" +
+                 "\n[DEBUG]\nCatchExceptions=" + (catch_exceptions_ ? "1" : "0") +
+                 "\n[SERVER]\nCapacity=" +
                  std::to_string(capacity_) + "\n");
 
   port_ = port != 0 ? port : free_tcp_port();

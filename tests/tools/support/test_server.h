@@ -32,8 +32,12 @@ class TestServer {
   // default) lets the channels run as fast as they can, 1 paces a channel
   // at about real time.
   void set_capacity(int capacity) { capacity_ = capacity; }
+  // [DEBUG] CatchExceptions written by start(): off by default, so a fault
+  // in a test server ends it instead of being recovered.
+  void set_catch_exceptions(bool on) { catch_exceptions_ = on; }
 
   int port() const { return port_; }
+  bool running() { return process_.running(); }
   // The server's output, for the failure messages of the tests.
   std::string log() const;
 
@@ -42,6 +46,7 @@ class TestServer {
   BackgroundProcess process_;
   int port_ = -1;
   int capacity_ = 999;
+  bool catch_exceptions_ = false;
 };
 
 }  // namespace kvx::test

@@ -94,6 +94,8 @@ class WavegenToneServer : public ::testing::Test {
   void SetUp() override {
     // Paced at about real time, so a long text takes a while to arrive.
     if (paced()) server_.set_capacity(1);
+    // Engine faults are recovered, so a crashed channel leaves the server up.
+    server_.set_catch_exceptions(true);
     dir_.write("voix.dsc", "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
     std::vector<TestMode> modes;
     for (const auto& [voice, rate] : {std::pair{"tobiah16", 16000}, std::pair{"anselm11", 11025}}) {
@@ -173,6 +175,10 @@ TEST_F(WavegenToneServer, EngineCrashMidTextEndsTheRunWithoutAFile) {
   EXPECT_NE(result.exit_status, 0) << result.output;
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_FALSE(fs::exists(dir_.file("out.wav")));
+  // The fault was the channel's alone: the server recovered and still speaks.
+  EXPECT_TRUE(server_.running()) << server_.log();
+  dir_.write("in2.txt", "Encore.");
+  EXPECT_EQ(wavegen({"in2.txt", "out2.wav"}).exit_status, 0) << server_.log();
 }
 
 class WavegenPacedToneServer : public WavegenToneServer {
