@@ -120,6 +120,60 @@ def cp1250_to_latin2():
     return [moves.get(b, b) for b in range(256)]
 
 
+def accent_base(codec, byte):
+    """The byte of the letter without its accent, in the same code page."""
+    char = decode(codec, byte)
+    base = unicodedata.normalize("NFD", char)[0]
+    return encode(codec, base)
+
+
+# Windows-1252 letters that lose their accent (ranges inclusive); every other
+# byte, ligatures and letters such as C-cedilla or eth included, stays.
+UNACCENTED_1252 = [(0x8A, 0x8A), (0x8E, 0x8E), (0x9A, 0x9A), (0x9E, 0x9F),
+                   (0xC0, 0xC5), (0xC8, 0xCF), (0xD2, 0xD6), (0xD9, 0xDD),
+                   (0xE0, 0xE5), (0xE8, 0xEF), (0xF2, 0xF6), (0xF9, 0xFD),
+                   (0xFF, 0xFF)]
+
+
+def unaccent_1252():
+    table = list(range(256))
+    for first, last in UNACCENTED_1252:
+        for b in range(first, last + 1):
+            table[b] = accent_base("cp1252", b)
+    return table
+
+
+def cp1252_to_cp437():
+    # The em dash becomes the horizontal box line, superscript three the
+    # superscript n.
+    return by_identity("cp1252", "cp437", {0x97: 0xC4, 0xB3: 0xFC})
+
+
+def cp1252_to_cp437_nld():
+    """The Dutch grapheme-to-phoneme variant: some capitals become the DOS
+    small letters the Dutch rules know, some letters lose their accent, and a
+    few signs are dropped."""
+    table = cp1252_to_cp437()
+    for b in [0x7F, 0xA0, 0xB0, 0xB1, 0xB2, 0xB3, 0xB5, 0xB7, 0xBC, 0xE1]:
+        table[b] = 0
+    table[0x9F] = 0x98
+    capitals = {0xC0: 0x85, 0xC2: 0x83, 0xC8: 0x8A, 0xCA: 0x88, 0xCB: 0x89,
+                0xCC: 0x8D, 0xCD: 0xA1, 0xCE: 0x8C, 0xCF: 0x8B, 0xDA: 0xA3}
+    for b, v in capitals.items():
+        table[b] = v
+    for b in (0xD2, 0xD3, 0xF2, 0xF3, 0xF4, 0xF5, 0xF6):
+        table[b] = ord("o")
+    for b in (0xD4, 0xD5, 0xD6):
+        table[b] = ord("O")
+    table[0xF7] = ord("/")
+    return table
+
+
+def cp1251_to_cp866():
+    # The bullet of Windows-1251 becomes the bullet operator of code page 866.
+    return by_identity("cp1251", "cp866", {0x95: 0xF9})
+
+
 TABLES = [
     ("ucs_table_cp437_to_cp1252",
      "DOS code page 437 to Windows-1252 (0: no equivalent; the bullet operator\n"
@@ -138,6 +192,21 @@ TABLES = [
     ("ucs_table_iso8859_6_to_translit",
      "ISO-8859-6 Arabic to the one-letter ASCII transliteration (0: none).",
      arabic_translit("iso8859_6", {"CURRENCY SIGN": "$"})),
+    ("ucs_table_unaccent",
+     "Windows-1252 letters to their base letter without accent.",
+     unaccent_1252()),
+    ("ucs_table_cp1252_to_cp437",
+     "Windows-1252 to DOS code page 437 (0: no equivalent; the em dash gives\n"
+     "// the horizontal box line and superscript three gives superscript n).",
+     cp1252_to_cp437()),
+    ("ucs_table_cp1252_to_cp437_nld",
+     "Windows-1252 to the DOS code page 437 of the Dutch letter rules (0: no\n"
+     "// equivalent or dropped).",
+     cp1252_to_cp437_nld()),
+    ("ucs_table_cp1251_to_cp866",
+     "Windows-1251 to DOS code page 866 (0: no equivalent; the bullet gives\n"
+     "// the bullet operator).",
+     cp1251_to_cp866()),
 ]
 
 

@@ -17,3 +17,9 @@ size_t ucs_cp1256_to_translit(char* text) { return ucs_convert_table(text, ucs_t
 size_t ucs_iso8859_6_to_translit(char* text) {
   return ucs_convert_table(text, ucs_table_iso8859_6_to_translit);
 }
+size_t ucs_unaccent(char* text) { return ucs_convert_table(text, ucs_table_unaccent); }
+size_t ucs_cp1252_to_cp437(char* text) { return ucs_convert_table(text, ucs_table_cp1252_to_cp437); }
+size_t ucs_cp1252_to_cp437_nld(char* text) {
+  return ucs_convert_table(text, ucs_table_cp1252_to_cp437_nld);
+}
+size_t ucs_cp1251_to_cp866(char* text) { return ucs_convert_table(text, ucs_table_cp1251_to_cp866); }
