@@ -64,12 +64,71 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"8859-6 question", ucs_table_iso8859_6_to_translit, 0xBF, '?'},
         TableCase{"8859-6 currency", ucs_table_iso8859_6_to_translit, 0xA4, '$'},
         TableCase{"8859-6 sukun", ucs_table_iso8859_6_to_translit, 0xF2, 'g'},
-        TableCase{"8859-6 unassigned", ucs_table_iso8859_6_to_translit, 0xA1, 0x00}));
+        TableCase{"8859-6 unassigned", ucs_table_iso8859_6_to_translit, 0xA1, 0x00},
+        // Windows-1252 without accents.
+        TableCase{"unaccent E acute", ucs_table_unaccent, 0xC9, 'E'},
+        TableCase{"unaccent y diaeresis", ucs_table_unaccent, 0xFF, 'y'},
+        TableCase{"unaccent Y diaeresis", ucs_table_unaccent, 0x9F, 'Y'},
+        TableCase{"unaccent S caron", ucs_table_unaccent, 0x8A, 'S'},
+        TableCase{"unaccent z caron", ucs_table_unaccent, 0x9E, 'z'},
+        TableCase{"unaccent AE", ucs_table_unaccent, 0xC6, 0xC6},
+        TableCase{"unaccent c cedilla", ucs_table_unaccent, 0xE7, 0xE7},
+        TableCase{"unaccent eth", ucs_table_unaccent, 0xD0, 0xD0},
+        TableCase{"unaccent O slash", ucs_table_unaccent, 0xD8, 0xD8},
+        TableCase{"unaccent times", ucs_table_unaccent, 0xD7, 0xD7},
+        // Windows-1252 -> DOS 437.
+        TableCase{"1252 em dash", ucs_table_cp1252_to_cp437, 0x97, 0xC4},
+        TableCase{"1252 sup three", ucs_table_cp1252_to_cp437, 0xB3, 0xFC},
+        TableCase{"1252 e acute", ucs_table_cp1252_to_cp437, 0xE9, 0x82},
+        TableCase{"1252 C cedilla", ucs_table_cp1252_to_cp437, 0xC7, 0x80},
+        TableCase{"1252 nbsp", ucs_table_cp1252_to_cp437, 0xA0, 0xFF},
+        TableCase{"1252 middle dot", ucs_table_cp1252_to_cp437, 0xB7, 0xFA},
+        TableCase{"1252 euro", ucs_table_cp1252_to_cp437, 0x80, 0x00},
+        TableCase{"1252 A grave", ucs_table_cp1252_to_cp437, 0xC0, 0x00},
+        TableCase{"1252 del", ucs_table_cp1252_to_cp437, 0x7F, 0x7F},
+        // The Dutch variant.
+        TableCase{"nld del", ucs_table_cp1252_to_cp437_nld, 0x7F, 0x00},
+        TableCase{"nld nbsp", ucs_table_cp1252_to_cp437_nld, 0xA0, 0x00},
+        TableCase{"nld degree", ucs_table_cp1252_to_cp437_nld, 0xB0, 0x00},
+        TableCase{"nld sup three", ucs_table_cp1252_to_cp437_nld, 0xB3, 0x00},
+        TableCase{"nld micro", ucs_table_cp1252_to_cp437_nld, 0xB5, 0x00},
+        TableCase{"nld middle dot", ucs_table_cp1252_to_cp437_nld, 0xB7, 0x00},
+        TableCase{"nld quarter", ucs_table_cp1252_to_cp437_nld, 0xBC, 0x00},
+        TableCase{"nld a acute", ucs_table_cp1252_to_cp437_nld, 0xE1, 0x00},
+        TableCase{"nld Y diaeresis", ucs_table_cp1252_to_cp437_nld, 0x9F, 0x98},
+        TableCase{"nld A grave", ucs_table_cp1252_to_cp437_nld, 0xC0, 0x85},
+        TableCase{"nld A circumflex", ucs_table_cp1252_to_cp437_nld, 0xC2, 0x83},
+        TableCase{"nld E grave", ucs_table_cp1252_to_cp437_nld, 0xC8, 0x8A},
+        TableCase{"nld E circumflex", ucs_table_cp1252_to_cp437_nld, 0xCA, 0x88},
+        TableCase{"nld E diaeresis", ucs_table_cp1252_to_cp437_nld, 0xCB, 0x89},
+        TableCase{"nld I grave", ucs_table_cp1252_to_cp437_nld, 0xCC, 0x8D},
+        TableCase{"nld I acute", ucs_table_cp1252_to_cp437_nld, 0xCD, 0xA1},
+        TableCase{"nld I circumflex", ucs_table_cp1252_to_cp437_nld, 0xCE, 0x8C},
+        TableCase{"nld I diaeresis", ucs_table_cp1252_to_cp437_nld, 0xCF, 0x8B},
+        TableCase{"nld U acute", ucs_table_cp1252_to_cp437_nld, 0xDA, 0xA3},
+        TableCase{"nld O grave", ucs_table_cp1252_to_cp437_nld, 0xD2, 'o'},
+        TableCase{"nld O acute", ucs_table_cp1252_to_cp437_nld, 0xD3, 'o'},
+        TableCase{"nld O circumflex", ucs_table_cp1252_to_cp437_nld, 0xD4, 'O'},
+        TableCase{"nld O tilde", ucs_table_cp1252_to_cp437_nld, 0xD5, 'O'},
+        TableCase{"nld O diaeresis", ucs_table_cp1252_to_cp437_nld, 0xD6, 'O'},
+        TableCase{"nld o diaeresis", ucs_table_cp1252_to_cp437_nld, 0xF6, 'o'},
+        TableCase{"nld o tilde", ucs_table_cp1252_to_cp437_nld, 0xF5, 'o'},
+        TableCase{"nld divide", ucs_table_cp1252_to_cp437_nld, 0xF7, '/'},
+        TableCase{"nld e acute", ucs_table_cp1252_to_cp437_nld, 0xE9, 0x82},
+        TableCase{"nld em dash", ucs_table_cp1252_to_cp437_nld, 0x97, 0xC4},
+        // Windows-1251 -> DOS 866.
+        TableCase{"1251 bullet", ucs_table_cp1251_to_cp866, 0x95, 0xF9},
+        TableCase{"1251 A", ucs_table_cp1251_to_cp866, 0xC0, 0x80},
+        TableCase{"1251 ya", ucs_table_cp1251_to_cp866, 0xFF, 0xEF},
+        TableCase{"1251 Yo", ucs_table_cp1251_to_cp866, 0xA8, 0xF0},
+        TableCase{"1251 numero", ucs_table_cp1251_to_cp866, 0xB9, 0xFC},
+        TableCase{"1251 Dje", ucs_table_cp1251_to_cp866, 0x80, 0x00}));
 
 TEST(CodePageTables, AsciiStaysEverywhere) {
   for (const unsigned char* table : {ucs_table_cp437_to_cp1252, ucs_table_cp866_to_cp1251,
                                      ucs_table_cp1250_to_latin2, ucs_table_cp1256_to_translit,
-                                     ucs_table_iso8859_6_to_translit}) {
+                                     ucs_table_iso8859_6_to_translit, ucs_table_unaccent, ucs_table_cp1252_to_cp437,
+                                     ucs_table_cp1251_to_cp866}) {
     for (int b = 0; b < 128; ++b) EXPECT_EQ(table[b], b);
   }
 }
@@ -90,6 +149,44 @@ TEST(CodePageConvert, ArabicWord) {
   char text[] = "\xD3\xE1\xC7\xE3";  // salam in Windows-1256
   ucs_cp1256_to_translit(text);
   EXPECT_EQ(std::string(text), "slAm");
+}
+
+TEST(CodePageConvert, Cp1252WithoutCp437EquivalentIsDroppedAndTheRestConverted) {
+  char text[] = "\x80" "caf\xE9 \x97 \x8C" "uvre";
+  EXPECT_EQ(ucs_cp1252_to_cp437(text), 11u);
+  EXPECT_EQ(std::string(text), "caf\x82 \xC4 uvre");
+}
+
+TEST(CodePageConvert, DutchVariantDropsItsSigns) {
+  char text[] = "\xC8\xE9n \xB0 \xD6";
+  ucs_cp1252_to_cp437_nld(text);
+  EXPECT_EQ(std::string(text), "\x8A\x82n  O");
+}
+
+TEST(CodePageConvert, UnaccentKeepsLigatures) {
+  char text[] = "\xC9t\xE9 \xC6 \x8A\x9F";
+  ucs_unaccent(text);
+  EXPECT_EQ(std::string(text), "Ete \xC6 SY");
+}
+
+// Every Cyrillic letter that code page 866 holds (the Russian alphabet, Yo,
+// and the Ukrainian and Belarusian letters of 866) comes back.
+TEST(CodePageConvert, Cp1251ToCp866AndBackKeepsEveryCyrillicLetter) {
+  std::string letters;
+  for (int b = 0xC0; b <= 0xFF; ++b) letters += static_cast<char>(b);
+  letters += "\xA8\xB8\xAA\xBA\xAF\xBF\xA1\xA2";
+  std::string text = letters;
+  EXPECT_EQ(ucs_cp1251_to_cp866(text.data()), letters.size());
+  EXPECT_EQ(ucs_cp866_to_cp1251(text.data()), letters.size());
+  EXPECT_EQ(text, letters);
+}
+
+TEST(CodePageConvert, BulletsAreExchanged) {
+  char text[] = "\x95";
+  ucs_cp1251_to_cp866(text);
+  EXPECT_EQ(std::string(text), "\xF9");
+  ucs_cp866_to_cp1251(text);
+  EXPECT_EQ(std::string(text), "\x95");
 }
 
 }  // namespace
