@@ -29,13 +29,7 @@ struct PpxReadingMode {
 static_assert(sizeof(PpxReadingMode) == 26 * 4, "the reading mode is 26 words");
 
 inline constexpr PpxReadingMode ppx_default_reading_mode = {
-    {0, 0, 0, 0, 0},
-    {0, 0, 0, 0, 0, 0},
-    {0, 1, 0},
-    {2, 2, 2, 2, 2, 2, 2, 2, 2},
-    "",
-    "",
-    0,
+    {0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 1, 0}, {2, 2, 2, 2, 2, 2, 2, 2, 2}, "", "", 0,
 };
 
 // True when a date order or number format word holds exactly value.

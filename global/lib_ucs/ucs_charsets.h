@@ -12,7 +12,7 @@ enum UcsCharset {
   UCS_SYMBOLS = 5,
   UCS_MATH = 6,
   UCS_DIGITS = 7,
-  UCS_URL_PREFIXES = 8,  // 19 prefixes, "ftp://ftp." first
+  UCS_URL_PREFIXES = 8,       // 19 prefixes, "ftp://ftp." first
   UCS_URL_PREFIXES_END = 27,  // the empty entry after the prefixes
 };
 

@@ -238,8 +238,7 @@ bool ordinary_number(const Classification& c, const DigitReadings& r, int* resul
     *result = c.number("_REAL_NUMBER_", ' ');
   } else if ((e & 0xF8) == 0xF8) {
     *result = first != d ? c.number("_CARDINAL_", first) : c.number("_REAL_NUMBER_", ' ');
-  } else if (both_decimals && !has(e, kE3to5) && has(r.flag_k, DR_K4) && r.group_count == 2 &&
-             r.separator_runs == 1 &&
+  } else if (both_decimals && !has(e, kE3to5) && has(r.flag_k, DR_K4) && r.group_count == 2 && r.separator_runs == 1 &&
              ((d == '.' && first == '.') || (d == ',' && first == ',') || (d == '.' && first == ',') ||
               (d == ',' && first == '.' && r.value2 != 0 && c.country != UCS_COUNTRY_FRANCE))) {
     *result = c.number("_REAL_NUMBER_", ' ');
@@ -266,7 +265,7 @@ int ucs_classify_digits_sapi(char* output, size_t cap, const char** name, int* c
   *code = 0;
   const DigitReadings r = ucs_digit_readings(work, work_cap, token);
   if (r.group_count == 0) return 0;
-  const Classification c{output, cap,         name,          code,          work,    work_cap, token,
+  const Classification c{output, cap,          name,          code,          work,    work_cap, token,
                          mode,   decimal_char, interval_word, default_order, readers, country};
   int result = 0;
   if (c.level(PPX_D) > PPX_LEVEL_NORMAL && forced_date(c, r, &result)) return result;
@@ -282,12 +281,11 @@ int ucs_classify_digits_sapi(char* output, size_t cap, const char** name, int* c
 
 int ucs_classify_digits(char* output, size_t cap, const char** name, int* code, char* work, size_t work_cap,
                         const char* token, const PpxReadingMode& mode, char decimal_char, const char* interval_word,
-                        const char* default_order, const DigitReaders& readers, int country,
-                        const DigitReadings& r) {
+                        const char* default_order, const DigitReaders& readers, int country, const DigitReadings& r) {
   *name = "";
   *code = 0;
   if (r.group_count == 0) return 0;
-  const Classification c{output, cap,         name,          code,          work,    work_cap, token,
+  const Classification c{output, cap,          name,          code,          work,    work_cap, token,
                          mode,   decimal_char, interval_word, default_order, readers, country};
   const char first = static_cast<char>(r.first_separator);
   int result = 0;

@@ -20,8 +20,8 @@ using UcsTokenReader = int (*)(char* output, size_t cap, char* work, size_t work
 using UcsTimeReader = int (*)(char* output, size_t cap, const char* token, void* g, int country);
 using UcsDurationReader = int (*)(char* output, size_t cap, const char* token);
 // group_separator: the thousands separator of the number, ",", "." or blank.
-using UcsDigitNumberReader = int (*)(char* output, size_t cap, char* work, size_t work_cap, const char* token,
-                                     void* g, void* h, int zero, char group_separator);
+using UcsDigitNumberReader = int (*)(char* output, size_t cap, char* work, size_t work_cap, const char* token, void* g,
+                                     void* h, int zero, char group_separator);
 
 struct DigitReaders {
   UcsDateReader date;

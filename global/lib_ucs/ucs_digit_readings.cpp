@@ -34,19 +34,21 @@ bool common_fraction(int32_t x1, int32_t x2) {
   return false;
 }
 
-// A separator whose runs all repeat it can still be a decimal separator but
-// groups no thousands: then it is neither.
-void drop_decimal_only(uint8_t& e) {
-  if ((e & kE3to5) == 0 && (e & kE6and7) == kE6and7) clear(e, kE3to7);
-}
+// Separators that group no thousands yet could each mark the decimals: once
+// repeated they are neither.
+bool decimal_only(uint8_t e) { return (e & kE3to5) == 0 && (e & kE6and7) == kE6and7; }
 
 // The E3-E7 bits a repeated one-character separator keeps.
 uint8_t repeated_separator_bits(char c) {
   switch (c) {
-    case '.': return DR_E4 | DR_E6;
-    case ',': return DR_E3 | DR_E7;
-    case ' ': return DR_E5 | DR_E6 | DR_E7;
-    default: return 0;
+    case '.':
+      return DR_E4 | DR_E6;
+    case ',':
+      return DR_E3 | DR_E7;
+    case ' ':
+      return DR_E5 | DR_E6 | DR_E7;
+    default:
+      return 0;
   }
 }
 
@@ -250,7 +252,7 @@ class Analysis {
     m_r.second_separator = m_r.last_separator = static_cast<uint8_t>(s2.c);
     keep_if(e, kE3to7, number_separator(s2.c));
     if (s1.c == s2.c) {
-      if ((e & kE3to5) == 0 && (e & kE6and7) == kE6and7) {
+      if (decimal_only(e)) {
         clear(e, kE3to7);
       } else {
         e &= kE0to2 | repeated_separator_bits(s2.c);
@@ -310,7 +312,7 @@ class Analysis {
       keep_if(e, kE3to7, number_separator(s.c));
     }
     if ((m_r.flag_k & DR_K4) && s.c != '\0' && static_cast<uint8_t>(s.c) == m_r.first_separator) {
-      if (number_separator(s.c)) drop_decimal_only(e);
+      if (number_separator(s.c) && decimal_only(e)) clear(e, kE3to7);
     } else {
       clear(m_r.flag_k, DR_K4);
       clear(e, kE3to7);

@@ -53,9 +53,9 @@ struct DigitReadings {
   int32_t length1;
   int32_t value2;  // 0 without a second group
   int32_t length2;
-  int32_t value3;          // 0 without a third group
-  uint8_t length3;         // 0 without a third group
-  uint8_t last_length;     // digits of the last group
+  int32_t value3;              // 0 without a third group
+  uint8_t length3;             // 0 without a third group
+  uint8_t last_length;         // digits of the last group
   uint8_t before_last_length;  // digits of the group before the last (0 with one group)
   uint8_t spare;
 };

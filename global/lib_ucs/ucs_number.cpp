@@ -183,8 +183,8 @@ int ucs_read_digit_groups(char* output, size_t cap, char* buffer, size_t buffer_
   return words;
 }
 
-int ucs_read_number_pair(const char* separator_reading, char* output, size_t cap, char* buffer,
-                         size_t buffer_cap, const char* text, UcsNumberReader number_reader) {
+int ucs_read_number_pair(const char* separator_reading, char* output, size_t cap, char* buffer, size_t buffer_cap,
+                         const char* text, UcsNumberReader number_reader) {
   const Run first = find_run(text, 0, true);
   if (!first.found()) return 0;
   int words = read_group(output, cap, buffer, buffer_cap, text, first, number_reader);

@@ -25,8 +25,7 @@ size_t ucs_nondigit_run(char* buffer, size_t cap, const char* text);
 // characters and leading zeros skipped), fraction every digit after it
 // without trailing zeros, a one-digit fraction gaining a "0". True when the
 // fraction then has exactly two digits.
-bool ucs_split_amount(char* integer, size_t integer_cap, char* fraction, size_t fraction_cap, const char* text,
-                      char d);
+bool ucs_split_amount(char* integer, size_t integer_cap, char* fraction, size_t fraction_cap, const char* text, char d);
 
 // Copies the digits of the integer part without thousands separators ("0"
 // when it has none); returns the offset of the next digit after it.
@@ -65,5 +64,5 @@ int ucs_read_digit_groups(char* output, size_t cap, char* buffer, size_t buffer_
 
 // Reads the first digit group, a blank, the separator's reading and a blank,
 // then the next digit group. Returns the words added.
-int ucs_read_number_pair(const char* separator_reading, char* output, size_t cap, char* buffer,
-                         size_t buffer_cap, const char* text, UcsNumberReader number_reader);
+int ucs_read_number_pair(const char* separator_reading, char* output, size_t cap, char* buffer, size_t buffer_cap,
+                         const char* text, UcsNumberReader number_reader);

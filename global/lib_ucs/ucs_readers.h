@@ -18,7 +18,7 @@ inline size_t ucs_reading_cap(size_t cap) { return cap < UCS_READING_BOUND ? cap
 using UcsNumberReader = int (*)(char* output, size_t cap, const char* digits, int option_a, int option_b,
                                 const char* text_a, const char* text_b);
 // Reads a number as an ordinal with the caller's table of ordinal words.
-using UcsOrdinalReader = int (*)(char* output, size_t cap, const char* digits, const char* const* table,
-                                 int option_a, int option_b);
+using UcsOrdinalReader = int (*)(char* output, size_t cap, const char* digits, const char* const* table, int option_a,
+                                 int option_b);
 // Reads a word.
 using UcsWordReader = int (*)(char* output, size_t cap, const char* word);

@@ -110,9 +110,9 @@ int ucs_read_alnum_runs(char* output, size_t cap, char* buffer, size_t buffer_ca
   return words;
 }
 
-int ucs_read_number_mode(char* output, size_t cap, const char* digits, const char* const* ordinal_table,
-                         int option_a, int option_b, const char* text_a, const char* text_b,
-                         const PpxReadingMode& mode, UcsNumberReader number_reader, UcsOrdinalReader ordinal_reader,
+int ucs_read_number_mode(char* output, size_t cap, const char* digits, const char* const* ordinal_table, int option_a,
+                         int option_b, const char* text_a, const char* text_b, const PpxReadingMode& mode,
+                         UcsNumberReader number_reader, UcsOrdinalReader ordinal_reader,
                          const char* const* letter_names, const char* const* symbol_names,
                          const char* const* digit_names) {
   const bool level_high = mode.level[PPX_N] == PPX_LEVEL_HIGH;

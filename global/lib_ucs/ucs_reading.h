@@ -49,9 +49,9 @@ int ucs_read_alnum_runs(char* output, size_t cap, char* buffer, size_t buffer_ca
 // with format "dig" the digits are spelled, with "ord" the ordinal reader
 // reads them, otherwise the number reader; after a reader the output ends
 // with a blank.
-int ucs_read_number_mode(char* output, size_t cap, const char* digits, const char* const* ordinal_table,
-                         int option_a, int option_b, const char* text_a, const char* text_b,
-                         const PpxReadingMode& mode, UcsNumberReader number_reader, UcsOrdinalReader ordinal_reader,
+int ucs_read_number_mode(char* output, size_t cap, const char* digits, const char* const* ordinal_table, int option_a,
+                         int option_b, const char* text_a, const char* text_b, const PpxReadingMode& mode,
+                         UcsNumberReader number_reader, UcsOrdinalReader ordinal_reader,
                          const char* const* letter_names, const char* const* symbol_names,
                          const char* const* digit_names);
 
@@ -65,10 +65,9 @@ int ucs_read_number_mode(char* output, size_t cap, const char* digits, const cha
 // table.
 int ucs_read_token(char* output, size_t cap, const char* token, const PpxReadingMode& mode,
                    const char* const* letter_names, const char* upper_set, const char* lower_set,
-                   const char* consonants, const char* vowels, const char* const* symbol_names,
-                   const char* symbol_set, const char* const* digit_names, UcsNumberReader number_reader,
-                   UcsOrdinalReader ordinal_reader, UcsWordReader word_reader, const char* const* known_words,
-                   int known_count, const char* at_reading);
+                   const char* consonants, const char* vowels, const char* const* symbol_names, const char* symbol_set,
+                   const char* const* digit_names, UcsNumberReader number_reader, UcsOrdinalReader ordinal_reader,
+                   UcsWordReader word_reader, const char* const* known_words, int known_count, const char* at_reading);
 
 // The first web-address prefix (ucs_charsets, in table order) that token
 // begins with, whole, has readings[its index among the prefixes] appended

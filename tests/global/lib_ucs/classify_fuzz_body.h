@@ -32,8 +32,8 @@ bool field_sound(const char (&digits)[N], int value) {
 }
 
 inline bool date_sound(const DateFields& date) {
-  return date.month_value <= 12 && field_sound(date.day, date.day_value) &&
-         field_sound(date.month, date.month_value) && field_sound(date.year, date.year_value);
+  return date.month_value <= 12 && field_sound(date.day, date.day_value) && field_sound(date.month, date.month_value) &&
+         field_sound(date.year, date.year_value);
 }
 
 struct Checks {
@@ -78,13 +78,13 @@ inline int ClassifyBytes(const uint8_t* data, size_t size) {
 
   Checks checks;
   const DigitReaders readers{check_date_reader, token_reader,  time_reader,  duration_reader, token_reader,
-                             token_reader,      number_reader, group_reader, &checks,        nullptr};
+                             token_reader,      number_reader, group_reader, &checks,         nullptr};
   char output[1024] = "";
   char work[16] = "";
   const char* name = nullptr;
   int code = -1;
-  ucs_classify_digits_sapi(output, sizeof output, &name, &code, work, sizeof work, token.c_str(), mode, decimal,
-                           "to", kOrders[data[5] % 9], readers, country);
+  ucs_classify_digits_sapi(output, sizeof output, &name, &code, work, sizeof work, token.c_str(), mode, decimal, "to",
+                           kOrders[data[5] % 9], readers, country);
   if (name == nullptr || (name[0] == '\0') != (code == 0)) ++checks.faults;
   if (strnlen(output, sizeof output) == sizeof output) ++checks.faults;
   for (const char* order : kOrders) {

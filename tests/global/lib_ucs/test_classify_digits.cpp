@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "date_spec.h"
 #include "global/lib_ucs/ucs_classify_digits.h"
 
 namespace {
@@ -56,23 +57,13 @@ int group_reader(char* output, size_t cap, const char* digits, int, int, const c
 int g_cookie_g;
 int g_cookie_h;
 
-const DigitReaders kReaders{date_reader,   date_interval_reader, time_reader,  duration_reader,
-                            phone_reader,  fraction_reader,      number_reader, group_reader,
-                            &g_cookie_g,   &g_cookie_h};
+const DigitReaders kReaders{date_reader,     date_interval_reader, time_reader,  duration_reader, phone_reader,
+                            fraction_reader, number_reader,        group_reader, &g_cookie_g,     &g_cookie_h};
 
 struct ModeSpec {
   int d = 2, h = 2, n = 2, t = 2, a = 2;
   const char* order = "";
   const char* format = "";
-};
-
-struct DateSpec {
-  const char* day = "";
-  int day_value = 0;
-  const char* month = "";
-  int month_value = 0;
-  const char* year = "";
-  int year_value = 0;
 };
 
 struct ClassifyCase {
@@ -82,7 +73,7 @@ struct ClassifyCase {
   int country;
   const char* name;
   int code;
-  const char* reader;  // "" when none is called; "groups" for the group reader's output
+  const char* reader;     // "" when none is called; "groups" for the group reader's output
   char separator = '\0';  // the number reader's group separator
   DateSpec date = {};
 };
@@ -131,12 +122,7 @@ TEST_P(ClassifyDigits, NamesCategoryAndCallsReader) {
     EXPECT_EQ(log.group_separator, c.separator);
   }
   if (reader == "date") {
-    EXPECT_STREQ(log.date.day, c.date.day);
-    EXPECT_EQ(log.date.day_value, c.date.day_value);
-    EXPECT_STREQ(log.date.month, c.date.month);
-    EXPECT_EQ(log.date.month_value, c.date.month_value);
-    EXPECT_STREQ(log.date.year, c.date.year);
-    EXPECT_EQ(log.date.year_value, c.date.year_value);
+    ExpectDate(log.date, c.date);
     EXPECT_EQ(log.g, &g_cookie_g);
     EXPECT_EQ(log.h, &g_cookie_h);
   }
@@ -148,21 +134,26 @@ constexpr int kFR = UCS_COUNTRY_FRANCE;
 INSTANTIATE_TEST_SUITE_P(
     Examples, ClassifyDigits,
     ::testing::Values(
-        ClassifyCase{"12/05/99", {.d = 3, .order = "dmy"}, '.', 0, "_SAPI_DATE_DMY_", 4, "date", 0,
+        ClassifyCase{"12/05/99",
+                     {.d = 3, .order = "dmy"},
+                     '.',
+                     0,
+                     "_SAPI_DATE_DMY_",
+                     4,
+                     "date",
+                     0,
                      {"12", 12, "05", 5, "99", 99}},
         ClassifyCase{"14:30", {}, '.', 0, "_DURATION_", 6, "duration"},
         ClassifyCase{"14:30", {.h = 3}, '.', 0, "_SAPI_HOUR_", 5, "time"},
         ClassifyCase{"14:30", {.h = 4}, '.', 0, "_SAPI_DURATION_", 6, "duration"},
         ClassifyCase{"12h30", {}, '.', 0, "_DURATION_", 6, "duration"},
         ClassifyCase{"14.30", {}, '.', 0, "_REAL_NUMBER_", 10, "number", ' '},
-        ClassifyCase{"14.30", {}, ',', kFR, "", 0, ""},
-        ClassifyCase{"3/4", {}, '.', 0, "_FRACTION_", 14, "fraction"},
+        ClassifyCase{"14.30", {}, ',', kFR, "", 0, ""}, ClassifyCase{"3/4", {}, '.', 0, "_FRACTION_", 14, "fraction"},
         ClassifyCase{"3/7", {}, '.', 0, "_CARDINAL_INTERVAL_", 10, "groups:<3> <7> "},
         ClassifyCase{"7/3", {}, '.', 0, "", 0, ""},
         ClassifyCase{"12/05", {}, '.', 0, "_DATES_", 4, "date", 0, {"5", 5, "12", 12, "", 0}},
         ClassifyCase{"10/20", {}, '.', 0, "_CARDINAL_INTERVAL_", 10, "groups:<10> <20> "},
-        ClassifyCase{"1999", {}, '.', 0, "_DATES_", 4, "date", 0, {}},
-        ClassifyCase{"2150", {}, '.', 0, "", 0, ""},
+        ClassifyCase{"1999", {}, '.', 0, "_DATES_", 4, "date", 0, {}}, ClassifyCase{"2150", {}, '.', 0, "", 0, ""},
         ClassifyCase{"5", {}, '.', 0, "_DATES_", 4, "date", 0, {"", 0, "5", 5, "", 0}},
         ClassifyCase{"5", {.order = "ym"}, '.', 0, "", 0, ""},
         ClassifyCase{"1990-1995", {}, '.', 0, "_DATE_INTERVAL_", 4, "interval"},
@@ -177,8 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Forced categories.
         ClassifyCase{"5", {.d = 3}, '.', 0, "_SAPI_DATE_M_", 4, "date", 0, {"", 0, "5", 5, "", 0}},
         ClassifyCase{"25", {.d = 3}, '.', 0, "_SAPI_DATE_D_", 4, "date", 0, {"25", 25, "", 0, "", 0}},
-        ClassifyCase{"1999", {.d = 3, .order = "yr"}, '.', 0, "_SAPI_DATE_YR_", 4, "date", 0,
-                     {"", 0, "", 0, "1999", 1999}},
+        ClassifyCase{
+            "1999", {.d = 3, .order = "yr"}, '.', 0, "_SAPI_DATE_YR_", 4, "date", 0, {"", 0, "", 0, "1999", 1999}},
         ClassifyCase{"1990-1995", {.d = 3}, '.', 0, "_SAPI_DATE_INTERVAL_", 4, "interval"},
         ClassifyCase{"1,234,567", {.n = 3}, '.', 0, "_SAPI__NUMBER_", 10, "number", ','},
         ClassifyCase{"1 234,5", {.n = 3, .format = "dec"}, '.', 0, "_SAPI_DECIMAL_NUMBER_", 10, "number", ' '},
@@ -225,15 +216,14 @@ TEST_P(DigitAnalysis, CountsGroupsAndRuns) {
   EXPECT_EQ(r.before_last_length, c.before_last_length);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tokens, DigitAnalysis,
-    ::testing::Values(AnalysisCase{"x12", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-                      AnalysisCase{"12", 1, 0, 0, 0, 0, 12, 2, 0, 0, 0, 0, 2, 0},
-                      AnalysisCase{"12/05/99", 3, 2, '/', '/', '/', 12, 2, 5, 2, 99, 2, 2, 2},
-                      AnalysisCase{"1 - 2.3.4.", 4, 4, 0, 0, '.', 1, 1, 2, 1, 3, 1, 1, 1},
-                      AnalysisCase{"12:-5", 2, 1, 0, 0, 0, 12, 2, 5, 1, 0, 0, 1, 2},
-                      // Digit runs longer than the work buffer and than 32 bits.
-                      AnalysisCase{"123456789012345678901234567890.1", 2, 1, '.', 0, '.', 2147483647, 30, 1, 1, 0,
-                                   0, 1, 30}));
+INSTANTIATE_TEST_SUITE_P(Tokens, DigitAnalysis,
+                         ::testing::Values(AnalysisCase{"x12", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+                                           AnalysisCase{"12", 1, 0, 0, 0, 0, 12, 2, 0, 0, 0, 0, 2, 0},
+                                           AnalysisCase{"12/05/99", 3, 2, '/', '/', '/', 12, 2, 5, 2, 99, 2, 2, 2},
+                                           AnalysisCase{"1 - 2.3.4.", 4, 4, 0, 0, '.', 1, 1, 2, 1, 3, 1, 1, 1},
+                                           AnalysisCase{"12:-5", 2, 1, 0, 0, 0, 12, 2, 5, 1, 0, 0, 1, 2},
+                                           // Digit runs longer than the work buffer and than 32 bits.
+                                           AnalysisCase{"123456789012345678901234567890.1", 2, 1, '.', 0, '.',
+                                                        2147483647, 30, 1, 1, 0, 0, 1, 30}));
 
 }  // namespace

@@ -46,8 +46,7 @@ TEST(ClassifyProperty, EveryOrderLevelAndFormatHandsSoundDates) {
     for (uint8_t level = 0; level < 5; ++level) {
       for (uint8_t order = 0; order < 9; ++order) {
         for (uint8_t format = 0; format < 6; ++format) {
-          const uint8_t header[] = {level, level, level, level, level, order, format,
-                                    static_cast<uint8_t>(byte(rng))};
+          const uint8_t header[] = {level, level, level, level, level, order, format, static_cast<uint8_t>(byte(rng))};
           ASSERT_EQ(classify(input(header, token)), 0) << token;
           ++runs;
         }

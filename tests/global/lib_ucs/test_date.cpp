@@ -1,6 +1,7 @@
 // The date parser: splitting, the choice of the order and the fields.
 #include <gtest/gtest.h>
 
+#include "date_spec.h"
 #include "global/lib_ucs/ucs_date.h"
 
 namespace {
@@ -8,50 +9,32 @@ namespace {
 struct DateCase {
   const char* token;
   const char* order;
-  const char* day;
-  int day_value;
-  const char* month;
-  int month_value;
-  const char* year;
-  int year_value;
+  DateSpec date;
 };
 
 std::ostream& operator<<(std::ostream& os, const DateCase& c) { return os << c.token << " " << c.order; }
 
 class ParseDate : public ::testing::TestWithParam<DateCase> {};
 
-TEST_P(ParseDate, ChoosesTheFields) {
-  const DateCase& c = GetParam();
-  const DateFields date = ucs_parse_date(c.token, c.order);
-  EXPECT_STREQ(date.day, c.day);
-  EXPECT_EQ(date.day_value, c.day_value);
-  EXPECT_STREQ(date.month, c.month);
-  EXPECT_EQ(date.month_value, c.month_value);
-  EXPECT_STREQ(date.year, c.year);
-  EXPECT_EQ(date.year_value, c.year_value);
-}
+TEST_P(ParseDate, ChoosesTheFields) { ExpectDate(ucs_parse_date(GetParam().token, GetParam().order), GetParam().date); }
 
-constexpr DateCase kNoDate(const char* token, const char* order) { return {token, order, "", 0, "", 0, "", 0}; }
+constexpr DateCase kNoDate(const char* token, const char* order) { return {token, order, {}}; }
 
 INSTANTIATE_TEST_SUITE_P(
     Tokens, ParseDate,
     ::testing::Values(
         // Three fields.
-        DateCase{"12/05/99", "mdy", "5", 5, "12", 12, "99", 99},
-        DateCase{"12/05/99", "dmy", "12", 12, "5", 5, "99", 99},
-        DateCase{"31/12/1999", "mdy", "31", 31, "12", 12, "1999", 1999},
-        DateCase{"1999-12-31", "", "31", 31, "12", 12, "1999", 1999},
-        DateCase{"1999-31-12", "", "31", 31, "12", 12, "1999", 1999},
-        DateCase{"1999-05-06", "yd", "5", 5, "6", 6, "1999", 1999},
-        DateCase{"05/06/07", "dmy", "5", 5, "6", 6, "7", 7},
-        DateCase{"05/06/07", "my", "5", 5, "6", 6, "7", 7},
+        DateCase{"12/05/99", "mdy", {"5", 5, "12", 12, "99", 99}},
+        DateCase{"12/05/99", "dmy", {"12", 12, "5", 5, "99", 99}},
+        DateCase{"31/12/1999", "mdy", {"31", 31, "12", 12, "1999", 1999}},
+        DateCase{"1999-12-31", "", {"31", 31, "12", 12, "1999", 1999}},
+        DateCase{"1999-31-12", "", {"31", 31, "12", 12, "1999", 1999}},
+        DateCase{"1999-05-06", "yd", {"5", 5, "6", 6, "1999", 1999}},
+        DateCase{"05/06/07", "dmy", {"5", 5, "6", 6, "7", 7}}, DateCase{"05/06/07", "my", {"5", 5, "6", 6, "7", 7}},
         // Two fields.
-        DateCase{"12/05", "mdy", "5", 5, "12", 12, "", 0},
-        DateCase{"5/20", "dmy", "", 0, "5", 5, "20", 20},
-        DateCase{"5/10", "dmy", "", 0, "5", 5, "10", 10},
-        DateCase{"20/5", "dmy", "20", 20, "5", 5, "", 0},
-        DateCase{"1999/5", "", "", 0, "5", 5, "1999", 1999},
-        DateCase{"5", "mdy", "", 0, "5", 5, "", 0},
+        DateCase{"12/05", "mdy", {"5", 5, "12", 12, "", 0}}, DateCase{"5/20", "dmy", {"", 0, "5", 5, "20", 20}},
+        DateCase{"5/10", "dmy", {"", 0, "5", 5, "10", 10}}, DateCase{"20/5", "dmy", {"20", 20, "5", 5, "", 0}},
+        DateCase{"1999/5", "", {"", 0, "5", 5, "1999", 1999}}, DateCase{"5", "mdy", {"", 0, "5", 5, "", 0}},
         // No date.
         kNoDate("5", "ym"), kNoDate("1999", "mdy"), kNoDate("13/13/13", ""), kNoDate("13/14/15", "dmy"),
         kNoDate("25/20/05", "mdy"), kNoDate("20/25", "ymd"), kNoDate("5/20", "dm"), kNoDate("123456/1/2", "mdy"),

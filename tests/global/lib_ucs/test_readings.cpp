@@ -127,8 +127,8 @@ TEST(ReadNumberMode, FollowsNumberLevelAndFormat) {
     const char* calls;
   };
   const ModeCase cases[] = {
-      {2, "dig", "#12 ", "N"},    {3, "dig", "<1> <2> ", ""}, {3, "ord", "#12th ", "O"},
-      {4, "ord", "#12 ", "N"},    {3, "", "#12 ", "N"},
+      {2, "dig", "#12 ", "N"}, {3, "dig", "<1> <2> ", ""}, {3, "ord", "#12th ", "O"},
+      {4, "ord", "#12 ", "N"}, {3, "", "#12 ", "N"},
   };
   for (const ModeCase& c : cases) {
     PpxReadingMode mode = ppx_default_reading_mode;
@@ -171,28 +171,26 @@ TEST_P(ReadToken, ReadsRunByRun) {
   char output[256] = "";
   g_calls.clear();
   const char* const* letters = kLetters.get();
-  ucs_read_token(output, sizeof output, GetParam().token, ppx_default_reading_mode, letters,
-                 ucs_charsets[UCS_UPPER], ucs_charsets[UCS_LOWER], ucs_charsets[UCS_CONSONANTS],
-                 ucs_charsets[UCS_VOWELS], kSymbols.get(), ucs_charsets[UCS_SYMBOLS], kDigits.get(), number_reader,
-                 ordinal_reader, word_reader, kKnownWords, 5, "at ");
+  ucs_read_token(output, sizeof output, GetParam().token, ppx_default_reading_mode, letters, ucs_charsets[UCS_UPPER],
+                 ucs_charsets[UCS_LOWER], ucs_charsets[UCS_CONSONANTS], ucs_charsets[UCS_VOWELS], kSymbols.get(),
+                 ucs_charsets[UCS_SYMBOLS], kDigits.get(), number_reader, ordinal_reader, word_reader, kKnownWords, 5,
+                 "at ");
   EXPECT_STREQ(output, GetParam().output);
   EXPECT_EQ(g_calls, GetParam().calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tokens, ReadToken,
-    ::testing::Values(TokenCase{"abc12", "{abc} #12 ", "WN"},
-                      TokenCase{"Mlada", "<m> {lada} ", "W"},
-                      TokenCase{"Dvorak", "{Dvorak} ", "W"},
-                      TokenCase{"XMAS", "{XMAS} ", "W"},
-                      TokenCase{"bcd", "<b> <c> <d> ", ""},
-                      TokenCase{"Ab", "<a> <b> ", ""},
-                      TokenCase{"a@b", "<a> at <b> ", ""},
-                      TokenCase{"a@@", "<a> <@> <@> ", ""},
-                      TokenCase{"x%20y", "<x> <%> <2> <0> <y> ", ""},
-                      TokenCase{"%41%42", "<%> <4> <1> <%> <4> <2> ", ""},
-                      TokenCase{"CNRS-gmbh", "C N R S <-> G M B H ", ""},
-                      TokenCase{"a\x01" "b", "<a> <b> ", ""}));
+INSTANTIATE_TEST_SUITE_P(Tokens, ReadToken,
+                         ::testing::Values(TokenCase{"abc12", "{abc} #12 ", "WN"},
+                                           TokenCase{"Mlada", "<m> {lada} ", "W"},
+                                           TokenCase{"Dvorak", "{Dvorak} ", "W"}, TokenCase{"XMAS", "{XMAS} ", "W"},
+                                           TokenCase{"bcd", "<b> <c> <d> ", ""}, TokenCase{"Ab", "<a> <b> ", ""},
+                                           TokenCase{"a@b", "<a> at <b> ", ""}, TokenCase{"a@@", "<a> <@> <@> ", ""},
+                                           TokenCase{"x%20y", "<x> <%> <2> <0> <y> ", ""},
+                                           TokenCase{"%41%42", "<%> <4> <1> <%> <4> <2> ", ""},
+                                           TokenCase{"CNRS-gmbh", "C N R S <-> G M B H ", ""},
+                                           TokenCase{"a\x01"
+                                                     "b",
+                                                     "<a> <b> ", ""}));
 
 TEST(ConsonantPairs, HoldsTheSortedPairsWithoutTheExcludedOnes) {
   const std::string consonants = "bcdfghjklmnpqrstvwxz";
@@ -240,10 +238,8 @@ TEST_P(ExpandUrlPrefix, RemovesOnlyAWholePrefix) {
 
 INSTANTIATE_TEST_SUITE_P(Tokens, ExpandUrlPrefix,
                          ::testing::Values(UrlCase{"ftp", "ftp", "", 0}, UrlCase{"ftp:/", "ftp:/", "", 0},
-                                           UrlCase{"ftp://x", "x", "r1 ", 1},
-                                           UrlCase{"ftp://ftp.x", "x", "r0 ", 1},
+                                           UrlCase{"ftp://x", "x", "r1 ", 1}, UrlCase{"ftp://ftp.x", "x", "r0 ", 1},
                                            UrlCase{"http://www.a.b", "a.b", "r3 ", 1},
-                                           UrlCase{"\\\\host", "host", "r18 ", 1},
-                                           UrlCase{"", "", "", 0}));
+                                           UrlCase{"\\\\host", "host", "r18 ", 1}, UrlCase{"", "", "", 0}));
 
 }  // namespace

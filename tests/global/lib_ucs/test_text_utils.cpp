@@ -33,21 +33,20 @@ TEST_P(CopyFunction, CopiesAndCounts) {
   EXPECT_STREQ(buffer, c.copied);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tokens, CopyFunction,
-    ::testing::Values(CopyCase{"next_token", ucs_next_token, "  [a b] c", "[a b]", 8},
-                      CopyCase{"next_token", ucs_next_token, "{x y", "{x y", 4},
-                      CopyCase{"next_token", ucs_next_token, "\tab \r\ncd", "ab", 6},
-                      CopyCase{"next_token", ucs_next_token, "", "", 0},
-                      CopyCase{"first_word", ucs_first_word, "", "", 0},
-                      CopyCase{"first_word", ucs_first_word, "   ", "", 3},
-                      CopyCase{"first_word", ucs_first_word, " [hi] there", "[hi]", 6},
-                      CopyCase{"copy_trim", ucs_copy_trim, "a b \t ", "a b", 3},
-                      CopyCase{"first_digits", ucs_first_digits, "ab12cd34", "12", 6},
-                      CopyCase{"first_digits", ucs_first_digits, "12", "12", 2},
-                      CopyCase{"digit_run", ucs_digit_run, "ab12cd", "12", 4},
-                      CopyCase{"digit_run", ucs_digit_run, "abc", "", 3},
-                      CopyCase{"nondigit_run", ucs_nondigit_run, "12ab34", "ab", 4}));
+INSTANTIATE_TEST_SUITE_P(Tokens, CopyFunction,
+                         ::testing::Values(CopyCase{"next_token", ucs_next_token, "  [a b] c", "[a b]", 8},
+                                           CopyCase{"next_token", ucs_next_token, "{x y", "{x y", 4},
+                                           CopyCase{"next_token", ucs_next_token, "\tab \r\ncd", "ab", 6},
+                                           CopyCase{"next_token", ucs_next_token, "", "", 0},
+                                           CopyCase{"first_word", ucs_first_word, "", "", 0},
+                                           CopyCase{"first_word", ucs_first_word, "   ", "", 3},
+                                           CopyCase{"first_word", ucs_first_word, " [hi] there", "[hi]", 6},
+                                           CopyCase{"copy_trim", ucs_copy_trim, "a b \t ", "a b", 3},
+                                           CopyCase{"first_digits", ucs_first_digits, "ab12cd34", "12", 6},
+                                           CopyCase{"first_digits", ucs_first_digits, "12", "12", 2},
+                                           CopyCase{"digit_run", ucs_digit_run, "ab12cd", "12", 4},
+                                           CopyCase{"digit_run", ucs_digit_run, "abc", "", 3},
+                                           CopyCase{"nondigit_run", ucs_nondigit_run, "12ab34", "ab", 4}));
 
 TEST(Tokenising, CutsCopiesToTheCapacity) {
   char buffer[4];
@@ -103,13 +102,11 @@ TEST_P(SplitAmount, SplitsIntegerAndFraction) {
   EXPECT_STREQ(fraction, c.fraction);
 }
 
-INSTANTIATE_TEST_SUITE_P(Amounts, SplitAmount,
-                         ::testing::Values(AmountCase{"12,5", ',', "12", "50", true},
-                                           AmountCase{"12,345", ',', "12", "345", false},
-                                           AmountCase{"007", ',', "7", "", false},
-                                           AmountCase{"$1.234,50", ',', "1234", "50", true},
-                                           AmountCase{"3.10", '.', "3", "10", true},
-                                           AmountCase{"3,00", ',', "3", "", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, SplitAmount,
+    ::testing::Values(AmountCase{"12,5", ',', "12", "50", true}, AmountCase{"12,345", ',', "12", "345", false},
+                      AmountCase{"007", ',', "7", "", false}, AmountCase{"$1.234,50", ',', "1234", "50", true},
+                      AmountCase{"3.10", '.', "3", "10", true}, AmountCase{"3,00", ',', "3", "", false}));
 
 TEST(Numbers, IntegerPartAndThousands) {
   char buffer[16];
@@ -165,13 +162,17 @@ class CurrencyCode : public ::testing::TestWithParam<CurrencyCase> {};
 TEST_P(CurrencyCode, FirstMatchWins) { EXPECT_EQ(ucs_currency_code(GetParam().token), GetParam().code); }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, CurrencyCode,
-                         ::testing::Values(CurrencyCase{"10\x80", 128}, CurrencyCase{"\x83" "5", 131},
-                                           CurrencyCase{"\xA3" "3 dm", 163}, CurrencyCase{"\xA5", 165},
-                                           CurrencyCase{"5dm", 100}, CurrencyCase{"5pf", 80},
-                                           CurrencyCase{"5ff", 70}, CurrencyCase{"5f", 102},
-                                           CurrencyCase{"5p", 112}, CurrencyCase{"5\xA2", 162},
-                                           CurrencyCase{"..r$", 114}, CurrencyCase{"10 FF", 36},
-                                           CurrencyCase{"$", 36}));
+                         ::testing::Values(CurrencyCase{"10\x80", 128},
+                                           CurrencyCase{"\x83"
+                                                        "5",
+                                                        131},
+                                           CurrencyCase{"\xA3"
+                                                        "3 dm",
+                                                        163},
+                                           CurrencyCase{"\xA5", 165}, CurrencyCase{"5dm", 100}, CurrencyCase{"5pf", 80},
+                                           CurrencyCase{"5ff", 70}, CurrencyCase{"5f", 102}, CurrencyCase{"5p", 112},
+                                           CurrencyCase{"5\xA2", 162}, CurrencyCase{"..r$", 114},
+                                           CurrencyCase{"10 FF", 36}, CurrencyCase{"$", 36}));
 
 int bracket_reader(char* output, size_t cap, const char* digits, int, int, const char*, const char*) {
   const std::string word = std::string("<") + digits + ">";
@@ -200,13 +201,14 @@ class RomanValue : public ::testing::TestWithParam<RomanCase> {};
 
 TEST_P(RomanValue, Reads) { EXPECT_EQ(ucs_roman_value(GetParam().text), GetParam().value) << GetParam().text; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numerals, RomanValue,
-    ::testing::Values(RomanCase{"MCMXCIX", 1999}, RomanCase{"XIV", 14}, RomanCase{"XLIV", 44}, RomanCase{"VL", 45},
-                      RomanCase{"LD", 450}, RomanCase{"XIX", 19}, RomanCase{"MMCMXCIX", 2999}, RomanCase{"MMMCMXCIX", 0},
-                      RomanCase{"IIII", 0}, RomanCase{"IC", 0}, RomanCase{"VX", 0}, RomanCase{"MMMM", 0},
-                      RomanCase{"XXXIX", 0}, RomanCase{"XLV", 0}, RomanCase{"CDL", 0}, RomanCase{"CCCXC", 0},
-                      RomanCase{"IVI", 0}, RomanCase{"", 0}, RomanCase{"abcIV", 4}, RomanCase{"Louis XIV", 14}));
+INSTANTIATE_TEST_SUITE_P(Numerals, RomanValue,
+                         ::testing::Values(RomanCase{"MCMXCIX", 1999}, RomanCase{"XIV", 14}, RomanCase{"XLIV", 44},
+                                           RomanCase{"VL", 45}, RomanCase{"LD", 450}, RomanCase{"XIX", 19},
+                                           RomanCase{"MMCMXCIX", 2999}, RomanCase{"MMMCMXCIX", 0}, RomanCase{"IIII", 0},
+                                           RomanCase{"IC", 0}, RomanCase{"VX", 0}, RomanCase{"MMMM", 0},
+                                           RomanCase{"XXXIX", 0}, RomanCase{"XLV", 0}, RomanCase{"CDL", 0},
+                                           RomanCase{"CCCXC", 0}, RomanCase{"IVI", 0}, RomanCase{"", 0},
+                                           RomanCase{"abcIV", 4}, RomanCase{"Louis XIV", 14}));
 
 const char* const kWords[] = {"apple", "kiwi", "pear", "\xE9t\xE9", ""};
 const char* const kPairs[] = {"a", "1", "b", "2", "c", "3", ""};
@@ -258,15 +260,19 @@ TEST_P(LowerCase, Lowers) {
   EXPECT_EQ(text, GetParam().lowered);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codings, LowerCase,
-    ::testing::Values(
-        CaseCase{"latin1", ucs_lower_latin1, "AZ\xC0\xD6\xD7\xD8\xDE\xDF\x8A\x8C\x8E\x9F", "az\xE0\xF6\xD7\xF8\xFE\xDF\x9A\x9C\x9E\xFF"},
-        CaseCase{"latin2", ucs_lower_latin2, "A\xA1\xA2\xA3\xA9\xAC\xAD\xAF\x8E\xDE", "a\xB1\xA2\xB3\xB9\xBC\xAD\xBF\x9E\xFE"},
-        CaseCase{"cp1251", ucs_lower_cp1251, "Q\xA1\xA2\xC0\xDF\xA8\x81\xAA\xB2\xBD", "q\xA2\xA2\xE0\xFF\xB8\x83\xBA\xB3\xBE"}));
+INSTANTIATE_TEST_SUITE_P(Codings, LowerCase,
+                         ::testing::Values(CaseCase{"latin1", ucs_lower_latin1,
+                                                    "AZ\xC0\xD6\xD7\xD8\xDE\xDF\x8A\x8C\x8E\x9F",
+                                                    "az\xE0\xF6\xD7\xF8\xFE\xDF\x9A\x9C\x9E\xFF"},
+                                           CaseCase{"latin2", ucs_lower_latin2, "A\xA1\xA2\xA3\xA9\xAC\xAD\xAF\x8E\xDE",
+                                                    "a\xB1\xA2\xB3\xB9\xBC\xAD\xBF\x9E\xFE"},
+                                           CaseCase{"cp1251", ucs_lower_cp1251, "Q\xA1\xA2\xC0\xDF\xA8\x81\xAA\xB2\xBD",
+                                                    "q\xA2\xA2\xE0\xFF\xB8\x83\xBA\xB3\xBE"}));
 
 TEST(FoldPunct, FoldsOverTheLengthOnly) {
-  char text[] = "a`b\x96" "c\xB7_\x92\x91";
+  char text[] =
+      "a`b\x96"
+      "c\xB7_\x92\x91";
   ucs_fold_punct(text, 8);
   EXPECT_STREQ(text, "a'b-c.-'\x91");
 }
