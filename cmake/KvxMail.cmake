@@ -1,0 +1,18 @@
+# The mail reading library: one static library, kvx_mail, made of one object
+# library per deliverable unit (kvx_mail_<unit>). Each mail folder includes
+# this file and declares its units with kvx_mail_unit().
+include_guard(GLOBAL)
+
+add_library(kvx_mail STATIC)
+set_target_properties(kvx_mail PROPERTIES LINKER_LANGUAGE CXX)
+
+# kvx_mail_unit(NAME SOURCES a.cpp ... [SCANNER x.l]): the object library
+# kvx_mail_NAME, whose objects also go into kvx_mail.
+function(kvx_mail_unit NAME)
+  cmake_parse_arguments(A "" "SCANNER" "SOURCES" ${ARGN})
+  add_library(kvx_mail_${NAME} OBJECT ${A_SOURCES})
+  if(A_SCANNER)
+    kvx_flex_scanner(kvx_mail_${NAME} ${A_SCANNER})
+  endif()
+  target_sources(kvx_mail PRIVATE $<TARGET_OBJECTS:kvx_mail_${NAME}>)
+endfunction()
