@@ -15,4 +15,13 @@ function(kvx_mail_unit NAME)
     kvx_flex_scanner(kvx_mail_${NAME} ${A_SCANNER})
   endif()
   target_sources(kvx_mail PRIVATE $<TARGET_OBJECTS:kvx_mail_${NAME}>)
+  kvx_mail_fuzz_coverage(kvx_mail_${NAME})
+endfunction()
+
+# In a fuzz build (clang, -DKORVEX_FUZZ=ON) the mail code carries libFuzzer's
+# coverage instrumentation, so the fuzz targets of tests/ can steer by it.
+function(kvx_mail_fuzz_coverage TARGET)
+  if(KORVEX_FUZZ)
+    target_compile_options(${TARGET} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()

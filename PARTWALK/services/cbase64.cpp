@@ -42,7 +42,8 @@ int CBase64::CalcBinLenghtB64(const unsigned char* text, int length) {
 
 int CBase64::DecodeB64(const unsigned char* text, int length, char* out, int* outLength) {
   if (outLength != nullptr) *outLength = 0;
-  if (text == nullptr || out == nullptr || outLength == nullptr || length < 0) return 0;
+  if (text == nullptr || outLength == nullptr || length < 0) return 0;
+  if (out == nullptr && CalcBinLenghtB64(text, length) > 0) return 0;
   unsigned int bits = 0;
   int pending = 0;
   int written = 0;
