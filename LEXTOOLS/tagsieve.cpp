@@ -175,21 +175,14 @@ int CTagsieve::PasteHTMLTag(const std::string& tag) {
   } else if (starts_tag(tag, "<FORM")) {
     m_tagState = 1;
     ++blanks;
-  } else if (starts_tag(tag, "</FORM")) {
-    if (m_tagState == 1) {
-      PutStr("\r\n");
-      m_tagState = 0;
-      ++blanks;
-    }
   } else if (starts_tag(tag, "<SCRIPT")) {
     m_tagState = 2;
     ++blanks;
-  } else if (starts_tag(tag, "</SCRIPT")) {
-    if (m_tagState == 2) {
-      PutStr("\r\n");
-      m_tagState = 0;
-      ++blanks;
-    }
+  } else if ((starts_tag(tag, "</FORM") && m_tagState == 1) || (starts_tag(tag, "</SCRIPT") && m_tagState == 2)) {
+    // a closing tag counts only for the block that is open
+    PutStr("\r\n");
+    m_tagState = 0;
+    ++blanks;
   }
   return blanks;
 }

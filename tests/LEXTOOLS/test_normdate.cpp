@@ -32,14 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"0/5/2001", 2, -1, ""}, DateCase{"32/5/2001", 2, -1, ""},
                       DateCase{"3/13/2001", 2, -1, ""}, DateCase{"3/5", 2, -1, ""}));
 
-struct TimeCase {
-  const char* text;
-  int language;
-  int result;
-  const char* spoken;
-};
-
-class HeureToString : public ::testing::TestWithParam<TimeCase> {};
+class HeureToString : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(HeureToString, Reads) {
   char out[256] = "x";
@@ -48,9 +41,9 @@ TEST_P(HeureToString, Reads) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, HeureToString,
-                         ::testing::Values(TimeCase{"10:00", 2, 0, "10 heures"}, TimeCase{"10:05", 2, 0, "10:5"},
-                                           TimeCase{"10:00:30", 2, 0, "10:0"}, TimeCase{"10:00", 1, 0, "10:0"},
-                                           TimeCase{"9:07:59", 4, 0, "9:7"}, TimeCase{"10", 2, -1, ""}));
+                         ::testing::Values(DateCase{"10:00", 2, 0, "10 heures"}, DateCase{"10:05", 2, 0, "10:5"},
+                                           DateCase{"10:00:30", 2, 0, "10:0"}, DateCase{"10:00", 1, 0, "10:0"},
+                                           DateCase{"9:07:59", 4, 0, "9:7"}, DateCase{"10", 2, -1, ""}));
 
 struct MailDateCase {
   int form;
