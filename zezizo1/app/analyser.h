@@ -1,0 +1,40 @@
+// The rule compiler: turns a concatenation rule file into a rule base.
+//
+// A rule file has up to four sections, in this order: "EXTERNE_PHONEMES"
+// (phone labels that the language modules may send beyond the dictionary's
+// own), "GROUPES" (named sets of phones), "PHONEMES" (rules that rewrite
+// phones into dictionary phones and reshape their prosody) and "UNITES"
+// (rules that rewrite diphone requests). The compiled records (see
+// rule_records.h) go into a static-data segment; the compiler also extends
+// the phone table with the external phones.
+//
+// Syntax errors are reported through the engine's message function at level
+// 2 as "\nERR<n> <text> ! \n" and stop the compilation.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+#include "global/appl/dicophon.h"
+#include "global/syc/sykimpl.h"
+#include "zezizo1/app/rule_records.h"
+
+// Source positions named by the compiler's messages.
+inline constexpr const char* RULE_SOURCE_ANALYSER = "zezizo1/app/analyser";
+inline constexpr const char* RULE_SOURCE_LIB_CTRL = "zezizo1/app/lib_ctrl";
+
+// Longest token the compiler takes (its token buffer holds 64 bytes).
+inline constexpr int RULE_TOKEN_MAX = 63;
+// Bytes of the line buffer.
+inline constexpr int RULE_LINE_SIZE = 128;
+
+// Gives a rule base whose first five words are cleared its first group,
+// "TOUT", holding every dictionary phone. 1, or 0 after a message.
+int rule_base_init(SycProcess* engine, int segment, int32_t base, const DicophonPhones* phones);
+
+// Compiles the file into the rule base at offset base of the segment.
+// 0 when the whole file was compiled, -1 at the first error.
+int rule_compile(SycProcess* engine, int segment, FILE* file, DicophonPhones* phones, int32_t base);
+
+// The text of a compiler error number ("non identifiee" when unknown).
+const char* rule_error_text(int number);
