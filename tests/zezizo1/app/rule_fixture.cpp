@@ -165,3 +165,60 @@ std::string rule_dump(const RuleSegment& seg, const RuleBase* base, const Dicoph
 }
 
 }  // namespace app_test
+
+// ---------------------------------------------------------------------------
+// Motor chunks.
+
+#include "tests/zezizo1/app/motor_chunk.h"
+
+namespace app_test {
+
+PhoBlock make_record(const char* label, int first, int second, std::initializer_list<PointSpec> points) {
+  PhoBlock block(new uint8_t[PHO_RECORD_BYTES]());
+  PhoView r = pho_view(block);
+  r.set_count(static_cast<int16_t>(points.size()));
+  r.set_label(label[1] != '\0' ? label : (std::string(label) + " ").c_str());
+  r.set_first(static_cast<int16_t>(first));
+  r.set_second(static_cast<int16_t>(second));
+  int j = 0;
+  for (const PointSpec& p : points) {
+    r.set_position(j, static_cast<uint8_t>(p.position));
+    r.set_first_change(j, static_cast<int8_t>(p.first_change));
+    r.set_second_change(j, static_cast<int16_t>(p.second_change));
+    ++j;
+  }
+  return block;
+}
+
+MotorChunk::MotorChunk(RuleFixture& rules, const std::string& labels) : m_rules(rules) {
+  std::istringstream in(labels);
+  std::string label;
+  while (in >> label) {
+    m_payloads.push_back(make_record(label.c_str(), 100, 0, {{10, 0, 0}, {10, 0, 0}}));
+    auto w = std::make_unique<PhonemeWork>();
+    w->record = pho_view(m_payloads.back());
+    m_array.push_back(ChunkPhone{phone_lookup(&rules.phones(), w->record.label()), w.get()});
+    m_inputs.push_back(std::move(w));
+  }
+}
+
+int MotorChunk::run() {
+  const RuleEnv env = m_rules.env();
+  int last = static_cast<int>(m_array.size()) - 1;
+  if (phone_table_has_external(&m_rules.phones())) last = pho_motor(env, &m_array, -(last + 1));
+  if (last < 0) return last;
+  return pho_motor(env, &m_array, last + 1);
+}
+
+std::string MotorChunk::labels() const {
+  std::string out;
+  for (const ChunkPhone& p : m_array) {
+    if (!out.empty()) out += " ";
+    std::string l(m_rules.phones().labels[p.work->dict_phone], 2);
+    if (l[1] == ' ') l.resize(1);
+    out += l;
+  }
+  return out;
+}
+
+}  // namespace app_test
