@@ -11,7 +11,7 @@ bool is_keep(const RuleEnv& env, const RuleObject* o) { return std::strcmp(env.s
 
 int fail_memory(const RuleEnv& env, int line) {
   SycMsg(env.engine, SYC_LVL_ATTENTION, "Pb allocation memoire %s %d.\n", RULE_SOURCE_MOTORPHO, line);
-  return -1;
+  return PHO_MOTOR_FAILED;
 }
 
 // What one body object makes of its phone.
@@ -104,7 +104,7 @@ class Pass {
   int rewrite(const RuleInstance& instance, int i, int l) {
     const std::vector<const RuleObject*>& body = instance.body();
     const int m = static_cast<int>(body.size());
-    if (m > l && is_keep(m_env, body[static_cast<size_t>(l)])) return -1;
+    if (m > l && is_keep(m_env, body[static_cast<size_t>(l)])) return PHO_MOTOR_FAILED;
     std::vector<Made> made(static_cast<size_t>(m));
     for (int j = 0; j < m; ++j)
       if (!make(instance, body[static_cast<size_t>(j)], j < l ? i + j : i + l - 1, j >= l, &made[static_cast<size_t>(j)]))

@@ -106,8 +106,12 @@ class RuleInstance {
 // ---------------------------------------------------------------------------
 // The motor.
 
+// Result of a failed motor pass (-1 is the last index of an empty result:
+// every phone deleted).
+inline constexpr int PHO_MOTOR_FAILED = -2;
+
 // Rewrites the chunk's phones: count > 0 runs the dictionary pass over count
 // phones, count < 0 the external pass over -count phones. The work array is
-// replaced by the result; returns the index of its last phone, or -1 on
-// failure (memory, or a body whose first extra object is "_").
+// replaced by the result; returns the index of its last phone, or
+// PHO_MOTOR_FAILED (memory, or a body whose first extra object is "_").
 int pho_motor(const RuleEnv& env, std::vector<ChunkPhone>* work, int count);

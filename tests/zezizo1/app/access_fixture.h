@@ -32,6 +32,9 @@ class AccessFixture {
     set_part(a * m_n + b, part);
   }
 
+  // No diphone a-b.
+  void gap(int a, int b) { set_part(a * m_n + b, -1); }
+
   // A crypto-polyphone record.
   void crypto(std::initializer_list<int> phones, int32_t unit, int part = 0, std::initializer_list<int> junctions = {}) {
     const size_t size = m_extended ? DICOPHON_CRY_RECORD_LONG : DICOPHON_CRY_RECORD;

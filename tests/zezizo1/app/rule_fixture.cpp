@@ -206,7 +206,7 @@ int MotorChunk::run() {
   const RuleEnv env = m_rules.env();
   int last = static_cast<int>(m_array.size()) - 1;
   if (phone_table_has_external(&m_rules.phones())) last = pho_motor(env, &m_array, -(last + 1));
-  if (last < 0) return last;
+  if (last == PHO_MOTOR_FAILED) return last;
   return pho_motor(env, &m_array, last + 1);
 }
 

@@ -17,7 +17,7 @@ struct MotorCase {
   const char* name;
   const char* rules;
   const char* input;
-  const char* output;   // labels after the motor; "" when it fails
+  const char* output;   // labels after the motor; null when it fails
   const char* message;  // a message the run must give, or ""
 };
 
@@ -27,7 +27,7 @@ std::vector<MotorCase> motor_cases() {
       {"TwoIntoOne", "PHONEMES a + a := c ;", "a a", "c", ""},
       {"OneIntoTwo", "PHONEMES a := b + c ;", "a", "b c", ""},
       {"KeepAndAdd", "PHONEMES a := _ + c ;", "a e", "a c e", ""},
-      {"FirstExtraMayNotBeKept", "PHONEMES a := c + _ ;", "a", "", ""},
+      {"FirstExtraMayNotBeKept", "PHONEMES a := c + _ ;", "a", nullptr, ""},
       {"LeftContextNotAtStart", "PHONEMES < x > a := b ;", "a x a", "a x b", ""},
       {"RightContextAfterFirstPhone", "PHONEMES a < x > := b ;", "a e a x", "a e b x", ""},
       {"RightContextAtSecondFocusPhone", "PHONEMES a + b < b > := x ;", "a b c", "x c", ""},
@@ -36,6 +36,7 @@ std::vector<MotorCase> motor_cases() {
       {"AlternativeFocus", "PHONEMES a || e := o ;", "e a", "o o", ""},
       {"UnknownLabelDeletes", "PHONEMES a := zz ;", "a e", "e", ""},
       {"EmptyBodyDeletes", "PHONEMES a + e := ;", "b a e b", "b b", ""},
+      {"EverythingDeleted", "PHONEMES TOUT := ;", "a e", "", ""},
       {"FirstMatchingRuleWins", "PHONEMES a := b ;\na := c ;", "a", "b", ""},
       {"VariableCopiesRecord", "PHONEMES a $1 + e $2 := $2 + $1 ;", "a e", "e a", ""},
       {"UnboundVariableKeepsPhone", "PHONEMES a $1 || e $2 := $2 ;", "a", "a", "Pb d'instanciation de variable."},
@@ -58,8 +59,8 @@ TEST_P(PhonemeMotor, Rewrites) {
   ASSERT_EQ(f.compile(c.rules), 0) << f.messages();
   MotorChunk chunk(f, c.input);
   const int last = chunk.run();
-  if (c.output[0] == '\0') {
-    EXPECT_EQ(last, -1);
+  if (c.output == nullptr) {
+    EXPECT_EQ(last, PHO_MOTOR_FAILED);
   } else {
     EXPECT_EQ(chunk.labels(), c.output) << f.messages();
     EXPECT_EQ(last, static_cast<int>(chunk.array().size()) - 1);
