@@ -25,7 +25,9 @@ char* fgetuns(SycProcess* engine, char* buffer, int size, FILE* stream) {
       }
       return nullptr;
     }
-    if (place[0] == '\n') continue;  // an empty physical line
+    // An empty physical line, or one whose first byte is a NUL (nothing of it
+    // can be read as text).
+    if (place[0] == '\n' || place[0] == '\0') continue;
     const size_t len = std::strlen(place);
     if (place[len - 1] != '\n' && static_cast<int>(len) == room - 1 && !std::feof(stream)) {
       SycMsg(engine, 2, "STANDARD.C: line too long:\n%s...\n", buffer);
