@@ -146,8 +146,14 @@ TEST(ApprModule, UnusableVoicesAreRefusedAtOpen) {
   no_axm.write_axm = false;
   VoiceSpec bad_rules = voice("v1", "voice1.dsc");
   bad_rules.rules = "PHONEMES a:=b ;";
+  VoiceSpec short_axm = voice("v1", "voice1.dsc");
+  short_axm.axm_cut = 4;
+  VoiceSpec no_silence = voice("v1", "voice1.dsc");
+  no_silence.silence = false;
   const Refusal cases[] = {
       {"NoAccessTable", no_axm, "Impossible de localiser la table d'acces voice1.dsc.axm"},
+      {"ShortAccessTable", short_axm, "octets au lieu de 2500"},
+      {"NoSilencePhone", no_silence, "Pas de phoneme de silence (classe 9)"},
       {"BrokenRules", bad_rules, "le fichier de regles contient des erreurs"},
   };
   for (const Refusal& c : cases) {

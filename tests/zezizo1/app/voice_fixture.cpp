@@ -35,7 +35,8 @@ std::string descriptor_text(const VoiceSpec& v) {
   if (v.hnm) s << v.descriptor << ".tab\n";
   s << v.descriptor << ".seg\n" << v.descriptor << ".ana\nPHONEMES\n";
   for (int i = 0; i < kVoicePhones; ++i)
-    s << kPhones[i].label << " " << kPhones[i].type << " " << kPhones[i].cls << " " << i << " 10\n";
+    s << kPhones[i].label << " " << kPhones[i].type << " " << (i == 0 && !v.silence ? "HI" : kPhones[i].cls) << " "
+      << i << " 10\n";
   return s.str();
 }
 
@@ -102,6 +103,7 @@ void VoiceRun::write_voice(const VoiceSpec& v) {
                                                                   voice_phone(b.c_str())) * 4)]);
     kvx::put_le16(e, 0xFFFF);
   }
+  axm.resize(axm.size() - v.axm_cut);
   m_dir.write(v.descriptor + ".axm", axm);
 }
 

@@ -25,6 +25,8 @@ struct VoiceSpec {
   std::vector<std::pair<std::string, std::string>> gaps;  // missing diphones
   bool hnm = false;           // harmonic-plus-noise coding
   bool write_axm = true;
+  size_t axm_cut = 0;         // bytes left off the end of the .axm
+  bool silence = true;        // "_" is of class 9
 };
 
 class VoiceRun {
