@@ -13,6 +13,7 @@
 
 #include "global/appl/dicoload.h"
 #include "tests/global/syc/stad_test_engine.h"
+#include "tests/zezizo1/app/heap_port.h"
 #include "zezizo1/app/analyser.h"
 #include "zezizo1/app/buffer.h"
 #include "zezizo1/app/choix.h"
@@ -96,23 +97,6 @@ void access_source(std::vector<uint8_t>* axm, std::vector<uint8_t>* cry, AccessS
   s->cry_count = 600;
 }
 
-class DropPort : public ItemPort {
- public:
-  int take(SycItem* item) override {
-    item->value = reinterpret_cast<intptr_t>(std::malloc(static_cast<size_t>(item->length)));
-    item->length = static_cast<int16_t>(-item->length);
-    return -item->length;
-  }
-  int put(SycItem* item) override {
-    release(item);
-    return 1;
-  }
-  void release(SycItem* item) override {
-    if (item->length < 0) std::free(SycItemPayload(*item));
-    item->length = 0;
-  }
-  void flushed() override {}
-};
 
 // The chunk's phones: silence, then phones drawn at random.
 std::vector<int> chunk_phones() {
@@ -199,7 +183,7 @@ int main(int argc, char** argv) {
   ChunkVoice voice;
   voice.rules = &env;
   voice.image = view;
-  DropPort port;
+  app_test::HeapPort port;
   AppChunker chunker(port, engine.get());
   chunker.set_voice(&voice);
   const double whole = micros_per(iterations / 4 + 1, [&] {

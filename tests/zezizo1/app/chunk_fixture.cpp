@@ -8,23 +8,6 @@
 
 namespace app_test {
 
-int RecordingPort::take(SycItem* item) {
-  void* block = std::malloc(static_cast<size_t>(item->length));
-  item->value = reinterpret_cast<intptr_t>(block);
-  item->length = static_cast<int16_t>(-item->length);
-  ++m_outstanding;
-  return -item->length;
-}
-
-void RecordingPort::release(SycItem* item) {
-  if (item->length < 0 && item->value != 0) {
-    std::free(SycItemPayload(*item));
-    --m_outstanding;
-  }
-  item->length = 0;
-  item->value = 0;
-}
-
 int RecordingPort::put(SycItem* item) {
   std::ostringstream line;
   const uint8_t* p = item->length != 0 ? SycItemPayload(*item) : nullptr;
@@ -75,7 +58,7 @@ void all_diphones(AccessFixture& a, int phones, const std::vector<std::pair<int,
 }  // namespace
 
 ChunkFixture::ChunkFixture(const std::string& rules, const std::vector<std::pair<int, int>>& gaps)
-    : m_access(static_cast<int>(default_phones().size()), false), m_port(&m_rules.phones()),
+    : m_access(static_cast<int>(default_phones().size()), false),
       m_chunker(m_port, m_rules.engine()) {
   m_rules.compile(rules);
   all_diphones(m_access, static_cast<int>(default_phones().size()), gaps);

@@ -7,21 +7,17 @@
 #include <vector>
 
 #include "tests/zezizo1/app/access_fixture.h"
+#include "tests/zezizo1/app/heap_port.h"
 #include "tests/zezizo1/app/motor_chunk.h"
 #include "tests/zezizo1/app/rule_fixture.h"
 #include "zezizo1/app/buffer.h"
 
 namespace app_test {
 
-// Takes payloads from the heap, records what is written, frees what is
-// released.
-class RecordingPort : public ItemPort {
+// A heap port that records what is written.
+class RecordingPort : public HeapPort {
  public:
-  explicit RecordingPort(const DicophonPhones* phones) : m_phones(phones) {}
-  int take(SycItem* item) override;
   int put(SycItem* item) override;
-  void release(SycItem* item) override;
-  void flushed() override { ++m_flushes; }
 
   // One line per written item: "PHO a 100", "UAC 2 0 2112 4224", "SIL 30",
   // other kinds by number and value.
@@ -29,16 +25,10 @@ class RecordingPort : public ItemPort {
   std::string joined() const;
   // The point count of every SYC_PHO written.
   const std::vector<int>& phoneme_points() const { return m_pho_points; }
-  int flushes() const { return m_flushes; }
-  int outstanding() const { return m_outstanding; }  // taken or fed, not yet freed
-  void fed() { ++m_outstanding; }
 
  private:
-  const DicophonPhones* m_phones;
   std::vector<std::string> m_written;
   std::vector<int> m_pho_points;
-  int m_flushes = 0;
-  int m_outstanding = 0;
 };
 
 // An owned SYC_PHO item (as SycKeep leaves it).

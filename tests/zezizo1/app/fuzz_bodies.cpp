@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "global/appl/dicoload.h"
+#include "tests/zezizo1/app/heap_port.h"
 #include "zezizo1/app/analyser.h"
 #include "zezizo1/app/buffer.h"
 #include "zezizo1/app/choix.h"
@@ -98,26 +99,6 @@ struct Phones {
   }
 };
 
-// Frees what it is given; writes nothing.
-class DropPort : public ItemPort {
- public:
-  int take(SycItem* item) override {
-    item->value = reinterpret_cast<intptr_t>(std::malloc(static_cast<size_t>(item->length)));
-    if (item->value == 0) return -1;
-    item->length = static_cast<int16_t>(-item->length);
-    return -item->length;
-  }
-  int put(SycItem* item) override {
-    release(item);
-    return 1;
-  }
-  void release(SycItem* item) override {
-    if (item->length < 0) std::free(SycItemPayload(*item));
-    item->length = 0;
-    item->value = 0;
-  }
-  void flushed() override {}
-};
 
 }  // namespace
 
@@ -206,7 +187,7 @@ int FuzzPhonemePayloads(const uint8_t* data, size_t size) {
   voice.rules = &env;
   voice.image = AccessImage(image.data(), kPhones, false, DICOPHON_LINEAR);
 
-  DropPort port;
+  app_test::HeapPort port;
   AppChunker chunker(port, engine.get());
   chunker.set_voice(&voice);
   auto drain = [&] {
