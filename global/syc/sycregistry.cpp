@@ -7,7 +7,6 @@
 #include "front/winin/syc_win.h"
 #include "global/appl/appl.h"
 #include "global/syc/sycbib_internal.h"
-#include "zezizo1/app/syc_app.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ const SycModuleDesc* build_registry(int* rows) {
       syc_absent_module("prosodial\t  3.0\t10/01/96 (realisation de la prosodie)"),
       syc_absent_module("gppg\t1.5.1\t23/06/99 (preprocessing - allemand)"),
       syc_absent_module("sierr\t1.3.4\t14/12/95 (SIERRANO)"),
-      appr_module_desc(),
+      syc_absent_module("appr\t1.0.5 26/11/96 (apparieur zezizo1)"),
       syc_absent_module("rgl 1.0.3 16/04/97 (regulateur zezizo1)"),
       syc_absent_module("tds 1.0.3 24/02/97 (trait. psola - zezizo1)"),
       waveout_module_desc(),
