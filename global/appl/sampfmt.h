@@ -50,6 +50,14 @@ uint8_t linear_to_alaw(int16_t sample);
 // G.711 A-law to mu-law code conversion.
 uint8_t alaw_to_mulaw(uint8_t alaw);
 
+// The mu-law of the diphone voices' signal files (coding 1). Its expansion
+// table is the voices' own, close to but not the G.711 decoder: a code of
+// 128 or more gives +T[code - 128], a code below 128 gives -T[code], T
+// falling from 32256 to 0. voice_mulaw_encode gives the code whose expansion
+// is nearest to the sample (the smaller magnitude on a tie).
+int16_t voice_mulaw_decode(uint8_t code);
+uint8_t voice_mulaw_encode(int16_t sample);
+
 // Reads the header from fd into fmt. When info is given, copies the info
 // text (at most info_size - 1 bytes, NUL-terminated). On success the
 // descriptor is left at the sample data; on failure at the start of the
