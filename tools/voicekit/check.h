@@ -19,8 +19,9 @@
 // each voice name carries its rate suffix and no other ("16", not also "8",
 // "11", "22") and names an existing descriptor and rule file; canaux.dsc's
 // waveout -n and each mode file's SamplesPerSec equal the rate; a mode
-// file's Cmd is its base name, its CustomCmdLine at most 511 characters in
-// at most 19 pieces, and its required keys are there.
+// file's Cmd is its base name, its required keys are there, its lines fit
+// the 254 characters the server reads at a time (so CustomCmdLine stays
+// within the engine's 511) and CustomCmdLine has at most 19 pieces.
 #pragma once
 
 #include <functional>

@@ -26,6 +26,7 @@ constexpr const char* kResources = "rsrc.dsc";
 constexpr int kLineSize = 512;
 constexpr int kVoiceRuleField = 11;
 constexpr int kVoiceDescriptorField = 12;
+constexpr size_t kProfileLineRead = 254;   // characters CProfile reads at a time
 
 // The rate a voice-name suffix stands for, in the order they are searched.
 constexpr struct {
@@ -197,10 +198,8 @@ class FolderChecker {
     const std::string base = name.substr(0, name.size() - 4);
     if (get("MODEINFO", "Cmd") > 0 && base != value)
       report_->error(path, std::string("Cmd ") + value + " is not the mode file's base name " + base);
-    const int length = get("COMMAND", "CustomCmdLine");
-    if (length > static_cast<int>(kEngineCommandLineSize) - 1) {
-      report_->error(path, "CustomCmdLine has " + std::to_string(length) + " characters, more than 511");
-    } else if (length > 0) {
+    check_mode_lines(path);
+    if (get("COMMAND", "CustomCmdLine") > 0) {
       char buffer[kEngineArgBufferSize];
       char* args[kEngineMaxArgs + 1];
       if (SplitCommandLine(value, buffer, sizeof buffer, args, kEngineMaxArgs + 1) > kEngineMaxArgs)
@@ -211,6 +210,23 @@ class FolderChecker {
     if (main_rate_ >= 0 && rate != main_rate_)
       report_->error(path, "SamplesPerSec " + std::to_string(rate) + " is not the voice's rate " +
                                std::to_string(main_rate_));
+  }
+
+  // The server reads a mode file 254 characters at a time: a longer line
+  // is cut, its rest read as a line of its own. This also keeps the engine
+  // command line well within its 511 characters.
+  void check_mode_lines(const std::string& path) {
+    std::string text;
+    if (!read_whole_file(path, &text)) return;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+      ++number;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() > kProfileLineRead)
+        report_->error(path, "line " + std::to_string(number) + " (" + line.substr(0, line.find('=')) + ") has " +
+                                 std::to_string(line.size()) + " characters, beyond the 254 the server reads at a time");
+    }
   }
 
   const std::string folder_;

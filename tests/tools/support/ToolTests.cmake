@@ -1,14 +1,14 @@
 # Tests that run the tools (and the server) as programs.
 #
 #   kvx_tool_test(test_name SOURCES a.cpp ... PROGRAMS MACRO=target ...
-#                 [SUPPORT process.cpp ...] [RESOURCE_LOCK name])
+#                 [SUPPORT process.cpp ...] [LIBS lib ...] [RESOURCE_LOCK name])
 #
 # Each MACRO=target pair defines MACRO as the path of the target's program.
 # The test is left out while one of the targets does not exist.
 set(KVX_TOOL_TEST_SUPPORT ${CMAKE_CURRENT_LIST_DIR})
 
 function(kvx_tool_test NAME)
-  cmake_parse_arguments(A "" "RESOURCE_LOCK" "SOURCES;PROGRAMS;SUPPORT" ${ARGN})
+  cmake_parse_arguments(A "" "RESOURCE_LOCK" "SOURCES;PROGRAMS;SUPPORT;LIBS" ${ARGN})
   set(_defs)
   set(_deps)
   foreach(_pair IN LISTS A_PROGRAMS)
@@ -25,7 +25,7 @@ function(kvx_tool_test NAME)
   foreach(_src IN LISTS A_SUPPORT)
     list(APPEND _support ${KVX_TOOL_TEST_SUPPORT}/${_src})
   endforeach()
-  kvx_add_test(${NAME} SOURCES ${A_SOURCES} ${_support})
+  kvx_add_test(${NAME} SOURCES ${A_SOURCES} ${_support} LIBS ${A_LIBS})
   file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" _prefix "${_rel}")
   set(_target_name "${_prefix}_${NAME}")

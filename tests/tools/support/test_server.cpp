@@ -35,7 +35,16 @@ std::string mode_file_text(const TestMode& mode) {
 bool TestServer::start(const std::string& program, const std::vector<TestMode>& modes, int port) {
   const std::string data = dir_.file("Data");
   std::filesystem::create_directories(data);
-  for (const auto& mode : modes) dir_.write("Data/" + mode.voice + ".inf", mode_file_text(mode));
+  for (const auto& mode : modes) {
+    if (mode.mode_file.empty()) {
+      dir_.write("Data/" + mode.voice + ".inf", mode_file_text(mode));
+      continue;
+    }
+    std::error_code ec;
+    std::filesystem::copy_file(mode.mode_file, data + "/" + mode.voice + ".inf",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+  }
   dir_.write("korvex.conf",
              "[PATH]\nData=" + data + "\nLog=" + dir_.path().string() +
                  "\n[DEBUG]\nCatchExceptions=" + (catch_exceptions_ ? "1" : "0") +

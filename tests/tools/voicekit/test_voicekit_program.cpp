@@ -1,0 +1,66 @@
+// The voicekit program: synth writes and checks a voice, check finds what
+// breaks it, and bad command lines end with status 2.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/tools/support/process.h"
+#include "tests/tools/support/temp_dir.h"
+#include "tests/tools/voicekit/voice_edit.h"
+
+namespace kvx::test {
+namespace {
+
+bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+
+TEST(VoicekitProgram, SynthThenCheck) {
+  TempDir dir;
+  const std::string folder = dir.file("voice");
+  ProgramResult r = run_program(KVX_VOICEKIT, {"synth", "--rate", "8000", "--coding", "u", "--crypto", "--parts", "2",
+                                               "--gap", "a-i", "--rules", folder});
+  EXPECT_EQ(r.exit_status, 0) << r.output;
+  EXPECT_TRUE(has(r.output, "voice tst8 written into ")) << r.output;
+  EXPECT_TRUE(has(r.output, "0 error(s), 0 warning(s)")) << r.output;
+
+  r = run_program(KVX_VOICEKIT, {"check", folder});
+  EXPECT_EQ(r.exit_status, 0) << r.output;
+  r = run_program(KVX_VOICEKIT, {"check", folder + "/tst8.dsc"});
+  EXPECT_EQ(r.exit_status, 0) << r.output;
+
+  voice_edit::replace(folder + "/canaux.dsc", "-n 8000", "-n 16");
+  r = run_program(KVX_VOICEKIT, {"check", folder});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_TRUE(has(r.output, "error: " + folder + "/canaux.dsc: waveout -n 16 is not the voice's rate 8000")) << r.output;
+}
+
+TEST(VoicekitProgram, AVoiceThatBreaksAnInvariantFails) {
+  TempDir dir;
+  const ProgramResult r = run_program(KVX_VOICEKIT, {"synth", "--f0", "4.8", dir.file("voice")});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_TRUE(has(r.output, "beyond 3200")) << r.output;
+}
+
+TEST(VoicekitProgram, BadCommandLines) {
+  TempDir dir;
+  const std::vector<std::vector<std::string>> lines = {
+      {},
+      {"frobnicate"},
+      {"check"},
+      {"synth"},
+      {"synth", "--rate"},
+      {"synth", "--rate", "16k", dir.file("v")},
+      {"synth", "--coding", "x", dir.file("v")},
+      {"synth", "--gap", "ai", dir.file("v")},
+      {"synth", "--gap", "a-q", dir.file("v")},
+      {"synth", "--parts", "6", dir.file("v")},
+      {"synth", "--wobble", dir.file("v")},
+      {"synth", dir.file("v"), dir.file("w")},
+  };
+  for (const auto& args : lines) {
+    const ProgramResult r = run_program(KVX_VOICEKIT, args);
+    EXPECT_EQ(r.exit_status, 2) << (args.empty() ? "" : args[0]) << " " << (args.size() > 1 ? args[1] : "");
+  }
+}
+
+}  // namespace
+}  // namespace kvx::test
