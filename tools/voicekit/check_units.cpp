@@ -201,13 +201,19 @@ class UnitChecker {
     return false;
   }
 
+  // The bytes of a file the descriptor names; false once it is reported
+  // missing.
+  bool read_named(const char* name, const char* what, std::string* path, std::string* bytes) {
+    *path = d_.file(name);
+    if (name[0] != '\0' && read_whole_file(*path, bytes)) return true;
+    report_->error(*path, std::string("the ") + what + " named by the descriptor is missing");
+    return false;
+  }
+
   void check_access() {
-    const std::string path = d_.file(d_.desc.name_b);
+    std::string path;
     std::string axm;
-    if (d_.desc.name_b[0] == '\0' || !read_whole_file(path, &axm)) {
-      report_->error(path, "the access table named by the descriptor is missing");
-      return;
-    }
+    if (!read_named(d_.desc.name_b, "access table", &path, &axm)) return;
     const size_t entry = compressed_ ? 8 : 4;
     const size_t cells = static_cast<size_t>(n_) * static_cast<size_t>(n_);
     if (n_ <= 0 || axm.size() != cells * entry) {
@@ -265,12 +271,9 @@ class UnitChecker {
   }
 
   void check_crypto() {
-    const std::string path = d_.file(d_.desc.crypto_name);
+    std::string path;
     std::string cry;
-    if (d_.desc.crypto_name[0] == '\0' || !read_whole_file(path, &cry)) {
-      report_->error(path, "the crypto-polyphone list named by the descriptor is missing");
-      return;
-    }
+    if (!read_named(d_.desc.crypto_name, "crypto-polyphone list", &path, &cry)) return;
     const size_t size = compressed_ ? kCryRecordLong : kCryRecord;
     const size_t phones_at = compressed_ ? 66 : 4;
     FileFindings out(report_, path);

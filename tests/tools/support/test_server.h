@@ -17,7 +17,7 @@ struct TestMode {
   int samples_per_sec = 16000;
   int format_tag = 1;
   std::string command_line;  // [COMMAND] CustomCmdLine; empty: none
-  std::string mode_file;     // a ready mode file installed as the voice's; empty: one made of the fields above
+  std::string mode_file{};   // a ready mode file installed as the voice's; empty: one made of the fields above
 };
 
 class TestServer {
