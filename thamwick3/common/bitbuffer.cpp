@@ -1,0 +1,70 @@
+#include "thamwick3/common/bitbuffer.h"
+
+void bits_output_start(BitBuffer* buffer, uint8_t* bytes, size_t capacity) {
+  *buffer = BitBuffer{bytes, capacity, 0x80, 0, 0, false};
+}
+
+void OutputBit(BitBuffer* buffer, int bit) {
+  if (bit != 0) buffer->rack |= buffer->mask;
+  buffer->mask = static_cast<uint8_t>(buffer->mask >> 1);
+  if (buffer->mask == 0) {
+    if (buffer->count < buffer->capacity) {
+      buffer->bytes[buffer->count++] = static_cast<uint8_t>(buffer->rack);
+    } else {
+      buffer->overrun = true;
+    }
+    buffer->rack = 0;
+    buffer->mask = 0x80;
+  }
+}
+
+void OutputBits(BitBuffer* buffer, uint32_t value, int n) {
+  for (int bit = n - 1; bit >= 0; --bit) OutputBit(buffer, static_cast<int>((value >> bit) & 1u));
+}
+
+size_t bits_output_finish(BitBuffer* buffer, uint8_t* destination) {
+  if (buffer->mask != 0x80) {
+    if (buffer->count < buffer->capacity) {
+      buffer->bytes[buffer->count++] = static_cast<uint8_t>(buffer->rack);
+    } else {
+      buffer->overrun = true;
+    }
+    buffer->rack = 0;
+    buffer->mask = 0x80;
+  }
+  if (destination != nullptr && destination != buffer->bytes) {
+    for (size_t i = 0; i < buffer->count; ++i) destination[i] = buffer->bytes[i];
+  }
+  return buffer->count;
+}
+
+void bits_input_start(BitBuffer* buffer, const uint8_t* bytes, size_t capacity) {
+  // The reader never writes through bytes.
+  *buffer = BitBuffer{const_cast<uint8_t*>(bytes), capacity, 0x80, 0, 0, false};
+}
+
+int InputBit(BitBuffer* buffer) {
+  if (buffer->mask == 0x80) {
+    if (buffer->count < buffer->capacity) {
+      buffer->rack = buffer->bytes[buffer->count];
+    } else {
+      buffer->rack = 0;
+      buffer->overrun = true;
+    }
+    ++buffer->count;
+  }
+  const int bit = (buffer->rack & buffer->mask) != 0 ? 1 : 0;
+  buffer->mask = static_cast<uint8_t>(buffer->mask >> 1);
+  if (buffer->mask == 0) buffer->mask = 0x80;
+  return bit;
+}
+
+uint32_t InputBits(BitBuffer* buffer, int n) {
+  uint32_t value = 0;
+  for (int i = 0; i < n; ++i) value = (value << 1) | static_cast<uint32_t>(InputBit(buffer));
+  return value;
+}
+
+void bits_dump(FILE* file, uint32_t value, int n) {
+  for (int bit = n - 1; bit >= 0; --bit) std::fputc(((value >> bit) & 1u) != 0 ? '1' : '0', file);
+}

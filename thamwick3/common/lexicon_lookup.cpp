@@ -1,0 +1,140 @@
+// A word's lookup: its value text cut into homograph segments, each giving
+// tags and pronunciations to the entry.
+#include <cstring>
+
+#include "base/bounded.h"
+#include "thamwick3/common/lexicon.h"
+#include "thamwick3/common/text_utils.h"
+
+namespace {
+
+constexpr size_t kLineSize = LEXICON_MAX_WORD + 1 + LEXICON_TEXT_SIZE;
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+// Removes trailing blanks, tabs and newlines and leading blanks and tabs.
+char* trim(char* text) {
+  size_t length = std::strlen(text);
+  while (length > 0 && (is_blank(text[length - 1]) || text[length - 1] == '\n' || text[length - 1] == '\r')) {
+    text[--length] = '\0';
+  }
+  while (is_blank(*text)) ++text;
+  return text;
+}
+
+void report(SycProcess* process, int line, const char* format, const char* a, const char* b = nullptr) {
+  SycMsgWhere(nullptr, LEXICON_SOURCE, line);
+  if (b != nullptr) {
+    SycMsg(process, SYC_LVL_ATTENTION, format, LEXICON_SOURCE, line, a, b);
+  } else {
+    SycMsg(process, SYC_LVL_ATTENTION, format, LEXICON_SOURCE, line, a);
+  }
+}
+
+// Removes every "h" directly followed by "w".
+void drop_h_before_w(char* pron) {
+  char* out = pron;
+  for (const char* in = pron; *in != '\0'; ++in) {
+    if (in[0] == 'h' && in[1] == 'w') continue;
+    *out++ = *in;
+  }
+  *out = '\0';
+}
+
+void add(SycProcess* process, const char* word, const char* pron, const char* tags, int dialect, PronEntry* entry) {
+  if (pron_entry_add(pron, tags, dialect, entry) < 0) {
+    report(process, __LINE__, "%s (%d): entry of \"%s\" full, \"%s\" left out\n", word,
+           pron != nullptr ? pron : tags);
+  }
+}
+
+// One homograph segment: "word/TAG/TAG pron / pron".
+void add_segment(SycProcess* process, char* segment, PronEntry* entry) {
+  char* text = trim(segment);
+  const size_t head_length = std::strcspn(text, " \t");
+  char* rest = nullptr;
+  if (text[head_length] != '\0') {
+    text[head_length] = '\0';
+    rest = text + head_length + 1;
+  }
+  char** head = split_tokens(text, "/");
+  if (head == nullptr) return;
+  if (head[0] == nullptr) {
+    report(process, __LINE__, "%s (%d): can't process \"%s %s\"\n", text, rest != nullptr ? rest : "");
+    split_tokens_free(head);
+    return;
+  }
+  const char* word = head[0];
+  char tags[LEXICON_TEXT_SIZE] = "";
+  for (char** tag = head + 1; *tag != nullptr; ++tag) {
+    if (tags[0] != '\0') kvx::bounded_append(tags, sizeof tags, "/");
+    kvx::bounded_append(tags, sizeof tags, *tag);
+  }
+  const char* tag_list = tags[0] != '\0' ? tags : nullptr;
+  if (rest == nullptr) {
+    if (tag_list == nullptr) {
+      report(process, __LINE__, "%s (%d): no pronunciation or tags for \"%s\"\n", word);
+    } else {
+      add(process, word, nullptr, tag_list, 0, entry);
+    }
+    split_tokens_free(head);
+    return;
+  }
+  char** prons = split_tokens(rest, "/");
+  if (prons != nullptr) {
+    int n = 0;
+    while (prons[n] != nullptr) ++n;
+    for (int i = 0; i < n; ++i) {
+      char* pron = trim(prons[i]);
+      if (*pron == '\0') continue;
+      drop_h_before_w(pron);
+      const int dialect = n == 1 ? 0 : i == 0 ? LEXICON_BRITISH : LEXICON_AMERICAN;
+      add(process, word, pron, tag_list, dialect, entry);
+    }
+    split_tokens_free(prons);
+  }
+  split_tokens_free(head);
+}
+
+}  // namespace
+
+int lexicon_lookup_data(SycProcess* process, const LexiconData& data, const char* word, PronEntry* entry) {
+  pron_entry_clear(entry);
+  const size_t word_length = strnlen(word, LEXICON_MAX_WORD + 1);
+  if (word_length > LEXICON_MAX_WORD) return 0;
+  char text[LEXICON_TEXT_SIZE];
+  kvx::bounded_copy(text, sizeof text, word);
+  if (lexicon_search_data(process, data, text, sizeof text) == nullptr) return 0;
+
+  char line[kLineSize];
+  std::memcpy(line, word, word_length);
+  kvx::bounded_copy(line + word_length, sizeof line - word_length, text);
+
+  // Homograph segments: the line up to the first "//"; then, for each
+  // further one, the word, "/" and the text after "// " up to the next.
+  char* cut = std::strstr(line, "//");
+  if (cut != nullptr) *cut = '\0';
+  add_segment(process, line, entry);
+  while (cut != nullptr) {
+    char* from = cut + 2;
+    if (*from == ' ') ++from;
+    cut = std::strstr(from, "//");
+    if (cut != nullptr) *cut = '\0';
+    char segment[kLineSize];
+    kvx::bounded_copy(segment, sizeof segment, word);
+    kvx::bounded_append(segment, sizeof segment, "/");
+    kvx::bounded_append(segment, sizeof segment, from);
+    add_segment(process, segment, entry);
+  }
+  return 1;
+}
+
+int lexicon_lookup(SycProcess* process, const SycStad* range, const SycStad* total, const SycStad* blocks,
+                   const SycStad* offsets, const char* word, PronEntry* entry) {
+  LexiconData data{};
+  if (!lexicon_data(process, range, total, blocks, offsets, &data)) {
+    pron_entry_clear(entry);
+    return 0;
+  }
+  return lexicon_lookup_data(process, data, word, entry);
+}
