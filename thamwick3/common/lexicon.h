@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "global/syc/sycdata.h"
 #include "global/syc/sykimpl.h"
@@ -120,6 +121,11 @@ int lexicon_contains(SycProcess* process, const SycStad* range, const SycStad* t
 char* lexicon_search_data(SycProcess* process, const LexiconData& data, char* text, size_t capacity);
 int lexicon_lookup_data(SycProcess* process, const LexiconData& data, const char* word, PronEntry* entry);
 
+// Fills the entry (not cleared) from a word and its value text: 1, or -1
+// when a pronunciation, tag or triple did not fit (reported; the entry
+// keeps the rest).
+int lexicon_fill_entry(SycProcess* process, const char* word, const char* value, PronEntry* entry);
+
 // Loaders of the four files (SycStadLoader) and their unload callback,
 // which does nothing (the blocks go with the static data).
 int lexicon_load_range(SycProcess* process, int segment, SycStad* stad, intptr_t user);
@@ -133,6 +139,10 @@ void lexicon_unload(int segment, SycStad* stad, SycProcess* process);
 inline constexpr const char* LEXICON_KEY_VERSION = "Key_LEXICON_VERSION";
 inline constexpr const char* LEXICON_KEY_HUFFMAN = "Key_HUFFMAN_CODING";
 inline constexpr const char* LEXICON_KEY_ENCRYPT = "Key_ENCRYPT_LEXICON";
+// The serialised form of an entry that the keyed store codes: T triple
+// bytes, P pronunciation bytes, the triples, the pronunciations and, when T
+// > 0, the tag area with its NUL.
+std::vector<uint8_t> lexicon_serialize_entry(const PronEntry& entry);
 // The store's result (0 stored), or 0 when there is no entry or key or the
 // key is reserved.
 int lexicon_store_entry(SycProcess* process, int32_t store, const char* key, const PronEntry* entry);

@@ -19,7 +19,6 @@ int failed(SycProcess* process, SycStad* stad, const char* format) {
 }
 
 int bad_content(SycProcess* process, SycStad* stad, int line) {
-  SycMsgWhere(nullptr, LEXICON_SOURCE, line);
   SycMsg(process, SYC_LVL_ATTENTION, "%s (%d): %s is not a valid lexicon file\n", LEXICON_SOURCE, line, stad->path);
   stad->state = SYC_STAD_FAILED;
   return 0;

@@ -23,7 +23,6 @@ char* trim(char* text) {
 }
 
 void report(SycProcess* process, int line, const char* format, const char* a, const char* b = nullptr) {
-  SycMsgWhere(nullptr, LEXICON_SOURCE, line);
   if (b != nullptr) {
     SycMsg(process, SYC_LVL_ATTENTION, format, LEXICON_SOURCE, line, a, b);
   } else {
@@ -41,15 +40,20 @@ void drop_h_before_w(char* pron) {
   *out = '\0';
 }
 
-void add(SycProcess* process, const char* word, const char* pron, const char* tags, int dialect, PronEntry* entry) {
-  if (pron_entry_add(pron, tags, dialect, entry) < 0) {
+// Adds to the entry; false when something did not fit.
+bool add(SycProcess* process, const char* word, const char* pron, const char* tags, int dialect, PronEntry* entry) {
+  const bool fits = pron_entry_add(pron, tags, dialect, entry) >= 0;
+  if (!fits) {
     report(process, __LINE__, "%s (%d): entry of \"%s\" full, \"%s\" left out\n", word,
            pron != nullptr ? pron : tags);
   }
+  return fits;
 }
 
-// One homograph segment: "word/TAG/TAG pron / pron".
-void add_segment(SycProcess* process, char* segment, PronEntry* entry) {
+// One homograph segment: "word/TAG/TAG pron / pron". false when something
+// did not fit the entry.
+bool add_segment(SycProcess* process, char* segment, PronEntry* entry) {
+  bool fits = true;
   char* text = trim(segment);
   const size_t head_length = std::strcspn(text, " \t");
   char* rest = nullptr;
@@ -58,11 +62,11 @@ void add_segment(SycProcess* process, char* segment, PronEntry* entry) {
     rest = text + head_length + 1;
   }
   char** head = split_tokens(text, "/");
-  if (head == nullptr) return;
+  if (head == nullptr) return true;
   if (head[0] == nullptr) {
     report(process, __LINE__, "%s (%d): can't process \"%s %s\"\n", text, rest != nullptr ? rest : "");
     split_tokens_free(head);
-    return;
+    return true;
   }
   const char* word = head[0];
   char tags[LEXICON_TEXT_SIZE] = "";
@@ -75,10 +79,10 @@ void add_segment(SycProcess* process, char* segment, PronEntry* entry) {
     if (tag_list == nullptr) {
       report(process, __LINE__, "%s (%d): no pronunciation or tags for \"%s\"\n", word);
     } else {
-      add(process, word, nullptr, tag_list, 0, entry);
+      fits = add(process, word, nullptr, tag_list, 0, entry);
     }
     split_tokens_free(head);
-    return;
+    return fits;
   }
   char** prons = split_tokens(rest, "/");
   if (prons != nullptr) {
@@ -89,32 +93,26 @@ void add_segment(SycProcess* process, char* segment, PronEntry* entry) {
       if (*pron == '\0') continue;
       drop_h_before_w(pron);
       const int dialect = n == 1 ? 0 : i == 0 ? LEXICON_BRITISH : LEXICON_AMERICAN;
-      add(process, word, pron, tag_list, dialect, entry);
+      fits = add(process, word, pron, tag_list, dialect, entry) && fits;
     }
     split_tokens_free(prons);
   }
   split_tokens_free(head);
+  return fits;
 }
 
 }  // namespace
 
-int lexicon_lookup_data(SycProcess* process, const LexiconData& data, const char* word, PronEntry* entry) {
-  pron_entry_clear(entry);
-  const size_t word_length = strnlen(word, LEXICON_MAX_WORD + 1);
-  if (word_length > LEXICON_MAX_WORD) return 0;
-  char text[LEXICON_TEXT_SIZE];
-  kvx::bounded_copy(text, sizeof text, word);
-  if (lexicon_search_data(process, data, text, sizeof text) == nullptr) return 0;
-
+int lexicon_fill_entry(SycProcess* process, const char* word, const char* value, PronEntry* entry) {
   char line[kLineSize];
-  std::memcpy(line, word, word_length);
-  kvx::bounded_copy(line + word_length, sizeof line - word_length, text);
+  kvx::bounded_copy(line, sizeof line, word);
+  kvx::bounded_append(line, sizeof line, value);
 
   // Homograph segments: the line up to the first "//"; then, for each
   // further one, the word, "/" and the text after "// " up to the next.
   char* cut = std::strstr(line, "//");
   if (cut != nullptr) *cut = '\0';
-  add_segment(process, line, entry);
+  bool fits = add_segment(process, line, entry);
   while (cut != nullptr) {
     char* from = cut + 2;
     if (*from == ' ') ++from;
@@ -124,8 +122,18 @@ int lexicon_lookup_data(SycProcess* process, const LexiconData& data, const char
     kvx::bounded_copy(segment, sizeof segment, word);
     kvx::bounded_append(segment, sizeof segment, "/");
     kvx::bounded_append(segment, sizeof segment, from);
-    add_segment(process, segment, entry);
+    fits = add_segment(process, segment, entry) && fits;
   }
+  return fits ? 1 : -1;
+}
+
+int lexicon_lookup_data(SycProcess* process, const LexiconData& data, const char* word, PronEntry* entry) {
+  pron_entry_clear(entry);
+  if (strnlen(word, LEXICON_MAX_WORD + 1) > LEXICON_MAX_WORD) return 0;
+  char text[LEXICON_TEXT_SIZE];
+  kvx::bounded_copy(text, sizeof text, word);
+  if (lexicon_search_data(process, data, text, sizeof text) == nullptr) return 0;
+  lexicon_fill_entry(process, word, text, entry);
   return 1;
 }
 

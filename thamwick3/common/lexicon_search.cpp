@@ -44,7 +44,6 @@ class Entry {
 };
 
 void report(SycProcess* process, int line, const char* format, const char* word) {
-  SycMsgWhere(nullptr, LEXICON_SOURCE, line);
   SycMsg(process, SYC_LVL_ATTENTION, format, LEXICON_SOURCE, line, word);
 }
 
@@ -119,7 +118,6 @@ char* lexicon_search_data(SycProcess* process, const LexiconData& data, char* te
   uint8_t symbols[ARITH_VALUE_MAX + 2];
   const int decoded = arith_decode_value(data.total, e.value(), e.value_length(), symbols, sizeof symbols);
   if (decoded == ARITH_DECODE_OVERRUN) {
-    SycMsgWhere(nullptr, LEXICON_SOURCE, __LINE__);
     SycMsg(process, SYC_LVL_ATTENTION, "Fatal error in InputBit!\n");
     return nullptr;
   }
@@ -143,7 +141,6 @@ char* lexicon_search_data(SycProcess* process, const LexiconData& data, char* te
 
 bool lexicon_check(SycProcess* process, const LexiconData& data) {
   auto bad = [process](int line, int k) {
-    SycMsgWhere(nullptr, LEXICON_SOURCE, line);
     SycMsg(process, SYC_LVL_ATTENTION, "%s (%d): lexicon files do not agree on the entries of key length %d\n",
            LEXICON_SOURCE, line, k);
     return false;

@@ -18,20 +18,27 @@ uint32_t with_nul(const char* text) { return static_cast<uint32_t>(std::strlen(t
 
 }  // namespace
 
+std::vector<uint8_t> lexicon_serialize_entry(const PronEntry& entry) {
+  const size_t tags = entry.triple_fill > 0 ? strnlen(entry.tags, PRON_TAG_AREA - 1) + 1 : 0;
+  std::vector<uint8_t> value(2 + entry.triple_fill + entry.pron_fill + tags, 0);
+  value[0] = entry.triple_fill;
+  value[1] = entry.pron_fill;
+  uint8_t* at = value.data() + 2;
+  std::memcpy(at, &entry.triples[0][0], entry.triple_fill);
+  at += entry.triple_fill;
+  std::memcpy(at, entry.pron, entry.pron_fill);
+  at += entry.pron_fill;
+  if (tags > 0) std::memcpy(at, entry.tags, tags - 1);  // the NUL is already there
+  return value;
+}
+
 int lexicon_store_entry(SycProcess* process, int32_t store, const char* key, const PronEntry* entry) {
   if (entry == nullptr || key == nullptr) return 0;
   if (reserved(key)) {
-    SycMsgWhere(nullptr, LEXICON_SOURCE, __LINE__);
     SycMsg(process, SYC_LVL_TRACE, "%s (%d): cannot use special key (%s)\n", LEXICON_SOURCE, __LINE__, key);
     return 0;
   }
-  // T triple bytes, P pronunciation bytes, the triples, the pronunciations
-  // and, with triples, the tag area and its NUL.
-  std::vector<uint8_t> value{entry->triple_fill, entry->pron_fill};
-  const auto* triples = &entry->triples[0][0];
-  value.insert(value.end(), triples, triples + entry->triple_fill);
-  value.insert(value.end(), entry->pron, entry->pron + entry->pron_fill);
-  if (entry->triple_fill > 0) value.insert(value.end(), entry->tags, entry->tags + strnlen(entry->tags, PRON_TAG_AREA) + 1);
+  const std::vector<uint8_t> value = lexicon_serialize_entry(*entry);
 
   const t_encode* table = huffman_builtin_table();
   const std::vector<uint8_t> coded_value = huffman_encode(table, value.data(), value.size());
