@@ -62,6 +62,7 @@ bool value_symbols(const std::string& value, std::string* symbols) {
   if (value.empty() || value[0] != '/') return false;
   size_t at = 1;
   bool tags_next = true;
+  bool after_homograph = false;  // a homograph is reached through its tags only
   while (at < value.size()) {
     if (value[at] == ' ') {
       ++at;
@@ -70,11 +71,14 @@ bool value_symbols(const std::string& value, std::string* symbols) {
     const size_t end = std::min(value.find(' ', at), value.size());
     const std::string token = value.substr(at, end - at);
     at = end;
+    if (after_homograph && !is_upper_ascii(token[0])) return false;
+    after_homograph = false;
     if (tags_next && is_upper_ascii(token[0])) {
       if (!tag_list(token, symbols)) return false;
     } else if (token == "//") {
       symbols->push_back(static_cast<char>(LEXICON_SYMBOL_HOMOGRAPH));
       tags_next = true;
+      after_homograph = true;
       continue;
     } else {
       const int code = lexicon_symbol_code(token.data(), token.size());
@@ -83,7 +87,7 @@ bool value_symbols(const std::string& value, std::string* symbols) {
     }
     tags_next = false;
   }
-  return true;
+  return !after_homograph;
 }
 
 bool read_source(const std::string& path, std::vector<SourceEntry>* entries, std::vector<LeftOut>* left_out,
