@@ -23,25 +23,22 @@ T* at(SycProcess* engine, int32_t offset) {
 
 uint32_t padded4(uint32_t n) { return (n + 3u) & ~3u; }
 
-bool read_full(int fd, uint8_t* buffer, size_t n) {
+// Runs io (::read or ::write) until n bytes have moved; false on an error
+// or an early end.
+template <typename Io, typename Byte>
+bool transfer_full(Io io, int fd, Byte* buffer, size_t n) {
   while (n > 0) {
-    const ssize_t got = ::read(fd, buffer, n);
-    if (got <= 0) return false;
-    buffer += got;
-    n -= static_cast<size_t>(got);
+    const ssize_t moved = io(fd, buffer, n);
+    if (moved <= 0) return false;
+    buffer += moved;
+    n -= static_cast<size_t>(moved);
   }
   return true;
 }
 
-bool write_full(int fd, const uint8_t* buffer, size_t n) {
-  while (n > 0) {
-    const ssize_t put = ::write(fd, buffer, n);
-    if (put <= 0) return false;
-    buffer += put;
-    n -= static_cast<size_t>(put);
-  }
-  return true;
-}
+bool read_full(int fd, uint8_t* buffer, size_t n) { return transfer_full(::read, fd, buffer, n); }
+
+bool write_full(int fd, const uint8_t* buffer, size_t n) { return transfer_full(::write, fd, buffer, n); }
 
 int32_t* bucket_array(SycProcess* engine, const HashStore* h) { return at<int32_t>(engine, h->buckets); }
 
@@ -82,6 +79,14 @@ int32_t first_from(SycProcess* engine, const HashStore* h, uint32_t from) {
   return 0;
 }
 
+// One record of a file image: the places of its key and value.
+struct ImageRecord {
+  size_t key = 0;
+  uint32_t key_length = 0;
+  size_t value = 0;
+  uint32_t value_length = 0;
+};
+
 // A record file image: its records one after another, each checked against
 // the image's size before it is used.
 class ImageWalk {
@@ -94,16 +99,16 @@ class ImageWalk {
     return true;
   }
   // The next record's key and value places in the image.
-  bool next(size_t* key, uint32_t* key_length, size_t* value, uint32_t* value_length) {
+  bool next(ImageRecord* r) {
     if (m_size - m_at < 8) return false;
-    *key_length = kvx::get_le32(m_image + m_at);
-    *value_length = kvx::get_le32(m_image + m_at + 4);
+    r->key_length = kvx::get_le32(m_image + m_at);
+    r->value_length = kvx::get_le32(m_image + m_at + 4);
     const size_t key_at = m_at + 8;
-    const uint64_t value_at = key_at + static_cast<uint64_t>(padded4(*key_length));
-    const uint64_t end = value_at + padded4(*value_length);
-    if (*key_length > 0xFFFFFFF0u || *value_length > 0xFFFFFFF0u || end > m_size) return false;
-    *key = key_at;
-    *value = static_cast<size_t>(value_at);
+    const uint64_t value_at = key_at + static_cast<uint64_t>(padded4(r->key_length));
+    const uint64_t end = value_at + padded4(r->value_length);
+    if (r->key_length > 0xFFFFFFF0u || r->value_length > 0xFFFFFFF0u || end > m_size) return false;
+    r->key = key_at;
+    r->value = static_cast<size_t>(value_at);
     m_at = static_cast<size_t>(end);
     return true;
   }
@@ -168,15 +173,12 @@ bool load_image(SycProcess* engine, int32_t store, int fd, size_t size) {
   if (records == 0) return false;
   h->records = records;
   for (uint32_t i = 0; i < count; ++i) {
-    size_t key = 0;
-    size_t value = 0;
-    uint32_t key_length = 0;
-    uint32_t value_length = 0;
-    if (!walk.next(&key, &key_length, &value, &value_length)) return false;
+    ImageRecord place;
+    if (!walk.next(&place)) return false;
     HashRecord* r = at<HashRecord>(engine, records) + i;
-    *r = HashRecord{image + static_cast<int32_t>(key), key_length, image + static_cast<int32_t>(value), value_length,
-                    0};
-    int32_t& head = bucket_array(engine, h)[hstore_hash(at<uint8_t>(engine, r->key), key_length) % h->bucket_count];
+    *r = HashRecord{image + static_cast<int32_t>(place.key), place.key_length, image + static_cast<int32_t>(place.value),
+                    place.value_length, 0};
+    int32_t& head = bucket_array(engine, h)[hstore_hash(at<uint8_t>(engine, r->key), r->key_length) % h->bucket_count];
     r->next = head;
     head = records + static_cast<int32_t>(i * sizeof(HashRecord));
     ++h->record_count;
@@ -192,12 +194,10 @@ bool load_records(SycProcess* engine, int32_t store, int fd, size_t size) {
   uint32_t count = 0;
   if (!walk.count(&count)) return false;
   for (uint32_t i = 0; i < count; ++i) {
-    size_t key = 0;
-    size_t value = 0;
-    uint32_t key_length = 0;
-    uint32_t value_length = 0;
-    if (!walk.next(&key, &key_length, &value, &value_length)) return false;
-    if (hstore_put(engine, store, file.data() + key, key_length, file.data() + value, value_length, 0) < 0) {
+    ImageRecord place;
+    if (!walk.next(&place)) return false;
+    if (hstore_put(engine, store, file.data() + place.key, place.key_length, file.data() + place.value,
+                   place.value_length, 0) < 0) {
       return false;
     }
   }
