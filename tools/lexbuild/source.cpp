@@ -1,5 +1,4 @@
 // Reading the builder's source: words and their value texts.
-#include <array>
 #include <cstring>
 #include <fstream>
 
@@ -11,21 +10,6 @@
 namespace lexbuild {
 
 namespace {
-
-// Code page 1252 to code page 437: the inverse of the engine's table (0: no
-// code page 437 form).
-const std::array<unsigned char, 256>& cp1252_to_cp437() {
-  static const std::array<unsigned char, 256> table = [] {
-    std::array<unsigned char, 256> t{};
-    for (int c = 0; c < 128; ++c) t[c] = static_cast<unsigned char>(c);
-    for (int c = 128; c < 256; ++c) {
-      const unsigned char to = ucs_table_cp437_to_cp1252[c];
-      if (to >= 128 && t[to] == 0) t[to] = static_cast<unsigned char>(c);
-    }
-    return t;
-  }();
-  return table;
-}
 
 bool is_upper_ascii(char c) { return c >= 'A' && c <= 'Z'; }
 
@@ -50,7 +34,7 @@ bool tag_list(const std::string& text, std::string* symbols) {
 bool key_text(const std::string& word, std::string* key) {
   key->clear();
   for (unsigned char c : word) {
-    const unsigned char converted = cp1252_to_cp437()[syc_lower_iso_table[c]];
+    const unsigned char converted = ucs_table_cp1252_to_cp437[syc_lower_iso_table[c]];
     if (converted == 0) return false;
     key->push_back(static_cast<char>(converted));
   }
