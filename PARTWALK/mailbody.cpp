@@ -125,10 +125,10 @@ CMailTextCopy::CMailTextCopy(const CMailChunk& text) {
 }
 
 C822Mail::C822Mail(const CMailChunk& text)
-    : CMailTextCopy(text), CMailHeaderBody(CopiedText(), 0), header(Header()) {}
+    : CMailTextCopy(text), CMailHeaderBody(CopiedText(), 0), header(CMailLBChunk::Header()) {}
 
 C822Mail::C822Mail(const CMailChunk& text, int digest, int depth)
-    : CMailHeaderBody(text, digest, depth), header(Header()) {}
+    : CMailHeaderBody(text, digest, depth), header(CMailLBChunk::Header()) {}
 
 int C822Mail::JumpInto(CMailReader* reader, const int* path, int /*level*/) const {
   if (path[0] < 0) return Cmax(body->NumParts(), 0) + 1;  // the header and the parts
