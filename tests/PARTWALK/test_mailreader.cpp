@@ -224,4 +224,29 @@ TEST_F(MailReaderTest, GetInfoCopiesAtMostMax) {
   EXPECT_EQ(std::string(name, 5), "_SENx");  // a cut copy is not terminated
 }
 
+TEST_F(MailReaderTest, NestedMultipartIsWalkedWithItsParentsIndex) {
+  const std::string message =
+      "Subject: n\r\nContent-Type: multipart/mixed; boundary=\"o\"\r\n\r\n"
+      "--o\r\n\r\nA\r\n"
+      "--o\r\nContent-Type: multipart/mixed; boundary=\"i\"\r\n\r\n--i\r\n\r\nB\r\n--i\r\n\r\nC\r\n--i--\r\n"
+      "--o--\r\n";
+  const std::vector<MailItem> items = read_message(message, 6);
+  std::vector<std::string> texts;
+  for (const MailItem& item : items) {
+    if (!item.text.empty()) texts.push_back(item.text);
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"A", "C"}));  // index 2 picks part 2 of both: B is not reached
+}
+
+TEST_F(MailReaderTest, EmbeddedMessageWithoutPartsGivesNoStaleItem) {
+  const std::string message =
+      "Subject: outer\r\nContent-Type: message/rfc822\r\n\r\n"
+      "Subject: inner\r\nContent-Type: multipart/mixed; boundary=\"x\"\r\n\r\nno delimiter\r\n";
+  const std::vector<MailItem> items = read_message(message, 3);
+  ASSERT_EQ(items.size(), 1u);
+  const std::vector<MailItem> all = read_message(message);
+  ASSERT_EQ(all.size(), 8u);  // both headers, no body item for the empty multipart
+  EXPECT_EQ(all[6], subject("inner"));
+}
+
 }  // namespace
