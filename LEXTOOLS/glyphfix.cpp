@@ -15,7 +15,8 @@ int CGlyphfix::StreamDecodeacc(std::istream& in, std::ostream& out) {
   accdFlexLexer scanner(in, discard);
   int count = 0;
   try {
-    for (int token; (token = scanner.yylex()) != kAccEnd;) {
+    // Once the output has failed nothing more can be written: stop there.
+    for (int token; out && (token = scanner.yylex()) != kAccEnd;) {
       const char* text = scanner.YYText();
       const int len = scanner.YYLeng();
       switch (token) {

@@ -151,18 +151,21 @@ int CMailHeader::JumpInto(CMailReader* reader, const int* path, int level) const
 
 CMailHeaderItem CMailHeader::FindItem(const char* name) const {
   const CMailChunk wanted(name);
+  auto is_eol = [this](int i) { return data[i] == '\r' || data[i] == '\n'; };
   int i = 0;
   while (i < len) {
     // A logical line runs to a run of CR and LF not followed by a blank.
     int end = i;
     int next = i;
     for (;;) {
-      end = next + PrefN("\r\n", next);
-      next = end + Pref("\r\n", end);
-      if (next < len && is_blank(GetChar(next))) continue;
+      end = next;
+      while (end < len && !is_eol(end)) ++end;
+      next = end;
+      while (next < len && is_eol(next)) ++next;
+      if (next < len && is_blank(static_cast<unsigned char>(data[next]))) continue;
       break;
     }
-    if (StartWith(wanted, i) && i + wanted.GetLen() <= end) {
+    if (end - i >= wanted.GetLen() && StartWith(wanted, i)) {
       return CMailHeaderItem(CMailChunk(*this, i + wanted.GetLen(), end - i - wanted.GetLen()).Trim());
     }
     i = next;
