@@ -17,20 +17,20 @@ extern const char* const tab_mois[12][9] = {
     {"Jul", "7", "Juillet", "Julio", "Juli", "Julho", "Luglio", "lipca", "juli"},
     {"Aug", "8", "Aout", "Agosto", "August", "Agosto", "Agosto", "sierpnia", "augustus"},
     {"Sep", "9", "Septembre", "Septiembre", "September", "Septembro", "Settembre", "wrze\xB6nia", "september"},
-    {"Oct", "10", "Octobre", "Octubre", "Oktober", "Outubro", "Ottobre", "pa\xBC" "dziernika", "oktober"},
+    {"Oct", "10", "Octobre", "Octubre", "Oktober", "Outubro", "Ottobre", "pa\274dziernika", "oktober"},
     {"Nov", "11", "Novembre", "Noviembre", "November", "Novembro", "Novembre", "listopada", "november"},
-    {"Dec", "12", "D\xE9" "cembre", "Diciembre", "Dezember", "Dezembro", "Dicembre", "grudnia", "December"},
+    {"Dec", "12", "D\351cembre", "Diciembre", "Dezember", "Dezembro", "Dicembre", "grudnia", "December"},
 };
 
 extern const char* const tab_jour[7][9] = {
     {"Sun", "Sunday", "Dimanche", "Domingo", "Sonntag", "Domingo", "Domenica", "niedziela", "zondag"},
-    {"Mon", "Monday", "Lundi", "Lunes", "Montag", "Segunda-feira", "Lunedi'", "poniedzia\xB3" "ek", "maandag"},
-    {"Tue", "Tuesday", "Mardi", "Martes", "Dienstag", "Ter\xE7" "a-feira", "Martedi'", "wtorek", "dinsdag"},
+    {"Mon", "Monday", "Lundi", "Lunes", "Montag", "Segunda-feira", "Lunedi'", "poniedzia\263ek", "maandag"},
+    {"Tue", "Tuesday", "Mardi", "Martes", "Dienstag", "Ter\347a-feira", "Martedi'", "wtorek", "dinsdag"},
     {"Wed", "Wednesday", "Mercredi", "Mi\xE9rcoles", "Mittwoch", "Quarta-feira", "Mercoledi'", "\xB6roda",
      "woensdag"},
     {"Thu", "Thursday", "Jeudi", "Jueves", "Donnerstag", "Quinta-feira", "Giovedi'", "czwartek", "donderdag"},
-    {"Fri", "Friday", "Vendredi", "Viernes", "Freitag", "Sexta-feira", "Venerdi'", "pi\xB1tek", "vr\xFF" "dag"},
-    {"Sat", "Saturday", "Samedi", "S\xE1" "bado", "Samstag", "S\xE1" "bado", "Sabato", "sobota", "zaterdag"},
+    {"Fri", "Friday", "Vendredi", "Viernes", "Freitag", "Sexta-feira", "Venerdi'", "pi\xB1tek", "vr\377dag"},
+    {"Sat", "Saturday", "Samedi", "S\341bado", "Samstag", "S\341bado", "Sabato", "sobota", "zaterdag"},
 };
 
 extern const char* const InterDate[9] = {" ", "/", " ", " de ", " ", " de ", " ", "/", " "};

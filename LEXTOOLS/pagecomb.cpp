@@ -44,12 +44,12 @@ const char* const replace_replyto[9] = {
 const char* const replace_forward[9] = {
     "Fw:",
     "Forwarded message about :",
-    "Message r\xE9" "achemin\xE9 au sujet de :",
+    "Message r\351achemin\xE9 au sujet de :",
     "Redirecci\xF3n del mensaje titulado :",
     "Weitergeleitete Meldung betreffend :",
     "Assunto da Mensagem encaminhada :",
     "Messaggio ritrasferito a proposito di :",
-    "Przes\xB3" "ana wiadomo\xB6\xE6 o tytule :",
+    "Przes\263ana wiadomo\xB6\xE6 o tytule :",
     "Doorgestuurd bericht over:",
 };
 
@@ -61,7 +61,7 @@ const char* const replace_date[9] = {
     ". Gesendet : ",
     ". Enviada : ",
     ". Spedito : ",
-    "  Wys\xB3" "ano : ",
+    "  Wys\263ano : ",
     " verzonden : ",
 };
 

@@ -46,31 +46,31 @@ extern const char* const DateIntroduction[9] = {
     "Gesendet: ",
     "Enviada: ",
     "Spedito: ",
-    "Wys\xB3" "ano: ",
+    "Wys\263ano: ",
     "Verzonden: ",
 };
 
 extern const char* const OrgMailIntroduction[9] = {
     "",
     "\r\nYou wrote :\r\n",
-    "\r\nVous avez \xE9" "crit :\r\n",
+    "\r\nVous avez \351crit :\r\n",
     "\r\nUsted escribi\xF3 :\r\n",
     "\r\nSie haben geschrieben :\r\n",
     "\r\nVoc\xEA escreveu :\r\n",
     "\r\nHa scritto :\r\n",
-    "\r\nTy napisa\xB3" "es :\r\n",
+    "\r\nTy napisa\263es :\r\n",
     "\r\n U neeft geschreven : \r\n",
 };
 
 extern const char* const InvalidTextPart[9] = {
     "",
     "This text mail-part cannot be read.",
-    "Cette partie texte ne peut pas \xEAtre restitu\xE9" "e. ",
+    "Cette partie texte ne peut pas \xEAtre restitu\351e. ",
     "Aqu\xED, el mensaje tiene una parte texto que no se puede escuchar. ",
     "An dieser Stelle beinhaltet diese Nachricht einen Text Teil der nicht lesbar ist. ",
     "Esta parte de texto da mensagem n\xE3o pode ser lida : ",
     "Questa parte testo non puo' essere letta : ",
-    "Ta cz\xEA\xB6\xE6 tekstowa wiadomo\xB6" "ci nie mo\xBF" "e by\xE6 odczytana :",
+    "Ta cz\xEA\xB6\xE6 tekstowa wiadomo\266ci nie mo\277e by\xE6 odczytana :",
     "Dit tekst-bericht gedeelte kan niet geleren  worden.",
 };
 
@@ -89,24 +89,24 @@ extern const char* const NoHeaderSubjet[9] = {
 extern const char* const NoHeaderFrom[9] = {
     "",
     "The sender of this message is not specified.",
-    "L'exp\xE9" "diteur de ce message n'est pas sp\xE9" "cifi\xE9.",
+    "L'exp\351diteur de ce message n'est pas sp\351cifi\xE9.",
     "El remitente de este mensaje no est\xE1 precisado.",
     "Der Sender dieser Nachricht ist nicht definiert.",
     "O remetente desta mensagem n\xE3o est\xE1 especificado.",
     "Il mittente del messagio non \xE9 specificato.",
-    "Nadawca wiadomo\xB6" "ci nie jest podany.",
+    "Nadawca wiadomo\266ci nie jest podany.",
     "De afzender van  dit bericht is niet gespecificieerd.",
 };
 
 extern const char* const NoHeaderTo[9] = {
     "",
     "The destination of this message is not specified.",
-    "Le destinataire de ce message n'est pas sp\xE9" "cifi\xE9.",
+    "Le destinataire de ce message n'est pas sp\351cifi\xE9.",
     "El destinatario de este mensaje no est\xE1 precisado.",
     "Der Empf\xE4nger dieser Nachricht ist nicht definiert.",
     "O destina\xE7\xE3o desta mensagem n\xE3o est\xE1 especificado.",
     "Il destinatario del messagio non \xE9 specificato.",
-    "Nadawca wiadomo\xB6" "ci nie jest podany.",
+    "Nadawca wiadomo\266ci nie jest podany.",
     "De persoon, aan wie deze boodschap gericht is, is niet vermeld.",
 };
 
@@ -125,36 +125,36 @@ extern const char* const InvalidDate[9] = {
 extern const char* const UnknownPart[9] = {
     "",
     "This mail-part cannot be read : ",
-    "Cette partie ne peut pas \xEAtre restitu\xE9" "e : ",
+    "Cette partie ne peut pas \xEAtre restitu\351e : ",
     "Aqu\xED, el mensaje tiene una parte que no se puede escuchar : ",
     "An dieser Stelle beinhaltet diese Nachricht einen Teil der nicht lesbar ist : ",
     "Esta parte da mensagem n\xE3o pode ser lida : ",
     "Questo messaggio non puo' essere letto: ",
-    "Ta cz\xEA\xB6\xE6 wiadomo\xB6" "ci nie mo\xBF" "e by\xE6 odczytana :",
+    "Ta cz\xEA\xB6\xE6 wiadomo\266ci nie mo\277e by\xE6 odczytana :",
     "Dit gedeelde van de e-mail kan niet gelezen worden",
 };
 
 extern const char* const UnknownSignal[9] = {
     "",
     "This audio mail-part cannot be read : ",
-    "Cette partie audio ne peut pas \xEAtre restitu\xE9" "e : ",
+    "Cette partie audio ne peut pas \xEAtre restitu\351e : ",
     "Aqu\xED, el mensaje tiene una parte audio que no se puede escuchar : ",
     "An dieser Stelle beinhaltet diese Nachricht einen Audio Teil der nicht lesbar ist : ",
     "Esta parte de audio da mensagem n\xE3o pode ser lida : ",
     "Questa parte audio non puo' essere letta: ",
-    "Ta cz\xEA\xB6\xE6 d\xBCwi\xEAkowa wiadomo\xB6" "ci nie mo\xBF" "e by\xE6 odczytana :",
+    "Ta cz\xEA\xB6\xE6 d\xBCwi\xEAkowa wiadomo\266ci nie mo\277e by\xE6 odczytana :",
     "Dit audio deel v. het bericht kan niet geleren worden.",
 };
 
 extern const char* const UnknownImage[9] = {
     "",
     "This image mail-part cannot be read : ",
-    "Cette partie image ne peut pas \xEAtre restitu\xE9" "e : ",
+    "Cette partie image ne peut pas \xEAtre restitu\351e : ",
     "Aqu\xED, el mensaje tiene una parte imagen que no se puede escuchar : ",
     "An dieser Stelle beinhaltet diese Nachricht einen Bild Teil der nicht lesbar ist : ",
     "Esta parte de imagem da mensgem n\xE3o pode ser lida : ",
     "Questa parte immagine non puo' essere letta : ",
-    "Ta cz\xEA\xB6\xE6 graficzna wiadomo\xB6" "ci nie mo\xBF" "e by\xE6 odczytana :",
+    "Ta cz\xEA\xB6\xE6 graficzna wiadomo\266ci nie mo\277e by\xE6 odczytana :",
     "Dit beeldgedeelte v.het  bericht kan niet geleren worden :",
 };
 
@@ -166,14 +166,14 @@ extern const char* const ApplicationMessage[9] = {
     "An dieser Stelle beinhaltet diese Nachricht einen %s Dokument das nicht lesbar ist : ",
     "O documento %s n\xE3o pode ser lido : ",
     "Questo documento %s non puo' essere letta : /0",
-    "Dokument %s nie mo\xBF" "e by\xE6 odczytany.",
+    "Dokument %s nie mo\277e by\xE6 odczytany.",
     "Dit %s document kan niet geleren worden.",
 };
 
 extern const char* const PiecesJointes[9] = {
     "",
     "This mail contains %d attached file%s ",
-    "Ce message contient %s pi\xE8" "ce%s jointe%s ",
+    "Ce message contient %s pi\350ce%s jointe%s ",
     "Este mensaje tiene %d documento%s adjunto%s ",
     "Diese Nachtricht beinhaltet %s beigefl\xFCgte Datei%s ",
     "Esta mensagem cont\xE9m %d arquivo%s anexad ",

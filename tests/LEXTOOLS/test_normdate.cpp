@@ -28,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DateCase{"1/5/2001", 3, 0, "1 de Mayo de 2001"},
                       DateCase{"1/5/2001", 4, 0, "1. Mai \\d 2001 \\u"}, DateCase{"1/5/2001", 7, 0, "1/maja/2001"},
                       DateCase{"01/05/2001", 1, 0, "01/05/2001"}, DateCase{"1/5/2001", 0, 0, "1 May 2001"},
-                      DateCase{"12/10/99", 7, 0, "12/pa\xBC" "dziernika/99"},
+                      DateCase{"12/10/99", 7, 0, "12/pa\274dziernika/99"},
                       DateCase{"0/5/2001", 2, -1, ""}, DateCase{"32/5/2001", 2, -1, ""},
                       DateCase{"3/13/2001", 2, -1, ""}, DateCase{"3/5", 2, -1, ""}));
 
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MailDateCase{0, 6, "Fri, 3 May 99 09:30", 0, "Venerdi'", "3 Maggio 99", "9:30"},
                       MailDateCase{0, 1, "Fri, 3 May 99 09:30", 0, "Friday", "3/5/99", "9:30"},
                       MailDateCase{1, 5, " 3 May 2004 10:15", 0, "Segunda-feira", "3 de Maio de 2004", "10:15"},
-                      MailDateCase{1, 7, "3 May 2004 10:15", 0, "poniedzia\xB3" "ek", "3/maja/2004", "10:15"},
+                      MailDateCase{1, 7, "3 May 2004 10:15", 0, "poniedzia\263ek", "3/maja/2004", "10:15"},
                       MailDateCase{0, 7, "Sun, 2 May 2004 10:15", 0, "niedziela", "2/maja/2004", "10:15"},
                       MailDateCase{0, 2, "Fry, 3 May 99 09:30", -1, "w", "d", "t"},
                       MailDateCase{0, 2, "Fri, 3 Foo 99 09:30", -1, "w", "d", "t"},

@@ -17,7 +17,7 @@ class Pagecomb : public ::testing::Test {
  protected:
   Pagecomb() : info(std::make_unique<CMailInfo>()) {
     std::strcpy(info->quoteIntroduction[1], "\r\nYou wrote :\r\n");
-    std::strcpy(info->quoteIntroduction[2], "\r\nVous avez \xE9" "crit :\r\n");
+    std::strcpy(info->quoteIntroduction[2], "\r\nVous avez \351crit :\r\n");
     lists[1] = abbreviations.get();
     extensionLists[1] = extensions.get();
   }
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         BodyCase{"3) item", 2, " Troisi\xE8mement :  item"},
         BodyCase{"3) item", 4, "3) item"},
         BodyCase{"--------------------\nafter", 1, "\nafter"},
-        BodyCase{"31/12/2001", 2, "31 D\xE9" "cembre 2001"},
+        BodyCase{"31/12/2001", 2, "31 D\351cembre 2001"},
         BodyCase{"35/12/2001.", 2, "."},
         BodyCase{"at 10:00", 2, "at 10 heures"},
         BodyCase{"at 10:05:33", 1, "at 10:5"},

@@ -162,7 +162,7 @@ TEST(MailModel, HostileStructuresStayBounded) {
   // NUL and 0xFF bytes in headers.
   const std::string odd = std::string("Subject: a\0b\xFF", 13) + "c\r\nContent-Type: text/plain\r\n\r\nbody";
   const auto withOdd = parse(odd);
-  EXPECT_EQ(text_of(withOdd->Header().FindItem("Subject:")), std::string("a\0b\xFF" "c", 5));
+  EXPECT_EQ(text_of(withOdd->Header().FindItem("Subject:")), std::string("a\0b\377c", 5));
   EXPECT_EQ(text_of(*withOdd->Body()), "body");
 }
 

@@ -126,7 +126,7 @@ TEST_F(MailReaderTest, LanguageFoundFromTheFirstBody) {
   EXPECT_EQ(items[0], (MailItem{1, "_SENDER_", 7, "Od: Jane Doe ."}));
   EXPECT_EQ(items[1], (MailItem{4, "_RECEIVER_", 7, "Do: bob ma\xB3pa example kropka org."}));
   EXPECT_EQ(items[2], (MailItem{3, "_SUBJECT_", 7, "Temat: Polish."}));
-  EXPECT_EQ(items[3], (MailItem{2, "_DATE_", 7, "Wys\xB3" "ano:  poniedzia\xB3" "ek,  5/1/2004 o godz. 13:05 GMT.."}));
+  EXPECT_EQ(items[3], (MailItem{2, "_DATE_", 7, "Wys\263ano:  poniedzia\263ek,  5/1/2004 o godz. 13:05 GMT.."}));
 }
 
 TEST_F(MailReaderTest, DutchIsALanguageOfItsOwn) {
@@ -163,7 +163,7 @@ TEST_P(AttachmentReport, CountAndPlural) {
 INSTANTIATE_TEST_SUITE_P(
     Reports, AttachmentReport,
     ::testing::Values(ReportCase{4, 3, "Diese Nachtricht beinhaltet 3 beigefl\xFCgte Dateien ."},
-                      ReportCase{2, 1, "Ce message contient une pi\xE8" "ce jointe ."},
+                      ReportCase{2, 1, "Ce message contient une pi\350ce jointe ."},
                       ReportCase{7, 2, "Ta wiadomo\xB6\xE6 zawiera 2 za\xB3\xB1sznik" "i ."},
                       ReportCase{7, 5, "Ta wiadomo\xB6\xE6 zawiera 5 za\xB3\xB1sznik\xF3w ."},
                       ReportCase{7, 22, "Ta wiadomo\xB6\xE6 zawiera 22 za\xB3\xB1sznik" "i ."},

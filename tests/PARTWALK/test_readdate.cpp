@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"Thu, 1 Jan 2004 10:00:00 +0000", 2, " Jeudi, le 1er  Janvier 2004 \xE0 10:00 GMT."},
         DateCase{"Mon, 5 Jan 2004 14:05:00 +0000", 4, "am Montag, den 5. Januar \\d 2004 \\u um 14:05 GMT."},
         DateCase{"Mon, 5 Jan 2004 14:05:00 +0000", 3, "el Lunes,  5 de Enero de 2004 a 14:05 GMT."},
-        DateCase{"Mon, 5 Jan 2004 14:05:00 +0000", 7, " poniedzia\xB3" "ek,  5/1/2004 o godz. 14:05 GMT."},
+        DateCase{"Mon, 5 Jan 2004 14:05:00 +0000", 7, " poniedzia\263ek,  5/1/2004 o godz. 14:05 GMT."},
         DateCase{"Mon, 5 Jan 2004 14:05:00 +0000", 8, " maandag,  5 jannuari 2004 om 14:05 GMT."},
         DateCase{"Mon, 5 Jan 2004 14:05:00 +0000", 0, "Mon, 5 Jan 200414:05 GMT."},
         DateCase{"Sun, 18 Jan 2004 10:00:00 +0000", 7, " niedziela o godz. 10:00 GMT."}));
@@ -75,7 +75,7 @@ TEST_F(ReadDate, EditionCodes) {
   std::strcpy(info->editionCode, "JUV");
   EXPECT_EQ(read("Mon, 5 Jan 2004 14:05:00 +0000", 1), "on Monday, the 5/1 at 14:05 GMT.");
   EXPECT_EQ(read("Mon, 5 Jan 2004 14:05:00 +0000", 2), " Lundi, le 5 Janvier \xE0 14:05 GMT.");
-  EXPECT_EQ(read("Mon, 5 Jan 2004 14:05:00 +0000", 7), " poniedzia\xB3" "ek,  5/1/2004 o godz. 14:05 GMT.");
+  EXPECT_EQ(read("Mon, 5 Jan 2004 14:05:00 +0000", 7), " poniedzia\263ek,  5/1/2004 o godz. 14:05 GMT.");
   std::strcpy(info->editionCode, "JUVX");
   EXPECT_EQ(read("Mon, 5 Jan 2004 14:05:00 +0000", 1), "on Monday, the 5/1/2004 at 14:05 GMT.");
 }
