@@ -230,50 +230,22 @@ int CMailReader::DetectLanguage(int* language, unsigned short* flag) {
   return 0;
 }
 
-void CMailReader::PutSubjectLanguage(int language) {
+void CMailReader::PutLanguage(int language, int* field, unsigned short* flag) {
   if (language == -1) {
-    DetectLanguage(&subjectLanguage, &detectSubject);
+    DetectLanguage(field, flag);
   } else {
-    subjectLanguage = language;
-    detectSubject = 0;
+    *field = language;
+    *flag = 0;
   }
 }
 
-void CMailReader::PutDateLanguage(int language) {
-  if (language == -1) {
-    DetectLanguage(&dateItemLanguage, &detectDate);
-  } else {
-    dateItemLanguage = language;
-    detectDate = 0;
-  }
-}
-
-void CMailReader::PutSenderLanguage(int language) {
-  if (language == -1) {
-    DetectLanguage(&senderLanguage, &detectSender);
-  } else {
-    senderLanguage = language;
-    detectSender = 0;
-  }
-}
-
-void CMailReader::PutReceiverLanguage(int language) {
-  if (language == -1) {
-    DetectLanguage(&receiverLanguage, &detectReceiver);
-  } else {
-    receiverLanguage = language;
-    detectReceiver = 0;
-  }
-}
+void CMailReader::PutSubjectLanguage(int language) { PutLanguage(language, &subjectLanguage, &detectSubject); }
+void CMailReader::PutDateLanguage(int language) { PutLanguage(language, &dateItemLanguage, &detectDate); }
+void CMailReader::PutSenderLanguage(int language) { PutLanguage(language, &senderLanguage, &detectSender); }
+void CMailReader::PutReceiverLanguage(int language) { PutLanguage(language, &receiverLanguage, &detectReceiver); }
 
 void CMailReader::PutAttachmentLanguage(int language) {
-  if (!hasMail) return;
-  if (language == -1) {
-    DetectLanguage(&attachmentLanguage, &detectAttachment);
-  } else {
-    attachmentLanguage = language;
-    detectAttachment = 0;
-  }
+  if (hasMail) PutLanguage(language, &attachmentLanguage, &detectAttachment);
 }
 
 void CMailReader::PutTextLanguage(int language) {

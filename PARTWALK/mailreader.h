@@ -102,6 +102,8 @@ class CMailReader {
 
  private:
   int PrivateGoto(const int* path);
+  // A language given (-1: found from the first text body) for one item kind.
+  void PutLanguage(int language, int* field, unsigned short* flag);
   void SetItem(int type, const char* data);
   // Builds an attachment notice into buffer (500 bytes) when read option
   // bit 2 is set: the notice text, the name read out, "." and CR LF.

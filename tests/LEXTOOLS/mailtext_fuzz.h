@@ -3,6 +3,8 @@
 // (KORVEX_FUZZ) and the corpus replay test of the normal suite.
 #pragma once
 
+#include "tests/LEXTOOLS/mail_fuzz_target.h"
+
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -118,12 +120,7 @@ inline int FuzzBase64(const uint8_t* data, size_t size) {
   return written == announced ? 0 : 1;
 }
 
-struct Target {
-  const char* name;
-  int (*body)(const uint8_t*, size_t);
-};
-
-inline constexpr Target kTargets[] = {
+inline constexpr MailFuzzTarget kTargets[] = {
     {"tagsieve", FuzzTagsieve}, {"flowsieve", FuzzFlowsieve}, {"glyphfix", FuzzGlyphfix},
     {"tonguepick", FuzzTonguepick}, {"normaddr", FuzzNormaddr}, {"normdate", FuzzNormdate},
     {"normwords", FuzzNormwords}, {"base64", FuzzBase64},

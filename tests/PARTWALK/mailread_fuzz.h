@@ -3,6 +3,8 @@
 // (KORVEX_FUZZ) and the corpus replay test of the normal suite.
 #pragma once
 
+#include "tests/LEXTOOLS/mail_fuzz_target.h"
+
 #include <cstdint>
 #include <memory>
 #include <sstream>
@@ -101,12 +103,7 @@ inline int FuzzBodyReader(const uint8_t* data, size_t size) {
   return count >= 0 ? 0 : 1;
 }
 
-struct Target {
-  const char* name;
-  int (*body)(const uint8_t*, size_t);
-};
-
-inline constexpr Target kTargets[] = {
+inline constexpr MailFuzzTarget kTargets[] = {
     {"mailpath", FuzzMailPath},
     {"mailbox", FuzzMailbox},
     {"dateparser", FuzzDateParser},

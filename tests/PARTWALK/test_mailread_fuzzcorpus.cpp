@@ -2,9 +2,8 @@
 // cases of hostile mail.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include "tests/LEXTOOLS/mail_fuzz_corpus.h"
+
 #include <string>
 #include <vector>
 
@@ -17,19 +16,7 @@ std::vector<uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()
 // NUL and 0xFF bytes in the header and the body.
 const char kOddBytes[] = "Subject: \0\xFF\xFF\r\nFrom: \xFF<a@b>\r\n\r\n\xFF";
 
-TEST(MailReadFuzzCorpus, EveryInputIsHandled) {
-  for (const mailread_fuzz::Target& target : mailread_fuzz::kTargets) {
-    const auto corpus = std::filesystem::path(KVX_TEST_DATA_DIR) / (std::string("fuzz_") + target.name);
-    int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      EXPECT_EQ(target.body(bytes.data(), bytes.size()), 0) << entry.path();
-      ++replayed;
-    }
-    EXPECT_GE(replayed, 3) << target.name;
-  }
-}
+TEST(MailReadFuzzCorpus, EveryInputIsHandled) { ReplayMailCorpora(mailread_fuzz::kTargets, KVX_TEST_DATA_DIR); }
 
 TEST(MailReadFuzzCorpus, HostileMessagesAreWalked) {
   std::string nested;
