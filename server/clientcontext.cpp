@@ -248,7 +248,7 @@ int CSockClientContext::DispatchChannel(const ServerRequest& request) {
   switch (frame.code) {
     case WP_OPEN:
     {
-      const int started = m_channel->Start(request.open);
+      const int started = m_channel->Start(request.open.voice);
       if (started == 1) m_engineStarted = true;
       return started;
     }

@@ -9,10 +9,8 @@
 //   [SERVER] InfoText     the information text shown in brackets on the
 //                         status line. Default empty.
 //
-// The paths and the debug switch of the same file ([PATH] Data, [PATH] Log,
-// [DEBUG] CatchExceptions) are read by global/engchan/serverconf.h.
-// Header-only, so that engine code (the audio output's pacing) reads the
-// capacity the same way the server does.
+// The paths, the debug switches and the capacity are read by
+// global/engchan/serverconf.h, which the engine channels share.
 #pragma once
 
 #include <string>
@@ -23,25 +21,18 @@
 namespace kvx::server_settings {
 
 inline constexpr const char* kSection = "SERVER";
-inline constexpr const char* kCapacityKey = "Capacity";
 inline constexpr const char* kProductLineKey = "ProductLine";
 inline constexpr const char* kInfoTextKey = "InfoText";
 
-inline constexpr int kDefaultCapacity = 16;
+inline constexpr int kDefaultCapacity = kvx::kDefaultCapacity;
 inline constexpr const char* kDefaultProductLine = "Dictra";
 // Capacity that switches pacing off.
-inline constexpr int kCapacityUnpaced = 999;
+inline constexpr int kCapacityUnpaced = kvx::kCapacityUnpaced;
 inline constexpr int kProductLineSize = 64;
 inline constexpr int kInfoTextSize = 128;
 
 // The capacity; values below 1 are taken as 1 (it divides the pacing).
-inline int Capacity() {
-  CProfile profile;
-  int status = 0;
-  const int value =
-      profile.GetInt(kSection, kCapacityKey, kDefaultCapacity, status, kvx::server_conf_path().c_str(), true);
-  return value < 1 ? 1 : value;
-}
+inline int Capacity() { return kvx::server_capacity(); }
 
 inline std::string ProductLine() {
   CProfile profile;

@@ -11,8 +11,23 @@
 
 #include "base/byteio.h"
 #include "client/wireproto.h"
+#include "global/engchan/linestatus.h"
+#include "global/syc/sycaudio.h"
 #include "global/syc/sykimpl.h"
-#include "server/linestatus.h"
+
+// The engine side names the notifications and data kinds it sends itself;
+// the frames carry them unchanged, so they must be the wire protocol's.
+namespace {
+constexpr bool Agree(uint32_t engine_side, uint32_t wire) { return engine_side == wire; }
+}  // namespace
+static_assert(Agree(CSpeechNotifySink::kNotifyData, WPN_DATA));
+static_assert(Agree(CSpeechNotifySink::kNotifyParamChanged, WPN_PARAMCHANGED));
+static_assert(Agree(CSpeechNotifySink::kNotifyAudioNotif, WPN_AUDIONOTIF));
+static_assert(Agree(CSpeechNotifySink::kNotifyFreeSpaceStatus, WPN_FREESPACESTATUS));
+static_assert(Agree(CSpeechNotifySink::kNotifyNeedText, WPN_NEEDTEXT));
+static_assert(Agree(CSpeechNotifySink::kNotifyTextDone, WPN_TEXTDONE));
+static_assert(Agree(CSpeechNotifySink::kNotifyStatus, WPN_STATUS));
+static_assert(Agree(IAD_DATA_AUDIO, WPD_AUDIO) && Agree(IAD_DATA_CODED, WPD_CODED));
 
 namespace {
 

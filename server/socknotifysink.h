@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/csock.h"
-#include "server/speechnotifysink.h"
+#include "global/engchan/speechnotifysink.h"
 
 class CSockSpeechNotifySink : public CSpeechNotifySink {
  public:

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "base/bounded.h"
-#include "server/linestatus.h"
+#include "global/engchan/linestatus.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cstdint>
 
-#include "server/linestatus.h"
+#include "global/engchan/linestatus.h"
+
+class CClientContext;
 
 class CModeEnum;
 
@@ -35,7 +37,8 @@ class CVodraLineStatus : public CAbstractLineStatus {
   const char* GetNetStatusText() const override;
   const char* GetRateText() override;
   int GetModeIndex() const override { return m_modeIndex; }
-  void SetOwner(CClientContext* owner) override { m_owner = owner; }
+  // The client connection told of every state change.
+  void SetOwner(CClientContext* owner) { m_owner = owner; }
 
   int GetState() const { return m_state; }
   int GetRealTimeRate() const { return m_realTimeRate; }

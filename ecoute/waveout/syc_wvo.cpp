@@ -1,7 +1,6 @@
 // The audio output module waveout (see syc_wvo.h): entries, item loop and
 // interrupts.
 #include "ecoute/waveout/syc_wvo.h"
-#include "global/syc/sycregistry.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,15 +8,12 @@
 
 #include "base/bounded.h"
 #include "base/byteio.h"
-#include "ecoute/waveout/audiodest.h"
 #include "ecoute/waveout/wvo_format.h"
 #include "ecoute/waveout/wvo_options.h"
 
 namespace {
 
-constexpr const char* kSource = "ecoute/waveout/syc_wvo";
-constexpr int kUnknownVerdictFin = 48;
-constexpr int kRoles = SYC_ROLE_SYNCHRO | SYC_ROLE_MARK;
+constexpr const char* kSource = WaveoutCtx::kSource;
 constexpr int kVolumeParam = SAP_SET_GAIN;  // 20
 constexpr int kAudioNotifParam = MOD_VOLUM;  // 12
 constexpr int kAudioNotifCode = 4;
@@ -25,8 +21,6 @@ constexpr int kSignalHeaderCodingOffset = 20;
 constexpr int kCodingLinear = 3;
 constexpr int kCodingHnm = 120;
 constexpr int kWpPrefixLength = 3;  // "WP:"
-
-WaveoutCtx* context_of(SycTask* task) { return static_cast<WaveoutCtx*>(SycData(task)); }
 
 void report(SycTask* task, int line, int level, const char* text) {
   SycMsgWhere(task, kSource, line);
@@ -227,97 +221,70 @@ bool wait_done(WaveoutCtx* ctx) {
 
 }  // namespace
 
-int waveout_init_gbl(int32_t* /*declaration*/, int /*argc*/, char** /*argv*/, SycProcess* /*engine*/) { return 1; }
-
-int waveout_open(SycTask* task, int32_t* /*voices*/, int argc, char** argv, SycProcess* engine) {
+bool WaveoutCtx::Open(SycTask* owner, int32_t* /*voices*/, int argc, char** argv) {
+  SycProcess* engine = owner->engine;
   WvoOptions options{WVO_DEFAULT_RATE, WAVE_FORMAT_PCM};
-  if (!wvo_read_options(task, argc, argv, &options)) return 0;
-  auto* ctx = static_cast<WaveoutCtx*>(SycOpen(task, sizeof(WaveoutCtx), kRoles));
-  if (ctx == nullptr) return 0;
-  ctx->dest = CAudioDest::Create(engine, options.rate, options.coding);
-  if (ctx->dest == nullptr) {
-    SycMsgWhere(task, kSource, __LINE__);
+  if (!wvo_read_options(owner, argc, argv, &options)) return false;
+  // A coding the output cannot produce (G.721) fails here, whatever the
+  // channel.
+  if (wvo_block_size(options.coding) != 0) dest = SycOpenAudio(engine, options.rate, options.coding);
+  if (dest == nullptr) {
+    SycMsgWhere(owner, kSource, __LINE__);
     SycMsg(engine, SYC_LVL_PERTE, "Erreur d'initialisation Audio Destination Object(%d,%d), module %s \n",
            options.rate, options.coding, "waveout");
-    SycClose(task);
-    return 0;
+    return false;
   }
-  ctx->task = task;
-  ctx->output_enabled = true;
-  ctx->paused = false;
-  ctx->pending = false;
-  ctx->pending_kind = 0;
-  ctx->file_name[0] = '\0';
-  ctx->gain_offset = 0;
-  ctx->volume = WVO_FULL_VOLUME;
-  ctx->held = SycItem{SYC_NULL, 0, 0};
-  ctx->held_scaled = false;
-  ctx->coded = false;
-  ctx->rate = options.rate;
-  ctx->coding = options.coding;
-  return 1;
+  task = owner;
+  output_enabled = true;
+  paused = false;
+  pending = false;
+  pending_kind = 0;
+  file_name[0] = '\0';
+  gain_offset = 0;
+  volume = WVO_FULL_VOLUME;
+  held = SycItem{SYC_NULL, 0, 0};
+  held_scaled = false;
+  coded = false;
+  rate = options.rate;
+  coding = options.coding;
+  return true;
 }
 
-int waveout_exec(SycTask* task) {
-  WaveoutCtx* ctx = context_of(task);
-  SycProcess* engine = task->engine;
-  for (;;) {
-    const int verdict = SykGo(engine, task);
-    if (verdict == SYK_GO_PASS) {
-      SykPass(task);
-      continue;
-    }
-    if (verdict == SYK_GO_END) return SykEnd(task);
-    if (verdict != SYK_GO_ITEM) {
-      report(task, __LINE__, SYC_LVL_PERTE, "Unknown SykGo return value \n");
-      SycPutFin(task, kUnknownVerdictFin);
-      continue;
-    }
-    if (ctx->paused) {
-      SykStarved(task);
-      continue;
-    }
-    if (ctx->pending) {
-      if (!wait_done(ctx)) continue;
-      ctx->pending = false;
-      if (ctx->pending_kind == WVO_PENDING_DRAIN) ctx->file_name[0] = '\0';
-      if (ctx->held.kind != SYC_NULL) {
-        SycItem item = ctx->held;
-        ctx->held = SycItem{SYC_NULL, 0, 0};
-        handle_item(ctx, &item, false);
-        continue;
-      }
-    }
-    SycItem item = SycGet(task);
-    handle_item(ctx, &item, true);
+void WaveoutCtx::Step(SycTask* owner) {
+  if (paused) {
+    SykStarved(owner);
+    return;
   }
+  if (pending) {
+    if (!wait_done(this)) return;
+    pending = false;
+    if (pending_kind == WVO_PENDING_DRAIN) file_name[0] = '\0';
+    if (held.kind != SYC_NULL) {
+      SycItem item = held;
+      held = SycItem{SYC_NULL, 0, 0};
+      handle_item(this, &item, false);
+      return;
+    }
+  }
+  SycItem item = SycGet(owner);
+  handle_item(this, &item, true);
 }
 
-int waveout_close(SycTask* task) {
-  if (WaveoutCtx* ctx = context_of(task)) {
-    delete ctx->dest;
-    ctx->dest = nullptr;
-    drop_held(ctx);
-  }
-  SycClose(task);
-  return 1;
+WaveoutCtx::~WaveoutCtx() {
+  if (task != nullptr) drop_held(this);
 }
 
-int waveout_close_gbl() { return 1; }
-
-int waveout_intr(SycTask* task, int code, void* argument) {
-  WaveoutCtx* ctx = context_of(task);
-  if (ctx == nullptr) return 0;
+int WaveoutCtx::Intr(SycTask* owner, int code, void* argument) {
   switch (code) {
     case SYC_INT_PAUSE:
-      ctx->paused = ctx->dest != nullptr;
+      paused = dest != nullptr;
       return 1;
     case SYC_INT_RESUME:
-      if (ctx->paused) {
-        if (ctx->dest != nullptr) {
-          ctx->paused = false;
+      if (paused) {
+        if (dest != nullptr) {
+          paused = false;
         } else {
-          report(task, __LINE__, SYC_LVL_INTERVENTION, "reprise de sortie audio impossible\n");
+          report(owner, __LINE__, SYC_LVL_INTERVENTION, "reprise de sortie audio impossible\n");
         }
       }
       return 1;
@@ -327,25 +294,25 @@ int waveout_intr(SycTask* task, int code, void* argument) {
       std::memcpy(param, argument, sizeof param);
       if (param[0] == kAudioNotifParam) {
         const uint32_t v = static_cast<uint16_t>(param[1]);
-        ctx->dest->AudioNotif(kAudioNotifCode, static_cast<int>(v | (v << 16)));
+        dest->AudioNotif(kAudioNotifCode, static_cast<int>(v | (v << 16)));
         return 1;
       }
       if (param[0] == kVolumeParam) {
-        set_volume(ctx, param[1]);
+        set_volume(this, param[1]);
         return 1;
       }
       return 0;
     }
     case SYC_INT_CLEAR:
     case SYC_INT_RESET:
-      ctx->pending = false;
-      ctx->pending_kind = 0;
-      ctx->file_name[0] = '\0';
-      drop_held(ctx);
-      ctx->dest->Reset();
+      pending = false;
+      pending_kind = 0;
+      file_name[0] = '\0';
+      drop_held(this);
+      dest->Reset();
       if (code == SYC_INT_RESET) {
-        ctx->volume = WVO_FULL_VOLUME;
-        ctx->gain_offset = 0;
+        volume = WVO_FULL_VOLUME;
+        gain_offset = 0;
       }
       return 1;
     default:
@@ -353,7 +320,4 @@ int waveout_intr(SycTask* task, int code, void* argument) {
   }
 }
 
-SycModuleDesc waveout_module_desc() {
-  return syc_module_row("waveout", waveout_init_gbl, waveout_open, waveout_exec, waveout_close,
-                        waveout_close_gbl, waveout_intr);
-}
+SycModuleDesc waveout_module_desc() { return syc::ModuleRow<WaveoutCtx>("waveout"); }

@@ -63,6 +63,10 @@ void* fopen_nos_out(SycTask* task, const char* name);
 void fclose_nos_out(SycTask* task, void* stream);
 int plain_line_write_item(SycTask* task, void* stream, SycItem item);
 
+// The registry's last row, "null": no entries, the seven plain-line
+// callbacks.
+SycModuleDesc syc_null_module();
+
 // Reads the next item of a plain input line; payloads point into the line's
 // data buffer and stay valid until the next call.
 SycItem plain_read_item(SycTask* task, SycPlainIn* line);

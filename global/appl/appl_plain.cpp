@@ -12,6 +12,7 @@
 #include "base/byteio.h"
 #include "global/appl/appl.h"
 #include "global/appl/appl_internal.h"
+#include "global/syc/sycengine.h"
 
 namespace {
 
@@ -496,4 +497,17 @@ int plain_line_write_item(SycTask* task, void* stream, SycItem item) {
   std::fprintf(out, "%s\n", item_to_text(task->engine, item, 1, 1));
   std::fflush(out);
   return item.length;
+}
+
+SycModuleDesc syc_null_module() {
+  SycModuleDesc row{};
+  row.text = "null";
+  row.line_in_open = fopen_nos_in;
+  row.line_in_close = fclose_nos_in;
+  row.line_read_item = plain_line_read_item;
+  row.line_read_data = plain_line_read_data;
+  row.line_out_open = fopen_nos_out;
+  row.line_out_close = fclose_nos_out;
+  row.line_write_item = plain_line_write_item;
+  return row;
 }

@@ -10,6 +10,7 @@
 #include "base/byteio.h"
 #include "global/appl/appl.h"
 #include "global/appl/appl_internal.h"
+#include "global/syc/sycengine.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "base/bounded.h"
 #include "base/paths.h"
 #include "global/appl/standard.h"
+#include "global/syc/sycengine.h"
 
 namespace {
 

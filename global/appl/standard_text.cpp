@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "global/appl/standard.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycengine.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycengine.h"
 
 // Message types without a name of their own in the framework header.
 enum : int16_t {
@@ -132,7 +132,7 @@ struct SycMasterCtl {
 };
 
 // Exec start: creates the controller's state and its paths; client commands
-// are enabled when the instance has a server bridge. 1, or 0 when the state
+// are enabled when the instance has a host (its channel). 1, or 0 when the state
 // cannot be allocated.
 int master_connect(SycProcess* engine);
 // Frees the controller's state.

@@ -1,7 +1,7 @@
 // Client commands: the characters the client sends through the bridge
 // become command messages for the client's path.
 #include "global/appl/sycmaster_internal.h"
-#include "global/engchan/enginebridge.h"
+#include "global/syc/sychost.h"
 
 namespace {
 

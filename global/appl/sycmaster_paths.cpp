@@ -6,7 +6,7 @@
 
 #include "base/bounded.h"
 #include "global/appl/sycmaster_internal.h"
-#include "global/engchan/enginebridge.h"
+#include "global/syc/sychost.h"
 
 namespace {
 
@@ -124,8 +124,8 @@ int master_connect(SycProcess* engine) {
   master_init_paths(engine);
   const bool master_end = engine->master_fd[0] >= 0 || engine->master_fd[1] >= 0 ||
                           engine->master_name[0] != nullptr || engine->master_name[1] != nullptr;
-  if (engine->bridge != nullptr) engine->client_commands = 1;
-  if (engine->bridge != nullptr || master_end) engine->master_link = 1;
+  if (engine->host != nullptr) engine->client_commands = 1;
+  if (engine->host != nullptr || master_end) engine->master_link = 1;
   return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "global/appl/task.h"
+#include "global/syc/sycengine.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "global/appl/resource.h"
 #include "global/appl/standard.h"
 #include "global/appl/vox.h"
+#include "global/syc/sycengine.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 inline constexpr size_t kEngineCommandLineSize = 512;  // 511 characters and the terminator
 inline constexpr size_t kEngineArgBufferSize = 1025;   // the line's copy, at most 1024 characters
 inline constexpr int kEngineMaxArgs = 19;              // arguments behind the engine's name
+inline constexpr size_t kEngineVoiceSize = 256;       // a voice identifier: 255 characters and the terminator
 
 // Where the command line's pieces come from.
 struct EngineCommandSettings {

@@ -1,6 +1,5 @@
 // The part of an engine channel that the server's main thread and the
-// channel's engine thread share, and the engine-side functions that engine
-// modules call with their engine instance.
+// channel's engine thread share, and the locks the engine side takes.
 //
 // The server half (CEngineChannel) writes client text, commands and
 // parameters; the engine half is used by the text input module (text), the
@@ -28,8 +27,6 @@ class critsec;
 class CSpeechNotifySink;
 class IAudioOut;
 struct EngineEvent;
-struct SycProcess;
-struct SycMastMsg;
 
 inline constexpr int kBridgeRingSlots = 10;  // one slot always stays empty
 
@@ -95,26 +92,9 @@ void BridgeTextLock(EngineBridge* bridge);
 void BridgeTextUnlock(EngineBridge* bridge);
 
 // ---------------------------------------------------------------------------
-// Engine half (engine thread). The bridge is the engine instance's; with no
-// bridge every function does nothing (BridgeGetText then reports the end of
-// the input).
+// Engine half (engine thread). The engine reaches the bridge through its
+// host (global/engchan/channelhost.h); these are the locks it takes there.
 
-// Parameter defaults (volume 32767, pitch 100, speed 100), ring emptied.
-void BridgeInit(SycProcess* engine);
-// The next piece of client text into buf (len bytes with the terminator):
-// 1 the last piece, 2 more follows, 0 nothing now, -1 no more text will come.
-int BridgeGetText(SycProcess* engine, char* buf, int len);
-// Drops the pending text; after a reset tells the client the reset is done.
-void BridgeEndText(SycProcess* engine);
-// Sleeps until the server side posts text, a command, a stop or a wake-up,
-// unless commands are pending or the channel is stopping.
-void BridgeWaitText(SycProcess* engine);
-// The next client command character (its value through *value), 0 when none.
-int BridgeGetCommand(SycProcess* engine, int* value);
-// A parameter change reported by the controller becomes a notification.
-void BridgeNotifyParam(SycProcess* engine, const SycMastMsg* msg);
-// With flags bit 0, one output pass of the audio output object.
-int BridgeServiceAudio(SycProcess* engine, int flags);
 // The channel lock: waiting when wait is nonzero, else trying once. 1 when
 // taken, 0 when busy or absent.
 int BridgeLock(EngineBridge* bridge, int wait);

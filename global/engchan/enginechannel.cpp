@@ -6,10 +6,10 @@
 
 #include "base/bounded.h"
 #include "base/critsec.h"
-#include "client/wireproto.h"
 #include "global/engchan/engineevent.h"
-#include "server/linestatus.h"
-#include "server/speechnotifysink.h"
+#include "global/engchan/linestatus.h"
+#include "global/engchan/serverconf.h"
+#include "global/engchan/speechnotifysink.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ void CEngineChannel::SetLine(int state) {
   if (m_line != nullptr) m_line->SetState(state);
 }
 
-int CEngineChannel::Start(const _WOpenParamVodra& params) {
+int CEngineChannel::Start(const char* voiceId) {
   m_startError.clear();
   if (!m_bridgeReady) {
     m_startError = "the channel could not be created";
@@ -58,13 +58,13 @@ int CEngineChannel::Start(const _WOpenParamVodra& params) {
     m_startError = "the channel is already open";
     return -1;
   }
-  m_params = params;
-  m_params.voice[sizeof m_params.voice - 1] = '\0';
-  const char* voice = m_params.voice;
+  kvx::bounded_copy(m_voice, sizeof m_voice, voiceId != nullptr ? voiceId : "");
+  const char* voice = m_voice;
 
   const EngineCommandSettings settings = LoadEngineCommandSettings();
   if (!BuildEngineCommandLine(voice, settings, m_commandLine, sizeof m_commandLine, &m_startError)) return -1;
   m_logDir = settings.log_dir;
+  m_host.SetCapacity(kvx::server_capacity());
   if (voice[0] != '-' && m_line != nullptr) m_line->SetVoiceName(voice);
 
   kvx::bounded_copy(m_engineName, sizeof m_engineName, "HALVIX");
@@ -192,7 +192,7 @@ int CEngineChannel::Reset() {
     return 1;
   }
   if (m_bridge.channel_lock != nullptr && m_bridge.channel_lock->lock()) {
-    if (m_bridge.sink != nullptr) m_bridge.sink->Notify(WPN_STATUS, 1, result);
+    if (m_bridge.sink != nullptr) m_bridge.sink->Notify(CSpeechNotifySink::kNotifyStatus, 1, result);
     m_bridge.channel_lock->unlock();
   }
   return result;

@@ -14,7 +14,7 @@
 #include <atomic>
 #include <string>
 
-#include "client/wirerecords.h"
+#include "global/engchan/channelhost.h"
 #include "global/engchan/cmdline.h"
 #include "global/engchan/enginebridge.h"
 
@@ -33,10 +33,11 @@ class CEngineChannel {
   CEngineChannel(const CEngineChannel&) = delete;
   CEngineChannel& operator=(const CEngineChannel&) = delete;
 
-  // The open request: builds the command line and starts the engine thread.
-  // 1 started; -1 when the voice is refused (StartError says why), a thread
-  // already runs, or the thread cannot be created.
-  int Start(const _WOpenParamVodra& params);
+  // The open request on a voice identifier: builds the command line, reads
+  // the channel's pacing capacity and starts the engine thread. 1 started;
+  // -1 when the voice is refused (StartError says why), a thread already
+  // runs, or the thread cannot be created.
+  int Start(const char* voice);
   // 1 stopped, 0 stopped and a running engine woken, -3 already stopped while
   // the engine is not running.
   int Stop();
@@ -88,7 +89,7 @@ class CEngineChannel {
 
   pthread_t m_thread{};
   bool m_threadStarted = false;
-  _WOpenParamVodra m_params{};
+  char m_voice[kEngineVoiceSize] = {};
   size_t m_textCapacity = 0;
   char m_engineName[8] = {};
   char* m_argv[kEngineMaxArgs + 2] = {};  // the engine's name, 19 arguments, null
@@ -102,6 +103,7 @@ class CEngineChannel {
   CAbstractLineStatus* m_line;
   EngineBridge m_bridge;
   bool m_bridgeReady = false;
+  CChannelHost m_host{&m_bridge, 0};
   std::string m_startError;
 };
 

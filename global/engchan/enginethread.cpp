@@ -5,25 +5,24 @@
 #include <cstdio>
 #include <mutex>
 
-#include "client/wireproto.h"
 #include "global/engchan/enginechannel.h"
 #include "global/engchan/enginecrash.h"
 #include "global/engchan/engineevent.h"
+#include "global/engchan/linestatus.h"
 #include "global/engchan/serverconf.h"
+#include "global/engchan/speechnotifysink.h"
+#include "global/modules/modules.h"
 #include "global/syc/rtshared.h"
-#include "global/syc/sykimpl.h"
-#include "server/linestatus.h"
-#include "server/speechnotifysink.h"
 
 namespace {
 
 std::atomic<const SycModuleDesc*> g_registry{nullptr};
 std::atomic<int> g_registry_rows{0};
 
-int RunEntry(int argc, char** argv, int flags, SycProcess** engine, EngineBridge* bridge) {
+int RunEntry(int argc, char** argv, int flags, SycProcess** engine, SycHost* host) {
   const SycModuleDesc* registry = g_registry.load();
-  if (registry != nullptr) return SycMainWithRegistry(argc, argv, flags, engine, bridge, registry, g_registry_rows);
-  return SycMain(argc, argv, flags, engine, bridge);
+  if (registry != nullptr) return SycMainWithRegistry(argc, argv, flags, engine, host, registry, g_registry_rows);
+  return SycMain(argc, argv, flags, engine, host);
 }
 
 // Standard error goes to /dev/null once an engine runs: engine code and the
@@ -71,7 +70,7 @@ void CEngineChannel::RunEngine() {
   if (kvx::server_catch_exceptions()) EngineCrashInstall(m_logDir.c_str());
 
   SycProcess* engine = nullptr;
-  if (RunEntry(m_argc, m_argv, SYC_MAIN_INIT, &engine, &m_bridge) != 0) {
+  if (RunEntry(m_argc, m_argv, SYC_MAIN_INIT, &engine, &m_host) != 0) {
     m_engineState = -1;
     ReportStart(-1);
     EndEngine(false);
@@ -80,7 +79,7 @@ void CEngineChannel::RunEngine() {
   m_engineState = 1;
   SetLine(CAbstractLineStatus::kReady);
   ReportStart(1);
-  RunEntry(m_argc, m_argv, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, &m_bridge);
+  RunEntry(m_argc, m_argv, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, &m_host);
   EndEngine(true);
 }
 
@@ -91,7 +90,7 @@ void CEngineChannel::ReportStart(int status) {
   if (CSpeechNotifySink* sink = lock.sink()) {
     if (status > 0) m_bridge.running = 1;
     sink->Connect(0, 0);
-    sink->Notify(WPN_STATUS, 0, status);
+    sink->Notify(CSpeechNotifySink::kNotifyStatus, 0, status);
   }
 }
 

@@ -34,4 +34,9 @@ bool server_catch_exceptions() { return ReadInt("DEBUG", "CatchExceptions", 1) !
 
 bool server_allow_raw_command_line() { return ReadInt("DEBUG", "AllowRawCommandLine", 0) != 0; }
 
+int server_capacity() {
+  const int value = ReadInt("SERVER", "Capacity", kDefaultCapacity);
+  return value < 1 ? 1 : value;
+}
+
 }  // namespace kvx

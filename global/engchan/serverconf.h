@@ -21,4 +21,12 @@ bool server_catch_exceptions();
 // only: such a line lets a client pass any engine option.
 bool server_allow_raw_command_line();
 
+// [SERVER] Capacity (default 16): the pacing capacity, the maximum number of
+// engine channels in rate modes 1 and 3, the maximum number of real-time
+// channel equivalents in rate modes 0 and 2; values below 1 are taken as 1
+// (it divides the pacing). kCapacityUnpaced switches pacing off.
+inline constexpr int kDefaultCapacity = 16;
+inline constexpr int kCapacityUnpaced = 999;
+int server_capacity();
+
 }  // namespace kvx

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycengine.h"
 
 // Origin note naming the task and the framework's source position.
 #define SYC_BIB_WHERE(task) SycMsgWhere((task), "global/syc/sycbib", __LINE__)

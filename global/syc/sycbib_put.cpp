@@ -163,9 +163,9 @@ int SycPut(SycTask* task, SycItem* item) {
       syc_item_free_payload(item);
     }
   }
-  if (high_mark > 0 && task->mode != PASS) {
+  if (high_mark > 0 && task->mode != SycTaskMode::PASS) {
     syc_notify_flow(task, 2, 0);
-    task->mode = PASS;
+    task->mode = SycTaskMode::PASS;
   }
   return static_cast<int>(result);
 }

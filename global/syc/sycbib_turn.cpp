@@ -1,5 +1,6 @@
 // Turn control: the scheduler step SykGo that a module asks before each
 // item, and the calls that end or hand over a turn.
+#include "global/syc/sychost.h"
 #include "global/syc/sycmain_internal.h"
 
 namespace {
@@ -16,7 +17,7 @@ bool limit_reached(int limit, int count) { return limit >= 0 && count >= limit; 
 
 // The verdict of the task's sub-mode (sub-mode 2 hands over once).
 int sub_mode_verdict(SycTask* task) {
-  if (task->sub_mode == PASS) {
+  if (task->sub_mode == SycTaskMode::PASS) {
     task->starvations = 1;
     task->no_limit = 0;
     return SYK_GO_PASS;
@@ -49,18 +50,18 @@ int standard_verdict(SycTask* task) {
 
 int continue_verdict(SycTask* task) {
   auto by_sub_mode = [task]() {
-    if (task->sub_mode == PASS) {
+    if (task->sub_mode == SycTaskMode::PASS) {
       task->starvations = 1;
-      task->mode = STANDARD;
+      task->mode = SycTaskMode::STANDARD;
       task->no_limit = 0;
       return static_cast<int>(SYK_GO_PASS);
     }
     return static_cast<int>(task->sub_mode);
   };
-  if (task->no_limit && task->sub_mode != PAUSE) return by_sub_mode();
+  if (task->no_limit && task->sub_mode != SycTaskMode::PAUSE) return by_sub_mode();
   if (task->flushes > 0 || task->starvations > 0 || task->fins > 0 || limit_reached(task->go_limit, task->go_count) ||
-      limit_reached(task->pass_limit, task->passes) || task->sub_mode == PAUSE) {
-    task->mode = STANDARD;
+      limit_reached(task->pass_limit, task->passes) || task->sub_mode == SycTaskMode::PAUSE) {
+    task->mode = SycTaskMode::STANDARD;
     return SYK_GO_PASS;
   }
   return by_sub_mode();
@@ -98,7 +99,7 @@ void timed_work(SycProcess* engine) {
 }  // namespace
 
 int SykGo(SycProcess* engine, SycTask* task) {
-  if (engine->links.service_audio != nullptr) engine->links.service_audio(engine, 1);
+  BridgeServiceAudio(engine, 1);
   timed_work(engine);
   if (task == nullptr) return SYK_GO_ITEM;
 
@@ -120,9 +121,9 @@ int SykGo(SycProcess* engine, SycTask* task) {
     verdict = SYK_GO_END;
   } else {
     switch (task->mode) {
-      case STANDARD: verdict = standard_verdict(task); break;
-      case CONTINUE: verdict = continue_verdict(task); break;
-      case PASS: verdict = task->passes == 0 ? SYK_GO_PASS : SYK_GO_END; break;
+      case SycTaskMode::STANDARD: verdict = standard_verdict(task); break;
+      case SycTaskMode::CONTINUE: verdict = continue_verdict(task); break;
+      case SycTaskMode::PASS: verdict = task->passes == 0 ? SYK_GO_PASS : SYK_GO_END; break;
       default: verdict = SYK_GO_END; break;
     }
   }

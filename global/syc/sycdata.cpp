@@ -18,6 +18,7 @@
 #include "base/paths.h"
 #include "global/appl/standard.h"
 #include "global/syc/sycdata_impl.h"
+#include "global/syc/sycengine.h"
 
 using kvx::kStadSource;
 

@@ -7,7 +7,7 @@
 #include "global/syc/sycdata.h"
 #include "global/syc/sycdata_mapping.h"
 #include "global/syc/sycdata_region.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycengine.h"
 
 namespace kvx {
 

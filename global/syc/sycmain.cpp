@@ -9,17 +9,16 @@
 #include "global/appl/task.h"
 #include "global/appl/vox.h"
 #include "global/syc/sycdata.h"
+#include "global/syc/sychost.h"
 #include "global/syc/sycmain_internal.h"
-#include "global/syc/sycregistry.h"
 
 namespace {
 
 constexpr int kDelayAllowanceMs = 4000;
 constexpr int kMasterTickMs = 200;
 
-void set_bridge_running(EngineBridge* bridge, int running) {
-  // The bridge's first word is its running flag.
-  if (bridge != nullptr) *static_cast<int*>(static_cast<void*>(bridge)) = running;
+void set_host_running(SycHost* host, int running) {
+  if (host != nullptr) host->SetRunning(running);
 }
 
 // The message stream of -e: "-" standard output, "null" or "" none, any
@@ -81,15 +80,16 @@ int unwind(SycProcess* engine, int initialised_rows, const std::vector<SycTask*>
   return 1;
 }
 
-int init(int argc, char** argv, SycProcess** out, EngineBridge* bridge, const SycModuleDesc* registry, int rows) {
+int init(int argc, char** argv, SycProcess** out, SycHost* host, const SycModuleDesc* registry, int rows,
+         const SycEngineLinks* links) {
   *out = nullptr;
   auto* engine = static_cast<SycProcess*>(std::calloc(1, sizeof(SycProcess)));
   if (engine == nullptr) return 1;  // nothing to report to: no message stream yet
   engine->msg = stderr;
   engine->name = strdup(argc > 0 && argv[0] != nullptr ? argv[0] : "");
-  engine->bridge = bridge;
+  engine->host = host;
   engine->delay_allowance = kDelayAllowanceMs;
-  engine->links = *SycEngineLinksDefault();
+  if (links != nullptr) engine->links = *links;
   for (int k = 0; k < 2; ++k) {
     engine->master_fd[k] = -1;
     engine->extra_fd[k] = -1;
@@ -168,8 +168,8 @@ int init(int argc, char** argv, SycProcess** out, EngineBridge* bridge, const Sy
     if (!syc_open_pipeline(engine)) return unwind(engine, initialised, opened);
     for (SycTask* t : syc_pipeline_tasks(engine, true)) {
       t->items_written = 0;
-      t->sub_mode = STANDARD;
-      t->mode = CONTINUE;
+      t->sub_mode = SycTaskMode::STANDARD;
+      t->mode = SycTaskMode::CONTINUE;
     }
     SycStaticDataReleaseInit(engine);
     std::free(engine->options);
@@ -203,9 +203,9 @@ void exec(SycProcess* engine) {
   engine->master_poll_due = 1;
   engine->periodic_due = 0;
   SycMsg(engine, 0, "EXECUTION\n\n");
-  set_bridge_running(engine->bridge, 1);
+  set_host_running(engine->host, 1);
   syc_exec_loop(engine);
-  set_bridge_running(engine->bridge, 0);
+  set_host_running(engine->host, 0);
   // The master link ends are closed or removed only when the engine opened
   // them itself; a descriptor or a file named on the command line belongs
   // to whoever gave it.
@@ -255,10 +255,10 @@ void syc_free_engine(SycProcess* engine) {
   std::free(engine);
 }
 
-int SycMainWithRegistry(int argc, char** argv, int flags, SycProcess** engine, EngineBridge* bridge,
-                        const SycModuleDesc* registry, int rows) {
+int SycMainWithLinks(int argc, char** argv, int flags, SycProcess** engine, SycHost* host,
+                     const SycModuleDesc* registry, int rows, const SycEngineLinks* links) {
   if (flags & SYC_MAIN_INIT) {
-    if (init(argc, argv, engine, bridge, registry, rows) != 0) return 1;
+    if (init(argc, argv, engine, host, registry, rows, links) != 0) return 1;
   }
   if (engine == nullptr || *engine == nullptr) return (flags & SYC_MAIN_INIT) ? 1 : 0;
   if (flags & SYC_MAIN_EXEC) exec(*engine);
@@ -267,8 +267,4 @@ int SycMainWithRegistry(int argc, char** argv, int flags, SycProcess** engine, E
     *engine = nullptr;
   }
   return 0;
-}
-
-int SycMain(int argc, char** argv, int flags, SycProcess** engine, EngineBridge* bridge) {
-  return SycMainWithRegistry(argc, argv, flags, engine, bridge, SycRegistry(), SycRegistryRows());
 }

@@ -53,7 +53,7 @@ void do_reprise(SycProcess* engine, SycMastMsg* msg) {
   ms->paused = 0;
   syc_resume_channels(engine);
   for (SycTask* t : syc_pipeline_tasks(engine, false)) {
-    if (t->mode == STANDARD) t->mode = CONTINUE;
+    if (t->mode == SycTaskMode::STANDARD) t->mode = SycTaskMode::CONTINUE;
   }
   role_interrupt(engine, msg, 0, SYC_INT_RESUME);
   if (engine->debug > 1) SycPrintTaskTable(engine);
@@ -88,8 +88,8 @@ void do_purge(SycProcess* engine, SycMastMsg* msg) {
     int argument = voice;
     msg->result = call_intr(t, SYC_INT_CLEAR, &argument) ? 0 : -1;
     t->status &= ~1u;
-    t->sub_mode = STANDARD;
-    t->mode = STANDARD;
+    t->sub_mode = SycTaskMode::STANDARD;
+    t->mode = SycTaskMode::STANDARD;
     t->watch_input = 0;
     if (first) {
       SycItem purge = SycItemMake(SYC_PURGE, 0);
@@ -167,7 +167,7 @@ void do_mode(SycProcess* engine, SycMastMsg* msg) {
       t->watch_input = 0;
       if (previous != nullptr) {
         previous->items_written = 0;
-        if (previous->mode == PASS) previous->mode = CONTINUE;
+        if (previous->mode == SycTaskMode::PASS) previous->mode = SycTaskMode::CONTINUE;
       }
       clear_in_force = true;
     }
@@ -176,8 +176,8 @@ void do_mode(SycProcess* engine, SycMastMsg* msg) {
   }
   if (error) {
     for (SycTask* t : tasks) {
-      t->sub_mode = STANDARD;
-      t->mode = PAUSE;
+      t->sub_mode = SycTaskMode::STANDARD;
+      t->mode = SycTaskMode::PAUSE;
       t->watch_input = 0;
     }
     msg->result = -1;
@@ -224,14 +224,14 @@ void do_smod(SycProcess* engine, SycMastMsg* msg) {
     }
     target_place = given_place - 1;
   }
-  const bool hold = value == PASS || value == PAUSE;
+  const bool hold = value == SycTaskMode::PASS || value == SycTaskMode::PAUSE;
   if (before) {
     for (size_t k = 0; k < target_place; ++k) {
       SycTask* t = tasks[k];
       if (hold) {
         t->watch_input = 1;
         t->mode = value;
-      } else if (t->mode == PASS) {
+      } else if (t->mode == SycTaskMode::PASS) {
         tasks[k + 1]->watch_input = 1;
       } else {
         t->mode = value;
@@ -286,7 +286,7 @@ void process_request(SycProcess* engine, SycMastMsg* msg) {
       if (msg->path != 1) break;
       msg->result = 0;
       if (!engine->running) {
-        for (SycTask* t : syc_pipeline_tasks(engine, false)) t->mode = PAUSE;
+        for (SycTask* t : syc_pipeline_tasks(engine, false)) t->mode = SycTaskMode::PAUSE;
       } else {
         engine->running = 0;
       }

@@ -317,8 +317,8 @@ int syc_open_pipeline(SycProcess* engine) {
   if (last_active >= 0) engine->sets[last_active].channel->activity = 2;
   for (SycTask* t : syc_pipeline_tasks(engine, true)) {
     t->master = ms;
-    t->sub_mode = STANDARD;
-    t->mode = CONTINUE;
+    t->sub_mode = SycTaskMode::STANDARD;
+    t->mode = SycTaskMode::CONTINUE;
     t->watch_input = 0;
     for (int r = 0; r < 4; ++r) {
       if (t->roles & (1 << r)) {

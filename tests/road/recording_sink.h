@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "client/wireproto.h"
-#include "server/speechnotifysink.h"
+#include "global/engchan/speechnotifysink.h"
 
 namespace road {
 

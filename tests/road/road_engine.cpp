@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "global/appl/sycentry.h"
+#include "global/engchan/serverconf.h"
+#include "global/syc/sycengine.h"
 #include "tests/road/road_modules.h"
 
 namespace road {
@@ -20,7 +23,7 @@ RoadEngine::RoadEngine(int capacity) : rate_(capacity) {
 
 RoadEngine::~RoadEngine() {
   if (engine_ != nullptr) {
-    SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &engine_, &bridge_, road_registry(), road_registry_rows());
+    SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &engine_, &host_, road_registry(), road_registry_rows());
   }
   BridgeServerFree(&bridge_);
 }
@@ -33,12 +36,13 @@ bool RoadEngine::Init(const std::string& channels, const std::vector<std::string
   argv_.clear();
   for (std::string& a : args_) argv_.push_back(a.data());
   argv_.push_back(nullptr);
-  return SycMainWithRegistry(static_cast<int>(args_.size()), argv_.data(), SYC_MAIN_INIT, &engine_, &bridge_,
+  host_.SetCapacity(kvx::server_capacity());
+  return SycMainWithRegistry(static_cast<int>(args_.size()), argv_.data(), SYC_MAIN_INIT, &engine_, &host_,
                              road_registry(), road_registry_rows()) == 0;
 }
 
 void RoadEngine::ExecAndClose() {
-  SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine_, &bridge_, road_registry(),
+  SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine_, &host_, road_registry(),
                       road_registry_rows());
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "global/engchan/channelhost.h"
 #include "global/engchan/enginebridge.h"
 #include "global/syc/sykimpl.h"
 #include "tests/road/rate_scope.h"
@@ -43,6 +44,7 @@ class RoadEngine {
  private:
   RateControlScope rate_;
   EngineBridge bridge_{};
+  CChannelHost host_{&bridge_, 0};
   RecordingSink sink_;
   SycProcess* engine_ = nullptr;
   std::vector<std::string> args_;

@@ -8,7 +8,7 @@
 
 #include "ecoute/waveout/wvo_options.h"
 #include "global/appl/appl.h"
-#include "global/syc/sycregistry.h"
+#include "global/modules/modules.h"
 
 namespace road {
 

@@ -8,7 +8,7 @@
 
 #include "front/winin/syc_win.h"
 #include "global/engchan/enginechannel.h"
-#include "global/syc/sycregistry.h"
+#include "global/modules/modules.h"
 #include "global/syc/sykimpl.h"
 #include "server/servermain.h"
 

@@ -7,7 +7,7 @@
 // The command line is the engine's own (process options, then -m and the
 // modules' arguments). The exit status is 1 when the engine could not
 // start, else 0.
-#include "global/syc/sykimpl.h"
+#include "global/modules/modules.h"
 
 int main(int argc, char** argv) {
   SycProcess* engine = nullptr;

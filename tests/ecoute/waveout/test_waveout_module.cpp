@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "ecoute/waveout/iaudioout.h"
 #include "ecoute/waveout/wvo_format.h"
+#include "global/syc/sycaudio.h"
+#include "tests/global/engchan/audio_test_support.h"
 #include "tests/road/road_engine.h"
 #include "tests/road/road_modules.h"
-#include "wvo_test_support.h"
 
 namespace {
 
 using road::ScriptItem;
-using wvo_test::event_of;
+using audio_test::event_of;
 
 const char* const kChannels =
     "PROCES wvotest\n"
@@ -110,13 +110,13 @@ TEST_F(WaveoutModule, InterruptsPauseResumeAndReportTheAudioParameter) {
   ASSERT_TRUE(engine_.Init(kChannels)) << engine_.Log();
   SycTask* task = engine_.task(SYC_SET_OUT, 0);
   ASSERT_NE(task, nullptr);
-  EXPECT_EQ(waveout_intr(task, SYC_INT_PAUSE, nullptr), 1);
+  EXPECT_EQ(task->module->intr(task, SYC_INT_PAUSE, nullptr), 1);
   EXPECT_TRUE(static_cast<WaveoutCtx*>(SycData(task))->paused);
-  EXPECT_EQ(waveout_intr(task, SYC_INT_RESUME, nullptr), 1);
+  EXPECT_EQ(task->module->intr(task, SYC_INT_RESUME, nullptr), 1);
   EXPECT_FALSE(static_cast<WaveoutCtx*>(SycData(task))->paused);
 
   int16_t param[136] = {MOD_VOLUM, 300};
-  EXPECT_EQ(waveout_intr(task, SYC_INT_PARAM, param), 1);
+  EXPECT_EQ(task->module->intr(task, SYC_INT_PARAM, param), 1);
   const auto notes = engine_.sink().frames_of(WPN_AUDIONOTIF);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0].wparam, 4);
@@ -124,12 +124,12 @@ TEST_F(WaveoutModule, InterruptsPauseResumeAndReportTheAudioParameter) {
 
   param[0] = SAP_SET_GAIN;
   param[1] = 8192;
-  EXPECT_EQ(waveout_intr(task, SYC_INT_PARAM, param), 1);
+  EXPECT_EQ(task->module->intr(task, SYC_INT_PARAM, param), 1);
   EXPECT_EQ(static_cast<WaveoutCtx*>(SycData(task))->volume, 8192);
-  EXPECT_EQ(waveout_intr(task, SYC_INT_RESET, nullptr), 1);
+  EXPECT_EQ(task->module->intr(task, SYC_INT_RESET, nullptr), 1);
   EXPECT_EQ(static_cast<WaveoutCtx*>(SycData(task))->volume, WVO_FULL_VOLUME);
   param[0] = MOD_PITCH;
-  EXPECT_EQ(waveout_intr(task, SYC_INT_PARAM, param), 0);
+  EXPECT_EQ(task->module->intr(task, SYC_INT_PARAM, param), 0);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 #include "ecoute/waveout/syc_wvo.h"
 #include "ecoute/waveout/wvo_format.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycengine.h"
 
 namespace {
 
@@ -83,8 +83,9 @@ class OptionsOpen : public ::testing::Test {
     std::vector<char*> argv;
     for (const char* a : args) argv.push_back(const_cast<char*>(a));
     argv.push_back(nullptr);
-    const int ok = waveout_open(task_, nullptr, static_cast<int>(args.size()), argv.data(), engine_);
-    if (ok) waveout_close(task_);
+    const SycModuleDesc row = waveout_module_desc();
+    const int ok = row.open(task_, nullptr, static_cast<int>(args.size()), argv.data(), engine_);
+    if (ok) row.close(task_);
     return ok;
   }
   std::string Log() {

@@ -99,11 +99,11 @@ TEST_F(WininputRun, ResetsNumberTheGenerationsAndRestoreTheVoice) {
   SycTask* task = engine_.task(SYC_SET_IN, 0);
   ASSERT_NE(task, nullptr);
   int32_t voice = -1;
-  EXPECT_EQ(wininput_intr(task, SYC_INT_CLEAR, nullptr), 1);
-  EXPECT_EQ(wininput_intr(task, SYC_INT_RESET, &voice), 1);
+  EXPECT_EQ(task->module->intr(task, SYC_INT_CLEAR, nullptr), 1);
+  EXPECT_EQ(task->module->intr(task, SYC_INT_RESET, &voice), 1);
   voice = 0;
-  EXPECT_EQ(wininput_intr(task, SYC_INT_RESET, &voice), 1);
-  EXPECT_EQ(wininput_intr(task, SYC_INT_PAUSE, nullptr), 0) << "other interrupts are not taken";
+  EXPECT_EQ(task->module->intr(task, SYC_INT_RESET, &voice), 1);
+  EXPECT_EQ(task->module->intr(task, SYC_INT_PAUSE, nullptr), 0) << "other interrupts are not taken";
   engine_.SetText("bonjour");
   engine_.EndInput();
   engine_.ExecAndClose();

@@ -9,6 +9,7 @@
 
 #include "base/byteio.h"
 #include "global/appl/appl.h"
+#include "global/syc/sycengine.h"
 #include "tests/global/syc/syc_test_engine.h"
 
 namespace {

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "base/byteio.h"
-#include "dict_test_engine.h"
 #include "global/appl/dicoload.h"
+#include "global/syc/sycengine.h"
+#include "dict_test_engine.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "global/appl/except.h"
+#include "global/syc/sycengine.h"
 
 namespace {
 

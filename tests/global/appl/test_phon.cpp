@@ -8,6 +8,7 @@
 
 #include "global/appl/except.h"
 #include "global/appl/phontab.h"
+#include "global/syc/sycengine.h"
 
 namespace {
 

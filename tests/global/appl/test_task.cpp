@@ -9,6 +9,7 @@
 #include "global/appl/task.h"
 #include "global/appl/vox.h"
 #include "global/syc/sycdata.h"
+#include "global/syc/sycengine.h"
 #include "../syc/stad_test_engine.h"
 
 namespace {

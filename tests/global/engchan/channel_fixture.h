@@ -20,13 +20,13 @@
 #include <vector>
 
 #include "base/bounded.h"
+#include "global/appl/appl.h"
 #include "global/engchan/enginebridge.h"
 #include "global/engchan/enginechannel.h"
+#include "global/engchan/linestatus.h"
 #include "global/syc/rtshared.h"
-#include "global/syc/sycregistry.h"
 #include "global/syc/sykimpl.h"
 #include "recording_sink.h"
-#include "server/linestatus.h"
 
 namespace kvx::test {
 
@@ -183,7 +183,6 @@ class RecordingLine : public CAbstractLineStatus {
   const char* GetNetStatusText() const override { return ""; }
   const char* GetRateText() override { return ""; }
   int GetModeIndex() const override { return -1; }
-  void SetOwner(CClientContext*) override {}
 
   std::vector<int> States() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -265,12 +264,6 @@ class ChannelConfig {
 
   std::filesystem::path root_;
 };
-
-inline _WOpenParamVodra OpenParams(const char* voice) {
-  _WOpenParamVodra params;
-  kvx::bounded_copy(params.voice, sizeof params.voice, voice);
-  return params;
-}
 
 // Waits until the reader has taken a text.
 inline bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {

@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "server/speechnotifysink.h"
+#include "global/engchan/speechnotifysink.h"
 
 namespace kvx::test {
 

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "base/critsec.h"
+#include "global/engchan/channelhost.h"
 #include "global/engchan/enginebridge.h"
 #include "global/engchan/engineevent.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycengine.h"
 #include "recording_sink.h"
 
 namespace {
@@ -24,7 +25,7 @@ class Bridge : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(BridgeServerInit(&bridge_));
     engine_ = static_cast<SycProcess*>(std::calloc(1, sizeof(SycProcess)));
-    engine_->bridge = &bridge_;
+    engine_->host = &host_;
     BridgeInit(engine_);
     bridge_.sink = &sink_;
   }
@@ -49,6 +50,7 @@ class Bridge : public ::testing::Test {
   }
 
   EngineBridge bridge_;
+  CChannelHost host_{&bridge_, 999};
   SycProcess* engine_ = nullptr;
   kvx::test::RecordingSink sink_;
 };

@@ -10,7 +10,6 @@ namespace {
 
 using kvx::test::ChannelConfig;
 using kvx::test::Notification;
-using kvx::test::OpenParams;
 using kvx::test::reader_state;
 using kvx::test::RecordingLine;
 using kvx::test::RecordingSink;
@@ -41,7 +40,7 @@ class Channel : public ::testing::Test {
   // Opens the channel on a voice and waits for the start report.
   void Open(CEngineChannel& channel, const char* voice, intptr_t expected) {
     ASSERT_EQ(channel.SetSink(&sink_), 1);
-    ASSERT_EQ(channel.Start(OpenParams(voice)), 1) << channel.StartError();
+    ASSERT_EQ(channel.Start(voice), 1) << channel.StartError();
     ASSERT_TRUE(sink_.WaitFor({1159, 0, expected})) << g_config->EngineLog();
   }
 
@@ -83,7 +82,7 @@ TEST_F(Channel, StatusWhileTheEngineInitialises) {
   reader_state().hold_init = true;
   CEngineChannel channel(&line_);
   channel.SetSink(&sink_);
-  ASSERT_EQ(channel.Start(OpenParams("test")), 1);
+  ASSERT_EQ(channel.Start("test"), 1);
   EXPECT_EQ(channel.GetStatus(), 1);
   // Text sent before the engine runs is kept but refused; a second one finds
   // the first still waiting.
@@ -164,7 +163,7 @@ class VoiceRefused : public Channel, public ::testing::WithParamInterface<Refuse
 TEST_P(VoiceRefused, NoEngineStarts) {
   CEngineChannel channel(&line_);
   channel.SetSink(&sink_);
-  EXPECT_EQ(channel.Start(OpenParams(GetParam().voice)), -1);
+  EXPECT_EQ(channel.Start(GetParam().voice), -1);
   EXPECT_FALSE(channel.StartError().empty());
   EXPECT_EQ(channel.GetStatus(), 0);
   EXPECT_EQ(channel.ArgCount(), 1);
@@ -191,7 +190,7 @@ TEST_F(Channel, RawCommandLineWhenTheServerAllowsIt) {
 TEST_F(Channel, SecondOpenIsRefused) {
   CEngineChannel channel(&line_);
   Open(channel, "test", 1);
-  EXPECT_EQ(channel.Start(OpenParams("test")), -1);
+  EXPECT_EQ(channel.Start("test"), -1);
 }
 
 }  // namespace

@@ -10,13 +10,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "channel_fixture.h"
 #include "global/engchan/enginecrash.h"
+#include "channel_fixture.h"
 
 namespace {
 
 using kvx::test::ChannelConfig;
-using kvx::test::OpenParams;
 using kvx::test::reader_state;
 using kvx::test::RecordingLine;
 using kvx::test::RecordingSink;
@@ -68,7 +67,7 @@ TEST_P(EngineCrash, FaultInSynthesisIsRecovered) {
     RecordingLine line;
     auto* channel = new CEngineChannel(&line);
     channel->SetSink(&sink);
-    if (channel->Start(OpenParams("test")) != 1 || !sink.WaitFor({1159, 0, 1})) {
+    if (channel->Start("test") != 1 || !sink.WaitFor({1159, 0, 1})) {
       complain << "the engine did not start\n";
       return;
     }
@@ -91,7 +90,7 @@ TEST_P(EngineCrash, FaultInSynthesisIsRecovered) {
     {
       CEngineChannel second(&second_line);
       second.SetSink(&second_sink);
-      if (second.Start(OpenParams("test")) != 1 || !second_sink.WaitFor({1159, 0, 1})) {
+      if (second.Start("test") != 1 || !second_sink.WaitFor({1159, 0, 1})) {
         complain << "no engine starts after the fault\n";
       }
     }

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "global/syc/sycdata.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycengine.h"
 
 namespace kvx_test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycengine.h"
 
 namespace kvx::test {
 

@@ -15,8 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "global/syc/sycregistry.h"
-#include "global/syc/sykimpl.h"
+#include "global/appl/appl.h"
+#include "global/appl/sycentry.h"
+#include "global/syc/sycengine.h"
 
 namespace kvx::test {
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "global/syc/sycengine.h"
 #include "tests/global/syc/syc_test_engine.h"
 
 namespace {

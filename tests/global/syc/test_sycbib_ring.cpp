@@ -65,7 +65,7 @@ TEST(SycRingTest, HighMarkSwitchesTheWriterToPassAndReportsOnce) {
     SycItem item = SycItemMake(SYC_SIL, i);
     ASSERT_GT(SycPut(p.writer, &item), 0);
   }
-  EXPECT_EQ(p.writer->mode, PASS);
+  EXPECT_EQ(p.writer->mode, SycTaskMode::PASS);
   ASSERT_EQ(TestEngine::routed().size(), 1u);
   const SycMastMsg& msg = TestEngine::routed()[0];
   EXPECT_EQ(msg.type, SYC_MSG_SMOD);

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "global/syc/sycengine.h"
 #include "tests/global/syc/syc_test_engine.h"
 
 namespace {
@@ -20,60 +21,60 @@ struct VerdictCase {
 
 TEST(SykGoTest, Verdicts) {
   const VerdictCase cases[] = {
-      {"no limits: go on", -1, STANDARD, STANDARD, [](SycTask*) {}, SYK_GO_ITEM},
-      {"no limits, starved: hand over", -1, STANDARD, STANDARD, [](SycTask* t) { SykStarved(t); }, SYK_GO_PASS},
-      {"flushed, nothing written: end", -1, STANDARD, STANDARD, [](SycTask* t) { SykFlushed(t); }, SYK_GO_END},
-      {"flushed after writing: hand over", -1, STANDARD, STANDARD,
+      {"no limits: go on", -1, SycTaskMode::STANDARD, SycTaskMode::STANDARD, [](SycTask*) {}, SYK_GO_ITEM},
+      {"no limits, starved: hand over", -1, SycTaskMode::STANDARD, SycTaskMode::STANDARD, [](SycTask* t) { SykStarved(t); }, SYK_GO_PASS},
+      {"flushed, nothing written: end", -1, SycTaskMode::STANDARD, SycTaskMode::STANDARD, [](SycTask* t) { SykFlushed(t); }, SYK_GO_END},
+      {"flushed after writing: hand over", -1, SycTaskMode::STANDARD, SycTaskMode::STANDARD,
        [](SycTask* t) {
          SykFlushed(t);
          t->items_written = 1;
        },
        SYK_GO_PASS},
-      {"go limit, nothing written: end", 10, STANDARD, STANDARD, [](SycTask* t) { t->go_count = 10; }, SYK_GO_END},
-      {"go limit, starved: hand over", 10, STANDARD, STANDARD,
+      {"go limit, nothing written: end", 10, SycTaskMode::STANDARD, SycTaskMode::STANDARD, [](SycTask* t) { t->go_count = 10; }, SYK_GO_END},
+      {"go limit, starved: hand over", 10, SycTaskMode::STANDARD, SycTaskMode::STANDARD,
        [](SycTask* t) {
          t->go_count = 10;
          SykStarved(t);
        },
        SYK_GO_PASS},
-      {"go limit after writing: hand over", 10, STANDARD, STANDARD,
+      {"go limit after writing: hand over", 10, SycTaskMode::STANDARD, SycTaskMode::STANDARD,
        [](SycTask* t) {
          t->go_count = 10;
          t->items_written = 3;
        },
        SYK_GO_PASS},
-      {"pass limit, nothing written: end", 10, STANDARD, STANDARD, [](SycTask* t) { t->passes = 10; }, SYK_GO_END},
-      {"below the limits: go on", 10, STANDARD, STANDARD, [](SycTask* t) { t->go_count = 3; }, SYK_GO_ITEM},
-      {"an end after a pass: end", -1, STANDARD, STANDARD,
+      {"pass limit, nothing written: end", 10, SycTaskMode::STANDARD, SycTaskMode::STANDARD, [](SycTask* t) { t->passes = 10; }, SYK_GO_END},
+      {"below the limits: go on", 10, SycTaskMode::STANDARD, SycTaskMode::STANDARD, [](SycTask* t) { t->go_count = 3; }, SYK_GO_ITEM},
+      {"an end after a pass: end", -1, SycTaskMode::STANDARD, SycTaskMode::STANDARD,
        [](SycTask* t) {
          t->fins = 1;
          t->passes = 1;
          t->no_limit = 0;
        },
        SYK_GO_END},
-      {"an end, no pass yet: hand over", -1, STANDARD, STANDARD,
+      {"an end, no pass yet: hand over", -1, SycTaskMode::STANDARD, SycTaskMode::STANDARD,
        [](SycTask* t) {
          t->fins = 1;
          t->no_limit = 0;
        },
        SYK_GO_PASS},
-      {"starved after a pass: end", -1, STANDARD, STANDARD,
+      {"starved after a pass: end", -1, SycTaskMode::STANDARD, SycTaskMode::STANDARD,
        [](SycTask* t) {
          SykStarved(t);
          t->passes = 1;
        },
        SYK_GO_END},
-      {"sub-mode pass: hand over", -1, STANDARD, PASS, [](SycTask*) {}, SYK_GO_PASS},
-      {"sub-mode pause: end", -1, STANDARD, PAUSE, [](SycTask*) {}, SYK_GO_END},
-      {"mode pass, no pass yet", -1, PASS, STANDARD, [](SycTask*) {}, SYK_GO_PASS},
-      {"mode pass after a pass", -1, PASS, STANDARD, [](SycTask* t) { t->passes = 1; }, SYK_GO_END},
-      {"mode pause", -1, PAUSE, STANDARD, [](SycTask*) {}, SYK_GO_END},
-      {"unknown mode", -1, 7, STANDARD, [](SycTask*) {}, SYK_GO_END},
-      {"continue, no limits", -1, CONTINUE, STANDARD, [](SycTask*) {}, SYK_GO_ITEM},
-      {"continue, limits: hand over", 10, CONTINUE, STANDARD, [](SycTask* t) { t->go_count = 10; }, SYK_GO_PASS},
-      {"continue, flushed", -1, CONTINUE, STANDARD, [](SycTask* t) { SykFlushed(t); }, SYK_GO_PASS},
-      {"status set", -1, STANDARD, STANDARD, [](SycTask* t) { t->status = 2; }, SYK_GO_END},
-      {"paused engine", -1, STANDARD, STANDARD, [](SycTask* t) { t->master->paused = 1; }, SYK_GO_END},
+      {"sub-mode pass: hand over", -1, SycTaskMode::STANDARD, SycTaskMode::PASS, [](SycTask*) {}, SYK_GO_PASS},
+      {"sub-mode pause: end", -1, SycTaskMode::STANDARD, SycTaskMode::PAUSE, [](SycTask*) {}, SYK_GO_END},
+      {"mode pass, no pass yet", -1, SycTaskMode::PASS, SycTaskMode::STANDARD, [](SycTask*) {}, SYK_GO_PASS},
+      {"mode pass after a pass", -1, SycTaskMode::PASS, SycTaskMode::STANDARD, [](SycTask* t) { t->passes = 1; }, SYK_GO_END},
+      {"mode pause", -1, SycTaskMode::PAUSE, SycTaskMode::STANDARD, [](SycTask*) {}, SYK_GO_END},
+      {"unknown mode", -1, 7, SycTaskMode::STANDARD, [](SycTask*) {}, SYK_GO_END},
+      {"continue, no limits", -1, SycTaskMode::CONTINUE, SycTaskMode::STANDARD, [](SycTask*) {}, SYK_GO_ITEM},
+      {"continue, limits: hand over", 10, SycTaskMode::CONTINUE, SycTaskMode::STANDARD, [](SycTask* t) { t->go_count = 10; }, SYK_GO_PASS},
+      {"continue, flushed", -1, SycTaskMode::CONTINUE, SycTaskMode::STANDARD, [](SycTask* t) { SykFlushed(t); }, SYK_GO_PASS},
+      {"status set", -1, SycTaskMode::STANDARD, SycTaskMode::STANDARD, [](SycTask* t) { t->status = 2; }, SYK_GO_END},
+      {"paused engine", -1, SycTaskMode::STANDARD, SycTaskMode::STANDARD, [](SycTask* t) { t->master->paused = 1; }, SYK_GO_END},
   };
   for (const VerdictCase& c : cases) {
     TestEngine te;
@@ -91,17 +92,17 @@ TEST(SykGoTest, Verdicts) {
 TEST(SykGoTest, ContinueFallsBackToStandard) {
   TestEngine te;
   SycTask* t = te.task(SYC_ITF_NULL, SYC_ITF_NULL);
-  t->mode = CONTINUE;
-  t->sub_mode = PASS;
+  t->mode = SycTaskMode::CONTINUE;
+  t->sub_mode = SycTaskMode::PASS;
   EXPECT_EQ(SykGo(te.get(), t), SYK_GO_PASS);
-  EXPECT_EQ(t->mode, STANDARD);
+  EXPECT_EQ(t->mode, SycTaskMode::STANDARD);
   EXPECT_EQ(t->starvations, 1);
 
-  t->mode = CONTINUE;
-  t->sub_mode = STANDARD;
+  t->mode = SycTaskMode::CONTINUE;
+  t->sub_mode = SycTaskMode::STANDARD;
   SykFlushed(t);
   EXPECT_EQ(SykGo(te.get(), t), SYK_GO_PASS);
-  EXPECT_EQ(t->mode, STANDARD);
+  EXPECT_EQ(t->mode, SycTaskMode::STANDARD);
 }
 
 TEST(SykGoTest, FirstCallOfATurnClearsItsCounters) {

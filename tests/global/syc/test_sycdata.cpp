@@ -13,7 +13,7 @@
 #include "base/byteio.h"
 #include "global/syc/sycdata.h"
 #include "global/syc/sycdata_mapping.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycengine.h"
 #include "stad_test_engine.h"
 
 namespace {

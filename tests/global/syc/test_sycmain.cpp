@@ -258,19 +258,6 @@ TEST(SycMainInitTest, UnsupportedModuleAndAbsentModules) {
   }
 }
 
-TEST(SycMainInitTest, ChannelNamingAnAbsentModuleFailsCleanly) {
-  EngineRun run;  // for its directory; the built-in registry is used here
-  run.write("canaux.dsc", "IN\nmdl null\ni/o null\nSYN\nmdl enlp\nOUT\nmdl null\ni/o null\n");
-  std::vector<std::string> args = {"korvex", "-v", run.path("voix.dsc"), "-c", run.path("canaux.dsc"),
-                                   "-e", run.path("log")};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  SycProcess* engine = nullptr;
-  EXPECT_EQ(SycMain(static_cast<int>(argv.size()), argv.data(), SYC_MAIN_INIT, &engine, nullptr), 1);
-  EXPECT_EQ(engine, nullptr);
-  EXPECT_NE(run.read("log").find("Module enlp non disponible dans ce moteur.\n"), std::string::npos) << run.read("log");
-}
-
 TEST(SycMainExecTest, MasterLinkEndsGivenOnTheCommandLineAreLeftAlone) {
   EngineRun run;
   run.write("canaux.dsc", "IN\nmdl src\ni/o null\nSYN\nmdl upper\nOUT\nmdl sink\ni/o null\n");
@@ -312,17 +299,6 @@ TEST(SycMainInitTest, VersionListing) {
   EXPECT_NE(log.find("MESSAGE\tupper     \tversion 1.0\t01/01/26 (test - upper case)\n"), std::string::npos) << log;
   EXPECT_NE(log.find("MESSAGE\tsrc\n"), std::string::npos) << log;
   EXPECT_NE(log.find("MESSAGE\tengine     \tcompiled      \t"), std::string::npos) << log;
-}
-
-TEST(SycMainInitTest, BuiltInRegistry) {
-  const SycModuleDesc* rows = SycRegistry();
-  ASSERT_EQ(SycRegistryRows(), 45);
-  EXPECT_STREQ(rows[0].text, "wininput");
-  EXPECT_STREQ(rows[20].text, "enlp   2.0     21/04/98 (parser - english)");
-  EXPECT_STREQ(rows[10].text, "file2sp\t  3.0\t10/01/96 (analyse linguistico-prosodique)");
-  EXPECT_STREQ(rows[44].text, "null");
-  EXPECT_EQ(rows[44].open, nullptr);
-  EXPECT_NE(rows[44].line_read_item, nullptr);
 }
 
 }  // namespace

@@ -114,10 +114,10 @@ TEST_F(RequestTest, PauseAndReprise) {
   task(1, 0)->go_count = 0;
   process(request(SYC_MSG_REPRISE, {}, 9, 0));
   EXPECT_EQ(ms->paused, 1);  // an older resume does not end a newer pause
-  task(0, 0)->mode = STANDARD;
+  task(0, 0)->mode = SycTaskMode::STANDARD;
   process(request(SYC_MSG_REPRISE, {}, 10, 0));
   EXPECT_EQ(ms->paused, 0);
-  EXPECT_EQ(task(0, 0)->mode, CONTINUE);
+  EXPECT_EQ(task(0, 0)->mode, SycTaskMode::CONTINUE);
   EXPECT_EQ(events(), (std::vector<std::string>{"intr src 2", "intr src 3"}));
 
   // The 16-bit sequence number wraps; a resume after the wrap still counts.
@@ -145,11 +145,11 @@ std::vector<uint8_t> mode_program(int n, int start_sub, int start_clear, int rol
 TEST_F(RequestTest, ModeProgram) {
   start();
   // Targets: the mark task (upper) then the memo task (sink).
-  process(request(SYC_MSG_MODE, mode_program(2, PASS, 0, 2, {{4, 5, 0, 4}, {8, 0, 0, 0}})));
+  process(request(SYC_MSG_MODE, mode_program(2, SycTaskMode::PASS, 0, 2, {{4, 5, 0, 4}, {8, 0, 0, 0}})));
   EXPECT_EQ(last_.result, 0);
   EXPECT_EQ(last_.ack, 0);
   EXPECT_TRUE(answers().empty());  // no answer
-  EXPECT_EQ(task(0, 0)->sub_mode, PASS);
+  EXPECT_EQ(task(0, 0)->sub_mode, SycTaskMode::PASS);
   EXPECT_EQ(task(1, 0)->sub_mode, 4);
   EXPECT_EQ(task(2, 0)->sub_mode, 8);
 }
@@ -157,11 +157,11 @@ TEST_F(RequestTest, ModeProgram) {
 TEST_F(RequestTest, ModeWithATargetBehindPausesEveryTask) {
   start();
   // First target the memo task (sink, last), then the synchro task (src, first).
-  process(request(SYC_MSG_MODE, mode_program(2, PASS, 0, 4, {{4, 0, 0, 1}, {8, 0, 0, 0}})));
+  process(request(SYC_MSG_MODE, mode_program(2, SycTaskMode::PASS, 0, 4, {{4, 0, 0, 1}, {8, 0, 0, 0}})));
   EXPECT_EQ(last_.result, -1);
   for (SycTask* t : tasks()) {
-    EXPECT_EQ(t->mode, PAUSE);
-    EXPECT_EQ(t->sub_mode, STANDARD);
+    EXPECT_EQ(t->mode, SycTaskMode::PAUSE);
+    EXPECT_EQ(t->sub_mode, SycTaskMode::STANDARD);
   }
   ASSERT_EQ(answers().size(), 1u);  // the error is answered
   EXPECT_EQ(answers()[0].result, -1);
@@ -169,19 +169,19 @@ TEST_F(RequestTest, ModeWithATargetBehindPausesEveryTask) {
 
 TEST_F(RequestTest, ModeCountBeyondThePayloadIsRefused) {
   start();
-  std::vector<uint8_t> p = mode_program(1, PASS, 0, 4, {});
+  std::vector<uint8_t> p = mode_program(1, SycTaskMode::PASS, 0, 4, {});
   p.resize(16);
   std::vector<uint8_t> bad = p;
   bad[0] = 200;  // 200 entries announced, none there
   process(request(SYC_MSG_MODE, bad));
   EXPECT_EQ(last_.result, -2);
-  for (SycTask* t : tasks()) EXPECT_EQ(t->sub_mode, STANDARD);
+  for (SycTask* t : tasks()) EXPECT_EQ(t->sub_mode, SycTaskMode::STANDARD);
 }
 
 TEST_F(RequestTest, SmodChecksItsTarget) {
   start();
   std::vector<uint8_t> p;
-  le32(p, PASS);
+  le32(p, SycTaskMode::PASS);
   le16(p, 1);  // before
   le16(p, 0);
   le16(p, SYC_SET_OUT);
@@ -193,8 +193,8 @@ TEST_F(RequestTest, SmodChecksItsTarget) {
   p[12] = 0;
   process(request(SYC_MSG_SMOD, p));
   EXPECT_EQ(last_.result, 0);
-  EXPECT_EQ(task(2, 0)->mode, PASS);
-  EXPECT_EQ(task(0, 0)->mode, PASS);
+  EXPECT_EQ(task(2, 0)->mode, SycTaskMode::PASS);
+  EXPECT_EQ(task(0, 0)->mode, SycTaskMode::PASS);
   EXPECT_EQ(task(0, 0)->watch_input, 1);
   EXPECT_EQ(task(1, 0)->watch_input, 1);
 
@@ -227,7 +227,7 @@ TEST_F(RequestTest, LevelsStopFluxmAndAnswers) {
   EXPECT_EQ(engine()->master_poll_due, 0);
 
   process(request(SYC_MSG_STOP, {}, 1, 0));  // not running: every task pauses
-  for (SycTask* t : tasks()) EXPECT_EQ(t->mode, PAUSE);
+  for (SycTask* t : tasks()) EXPECT_EQ(t->mode, SycTaskMode::PAUSE);
   SycMastMsg other_path = request(SYC_MSG_STOP);
   other_path.path = 2;
   process(other_path);

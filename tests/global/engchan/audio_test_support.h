@@ -14,7 +14,7 @@
 #include "tests/road/rate_scope.h"
 #include "tests/road/recording_sink.h"
 
-namespace wvo_test {
+namespace audio_test {
 
 using road::Frame;
 using road::kPaused;
@@ -22,24 +22,17 @@ using road::kRunning;
 using road::RateControlScope;
 using road::RecordingSink;
 
-// An engine instance that has nothing but its channel's bridge, with a
-// recording sink installed.
+// A channel's bridge with a recording sink installed.
 class BridgeChannel {
  public:
   BridgeChannel() {
     EXPECT_TRUE(BridgeServerInit(&bridge_));
     bridge_.sink = &sink_;
-    engine_ = static_cast<SycProcess*>(std::calloc(1, sizeof(SycProcess)));
-    engine_->bridge = &bridge_;
   }
-  ~BridgeChannel() {
-    std::free(engine_);
-    BridgeServerFree(&bridge_);
-  }
+  ~BridgeChannel() { BridgeServerFree(&bridge_); }
   BridgeChannel(const BridgeChannel&) = delete;
   BridgeChannel& operator=(const BridgeChannel&) = delete;
 
-  SycProcess* engine() { return engine_; }
   EngineBridge& bridge() { return bridge_; }
   RecordingSink& sink() { return sink_; }
   // What the client's WP_WAKEUP does: a new flow-control word and a post.
@@ -53,7 +46,6 @@ class BridgeChannel {
  private:
   EngineBridge bridge_{};
   RecordingSink sink_;
-  SycProcess* engine_;
 };
 
 inline std::vector<int16_t> tone(size_t samples) {
@@ -71,4 +63,4 @@ inline EventRecord event_of(const Frame& f) {
                      kvx::get_le32(f.data.data() + 8)};
 }
 
-}  // namespace wvo_test
+}  // namespace audio_test

@@ -1,4 +1,4 @@
-// The sample queue of the audio output: a byte ring that holds 16-bit
+// The sample queue of a channel's audio output: a byte ring that holds 16-bit
 // linear audio between the synthesiser and the client.
 //
 // An item that does not fit is refused, so that the caller holds it and
@@ -10,28 +10,28 @@
 #include <cstdint>
 #include <vector>
 
-class WvoQueue {
+class AudioQueue {
  public:
   static constexpr size_t kInitialSize = 65536;
 
-  WvoQueue() : ring_(kInitialSize) {}
+  AudioQueue() : m_ring(kInitialSize) {}
 
-  size_t size() const { return fill_; }
-  size_t capacity() const { return ring_.size(); }
-  bool empty() const { return fill_ == 0; }
-  bool below_half() const { return fill_ < ring_.size() / 2; }
+  size_t size() const { return m_fill; }
+  size_t capacity() const { return m_ring.size(); }
+  bool empty() const { return m_fill == 0; }
+  bool below_half() const { return m_fill < m_ring.size() / 2; }
 
   // Appends n bytes (zeros when data is null): true, or false when they do
   // not fit and are not larger than half of the ring.
   bool Put(const void* data, size_t n);
   // Moves at most n bytes to out; returns how many.
   size_t Take(void* out, size_t n);
-  void Clear() { head_ = fill_ = 0; }
+  void Clear() { m_head = m_fill = 0; }
 
  private:
   void Grow(size_t needed);
 
-  std::vector<uint8_t> ring_;
-  size_t head_ = 0;  // oldest byte
-  size_t fill_ = 0;
+  std::vector<uint8_t> m_ring;
+  size_t m_head = 0;  // oldest byte
+  size_t m_fill = 0;
 };

@@ -1,5 +1,5 @@
 // The sample queue: order across the ring's end, refusal and growth.
-#include "ecoute/waveout/wvo_queue.h"
+#include "global/engchan/audioqueue.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ std::vector<uint8_t> bytes(size_t n, uint8_t first) {
   return v;
 }
 
-TEST(WvoQueue, KeepsTheOrderAcrossTheEndOfTheRing) {
-  WvoQueue q;
+TEST(AudioQueue, KeepsTheOrderAcrossTheEndOfTheRing) {
+  AudioQueue q;
   const auto a = bytes(40000, 1);
   ASSERT_TRUE(q.Put(a.data(), a.size()));
   std::vector<uint8_t> out(30000);
@@ -34,8 +34,8 @@ TEST(WvoQueue, KeepsTheOrderAcrossTheEndOfTheRing) {
   EXPECT_TRUE(q.empty());
 }
 
-TEST(WvoQueue, RefusesWhatDoesNotFitUnlessItIsLargerThanHalf) {
-  WvoQueue q;
+TEST(AudioQueue, RefusesWhatDoesNotFitUnlessItIsLargerThanHalf) {
+  AudioQueue q;
   ASSERT_TRUE(q.Put(nullptr, 40000));
   EXPECT_FALSE(q.below_half());
   EXPECT_FALSE(q.Put(nullptr, 30000)) << "fits once the client has taken some";

@@ -7,14 +7,14 @@
 #include <chrono>
 #include <memory>
 
-#include "ecoute/waveout/audiodest.h"
 #include "ecoute/waveout/wvo_format.h"
-#include "server/serversettings.h"
-#include "wvo_test_support.h"
+#include "global/engchan/audiodest.h"
+#include "global/engchan/serverconf.h"
+#include "audio_test_support.h"
 
 namespace {
 
-using namespace wvo_test;
+using namespace audio_test;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRate = 8000;
@@ -28,7 +28,7 @@ class PacingTest : public ::testing::Test {
  protected:
   std::unique_ptr<CAudioDest> Make() {
     channel_.sink().set_client_word(kRunning | kClientFree);
-    return std::unique_ptr<CAudioDest>(CAudioDest::Create(channel_.engine(), kRate, WAVE_FORMAT_PCM));
+    return CAudioDest::Create(&channel_.bridge(), kRate, WAVE_FORMAT_PCM, kvx::server_capacity());
   }
   // Queues ms of audio as one text and pumps until it is reported done.
   static void Speak(CAudioDest& dest, int ms) {
@@ -42,14 +42,14 @@ class PacingTest : public ::testing::Test {
   }
   // Puts the shared clock RT_AHEAD_LIMIT_MS ahead, as if other channels had
   // just produced that much audio: from then on each block waits its time.
-  static void PrimeSharedClock() { ASSERT_EQ(rt_pace_shared(RT_AHEAD_LIMIT_MS, WVO_PACING_KEY, 1), 0); }
+  static void PrimeSharedClock() { ASSERT_EQ(rt_pace_shared(RT_AHEAD_LIMIT_MS, AUDIO_PACING_KEY, 1), 0); }
 
   RateControlScope rate_{1};
   BridgeChannel channel_;
 };
 
 TEST_F(PacingTest, Capacity999RunsFasterThanRealTime) {
-  rate_.SetCapacity(kvx::server_settings::kCapacityUnpaced);
+  rate_.SetCapacity(kvx::kCapacityUnpaced);
   PrimeSharedClock();
   for (int mode : {RT_MODE_SHARED, RT_MODE_BATCH}) {
     ASSERT_EQ(rt_set_mode(mode), 0);

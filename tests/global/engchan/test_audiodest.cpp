@@ -1,32 +1,32 @@
 // The audio destination object against a scripted client: block sizes
 // within the reported free space, a paused client, finished texts, events,
 // coded items and refused blocks.
-#include "ecoute/waveout/audiodest.h"
+#include "global/engchan/audiodest.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "ecoute/waveout/wvo_format.h"
+#include "global/engchan/serverconf.h"
 #include "global/syc/sycitems.h"
-#include "server/serversettings.h"
-#include "wvo_test_support.h"
+#include "audio_test_support.h"
 
 namespace {
 
-using namespace wvo_test;
+using namespace audio_test;
 
 class AudioDestTest : public ::testing::Test {
  protected:
   std::unique_ptr<CAudioDest> Make(int coding = WAVE_FORMAT_PCM, int rate = 8000) {
-    return std::unique_ptr<CAudioDest>(CAudioDest::Create(channel_.engine(), rate, coding));
+    return CAudioDest::Create(&channel_.bridge(), rate, coding, kvx::server_capacity());
   }
   // Pumps until the queue is empty (or nothing moves any more).
   static void Drain(CAudioDest& dest) {
     for (int i = 0; i < 1000 && dest.queued_bytes() > 0; ++i) dest.IADPump();
   }
 
-  RateControlScope rate_{kvx::server_settings::kCapacityUnpaced};
+  RateControlScope rate_{kvx::kCapacityUnpaced};
   BridgeChannel channel_;
 };
 

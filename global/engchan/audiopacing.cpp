@@ -1,33 +1,31 @@
-// Pacing of the audio output (see wvo_pacing.h).
-#include "ecoute/waveout/wvo_pacing.h"
+// Pacing of a channel's audio output (see audiopacing.h).
+#include "global/engchan/audiopacing.h"
 
-#include "ecoute/waveout/iaudioout.h"
-#include "server/serversettings.h"
+#include "global/engchan/serverconf.h"
+#include "global/syc/sycaudio.h"
 
 namespace {
 
-constexpr int kUnpaced = kvx::server_settings::kCapacityUnpaced;
+constexpr int kUnpaced = kvx::kCapacityUnpaced;
 
 }  // namespace
 
-void wvo_pacing_init(WvoPacing* pacing, RtClock* clock) {
+void audio_pacing_init(AudioPacing* pacing, RtClock* clock, int capacity) {
   pacing->mode = rt_get_mode();
   if (pacing->mode == RT_MODE_BATCH) rt_wait_until(clock, 1);
   pacing->total_ms = 0;
-  wvo_pacing_restart(pacing);
+  pacing->capacity = capacity;
+  audio_pacing_restart(pacing);
 }
 
-void wvo_pacing_restart(WvoPacing* pacing) {
-  pacing->capacity = kvx::server_settings::Capacity();
-  pacing->first_block = 1;
-}
+void audio_pacing_restart(AudioPacing* pacing) { pacing->first_block = 1; }
 
-int wvo_block_ms(int length, int block_size, int rate) {
+int audio_block_ms(int length, int block_size, int rate) {
   if (block_size <= 0 || rate <= 0) return 0;
   return static_cast<int>(static_cast<int64_t>(length) * (1000 / block_size) / rate);
 }
 
-int wvo_pace_block(WvoPacing* pacing, RtClock* clock, int kind, int ms) {
+int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int ms) {
   if (pacing->capacity == kUnpaced) return 1;
   const bool paced = kind == IAD_DATA_AUDIO || (kind == IAD_DATA_CODED && pacing->mode == RT_MODE_CHANNEL_LIMIT);
   if (!paced) return 1;
@@ -53,11 +51,11 @@ int wvo_pace_block(WvoPacing* pacing, RtClock* clock, int kind, int ms) {
       // means that more channels run than allowed.
       return rt_peek_channels() > pacing->capacity ? 0 : 1;
     default:
-      return rt_pace_shared(ms, WVO_PACING_KEY, pacing->capacity) == 0 ? 1 : 0;
+      return rt_pace_shared(ms, AUDIO_PACING_KEY, pacing->capacity) == 0 ? 1 : 0;
   }
 }
 
-void wvo_pace_phoneme(WvoPacing* pacing, RtClock* clock, int ms) {
+void audio_pace_phoneme(AudioPacing* pacing, RtClock* clock, int ms) {
   if (pacing->mode != RT_MODE_CHANNEL_LIMIT || pacing->capacity == kUnpaced) return;
-  rt_pace(ms, WVO_PACING_KEY, &pacing->total_ms, clock);
+  rt_pace(ms, AUDIO_PACING_KEY, &pacing->total_ms, clock);
 }

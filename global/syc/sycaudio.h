@@ -1,15 +1,15 @@
-// The audio destination object of a channel's audio output module.
-//
-// The audio output module creates one object per channel and registers it in
-// the channel's bridge; the scheduler step then lets it run one output pass
-// through the bridge at every step (IADPump). The module itself queues
-// linear audio, hands over coded items, registers events and waits for the
-// client through the other operations.
+// The audio output an engine's channel gives the audio output module: it
+// queues the module's linear audio, hands its coded items and events to
+// the client, paces the output against real time and follows the client's
+// flow control. The channel creates one per module context on request
+// (SycOpenAudio) and runs one output pass of it at every scheduler step.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 struct SycItem;
+struct SycProcess;
 
 // Results of one waiting step in linear mode.
 enum : int {
@@ -26,7 +26,7 @@ enum : int {
   IAD_EVENT_TEXT_END = 3,  // end of the text: report it done once it is sent
 };
 
-// Data kinds handed to DataSet (the kind of the WPN_DATA frame).
+// Data kinds handed to DataSet (the kind of the client's data frame).
 enum : int {
   IAD_DATA_AUDIO = 1,
   IAD_DATA_EVENT = 3,
@@ -68,10 +68,15 @@ class IAudioOut {
   virtual uint32_t IADGetStatus() = 0;
   // Drops everything queued and starts over (clear and reset).
   virtual void Reset() = 0;
-  // Sends one data block of the given kind through the notification sink,
-  // paced: 1 sent, 0 refused or failed (the object is then in its error
-  // state).
+  // Sends one data block of the given kind to the client, paced: 1 sent,
+  // 0 refused or failed (the object is then in its error state).
   virtual int DataSet(int kind, const void* data, int length) = 0;
-  // Sends WPN_AUDIONOTIF with the given code and value (no answer).
+  // Tells the client an audio notification code and value (no answer).
   virtual void AudioNotif(int code, int value) = 0;
 };
+
+// The audio output of the engine's channel at rate Hz in an output coding
+// (a WAVE format tag the module has checked). An engine without a channel
+// gets an output that takes everything and sends nothing. Null when the
+// channel cannot create one.
+std::unique_ptr<IAudioOut> SycOpenAudio(SycProcess* engine, int rate, int coding);

@@ -1,6 +1,7 @@
 // The notification connection from the server to one client, as the engine
 // side uses it: audio blocks and events go to the client as notification
-// frames, some of which wait for the client's 4-byte answer.
+// frames, some of which wait for the client's 4-byte answer. The server
+// implements it over its socket.
 //
 // Only the channel's engine thread sends, and always while it holds the
 // channel lock; the main thread creates, installs and frees the sink.
@@ -10,8 +11,8 @@
 
 class CAbstractLineStatus;
 
-// What the engine side passes as lparam with WPN_DATA (74): the address of
-// this record, cast to intptr_t. The sink copies `length` bytes of `data`
+// What the engine side passes as lparam with a data notification
+// (kNotifyData): the address of this record, cast to intptr_t. The sink copies `length` bytes of `data`
 // into the frame; the address itself never leaves the process.
 struct SpeechNotifyData {
   uint32_t kind = 0;
@@ -21,6 +22,19 @@ struct SpeechNotifyData {
 
 class CSpeechNotifySink {
  public:
+  // The notifications the engine side sends. Their values are the
+  // notification identifiers of the wire protocol, which the server's sink
+  // puts in its frames unchanged (it checks that the two agree).
+  enum NotifyId : uint32_t {
+    kNotifyData = 74,               // an audio block or an event record
+    kNotifyParamChanged = 1130,     // pitch (1), speed (2) or volume (3) changed
+    kNotifyAudioNotif = 1140,       // an audio notification code and value
+    kNotifyFreeSpaceStatus = 1143,  // asks the client's flow-control word
+    kNotifyNeedText = 1154,         // the engine waits for text
+    kNotifyTextDone = 1156,         // a text's audio is all sent
+    kNotifyStatus = 1159,           // start, reset and refusal reports
+  };
+
   virtual ~CSpeechNotifySink() = default;
 
   // Sends one frame that asks for no answer. 1 sent, 0 otherwise.

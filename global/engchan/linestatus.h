@@ -1,12 +1,11 @@
 // The per-connection line of the server's status display, as the engine
-// channel and the notification connection see it.
+// channel and the notification connection see it. The server implements
+// it; nothing here names the server's own classes.
 //
 // The engine thread writes states and byte counts; the main thread reads
 // them when it draws. States: 0 Initializing, 1 Ready, 2 Speaking, 3 Error,
 // 4 Ending, 5 Ended (any other value is taken as 3).
 #pragma once
-
-class CClientContext;
 
 class CAbstractLineStatus {
  public:
@@ -30,7 +29,7 @@ class CAbstractLineStatus {
   // Stores the voice identifier (at most 149 characters) and looks its mode
   // up to learn the line's real-time byte rate.
   virtual void SetVoiceName(const char* name) = 0;
-  // Stores the state and tells the owning client connection.
+  // Stores the state (and tells whoever owns the line).
   virtual void SetState(int state) = 0;
   virtual const char* GetStateText() const = 0;
   virtual const char* GetClientName() const = 0;
@@ -39,5 +38,4 @@ class CAbstractLineStatus {
   // as text.
   virtual const char* GetRateText() = 0;
   virtual int GetModeIndex() const = 0;
-  virtual void SetOwner(CClientContext* owner) = 0;
 };

@@ -1,39 +1,39 @@
-// Pacing of the audio output against real time, by rate mode, through the
-// rate control shared by the server processes.
+// Pacing of a channel's audio output against real time, by rate mode,
+// through the rate control shared by the server processes.
 //
 // Rate modes 0 and 2 pace every audio block against the shared clock, so
 // that all channels together stay within the capacity (in real-time channel
 // units). Rate mode 1 lets a channel run ahead on its own clock and makes
 // the next text wait until that clock is reached. Rate mode 3 only limits
 // the number of channels; its pacing is done per phoneme on the channel's
-// clock. A capacity of 999 switches pacing off.
+// clock. A capacity of kCapacityUnpaced (999) switches pacing off.
 #pragma once
 
 #include "global/syc/rtshared.h"
 
-inline constexpr int WVO_PACING_KEY = 0;  // caller key of this process's pacing calls
+inline constexpr int AUDIO_PACING_KEY = 0;  // caller key of this process's pacing calls
 
-struct WvoPacing {
+struct AudioPacing {
   int mode;         // rate mode read when the output was created
-  int capacity;     // read at creation, after each text and at each reset
+  int capacity;     // the channel's capacity setting
   int first_block;  // the next block is the first of a text
   int total_ms;     // rate mode 3: audio time counted on the channel's clock
 };
 
-// Reads the rate mode and the capacity; the next block is a text's first.
-// In rate mode 1 the channel's clock starts now.
-void wvo_pacing_init(WvoPacing* pacing, RtClock* clock);
-// A new text begins: the capacity is read again.
-void wvo_pacing_restart(WvoPacing* pacing);
+// Reads the rate mode and keeps the capacity; the next block is a text's
+// first. In rate mode 1 the channel's clock starts now.
+void audio_pacing_init(AudioPacing* pacing, RtClock* clock, int capacity);
+// A new text begins.
+void audio_pacing_restart(AudioPacing* pacing);
 
 // The duration in ms of length bytes of output at rate Hz, block_size bytes
 // a sample.
-int wvo_block_ms(int length, int block_size, int rate);
+int audio_block_ms(int length, int block_size, int rate);
 
 // Paces one data block of the given kind (1 audio, 6 coded, others are not
 // paced) lasting ms. 1: it may be sent; 0: it is refused (rate control out
 // of reach, or more channels running than the capacity allows).
-int wvo_pace_block(WvoPacing* pacing, RtClock* clock, int kind, int ms);
+int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int ms);
 
 // Rate mode 3: paces one phoneme of ms on the channel's clock.
-void wvo_pace_phoneme(WvoPacing* pacing, RtClock* clock, int ms);
+void audio_pace_phoneme(AudioPacing* pacing, RtClock* clock, int ms);

@@ -1,0 +1,24 @@
+// The engine instance as a module sees it: a handle that every framework
+// call takes. Its fields belong to the framework (sycengine.h); a module
+// reads what it needs through the functions below, the voice table through
+// global/appl/vox.h and its static data through global/syc/sycdata.h.
+#pragma once
+
+#include <cstdint>
+
+struct SycProcess;
+class SycHost;
+
+// The engine's name (its process name, -P, or argv[0]).
+const char* SycEngineName(const SycProcess* engine);
+// The debug level (-g) and the item trace level (-f).
+int SycEngineDebug(const SycProcess* engine);
+int SycEngineItemTrace(const SycProcess* engine);
+// Voices named in the engine's voice table.
+int SycEngineVoiceCount(const SycProcess* engine);
+// The channel that runs the engine (global/syc/sychost.h), null when the
+// engine runs on its own.
+SycHost* SycEngineHost(const SycProcess* engine);
+
+// Flags of the engine entry (SycMain): init, exec and close, combined.
+enum : int32_t { SYC_MAIN_INIT = 1, SYC_MAIN_EXEC = 2, SYC_MAIN_CLOSE = 4 };
