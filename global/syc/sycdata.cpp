@@ -532,6 +532,10 @@ void SycStaticDataFree(SycProcess* engine, int segment, int32_t offset) {
   kvx::stad_free_block(sd, segment, offset);
 }
 
+uint8_t* SycStaticDataBase(SycProcess* engine, int segment) {
+  return engine != nullptr && kvx::stad_segment_ok(segment) ? engine->stad_base[segment] : nullptr;
+}
+
 void* SycStaticDataAddr(SycProcess* engine, int segment, int32_t offset) {
   if (engine == nullptr || offset == 0 || !kvx::stad_segment_ok(segment) || engine->stad_base[segment] == nullptr) {
     return nullptr;

@@ -161,6 +161,8 @@ void SycStaticDataFree(SycProcess* engine, int segment, int32_t offset);
 
 // Address of an offset in a segment (null for offset 0), and back.
 void* SycStaticDataAddr(SycProcess* engine, int segment, int32_t offset);
+// The base of a segment (offsets stored in it are relative to it), or null.
+uint8_t* SycStaticDataBase(SycProcess* engine, int segment);
 int32_t SycStaticDataOffset(SycProcess* engine, int segment, const void* address);
 // Copies a string into a new block of the segment; its offset, 0 on failure.
 int32_t SycStaticDataStrdup(SycProcess* engine, int segment, const char* text);

@@ -1,4 +1,8 @@
 // What a module may read of its engine instance (see sycprocess.h).
+#include <cstdlib>
+#include <cstring>
+
+#include "global/syc/sycdata.h"
 #include "global/syc/sycengine.h"
 
 const char* SycEngineName(const SycProcess* engine) { return engine->name; }
@@ -7,6 +11,33 @@ int SycEngineDebug(const SycProcess* engine) { return engine->debug; }
 
 int SycEngineItemTrace(const SycProcess* engine) { return engine->item_trace; }
 
+SycVoice* SycEngineVoices(const SycProcess* engine) { return engine->voices; }
+
 int SycEngineVoiceCount(const SycProcess* engine) { return engine->voice_count; }
 
+const char* SycEngineVoiceDir(const SycProcess* engine) { return engine->voice_dir; }
+
 SycHost* SycEngineHost(const SycProcess* engine) { return engine != nullptr ? engine->host : nullptr; }
+
+SycProcess* SycBareEngineNew(const char* name, FILE* messages) {
+  auto* engine = static_cast<SycProcess*>(std::calloc(1, sizeof(SycProcess)));
+  if (engine == nullptr) return nullptr;
+  engine->name = strdup(name != nullptr ? name : "");
+  if (engine->name == nullptr) {
+    std::free(engine);
+    return nullptr;
+  }
+  engine->msg = messages;
+  for (int k = 0; k < 2; ++k) {
+    engine->master_fd[k] = -1;
+    engine->extra_fd[k] = -1;
+  }
+  return engine;
+}
+
+void SycBareEngineFree(SycProcess* engine) {
+  if (engine == nullptr) return;
+  SycStaticDataReleaseExec(engine);
+  std::free(engine->name);
+  std::free(engine);
+}

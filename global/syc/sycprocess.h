@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 struct SycProcess;
+struct SycVoice;  // global/appl/vox.h
 class SycHost;
 
 // The engine's name (its process name, -P, or argv[0]).
@@ -14,11 +16,22 @@ const char* SycEngineName(const SycProcess* engine);
 // The debug level (-g) and the item trace level (-f).
 int SycEngineDebug(const SycProcess* engine);
 int SycEngineItemTrace(const SycProcess* engine);
-// Voices named in the engine's voice table.
+// The voice table (SycVoice entries, global/appl/vox.h), the number of
+// voices named in it, and the voice directory (may be null).
+SycVoice* SycEngineVoices(const SycProcess* engine);
 int SycEngineVoiceCount(const SycProcess* engine);
+const char* SycEngineVoiceDir(const SycProcess* engine);
 // The channel that runs the engine (global/syc/sychost.h), null when the
 // engine runs on its own.
 SycHost* SycEngineHost(const SycProcess* engine);
+
+// A bare engine instance, for tools and tests that run the framework's
+// loaders on their own: no modules, no channels, no static data until
+// SycStaticDataInit; its messages go to messages (which it never closes).
+// Null when memory runs out. SycBareEngineFree releases its static data
+// and frees it.
+SycProcess* SycBareEngineNew(const char* name, FILE* messages);
+void SycBareEngineFree(SycProcess* engine);
 
 // Flags of the engine entry (SycMain): init, exec and close, combined.
 enum : int32_t { SYC_MAIN_INIT = 1, SYC_MAIN_EXEC = 2, SYC_MAIN_CLOSE = 4 };

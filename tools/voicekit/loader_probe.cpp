@@ -27,27 +27,27 @@ std::string one_line(const std::string& text) {
 }  // namespace
 
 LoaderProbe::LoaderProbe() {
-  engine_.name = const_cast<char*>("voicekit");
-  engine_.msg = open_memstream(&text_, &size_);
-  ready_ = engine_.msg != nullptr && SycStaticDataInit(&engine_, nullptr, nullptr, 0, 0) == 1;
+  messages_ = open_memstream(&text_, &size_);
+  if (messages_ != nullptr) engine_ = SycBareEngineNew("voicekit", messages_);
+  ready_ = engine_ != nullptr && SycStaticDataInit(engine_, nullptr, nullptr, 0, 0) == 1;
 }
 
 LoaderProbe::~LoaderProbe() {
-  if (engine_.stad != nullptr) SycStaticDataReleaseExec(&engine_);
-  if (engine_.msg != nullptr) std::fclose(engine_.msg);
+  SycBareEngineFree(engine_);
+  if (messages_ != nullptr) std::fclose(messages_);
   std::free(text_);
 }
 
 const void* LoaderProbe::load(SycStadLoader loader, const std::string& path, intptr_t user) {
   if (!ready_) return nullptr;
-  SycStad* stad = SycGetStad(&engine_, SYC_STAD_EXEC, SYC_STAD_LOAD_NAMED, path.c_str(), nullptr);
-  if (stad == nullptr || SycLoadStad(loader, &engine_, SYC_STAD_EXEC, stad, user) == 0) return nullptr;
-  return SycStaticDataAddr(&engine_, SYC_STAD_EXEC, stad->handle);
+  SycStad* stad = SycGetStad(engine_, SYC_STAD_EXEC, SYC_STAD_LOAD_NAMED, path.c_str(), nullptr);
+  if (stad == nullptr || SycLoadStad(loader, engine_, SYC_STAD_EXEC, stad, user) == 0) return nullptr;
+  return SycStaticDataAddr(engine_, SYC_STAD_EXEC, stad->handle);
 }
 
 std::string LoaderProbe::take_complaints() {
-  if (engine_.msg == nullptr) return "the probe engine has no message stream";
-  std::fflush(engine_.msg);
+  if (messages_ == nullptr) return "the probe engine has no message stream";
+  std::fflush(messages_);
   const std::string text(text_ + taken_, size_ - taken_);
   taken_ = size_;
   size_t first = std::string::npos;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "global/syc/sycdata.h"
@@ -26,10 +27,11 @@ class LoaderProbe {
   // each message on one line; empty when there were none.
   std::string take_complaints();
 
-  SycProcess* engine() { return &engine_; }
+  SycProcess* engine() { return engine_; }
 
  private:
-  SycProcess engine_{};
+  SycProcess* engine_ = nullptr;
+  FILE* messages_ = nullptr;
   char* text_ = nullptr;
   size_t size_ = 0;
   size_t taken_ = 0;

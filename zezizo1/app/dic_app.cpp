@@ -58,7 +58,8 @@ AppVoice* AppVoiceTable::voice(int index) {
 
 bool AppVoiceTable::open(const int32_t* flags) {
   try {
-    m_voices.resize(static_cast<size_t>(m_engine->voice_count > 0 ? m_engine->voice_count : 0));
+    const int voices = SycEngineVoiceCount(m_engine);
+    m_voices.resize(static_cast<size_t>(voices > 0 ? voices : 0));
   } catch (const std::bad_alloc&) {
     SycMsg(m_engine, SYC_LVL_INTERVENTION, "Module %s : allocation memoire impossible pour le stockage des voix.\n",
            m_short_name.c_str());
@@ -66,7 +67,7 @@ bool AppVoiceTable::open(const int32_t* flags) {
   }
   for (int i = 0; i < count(); ++i) {
     AppVoice& v = m_voices[static_cast<size_t>(i)];
-    const SycVoice& desc = m_engine->voices[i];
+    const SycVoice& desc = SycEngineVoices(m_engine)[i];
     v.language = desc.language;
     if (flags[i] == 0) continue;
     const char* name = vox_name(m_engine, i);
@@ -74,7 +75,7 @@ bool AppVoiceTable::open(const int32_t* flags) {
     v.dict = open_dictionary(desc.dict_desc);
     if (v.dict != nullptr)
       v.rules = std::strcmp(desc.rule_file, "-") != 0
-                    ? locate_rules(desc.rule_file, m_engine->voice_dir != nullptr ? m_engine->voice_dir : "")
+                    ? locate_rules(desc.rule_file, SycEngineVoiceDir(m_engine) != nullptr ? SycEngineVoiceDir(m_engine) : "")
                     : locate_rules(v.dict->rules_name.c_str(), v.dict->directory.c_str());
     if (v.dict == nullptr || v.rules == nullptr) {
       v.dict = nullptr;
@@ -97,7 +98,7 @@ AppDictionary* AppVoiceTable::open_dictionary(const char* name) {
   if (std::strcmp(name, "-") == 0) name = kDefaultDescriptor;
   const std::string key = resource_dir(m_engine, "DescDir");
   const std::string fallback = kvx::data_path(kDefaultDir);
-  const char* dirs[] = {key.c_str(), fallback.c_str(), m_engine->voice_dir, nullptr};
+  const char* dirs[] = {key.c_str(), fallback.c_str(), SycEngineVoiceDir(m_engine), nullptr};
   SycStad* stad = SycGetStadList(m_engine, SYC_STAD_INIT, SYC_STAD_LOAD_FOUND, name, dirs);
   if (stad == nullptr) {
     SycMsg(m_engine, SYC_LVL_INTERVENTION, "Impossible de localiser le descripteur de dicophone %s,", name);
@@ -218,7 +219,7 @@ bool AppVoiceTable::load_data(AppVoice& v) {
     return false;
   }
   const DicophonPhones* phones = stad_data<DicophonPhones>(m_engine, SYC_STAD_EXEC, d.phones);
-  v.env.reset(new (std::nothrow) RuleEnv(m_engine, m_task, RuleSegment(m_engine->stad_base[SYC_STAD_EXEC]),
+  v.env.reset(new (std::nothrow) RuleEnv(m_engine, m_task, RuleSegment(SycStaticDataBase(m_engine, SYC_STAD_EXEC)),
                                           stad_data<RuleBase>(m_engine, SYC_STAD_EXEC, v.rules), phones));
   if (!v.env) {
     release_data(v);

@@ -4,7 +4,6 @@
 
 #include "global/appl/standard.h"
 #include "global/appl/vox.h"
-#include "global/syc/sycregistry.h"
 #include "zezizo1/app/choix.h"
 
 #define APP_WHERE(task) SycMsgWhere((task), APP_SOURCE_SYC_APP, __LINE__)
@@ -238,7 +237,7 @@ void AppMatcher::Step(SycTask* task) {
 }
 
 int AppMatcher::Intr(SycTask*, int code, void* argument) {
-  if (m_engine->item_trace > 7)
+  if (SycEngineItemTrace(m_engine) > 7)
     SycMsg(m_engine, SYC_LVL_TRACE, "Interruption requete %s\n",
            code == SYC_INT_RESET ? "SYC_INT_RESET" : code == SYC_INT_CLEAR ? "SYC_INT_CLEAR" : "non traitee");
   if (code != SYC_INT_CLEAR && code != SYC_INT_RESET) return 0;
@@ -251,55 +250,4 @@ int AppMatcher::Intr(SycTask*, int code, void* argument) {
   return result;
 }
 
-// ---------------------------------------------------------------------------
-// Registry entries.
-
-namespace {
-
-AppMatcher* matcher(SycTask* task) { return static_cast<AppMatcher*>(SycData(task)); }
-
-int appr_init_gbl(int32_t*, int, char**, SycProcess*) { return 1; }
-int appr_close_gbl() { return 1; }
-
-int appr_open(SycTask* task, int32_t* voices, int argc, char** argv, SycProcess*) {
-  void* block = SycOpen(task, static_cast<int>(sizeof(AppMatcher)), 0);
-  if (block == nullptr) return 0;
-  AppMatcher* m = ::new (block) AppMatcher();
-  if (m->Open(task, voices, argc, argv)) return 1;
-  m->~AppMatcher();
-  SycClose(task);
-  return 0;
-}
-
-int appr_exec(SycTask* task) {
-  AppMatcher* m = matcher(task);
-  for (;;) {
-    switch (SykGo(task->engine, task)) {
-      case SYK_GO_ITEM: m->Step(task); break;
-      case SYK_GO_PASS: SykPass(task); break;
-      case SYK_GO_END: return SykEnd(task);
-      default:
-        APP_WHERE(task);
-        SycMsg(task->engine, SYC_LVL_PERTE, "Unknown SykGo return value \n");
-        SycPutFin(task, 48);
-        break;
-    }
-  }
-}
-
-int appr_close(SycTask* task) {
-  if (AppMatcher* m = matcher(task)) m->~AppMatcher();
-  SycClose(task);
-  return 1;
-}
-
-int appr_intr(SycTask* task, int code, void* argument) {
-  AppMatcher* m = matcher(task);
-  return m != nullptr ? m->Intr(task, code, argument) : 0;
-}
-
-}  // namespace
-
-SycModuleDesc appr_module_desc() {
-  return syc_module_row(APPR_TEXT, appr_init_gbl, appr_open, appr_exec, appr_close, appr_close_gbl, appr_intr);
-}
+SycModuleDesc appr_module_desc() { return syc::ModuleRow<AppMatcher>(APPR_TEXT); }

@@ -37,17 +37,15 @@ DicophonPhones phone_table() {
 class QuietEngine {
  public:
   QuietEngine() {
-    m_engine.name = const_cast<char*>("fuzz");
-    m_ok = SycStaticDataInit(&m_engine, nullptr, nullptr, 0, 0) == 1;
+    m_engine = SycBareEngineNew("fuzz", nullptr);
+    m_ok = m_engine != nullptr && SycStaticDataInit(m_engine, nullptr, nullptr, 0, 0) == 1;
   }
-  ~QuietEngine() {
-    if (m_engine.stad != nullptr) SycStaticDataReleaseExec(&m_engine);
-  }
-  SycProcess* get() { return &m_engine; }
+  ~QuietEngine() { SycBareEngineFree(m_engine); }
+  SycProcess* get() { return m_engine; }
   bool ok() const { return m_ok; }
 
  private:
-  SycProcess m_engine{};
+  SycProcess* m_engine = nullptr;
   bool m_ok = false;
 };
 
@@ -65,7 +63,7 @@ int32_t compile(SycProcess* engine, DicophonPhones* phones, const std::string& t
 }
 
 RuleEnv env_of(SycProcess* engine, int32_t base, const DicophonPhones* phones) {
-  return RuleEnv(engine, nullptr, RuleSegment(engine->stad_base[SYC_STAD_EXEC]),
+  return RuleEnv(engine, nullptr, RuleSegment(SycStaticDataBase(engine, SYC_STAD_EXEC)),
                  static_cast<const RuleBase*>(SycStaticDataAddr(engine, SYC_STAD_EXEC, base)), phones);
 }
 

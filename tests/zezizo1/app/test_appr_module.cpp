@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "global/syc/sycengine.h"
 #include "tests/zezizo1/app/voice_fixture.h"
 
 namespace {

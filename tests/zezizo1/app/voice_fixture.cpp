@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "base/byteio.h"
-#include "global/syc/sycregistry.h"
+#include "global/appl/appl.h"
+#include "global/appl/sycentry.h"
+#include "global/syc/sycengine.h"
 #include "zezizo1/app/syc_app.h"
 
 namespace app_test {
