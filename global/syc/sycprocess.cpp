@@ -17,6 +17,10 @@ int SycEngineVoiceCount(const SycProcess* engine) { return engine->voice_count; 
 
 const char* SycEngineVoiceDir(const SycProcess* engine) { return engine->voice_dir; }
 
+const char* SycEngineInputLine(const SycProcess* engine) {
+  return engine->options != nullptr ? engine->options->in_line : nullptr;
+}
+
 SycHost* SycEngineHost(const SycProcess* engine) { return engine != nullptr ? engine->host : nullptr; }
 
 SycProcess* SycBareEngineNew(const char* name, FILE* messages) {

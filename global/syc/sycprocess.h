@@ -21,6 +21,9 @@ int SycEngineItemTrace(const SycProcess* engine);
 SycVoice* SycEngineVoices(const SycProcess* engine);
 int SycEngineVoiceCount(const SycProcess* engine);
 const char* SycEngineVoiceDir(const SycProcess* engine);
+// The input line named with -i while the engine initialises (null once init
+// is over, or when none was named).
+const char* SycEngineInputLine(const SycProcess* engine);
 // The channel that runs the engine (global/syc/sychost.h), null when the
 // engine runs on its own.
 SycHost* SycEngineHost(const SycProcess* engine);
@@ -32,6 +35,21 @@ SycHost* SycEngineHost(const SycProcess* engine);
 // and frees it.
 SycProcess* SycBareEngineNew(const char* name, FILE* messages);
 void SycBareEngineFree(SycProcess* engine);
+
+// A bare engine instance for the life of the object (get() is null when
+// memory ran out).
+class SycBareEngine {
+ public:
+  explicit SycBareEngine(const char* name, FILE* messages = nullptr) : m_engine(SycBareEngineNew(name, messages)) {}
+  ~SycBareEngine() { SycBareEngineFree(m_engine); }
+  SycBareEngine(const SycBareEngine&) = delete;
+  SycBareEngine& operator=(const SycBareEngine&) = delete;
+
+  SycProcess* get() const { return m_engine; }
+
+ private:
+  SycProcess* m_engine;
+};
 
 // Flags of the engine entry (SycMain): init, exec and close, combined.
 enum : int32_t { SYC_MAIN_INIT = 1, SYC_MAIN_EXEC = 2, SYC_MAIN_CLOSE = 4 };

@@ -124,7 +124,7 @@ class ImageWalk {
 int32_t map_image(SycProcess* engine, int fd, size_t size) {
   void* map = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
   if (map == MAP_FAILED) return 0;
-  const auto distance = static_cast<uint8_t*>(map) - engine->stad_base[kSegment];
+  const auto distance = static_cast<uint8_t*>(map) - SycStaticDataBase(engine, kSegment);
   if (distance <= 0 || distance > INT32_MAX - static_cast<int64_t>(size)) {
     ::munmap(map, size);
     return 0;
@@ -148,8 +148,8 @@ void release_image(SycProcess* engine, HashStore* h) {
 bool load_image(SycProcess* engine, int32_t store, int fd, size_t size) {
   HashStore* h = at<HashStore>(engine, store);
   if (size > INT32_MAX / 2) return false;
-  const bool mapping = engine->options != nullptr && engine->options->in_line != nullptr &&
-                       engine->options->in_line[0] != '\0';
+  const char* in_line = SycEngineInputLine(engine);
+  const bool mapping = in_line != nullptr && in_line[0] != '\0';
   int32_t image = mapping ? map_image(engine, fd, size) : 0;
   h = at<HashStore>(engine, store);
   if (image != 0) {

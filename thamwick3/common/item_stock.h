@@ -131,7 +131,7 @@ class ItemStock {
   static int intr(SycTask* task, int code, void* argument) {
     auto* stock = static_cast<ItemStock*>(SycData(task));
     SycProcess* engine = task->engine;
-    if (engine->debug > 7) {
+    if (SycEngineDebug(engine) > 7) {
       const char* name = code == SYC_INT_RESET ? "SYC_INT_RESET" : code == SYC_INT_CLEAR ? "SYC_INT_CLEAR"
                                                                                       : Policy::kOtherCode;
       SycMsgWhere(task, Policy::kSource, __LINE__);
@@ -251,19 +251,19 @@ class ItemStock {
   void choose_voices(const int32_t* voiceUse) {
     SycProcess* engine = head.task->engine;
     int start = -1;
-    for (int i = 0; i < engine->voice_count && i < MAX_SYC_VOX; ++i) {
+    for (int i = 0; i < SycEngineVoiceCount(engine) && i < MAX_SYC_VOX; ++i) {
       const int32_t use = voiceUse != nullptr ? voiceUse[i] : 0;
       if (use == 1) start = i;
       const bool usable = use >= 1 && use <= 3;
-      head.english[i] = usable && engine->voices[i].language == SYC_LNG_ENGLISH ? 1 : 0;
-      head.dialect[i] = usable && Policy::kDialect ? engine->voices[i].country : 0;
+      head.english[i] = usable && SycEngineVoices(engine)[i].language == SYC_LNG_ENGLISH ? 1 : 0;
+      head.dialect[i] = usable && Policy::kDialect ? SycEngineVoices(engine)[i].country : 0;
     }
     set_voice(start >= 0 ? start : vox_index(engine, nullptr));
   }
 
   void set_voice(int32_t voice) {
     head.voice = voice;
-    const bool inside = voice >= 0 && voice < head.task->engine->voice_count && voice < MAX_SYC_VOX;
+    const bool inside = voice >= 0 && voice < SycEngineVoiceCount(head.task->engine) && voice < MAX_SYC_VOX;
     head.active = inside ? head.english[voice] : 0;
     head.currentDialect = inside ? head.dialect[voice] : 0;
   }

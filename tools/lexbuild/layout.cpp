@@ -58,12 +58,12 @@ std::string check_entry(SycProcess* engine, const SourceEntry& entry, std::strin
 
 LexiconFiles build(const std::vector<SourceEntry>& entries, std::vector<SourceEntry>* kept,
                    std::vector<LeftOut>* left_out) {
-  SycProcess engine{};  // no message stream: the entry check stays quiet
+  SycBareEngine engine("lexbuild");  // no message stream: the entry check stays quiet
   std::vector<const SourceEntry*> usable;
   std::vector<std::string> symbols_of;
   for (const SourceEntry& entry : entries) {
     std::string symbols;
-    const std::string reason = check_entry(&engine, entry, &symbols);
+    const std::string reason = check_entry(engine.get(), entry, &symbols);
     if (!reason.empty()) {
       left_out->push_back(LeftOut{entry.word, reason});
       continue;

@@ -8,11 +8,11 @@ namespace lexbuild {
 
 void write_huffman_tables(FILE* file, const std::vector<SourceEntry>& kept) {
   HuffmanCounts counts = huffman_new_counts();
-  SycProcess quiet{};
+  SycBareEngine quiet("lexbuild");
   for (const SourceEntry& entry : kept) {
     huffman_count(&counts, reinterpret_cast<const uint8_t*>(entry.key.c_str()), entry.key.size() + 1);
     PronEntry pron{};
-    lexicon_fill_entry(&quiet, entry.key.c_str(), entry.value.c_str(), &pron);
+    lexicon_fill_entry(quiet.get(), entry.key.c_str(), entry.value.c_str(), &pron);
     const std::vector<uint8_t> serialised = lexicon_serialize_entry(pron);
     huffman_count(&counts, serialised.data(), serialised.size());
   }

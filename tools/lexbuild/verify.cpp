@@ -16,32 +16,32 @@ namespace {
 class BareEngine {
  public:
   BareEngine() {
-    m_engine.name = m_name;
-    m_engine.msg = open_memstream(&m_text, &m_size);
-    m_ready = SycStaticDataInit(&m_engine, nullptr, nullptr, 0, 0) == 1;
+    m_messages = open_memstream(&m_text, &m_size);
+    m_engine = SycBareEngineNew("lexbuild", m_messages);
+    m_ready = m_engine != nullptr && SycStaticDataInit(m_engine, nullptr, nullptr, 0, 0) == 1;
   }
   ~BareEngine() {
-    if (m_engine.stad != nullptr) SycStaticDataReleaseExec(&m_engine);
-    if (m_engine.msg != nullptr) std::fclose(m_engine.msg);
+    SycBareEngineFree(m_engine);
+    if (m_messages != nullptr) std::fclose(m_messages);
     std::free(m_text);
   }
   BareEngine(const BareEngine&) = delete;
   BareEngine& operator=(const BareEngine&) = delete;
 
   bool ready() const { return m_ready; }
-  SycProcess* get() { return &m_engine; }
+  SycProcess* get() { return m_engine; }
   SycStad* load(const std::string& path, SycStadLoader loader) {
-    SycStad* stad = SycGetStad(&m_engine, LEXICON_SEGMENT, SYC_STAD_LOAD_NAMED, path.c_str(), nullptr);
-    return stad != nullptr && SycLoadStad(loader, &m_engine, LEXICON_SEGMENT, stad, 0) != 0 ? stad : nullptr;
+    SycStad* stad = SycGetStad(m_engine, LEXICON_SEGMENT, SYC_STAD_LOAD_NAMED, path.c_str(), nullptr);
+    return stad != nullptr && SycLoadStad(loader, m_engine, LEXICON_SEGMENT, stad, 0) != 0 ? stad : nullptr;
   }
   std::string messages() {
-    std::fflush(m_engine.msg);
+    std::fflush(m_messages);
     return std::string(m_text, m_size);
   }
 
  private:
-  char m_name[9] = "lexbuild";
-  SycProcess m_engine{};
+  SycProcess* m_engine = nullptr;
+  FILE* m_messages = nullptr;
   char* m_text = nullptr;
   size_t m_size = 0;
   bool m_ready = false;

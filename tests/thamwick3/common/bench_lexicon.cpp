@@ -20,14 +20,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s (run scripts/lexicon.sh first)\n", error.c_str());
     return 1;
   }
-  char name[] = "bench";
-  SycProcess engine{};
-  engine.name = name;
-  if (SycStaticDataInit(&engine, nullptr, nullptr, 0, 0) != 1) return 1;
+  SycBareEngine bare("bench");
+  SycProcess* engine = bare.get();
+  if (engine == nullptr || SycStaticDataInit(engine, nullptr, nullptr, 0, 0) != 1) return 1;
   auto load = [&](const char* file, SycStadLoader loader) {
     const std::string path = folder + "/" + file;
-    SycStad* stad = SycGetStad(&engine, LEXICON_SEGMENT, SYC_STAD_LOAD_NAMED, path.c_str(), nullptr);
-    return stad != nullptr && SycLoadStad(loader, &engine, LEXICON_SEGMENT, stad, 0) != 0 ? stad : nullptr;
+    SycStad* stad = SycGetStad(engine, LEXICON_SEGMENT, SYC_STAD_LOAD_NAMED, path.c_str(), nullptr);
+    return stad != nullptr && SycLoadStad(loader, engine, LEXICON_SEGMENT, stad, 0) != 0 ? stad : nullptr;
   };
   SycStad* range = load(lexbuild::kRangeFile, lexicon_load_range);
   SycStad* total = load(lexbuild::kTotalFile, lexicon_load_total);
@@ -38,11 +37,10 @@ int main(int argc, char** argv) {
   size_t found = 0;
   const auto start = std::chrono::steady_clock::now();
   for (int r = 0; r < rounds; ++r) {
-    for (const lexbuild::SourceEntry& w : words) found += static_cast<size_t>(lexicon_lookup(&engine, range, total, blocks, offsets, w.key.c_str(), &entry));
+    for (const lexbuild::SourceEntry& w : words) found += static_cast<size_t>(lexicon_lookup(engine, range, total, blocks, offsets, w.key.c_str(), &entry));
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   const double lookups = static_cast<double>(words.size()) * rounds;
   std::printf("%zu words, %d rounds: %.0f lookups/s (%zu found)\n", words.size(), rounds, lookups / seconds, found);
-  SycStaticDataReleaseExec(&engine);
   return 0;
 }
