@@ -24,15 +24,6 @@ int put_value(SycTask* task, int16_t kind, int32_t value) {
 // engine thread sleeps for the client's next text.
 void put_flush(SycTask* task) { put_value(task, SYC_FLUSH, 0); }
 
-// The first voice the channel marks with flag 1, else the current default.
-int32_t channel_voice(SycProcess* engine, const int32_t* voices) {
-  const int count = SycEngineVoiceCount(engine);
-  for (int i = 0; voices != nullptr && i < count && i < MAX_SYC_VOX; ++i) {
-    if (voices[i] == 1) return i;
-  }
-  return vox_index(engine, nullptr);
-}
-
 void put_generation_mark(WininputCtx* ctx) {
   ctx->generation = static_cast<int16_t>(-ctx->generation);
   put_value(ctx->task, SYC_SGM, (SYC_SGM_LOG << 16) | static_cast<uint16_t>(ctx->generation));
@@ -116,7 +107,7 @@ bool WininputCtx::Open(SycTask* owner, int32_t* voices, int argc, char** argv) {
     return false;
   }
   task = owner;
-  voice = channel_voice(engine, voices);
+  voice = vox_channel_voice(engine, voices, VoxPick::first);
   coding = 0;
   last_result = 0;
   input_ended = 0;

@@ -267,6 +267,16 @@ int vox_index(SycProcess* engine, const char* name) {
   return -1;
 }
 
+int vox_channel_voice(SycProcess* engine, const int32_t* voices, VoxPick pick) {
+  int chosen = -1;
+  for (int i = 0; voices != nullptr && i < engine->voice_count && i < MAX_SYC_VOX; ++i) {
+    if (voices[i] != 1) continue;
+    chosen = i;
+    if (pick == VoxPick::first) break;
+  }
+  return chosen >= 0 ? chosen : vox_index(engine, nullptr);
+}
+
 const char* vox_name(SycProcess* engine, int index) {
   if (index < 0) index = engine->voice_current;
   if (index >= 0 && index < engine->voice_count) return engine->voice_names[index];

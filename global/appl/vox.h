@@ -67,6 +67,10 @@ int vox_index(SycProcess* engine, const char* name);
 // Name of a voice: a negative index gives the current voice's, an index past
 // the table "no_voice".
 const char* vox_name(SycProcess* engine, int index);
+// A channel's voice at open: the first (or the last) voice whose word among
+// the channel's voice words is 1, else the current default voice.
+enum class VoxPick { first, last };
+int vox_channel_voice(SycProcess* engine, const int32_t* voices, VoxPick pick);
 
 // ---------------------------------------------------------------------------
 // Field parsers of the voice line (also used by modules that read voice

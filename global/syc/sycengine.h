@@ -187,6 +187,9 @@ struct SycProcess {
   int32_t module_argc;             // command line after the process options
   char** module_argv;
 
+  // Switches the front modules' global options set for every channel.
+  int32_t front_switches[static_cast<int>(SycFrontSwitch::count)];
+
   SycHost* host;                   // the channel that runs the engine; null: none
 };
 

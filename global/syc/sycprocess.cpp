@@ -21,6 +21,14 @@ const char* SycEngineInputLine(const SycProcess* engine) {
   return engine->options != nullptr ? engine->options->in_line : nullptr;
 }
 
+int SycEngineFrontSwitch(const SycProcess* engine, SycFrontSwitch which) {
+  return engine->front_switches[static_cast<int>(which)];
+}
+
+void SycEngineSetFrontSwitch(SycProcess* engine, SycFrontSwitch which, int value) {
+  engine->front_switches[static_cast<int>(which)] = value;
+}
+
 SycHost* SycEngineHost(const SycProcess* engine) { return engine != nullptr ? engine->host : nullptr; }
 
 SycProcess* SycBareEngineNew(const char* name, FILE* messages) {

@@ -24,6 +24,14 @@ const char* SycEngineVoiceDir(const SycProcess* engine);
 // The input line named with -i while the engine initialises (null once init
 // is over, or when none was named).
 const char* SycEngineInputLine(const SycProcess* engine);
+// Switches of the engine instance that a front module's global options set
+// for all its channels (0 until set).
+enum class SycFrontSwitch : int {
+  predoc_accents,  // predoc: 1 accented text, 0 after its -p
+  count,
+};
+int SycEngineFrontSwitch(const SycProcess* engine, SycFrontSwitch which);
+void SycEngineSetFrontSwitch(SycProcess* engine, SycFrontSwitch which, int value);
 // The channel that runs the engine (global/syc/sychost.h), null when the
 // engine runs on its own.
 SycHost* SycEngineHost(const SycProcess* engine);
