@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -144,13 +145,43 @@ int feed_exec(SycTask* task) {
 
 // --- kvxrec ----------------------------------------------------------------
 
-int rec_open(SycTask* task, int32_t*, int, char**, SycProcess*) { return SycOpen(task, 8, 0) != nullptr; }
+struct RecCtx {
+  FILE* lines;  // -l file: one line per item, for a recorder in another process
+};
+
+int rec_open(SycTask* task, int32_t*, int argc, char** argv, SycProcess* engine) {
+  auto* ctx = static_cast<RecCtx*>(SycOpen(task, sizeof(RecCtx), 0));
+  if (ctx == nullptr) return 0;
+  ctx->lines = nullptr;
+  int index = 0;
+  for (int c; (c = SycGetOpt(engine, argc, argv, &index)) != 0;) {
+    if (c != 'l' || index + 1 >= argc || ctx->lines != nullptr) continue;
+    ctx->lines = std::fopen(argv[index + 1], "w");
+    if (ctx->lines == nullptr) {
+      SycClose(task);
+      return 0;
+    }
+  }
+  return 1;
+}
 
 int rec_exec(SycTask* task) {
-  return run_turn(task, [](SycTask* t, SycItem* item) {
-    recorded_items().push_back(item_to_text(t->engine, *item, 1, 1));
+  auto* ctx = static_cast<RecCtx*>(SycData(task));
+  return run_turn(task, [ctx](SycTask* t, SycItem* item) {
+    const char* text = item_to_text(t->engine, *item, 1, 1);
+    recorded_items().push_back(text);
+    if (ctx->lines != nullptr) {
+      std::fprintf(ctx->lines, "%s\n", text);
+      std::fflush(ctx->lines);
+    }
     pass_on(t, item);
   });
+}
+
+int rec_close(SycTask* task) {
+  auto* ctx = static_cast<RecCtx*>(SycData(task));
+  if (ctx != nullptr && ctx->lines != nullptr) std::fclose(ctx->lines);
+  return close_task(task);
 }
 
 std::vector<SycModuleDesc> build() {
@@ -159,7 +190,9 @@ std::vector<SycModuleDesc> build() {
   std::vector<SycModuleDesc> rows(engine_rows, engine_rows + count - 1);  // all but "null"
   rows.push_back(row("kvxtone", tone_open, tone_exec));
   rows.push_back(row("kvxfeed", feed_open, feed_exec));
-  rows.push_back(row("kvxrec", rec_open, rec_exec));
+  SycModuleDesc rec = row("kvxrec", rec_open, rec_exec);
+  rec.close = rec_close;
+  rows.push_back(rec);
   rows.push_back(engine_rows[count - 1]);
   return rows;
 }

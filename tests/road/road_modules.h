@@ -5,7 +5,9 @@
 //            8000 Hz); every other item passes on.
 //   kvxfeed  (input set) writes the items a test scripted, then ends its
 //            input.
-//   kvxrec   records the text form of every item it reads and passes it on.
+//   kvxrec   records the text form of every item it reads and passes it on;
+//            with -l file it also writes them to the file, one per line
+//            (for a test whose engine runs in a server process).
 // The registry is for test programs only; the shipped server never sees it.
 #pragma once
 

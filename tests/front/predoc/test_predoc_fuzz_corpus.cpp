@@ -1,0 +1,45 @@
+// Replays the fuzz corpus of the front end's text side, then a fixed-seed
+// run of generated inputs made of the pieces the modules react to.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/front/predoc/predoc_fuzz_body.h"
+
+namespace {
+
+TEST(PredocFuzzCorpus, EveryInputIsHandled) {
+  const std::filesystem::path corpus = std::filesystem::path(KVX_TEST_DATA_DIR) / "fuzz_predoc";
+  int replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(front_test::FuzzFrontText(bytes.data(), bytes.size()), 0) << entry.path();
+    ++replayed;
+  }
+  EXPECT_GE(replayed, 5);
+}
+
+TEST(PredocFuzzCorpus, GeneratedInputsWithAFixedSeed) {
+  static const char* const kPieces[] = {
+      "\\proso{", "\\pause{", "\\raw{", "\\audio{", "\\phone{", "\\sampa{", "\\cost{", "\\ctrlhnm{", "\\vox{",
+      "\\alpha{", "\\speed{", "\\N+{dec} ", "\\D++ ", "\\{", "}", "{", "(", ")", ",", " ", "\n", "\r\n", ".",
+      ". ", "!", "?", "-\n", "\x01", "\x01\x02\x03\x04\x05", "\x03", "\x05", "\xe9", "\x82", "0", "1000", "-100",
+      "99999999999", "sil", "a", "al-", "ab,", "0x1F", "\xff", "\xfe\x01\x07", "\xfe\x00\x00", "\\rspl<{0}",
+      "wordwordwordwordwordwordword"};
+  std::mt19937 random(20240611);
+  for (int run = 0; run < 150; ++run) {
+    std::string input(1, static_cast<char>(random() % 11));
+    input += static_cast<char>(random() % 16);
+    const int pieces = 1 + static_cast<int>(random() % 200);
+    for (int p = 0; p < pieces; ++p) input += kPieces[random() % std::size(kPieces)];
+    EXPECT_EQ(front_test::FuzzFrontText(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
+  }
+}
+
+}  // namespace
