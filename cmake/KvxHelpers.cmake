@@ -11,11 +11,31 @@ endfunction()
 
 # Generates a flex C++ scanner from SCANNER (a .l file) and adds the
 # generated source to TARGET. The scanner file carries its own
-# %option prefix and yyclass.
+# %option prefix and yyclass. A line "%include path" (path from the top of
+# the tree) is replaced by that file's text, so scanners can share rule
+# fragments.
 function(kvx_flex_scanner TARGET SCANNER)
   get_filename_component(_name ${SCANNER} NAME_WE)
+  get_filename_component(_scanner ${SCANNER} ABSOLUTE)
   set(_out ${CMAKE_CURRENT_BINARY_DIR}/${_name}.yy.cpp)
-  flex_target(${_name}_scanner ${SCANNER} ${_out} COMPILE_FLAGS "-8")
+  file(READ ${_scanner} _text)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_scanner})
+  string(REGEX MATCHALL "(^|\n)%include [^\n]+" _includes "${_text}")
+  foreach(_line IN LISTS _includes)
+    string(REGEX REPLACE "^\n?%include +" "" _path "${_line}")
+    string(STRIP "${_path}" _path)
+    file(READ ${CMAKE_SOURCE_DIR}/${_path} _part)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_path})
+    string(REGEX REPLACE "^\n" "" _directive "${_line}")
+    string(REPLACE "${_directive}" "${_part}" _text "${_text}")
+  endforeach()
+  if(_includes)
+    set(_assembled ${CMAKE_CURRENT_BINARY_DIR}/${_name}.l)
+    file(WRITE ${_assembled}.new "${_text}")
+    configure_file(${_assembled}.new ${_assembled} COPYONLY)
+    set(_scanner ${_assembled})
+  endif()
+  flex_target(${_name}_scanner ${_scanner} ${_out} COMPILE_FLAGS "-8")
   target_sources(${TARGET} PRIVATE ${FLEX_${_name}_scanner_OUTPUTS})
   set_source_files_properties(${_out} PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-register")
   target_include_directories(${TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
