@@ -191,6 +191,8 @@ struct SycProcess {
   int32_t front_switches[static_cast<int>(SycFrontSwitch::count)];
 
   SycHost* host;                   // the channel that runs the engine; null: none
+
+  SycEngineSwitches switches;      // set by modules' global options
 };
 
 // ---------------------------------------------------------------------------

@@ -31,6 +31,8 @@ void SycEngineSetFrontSwitch(SycProcess* engine, SycFrontSwitch which, int value
 
 SycHost* SycEngineHost(const SycProcess* engine) { return engine != nullptr ? engine->host : nullptr; }
 
+SycEngineSwitches* SycEngineSwitchesOf(SycProcess* engine) { return &engine->switches; }
+
 SycProcess* SycBareEngineNew(const char* name, FILE* messages) {
   auto* engine = static_cast<SycProcess*>(std::calloc(1, sizeof(SycProcess)));
   if (engine == nullptr) return nullptr;

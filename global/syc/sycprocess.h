@@ -36,6 +36,13 @@ void SycEngineSetFrontSwitch(SycProcess* engine, SycFrontSwitch which, int value
 // engine runs on its own.
 SycHost* SycEngineHost(const SycProcess* engine);
 
+// Switches that modules' global options set for every channel of the
+// engine instance.
+struct SycEngineSwitches {
+  int32_t preprocessing;  // 1 once a pre-processor's global init ran; its -p clears it
+};
+SycEngineSwitches* SycEngineSwitchesOf(SycProcess* engine);
+
 // A bare engine instance, for tools and tests that run the framework's
 // loaders on their own: no modules, no channels, no static data until
 // SycStaticDataInit; its messages go to messages (which it never closes).

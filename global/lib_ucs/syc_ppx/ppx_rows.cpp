@@ -1,0 +1,13 @@
+// The registry rows of the nine pre-processors whose languages have no
+// scanner yet: they open, check their options and pass every item through.
+#include "global/lib_ucs/syc_ppx/ppx_module.h"
+
+SycModuleDesc spps_module_desc() { return ppx_module_row<ppx_spps, ppx_no_hooks>(); }
+SycModuleDesc ippi_module_desc() { return ppx_module_row<ppx_ippi, ppx_no_hooks>(); }
+SycModuleDesc pppp_module_desc() { return ppx_module_row<ppx_pppp, ppx_no_hooks>(); }
+SycModuleDesc rppr_module_desc() { return ppx_module_row<ppx_rppr, ppx_no_hooks>(); }
+SycModuleDesc gppg_module_desc() { return ppx_module_row<ppx_gppg, ppx_no_hooks>(); }
+SycModuleDesc etkz_module_desc() { return ppx_module_row<ppx_etkz, ppx_no_hooks>(); }
+SycModuleDesc bppb_module_desc() { return ppx_module_row<ppx_bppb, ppx_no_hooks>(); }
+SycModuleDesc fppf_module_desc() { return ppx_module_row<ppx_fppf, ppx_no_hooks>(); }
+SycModuleDesc pnld_module_desc() { return ppx_module_row<ppx_pnld, ppx_no_hooks>(); }
