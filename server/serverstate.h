@@ -2,7 +2,7 @@
 // The server object implements it; tests may give their own.
 #pragma once
 
-#include "client/kvxapi.h"
+#include "client/wirerecords.h"
 
 class CModeEnum;
 

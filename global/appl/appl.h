@@ -1,22 +1,12 @@
-// Application services of the engine framework: the item text form, the
-// item ring, and the "plain" external line (items as text, one per line).
+// Application services of the engine framework: the item ring and the
+// "plain" external line (items as text, one per line). The item text form
+// they use is global/syc/sycitemtext.h.
 #pragma once
 
 #include <cstdio>
 
+#include "global/syc/sycitemtext.h"
 #include "global/syc/sykimpl.h"
-
-// ---------------------------------------------------------------------------
-// Item text form.
-
-// The name of the item's kind, or "SYC_?_%d" in the engine's buffer.
-const char* item_kind_name(SycProcess* engine, SycItem item);
-// Converts, in place, the value word or payload of an item of the other
-// byte order whose header is already native. The payload is |length| bytes.
-void item_swap(SycItem* item);
-// One line (no newline) in the engine's line buffer. with_name: the kind
-// name left-justified in 16 columns; deep: the payload is rendered.
-const char* item_to_text(SycProcess* engine, SycItem item, int with_name, int deep);
 
 // ---------------------------------------------------------------------------
 // Item ring: a fixed ring of item headers that drops its oldest item when

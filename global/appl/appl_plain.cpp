@@ -11,7 +11,6 @@
 
 #include "base/byteio.h"
 #include "global/appl/appl.h"
-#include "global/appl/appl_internal.h"
 #include "global/syc/sycengine.h"
 
 namespace {

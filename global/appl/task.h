@@ -7,20 +7,11 @@
 #include <cstdint>
 
 #include "global/syc/sycdata.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycengine.h"
 
 inline constexpr int SYC_DESC_SLOTS = 64;          // declaration slots
 inline constexpr int SYC_DESC_LINE_SIZE = 512;     // a logical line: at most 511 characters
 inline constexpr int SYC_DESC_LONG_LINE_NAME = 127;  // longer external line names are warned about
-
-// Periods of a set.
-enum : int32_t {
-  SYC_PERIOD_STANDARD = -1,  // scheduled by the exec loop
-  SYC_PERIOD_PASS = -2,      // run by its upstream task
-  SYC_PERIOD_EXTERN = 0,     // not run by the engine
-  SYC_PERIOD_MIN = 50,       // periodic: 50 to 1000 ms
-  SYC_PERIOD_MAX = 1000,
-};
 
 // Voice weights of a channel.
 enum : int32_t { SYC_VOX_UNUSED = 0, SYC_VOX_MAIN = 1, SYC_VOX_OTHER = 2, SYC_VOX_SECONDARY = 3 };

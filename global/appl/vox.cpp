@@ -259,14 +259,6 @@ int vox_load(SycProcess* engine, const char* path) {
   return 1;
 }
 
-int vox_index(SycProcess* engine, const char* name) {
-  if (name == nullptr || name[0] == '\0') return engine->voice_current;
-  for (int i = 0; i < engine->voice_count; ++i) {
-    if (std::strcmp(engine->voice_names[i], name) == 0) return i;
-  }
-  return -1;
-}
-
 int vox_channel_voice(SycProcess* engine, const int32_t* voices, VoxPick pick) {
   int chosen = -1;
   for (int i = 0; voices != nullptr && i < engine->voice_count && i < MAX_SYC_VOX; ++i) {
@@ -275,10 +267,4 @@ int vox_channel_voice(SycProcess* engine, const int32_t* voices, VoxPick pick) {
     if (pick == VoxPick::first) break;
   }
   return chosen >= 0 ? chosen : vox_index(engine, nullptr);
-}
-
-const char* vox_name(SycProcess* engine, int index) {
-  if (index < 0) index = engine->voice_current;
-  if (index >= 0 && index < engine->voice_count) return engine->voice_names[index];
-  return "no_voice";
 }

@@ -61,12 +61,7 @@ static_assert(sizeof(SycVoice) == 1112, "SycVoice keeps its static-data layout")
 int vox_load(SycProcess* engine, const char* path);
 // The reader, run by SycLoadStad.
 int vox_read(SycProcess* engine, int segment, SycStad* file, intptr_t user);
-// Index of the voice called name (case-sensitive); the current voice for a
-// null or empty name; -1 when no voice has that name.
-int vox_index(SycProcess* engine, const char* name);
-// Name of a voice: a negative index gives the current voice's, an index past
-// the table "no_voice".
-const char* vox_name(SycProcess* engine, int index);
+// vox_index and vox_name, the lookups by name and index: sycprocess.h.
 // A channel's voice at open: the first (or the last) voice whose word among
 // the channel's voice words is 1, else the current default voice.
 enum class VoxPick { first, last };

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/byteio.h"
-#include "global/appl/appl.h"
+#include "global/syc/sycitemtext.h"
 #include "global/syc/sycbib_internal.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "base/bounded.h"
 #include "base/byteio.h"
 #include "base/paths.h"
-#include "global/appl/standard.h"
+#include "global/syc/sycfile.h"
 #include "global/syc/sycdata_impl.h"
 #include "global/syc/sycengine.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/bounded.h"
-#include "global/appl/standard.h"
+#include "global/syc/sycfile.h"
 #include "global/syc/sycdata.h"
 #include "global/syc/sycdata_impl.h"
 

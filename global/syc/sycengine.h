@@ -21,6 +21,15 @@ inline constexpr int SYC_NIP_DELAY_MS = 250;     // idle time before SYC_NIP
 inline constexpr int SYC_RING_HIGH_MARK = 1500;  // fill that reports "output full"
 inline constexpr int SYC_RING_LOW_MARK = 300;    // fill below which an input is "drained"
 
+// Periods of a set.
+enum : int32_t {
+  SYC_PERIOD_STANDARD = -1,  // scheduled by the exec loop
+  SYC_PERIOD_PASS = -2,      // run by its upstream task
+  SYC_PERIOD_EXTERN = 0,     // not run by the engine
+  SYC_PERIOD_MIN = 50,       // periodic: 50 to 1000 ms
+  SYC_PERIOD_MAX = 1000,
+};
+
 // Engine time: seconds and milliseconds.
 struct SycTime {
   int64_t sec;
@@ -194,12 +203,6 @@ struct SycProcess {
 
   SycEngineSwitches switches;      // set by modules' global options
 };
-
-// ---------------------------------------------------------------------------
-// The engine entry on a registry and a set of controller links (null: no
-// controller). Flags as SycMain's. 0 success, 1 when init failed.
-int SycMainWithLinks(int argc, char** argv, int flags, SycProcess** engine, SycHost* host,
-                     const SycModuleDesc* registry, int rows, const SycEngineLinks* links);
 
 // ---------------------------------------------------------------------------
 // Master requests (engine side of the request buffer).

@@ -2,7 +2,6 @@
 // periodic sets, and what happens when a chain's first task ends its flow.
 #include <cstring>
 
-#include "global/appl/task.h"
 #include "global/syc/sycmain_internal.h"
 
 namespace {

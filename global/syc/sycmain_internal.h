@@ -1,12 +1,10 @@
-// Internals of the engine instance shared by its units (init, exec, close,
-// pipeline, requests, traces).
+// Internals of the engine instance shared by its units (exec, pipeline,
+// requests, traces) and the engine entry (global/appl/sycentry.cpp).
 #pragma once
 
 #include <vector>
 
 #include "global/syc/sycbib_internal.h"
-
-struct SycChannelDesc;
 
 // Every task of the engine in pipeline order (sets IN, SYN, OUT, first to
 // last), with or without the task of an empty channel.
@@ -21,17 +19,19 @@ SycTask* syc_role_task(SycProcess* engine, int role);
 // Process options; the number of the argument that ended the scan, or -1.
 int syc_parse_options(SycProcess* engine, int argc, char** argv, SycProcessOptions* options);
 
-// Builds the three channels and their tasks from the description; 1 or 0
+// Opens a task's ring input unless it is open already (the first task of a
+// set has it from the moment the set before it was built). 1, or 0
 // (reported).
-int syc_build_channels(SycProcess* engine, SycChannelDesc* desc);
-// Opens every task (the modules' open entries); the tasks opened are
-// appended to opened. 1 or 0 (reported).
-int syc_open_tasks(SycProcess* engine, SycChannelDesc* desc, std::vector<SycTask*>* opened);
+int syc_open_ring_in(SycProcess* engine, SycTask* task);
 // Opens the streams between the sets and sets the limits, activities and
 // roles. 1 or 0 (reported).
 int syc_open_pipeline(SycProcess* engine);
 // Closes every task's streams and frees the tasks and channels.
 void syc_free_channels(SycProcess* engine);
+
+// Exec of an initialised engine: connects the controller, runs the exec
+// loop until it ends, and closes the master link ends the engine opened.
+void syc_exec(SycProcess* engine);
 
 // The exec loop and the periodic sets.
 void syc_exec_loop(SycProcess* engine);

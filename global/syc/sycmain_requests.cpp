@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/byteio.h"
-#include "global/appl/vox.h"
 #include "global/syc/sycmain_internal.h"
 
 namespace {

@@ -55,3 +55,17 @@ void SycBareEngineFree(SycProcess* engine) {
   std::free(engine->name);
   std::free(engine);
 }
+
+int vox_index(SycProcess* engine, const char* name) {
+  if (name == nullptr || name[0] == '\0') return engine->voice_current;
+  for (int i = 0; i < engine->voice_count; ++i) {
+    if (std::strcmp(engine->voice_names[i], name) == 0) return i;
+  }
+  return -1;
+}
+
+const char* vox_name(SycProcess* engine, int index) {
+  if (index < 0) index = engine->voice_current;
+  if (index >= 0 && index < engine->voice_count) return engine->voice_names[index];
+  return "no_voice";
+}

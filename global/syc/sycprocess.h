@@ -32,6 +32,12 @@ enum class SycFrontSwitch : int {
 };
 int SycEngineFrontSwitch(const SycProcess* engine, SycFrontSwitch which);
 void SycEngineSetFrontSwitch(SycProcess* engine, SycFrontSwitch which, int value);
+// Index of the voice called name (case-sensitive); the current voice for a
+// null or empty name; -1 when no voice has that name.
+int vox_index(SycProcess* engine, const char* name);
+// Name of a voice: a negative index gives the current voice's, an index past
+// the table "no_voice".
+const char* vox_name(SycProcess* engine, int index);
 // The channel that runs the engine (global/syc/sychost.h), null when the
 // engine runs on its own.
 SycHost* SycEngineHost(const SycProcess* engine);

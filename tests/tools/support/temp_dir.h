@@ -28,11 +28,13 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-  // Writes a file of the folder and returns its path.
+  // Writes a file of the folder (name may hold subfolders, which are
+  // created) and returns its path.
   std::string write(const std::string& name, const std::string& content) const {
-    const std::string p = file(name);
+    const std::filesystem::path p = path_ / name;
+    std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << content;
-    return p;
+    return p.string();
   }
 
   // The content of a file of the folder (empty when it cannot be read).

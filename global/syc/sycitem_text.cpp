@@ -8,8 +8,7 @@
 #include <cstring>
 
 #include "base/byteio.h"
-#include "global/appl/appl.h"
-#include "global/appl/appl_internal.h"
+#include "global/syc/sycitemtext.h"
 #include "global/syc/sycengine.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/bounded.h"
-#include "global/appl/standard.h"
+#include "global/syc/sycfile.h"
 
 namespace {
 

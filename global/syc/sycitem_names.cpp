@@ -6,8 +6,7 @@
 #include <iterator>
 
 #include "base/byteio.h"
-#include "global/appl/appl.h"
-#include "global/appl/appl_internal.h"
+#include "global/syc/sycitemtext.h"
 #include "global/syc/sycengine.h"
 
 namespace {
