@@ -84,6 +84,14 @@ int AppMatcher::fallback(int previous) {
 }
 
 void AppMatcher::announce(int voice) {
+  // At open the task's output line may not be open yet (an OUT channel
+  // without modules is opened with the pipeline): the announcement then
+  // waits for the first step, before any item is read.
+  if (m_task->out_state == -1) {
+    m_announce = voice;
+    return;
+  }
+  m_announce = -1;
   const AppVoice* v = m_voices->voice(voice);
   SycItem vox = SycItemMake(SYC_VOX, voice);
   SycPut(m_task, &vox);
@@ -231,6 +239,7 @@ void AppMatcher::handle(SycItem item, bool pending) {
 }
 
 void AppMatcher::Step(SycTask* task) {
+  if (m_announce >= 0) announce(m_announce);
   if (m_chunker->output_pending() && !m_chunker->write_out()) return;
   const bool pending = m_chunker->has_pending();
   handle(pending ? m_chunker->take_pending() : SycGet(task), pending);

@@ -62,6 +62,7 @@ class AppMatcher {
   std::vector<bool> m_usable;
   bool m_active = false;
   int m_current = -1;
+  int m_announce = -1;  // a voice whose announcement waits for the output
   std::unique_ptr<AppVoiceTable> m_voices;
   std::unique_ptr<TaskItemPort> m_port;
   std::unique_ptr<AppChunker> m_chunker;

@@ -42,38 +42,11 @@ std::string descriptor_text(const VoiceSpec& v) {
   return s.str();
 }
 
-// The OUT set's module: passes every item on, so that what appr writes at
-// open reaches the output line.
-int relay_open(SycTask* task, int32_t*, int, char**, SycProcess*) { return SycOpen(task, 8, 0) != nullptr; }
-int relay_exec(SycTask* task) {
-  for (;;) {
-    const int verdict = SykGo(task->engine, task);
-    if (verdict == SYK_GO_END) return SykEnd(task);
-    if (verdict == SYK_GO_PASS) {
-      SykPass(task);
-      continue;
-    }
-    SycItem item = SycGet(task);
-    if (item.kind == SYC_NULL) {
-      SykStarved(task);
-    } else if (item.kind == SYC_FIN) {
-      SycPutFin(task, SycItemValue(item));
-    } else {
-      if (item.length != 0) SycKeep(task, &item);
-      SycPut(task, &item);
-    }
-  }
-}
-int relay_close(SycTask* task) {
-  SycClose(task);
-  return 1;
-}
-int relay_intr(SycTask*, int, void*) { return 0; }
-
+// The engine registry of the runs: appr and the plain lines.
+constexpr int kRows = 2;
 const SycModuleDesc* registry() {
   static const SycModuleDesc rows[] = {
       appr_module_desc(),
-      syc_module_row("relay", nullptr, relay_open, relay_exec, relay_close, nullptr, relay_intr),
       syc_null_module(),
   };
   return rows;
@@ -118,11 +91,11 @@ VoiceRun::VoiceRun(const std::vector<VoiceSpec>& voices, const std::string& vox_
   m_dir.write("voix.dsc", table);
   m_dir.write("rsrc.dsc", "Syc.Synthe.V1.DescDir = " + m_dir.path().string() + "\n");
   m_dir.write("canaux.dsc", "PROCES test\nIN\nmdl null\ni/o plain in.txt\nSYN\nmdl appr\n" + vox_line +
-                                "\nOUT\nmdl relay\ni/o plain out.txt\n");
+                                "\nOUT\nmdl null\ni/o plain out.txt\n");
 }
 
 VoiceRun::~VoiceRun() {
-  if (m_engine != nullptr) SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &m_engine, nullptr, registry(), 3);
+  if (m_engine != nullptr) SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &m_engine, nullptr, registry(), kRows);
 }
 
 int VoiceRun::init(const std::string& input_lines) {
@@ -133,11 +106,11 @@ int VoiceRun::init(const std::string& input_lines) {
   for (std::string& a : m_args) m_argv.push_back(a.data());
   m_argv.push_back(nullptr);
   return SycMainWithRegistry(static_cast<int>(m_args.size()), m_argv.data(), SYC_MAIN_INIT, &m_engine, nullptr,
-                             registry(), 3);
+                             registry(), kRows);
 }
 
 void VoiceRun::finish() {
-  SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &m_engine, nullptr, registry(), 3);
+  SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &m_engine, nullptr, registry(), kRows);
   m_engine = nullptr;
 }
 
