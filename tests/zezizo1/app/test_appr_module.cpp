@@ -49,6 +49,20 @@ TEST(ApprModule, PhonemesBecomePhonesAndUnits) {
   EXPECT_EQ(lines(run), expected) << run.log();
 }
 
+TEST(ApprModule, LongChunkIsWrittenOutBeforeTheEnd) {
+  VoiceRun run({voice("v1", "voice1.dsc")}, "vox v1");
+  std::string input;
+  for (int i = 0; i < 30; ++i) input += i % 2 ? "SYC_PHO a 100 0 10 100 0\n" : "SYC_PHO o 100 0 10 100 0\n";
+  ASSERT_EQ(run.init(input + "SYC_VOX v1\n"), 0) << run.log();
+  run.finish();
+  const std::vector<std::string> out = lines(run);
+  // Announcement, 32 phones, 31 units, the SYC_VOX passed on (selecting
+  // the current voice writes nothing more), the end.
+  ASSERT_EQ(out.size(), 2u + 32u + 31u + 2u) << joined(out);
+  EXPECT_EQ(out[out.size() - 2], "SYC_VOX          v1");
+  EXPECT_EQ(out.back(), "SYC_FIN          STREAM");
+}
+
 TEST(ApprModule, MissingDiphoneIsReplacedByTheFallbackUnit) {
   VoiceSpec v = voice("v1", "voice1.dsc");
   v.gaps = {{"a", "b"}};
