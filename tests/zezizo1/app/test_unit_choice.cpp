@@ -1,4 +1,6 @@
-// The access image, unit choice, look-up and fallback.
+// The access image, unit choice, look-up and fallback: the Part's cases
+// on dictionaries written by the voice writer, the arithmetic of entries and
+// the refusals on tables written byte by byte.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +10,7 @@
 
 #include "tests/zezizo1/app/access_fixture.h"
 #include "tests/zezizo1/app/rule_fixture.h"
+#include "tests/zezizo1/app/written_table.h"
 #include "zezizo1/app/choix.h"
 
 namespace {
@@ -21,7 +24,7 @@ enum { SIL = 0, PAUSE = 1, A = 2, E = 3, I = 4, O = 5, U = 6, B = 7, C = 8, D = 
 // A chunk of phones with their work records.
 class Chunk {
  public:
-  explicit Chunk(std::initializer_list<int> phones) {
+  explicit Chunk(const std::vector<int>& phones) {
     for (int p : phones) {
       m_works.push_back(std::make_unique<PhonemeWork>());
       m_array.push_back(ChunkPhone{p, m_works.back().get()});
@@ -50,49 +53,103 @@ void all_diphones(AccessFixture& a, std::initializer_list<int> phones) {
     for (int y : phones) a.diphone(x, y, unit++);
 }
 
+namespace voicekit = kvx::voicekit;
+
+// The Part's cases on dictionaries written by the voice writer.
 struct ChoiceCase {
   const char* name;
-  std::initializer_list<int> chunk;
-  const char* units;  // "" when the choice fails
+  void (*build)(voicekit::Dictionary*);
+  std::vector<const char*> chunk;
+  const char* units;  // where units begin, "position:length"
 };
 
-TEST(UnitChoice, Table) {
-  RuleFixture rules;
-  const DicophonPhones& phones = rules.phones();
-  AccessFixture table(N, false, 2);
-  all_diphones(table, {SIL, A, B, C, E});
-  table.crypto({A, B, C}, 200);
-  ASSERT_EQ(table.build(rules.engine()), 1) << rules.messages();
-
+TEST(UnitChoice, OnWrittenDictionaries) {
   const ChoiceCase cases[] = {
-      {"ThreeDiphones", {SIL, A, B, SIL}, "0:2 1:2 2:2"},
-      {"CryptoPolyphonePreferred", {SIL, A, B, C, SIL}, "0:2 1:3 3:2"},
-      {"WildcardBridgesMissingDiphone", {SIL, A, X, SIL}, "0:2 1:2 2:2"},
-      {"OnePhone", {SIL}, ""},
+      {"ThreeDiphones", [](voicekit::Dictionary* d) { app_test::add_diphones(d, {"sl", "a", "b"}); },
+       {"sl", "a", "b", "sl"}, "0:2 1:2 2:2"},
+      {"CryptoPolyphonePreferred",
+       [](voicekit::Dictionary* d) {
+         app_test::add_diphones(d, {"sl", "a", "b", "c"});
+         app_test::add_polyphone(d, {"a", "b", "c"});
+       },
+       {"sl", "a", "b", "c", "sl"}, "0:2 1:3 3:2"},
+      {"LongestCandidateAmongSeveral",
+       [](voicekit::Dictionary* d) {
+         app_test::add_diphones(d, {"sl", "a", "b", "c", "d"});
+         app_test::add_polyphone(d, {"a", "b", "c"});
+         app_test::add_polyphone(d, {"a", "b", "c", "d"});
+       },
+       {"sl", "a", "b", "c", "d", "sl"}, "0:2 1:4 4:2"},
+      {"WildcardsBridgeAPhoneWithoutUnits", [](voicekit::Dictionary* d) { app_test::add_diphones(d, {"sl", "a", "b"}); },
+       {"sl", "a", "x", "sl"}, "0:2 1:2 2:2"},
   };
   for (const ChoiceCase& c : cases) {
-    Chunk chunk(c.chunk);
-    EXPECT_EQ(unit_choose(rules.engine(), table.image(), &phones, chunk.array(), chunk.last()), 1) << c.name;
+    voicekit::Dictionary d = app_test::table_dictionary();
+    c.build(&d);
+    app_test::WrittenTable table(d);
+    ASSERT_TRUE(table.ok()) << c.name << table.messages();
+    std::vector<int> phones;
+    for (const char* label : c.chunk) phones.push_back(app_test::table_phone(d, label));
+    Chunk chunk(phones);
+    EXPECT_EQ(unit_choose(table.engine(), table.image(), table.phones(), chunk.array(), chunk.last()), 1) << c.name;
     EXPECT_EQ(chunk.units(), c.units) << c.name;
   }
 }
 
-TEST(UnitChoice, WildcardUnitCarriesPhone255AndTheFallbackUnit) {
-  RuleFixture rules;
-  AccessFixture table(N, false);
-  all_diphones(table, {SIL, A, B});
-  ASSERT_EQ(table.build(rules.engine()), 1);
-  Chunk chunk({SIL, A, X, SIL});
-  ASSERT_EQ(unit_choose(rules.engine(), table.image(), &rules.phones(), chunk.array(), chunk.last()), 1);
+TEST(UnitChoice, UnitsCarryTheirPhonesAndOffsets) {
+  voicekit::Dictionary d = app_test::table_dictionary();
+  app_test::add_diphones(&d, {"sl", "a", "b"});
+  app_test::WrittenTable table(d);
+  ASSERT_TRUE(table.ok()) << table.messages();
+  const int sl = app_test::table_phone(d, "sl");
+  const int a = app_test::table_phone(d, "a");
+  Chunk chunk({sl, a, app_test::table_phone(d, "x"), sl});
+  ASSERT_EQ(unit_choose(table.engine(), table.image(), table.phones(), chunk.array(), chunk.last()), 1);
+  // sl-a: the writer numbers the records of a part from 1 in unit order.
+  const int unit = d.cell(sl, a) + 1;
+  EXPECT_EQ(chunk.work(0).unit_part, 0);
+  EXPECT_EQ(chunk.work(0).offsets[0], (unit - 1) * 2112);
+  EXPECT_EQ(chunk.work(0).offsets[1], unit * 2112);
+  EXPECT_EQ(chunk.work(0).unit_phones[0], sl);
+  EXPECT_EQ(chunk.work(0).unit_phones[1], a);
+  // The wildcards carry phone 255 and the first unit of the table
+  // (silence-silence, the fallback that replaces them later).
   const PhonemeWork& wild = chunk.work(1);
   EXPECT_EQ(wild.unit_phones[0], APP_WILDCARD_PHONE);
   EXPECT_EQ(wild.unit_phones[1], APP_WILDCARD_PHONE);
-  // The first non-empty cell is silence-silence, unit 1.
-  EXPECT_EQ(wild.offsets[0], 0);
-  EXPECT_EQ(wild.offsets[1], 2112);
-  // Silence-a is unit 2: its offsets follow from its number.
-  EXPECT_EQ(chunk.work(0).offsets[0], 2112);
-  EXPECT_EQ(chunk.work(0).unit_phones[1], A);
+  EXPECT_EQ(wild.offsets[0], d.cell(sl, sl) * 2112);
+  UnitRef fallback;
+  ASSERT_TRUE(unit_fallback(table.image(), &fallback));
+  EXPECT_EQ(fallback.offsets[0], wild.offsets[0]);
+}
+
+TEST(UnitChoice, DuplicatePolyphoneKeepsTheFirst) {
+  voicekit::Dictionary d = app_test::table_dictionary();
+  app_test::add_diphones(&d, {"sl", "a", "b", "c"});
+  app_test::add_polyphone(&d, {"a", "b", "c"});
+  app_test::add_polyphone(&d, {"a", "b", "c"});
+  app_test::WrittenTable table(d);
+  ASSERT_TRUE(table.ok()) << table.messages();
+  EXPECT_TRUE(table.messages().find("l'unite est deja presente dans l'arbre d'acces") != std::string::npos);
+  const int request[] = {app_test::table_phone(d, "a"), app_test::table_phone(d, "b"), app_test::table_phone(d, "c")};
+  UnitRef unit;
+  ASSERT_TRUE(unit_lookup(table.image(), request, 3, &unit));
+  EXPECT_EQ(unit.length, 3);
+  EXPECT_EQ(unit.offsets[0], d.polyphones[0].first_unit * 2112);
+}
+
+TEST(UnitChoice, DictionaryOfUnitTypeOneHasNoUnits) {
+  voicekit::Dictionary d = app_test::table_dictionary();
+  app_test::add_diphones(&d, {"sl", "a"});
+  app_test::WrittenTable table(d, "TRIPHONE");
+  ASSERT_TRUE(table.ok()) << table.messages();
+  const int sl = app_test::table_phone(d, "sl");
+  Chunk chunk({sl, app_test::table_phone(d, "a"), sl});
+  EXPECT_EQ(unit_choose(table.engine(), table.image(), table.phones(), chunk.array(), chunk.last()), 0);
+  UnitRef unit;
+  EXPECT_FALSE(unit_fallback(table.image(), &unit));
+  Chunk one({sl});
+  EXPECT_EQ(unit_choose(table.engine(), table.image(), table.phones(), one.array(), one.last()), 1);
 }
 
 TEST(UnitChoice, LongRunOfWildcardsIsCovered) {
@@ -105,33 +162,6 @@ TEST(UnitChoice, LongRunOfWildcardsIsCovered) {
                     E, A, E, A, E, A, E, A, E, A, E, A, E, A, E, A, E, A, E, SIL});
   ASSERT_EQ(unit_choose(rules.engine(), table.image(), &rules.phones(), long_chunk.array(), long_chunk.last()), 1);
   EXPECT_EQ(long_chunk.work(40).unit_length, 2);
-}
-
-TEST(UnitChoice, TableOfUnitTypeOneHasNoUnits) {
-  RuleFixture rules;
-  AccessFixture table(N, false, DICOPHON_TRIPHONE);
-  all_diphones(table, {SIL, A});
-  ASSERT_EQ(table.build(rules.engine()), 1);
-  Chunk chunk({SIL, A, SIL});
-  EXPECT_EQ(unit_choose(rules.engine(), table.image(), &rules.phones(), chunk.array(), chunk.last()), 0);
-  UnitRef unit;
-  EXPECT_FALSE(unit_fallback(table.image(), &unit));
-}
-
-TEST(AccessImage, DuplicateUnitKeepsTheFirst) {
-  RuleFixture rules;
-  AccessFixture table(N, false, DICOPHON_CRYPTO);
-  all_diphones(table, {SIL, A, B, C});
-  table.crypto({A, B, C}, 300);
-  table.crypto({A, B, C}, 301);
-  ASSERT_EQ(table.build(rules.engine()), 1);
-  EXPECT_TRUE(rules.said("l'unite est deja presente dans l'arbre d'acces"));
-  const int request[] = {A, B, C};
-  UnitRef unit;
-  ASSERT_TRUE(unit_lookup(table.image(), request, 3, &unit));
-  EXPECT_EQ(unit.length, 3);
-  EXPECT_EQ(unit.offsets[0], 299 * 2112);
-  EXPECT_EQ(unit.offsets[2], 301 * 2112);
 }
 
 TEST(AccessImage, LookupAndFallback) {
