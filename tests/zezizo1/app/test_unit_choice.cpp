@@ -46,13 +46,6 @@ class Chunk {
   std::vector<ChunkPhone> m_array;
 };
 
-// All diphones among the given phones, unit numbers counted from 1.
-void all_diphones(AccessFixture& a, std::initializer_list<int> phones) {
-  int unit = 1;
-  for (int x : phones)
-    for (int y : phones) a.diphone(x, y, unit++);
-}
-
 namespace voicekit = kvx::voicekit;
 
 // The Part's cases on dictionaries written by the voice writer.
