@@ -105,6 +105,21 @@ TEST(ApprModule, VoiceTheChannelMayNotUsePassesPhonemesThrough) {
   EXPECT_EQ(out[6], "SYC_C_UAC        UAC V1");
 }
 
+TEST(ApprModule, WithoutAStandardVoiceTheDefaultVoiceIsTaken) {
+  // "vox ; v2" names no main voice: the default voice v1, which the channel
+  // may not use, is selected and phonemes pass through until v2 is chosen.
+  VoiceRun run({voice("v1", "voice1.dsc"), voice("v2", "voice2.dsc")}, "vox ; v2");
+  ASSERT_EQ(run.init("SYC_PHO a 100 0 10 100 0\nSYC_VOX v2\nSYC_PHO a 100 0 10 100 0\n"), 0) << run.log();
+  run.finish();
+  const std::vector<std::string> out = lines(run);
+  ASSERT_GE(out.size(), 6u) << joined(out);
+  EXPECT_EQ(out[0], "SYC_PHO          a  [100,0]  10 [100,0]");
+  EXPECT_EQ(out[1], "SYC_VOX          v2");
+  EXPECT_EQ(out[2], "SYC_VOX          v2");
+  EXPECT_EQ(out[3], "SYC_C_UAC        UAC V1");
+  EXPECT_EQ(out[4], "SYC_PHO          _");
+}
+
 TEST(ApprModule, BoundaryMarkEndsTheChunkAndFollowsIt) {
   VoiceRun run({voice("v1", "voice1.dsc")}, "vox v1");
   ASSERT_EQ(run.init("SYC_PHO a 100 0 10 100 0\nSYC_SGM MOT 3\nSYC_SGM GRS 1\nSYC_PHO b 100 0 10 100 0\n"), 0)
