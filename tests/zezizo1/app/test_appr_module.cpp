@@ -1,5 +1,5 @@
-// The appr module on small voices: open, the item loop, voice switches,
-// interrupts and refused voices.
+// The appr module on voices written by the voice writer: open, the item
+// loop, voice switches, interrupts and refused voices.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,17 +10,11 @@
 
 namespace {
 
+using app_test::uac_line;
 using app_test::VoiceRun;
 using app_test::VoiceSpec;
 
-VoiceSpec voice(const char* name, const char* descriptor) { return VoiceSpec{name, descriptor, "", {}}; }
-
-// The output lines without trailing blanks.
-std::vector<std::string> lines(const VoiceRun& run) {
-  std::vector<std::string> out = run.output();
-  for (std::string& l : out) l.erase(l.find_last_not_of(' ') + 1);
-  return out;
-}
+VoiceSpec voice(const char* name, const char* dictionary) { return VoiceSpec{name, dictionary, "", {}}; }
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string s;
@@ -29,33 +23,28 @@ std::string joined(const std::vector<std::string>& lines) {
 }
 
 const char* const kTwoPhonemes = "SYC_PHO a 100 0 10 100 0\nSYC_PHO b 100 0 10 100 0\n";
+const char* const kA = "SYC_PHO          a  [100,0]  10 [100,0]";
+const char* const kB = "SYC_PHO          b  [100,0]  10 [100,0]";
+const char* const kSilence = "SYC_PHO          sl";
 
 TEST(ApprModule, PhonemesBecomePhonesAndUnits) {
-  VoiceRun run({voice("v1", "voice1.dsc")}, "vox v1");
+  VoiceRun run({voice("v1", "voice1")}, "vox v1");
   ASSERT_EQ(run.init(kTwoPhonemes), 0) << run.log();
   run.finish();
   const std::vector<std::string> expected = {
-      "SYC_VOX          v1",
-      "SYC_C_UAC        UAC V1",
-      "SYC_PHO          _",
-      "SYC_UAC_ID        # 2112  4224 / 0",
-      "SYC_PHO          a  [100,0]  10 [100,0]",
-      "SYC_UAC_ID        #65472 67584 / 0",
-      "SYC_PHO          b  [100,0]  10 [100,0]",
-      "SYC_UAC_ID        #316800 318912 / 0",
-      "SYC_PHO          _",
-      "SYC_FIN          STREAM",
+      "SYC_VOX          v1", "SYC_C_UAC        UAC V1", kSilence, uac_line("sl", "a"), kA, uac_line("a", "b"), kB,
+      uac_line("b", "sl"),   kSilence,                  "SYC_FIN          STREAM",
   };
-  EXPECT_EQ(lines(run), expected) << run.log();
+  EXPECT_EQ(joined(run.output()), joined(expected)) << run.log();
 }
 
 TEST(ApprModule, LongChunkIsWrittenOutBeforeTheEnd) {
-  VoiceRun run({voice("v1", "voice1.dsc")}, "vox v1");
+  VoiceRun run({voice("v1", "voice1")}, "vox v1");
   std::string input;
   for (int i = 0; i < 30; ++i) input += i % 2 ? "SYC_PHO a 100 0 10 100 0\n" : "SYC_PHO o 100 0 10 100 0\n";
   ASSERT_EQ(run.init(input + "SYC_VOX v1\n"), 0) << run.log();
   run.finish();
-  const std::vector<std::string> out = lines(run);
+  const std::vector<std::string> out = run.output();
   // Announcement, 32 phones, 31 units, the SYC_VOX passed on (selecting
   // the current voice writes nothing more), the end.
   ASSERT_EQ(out.size(), 2u + 32u + 31u + 2u) << joined(out);
@@ -64,42 +53,37 @@ TEST(ApprModule, LongChunkIsWrittenOutBeforeTheEnd) {
 }
 
 TEST(ApprModule, MissingDiphoneIsReplacedByTheFallbackUnit) {
-  VoiceSpec v = voice("v1", "voice1.dsc");
+  VoiceSpec v = voice("v1", "voice1");
   v.gaps = {{"a", "b"}};
   VoiceRun run({v}, "vox v1");
   ASSERT_EQ(run.init(kTwoPhonemes), 0) << run.log();
   run.finish();
-  const std::vector<std::string> out = lines(run);
+  const std::vector<std::string> out = run.output();
   ASSERT_GE(out.size(), 6u) << joined(out);
-  EXPECT_EQ(out[4], "SYC_PHO          a  [100,0]  10 [100,0]");
-  EXPECT_EQ(out[5], "SYC_UAC_ID        #    0  2112 / 0");  // silence-silence, unit 1
+  EXPECT_EQ(out[4], kA);
+  EXPECT_EQ(out[5], uac_line("sl", "sl"));  // the first unit of the table
 }
 
 TEST(ApprModule, VoiceSwitchAnnouncesTheNewVoiceAndItsUnits) {
-  VoiceSpec hnm = voice("v2", "voice2.dsc");
+  VoiceSpec hnm = voice("v2", "voice2");
   hnm.hnm = true;
-  VoiceRun run({voice("v1", "voice1.dsc"), hnm}, "vox v1 v2");
+  VoiceRun run({voice("v1", "voice1"), hnm}, "vox v1 v2");
   ASSERT_EQ(run.init("SYC_PHO a 100 0 10 100 0\nSYC_VOX v2\nSYC_PHO a 100 0 10 100 0\n"), 0) << run.log();
   run.finish();
-  const std::string out = joined(lines(run));
-  const std::string expected_tail =
-      "SYC_PHO          _\n"
-      "SYC_VOX          v2\n"
-      "SYC_VOX          v2\n"
-      "SYC_C_UAC        UAC diphones ou crypto-polyphones\n"
-      "SYC_PHO          _\n"
-      "SYC_UAC_ID        #   12    24 / 0\n";
-  EXPECT_NE(out.find(expected_tail), std::string::npos) << out << run.log();
+  const std::string expected_tail = joined({kSilence, "SYC_VOX          v2", "SYC_VOX          v2",
+                                            "SYC_C_UAC        UAC diphones ou crypto-polyphones", kSilence,
+                                            uac_line("sl", "a", true)});
+  EXPECT_NE(joined(run.output()).find(expected_tail), std::string::npos) << joined(run.output()) << run.log();
 }
 
 TEST(ApprModule, VoiceTheChannelMayNotUsePassesPhonemesThrough) {
-  VoiceRun run({voice("v1", "voice1.dsc"), voice("v2", "voice2.dsc")}, "vox v1");
+  VoiceRun run({voice("v1", "voice1"), voice("v2", "voice2")}, "vox v1");
   ASSERT_EQ(run.init("SYC_VOX v2\nSYC_PHO a 100 0 10 100 0\nSYC_VOX v1\nSYC_PHO a 100 0 10 100 0\n"), 0) << run.log();
   run.finish();
-  const std::vector<std::string> out = lines(run);
+  const std::vector<std::string> out = run.output();
   ASSERT_GE(out.size(), 7u) << joined(out);
   EXPECT_EQ(out[2], "SYC_VOX          v2");
-  EXPECT_EQ(out[3], "SYC_PHO          a  [100,0]  10 [100,0]");  // unchanged, no unit
+  EXPECT_EQ(out[3], kA);  // unchanged, no unit
   EXPECT_EQ(out[4], "SYC_VOX          v1");
   EXPECT_EQ(out[5], "SYC_VOX          v1");
   EXPECT_EQ(out[6], "SYC_C_UAC        UAC V1");
@@ -108,43 +92,41 @@ TEST(ApprModule, VoiceTheChannelMayNotUsePassesPhonemesThrough) {
 TEST(ApprModule, WithoutAStandardVoiceTheDefaultVoiceIsTaken) {
   // "vox ; v2" names no main voice: the default voice v1, which the channel
   // may not use, is selected and phonemes pass through until v2 is chosen.
-  VoiceRun run({voice("v1", "voice1.dsc"), voice("v2", "voice2.dsc")}, "vox ; v2");
+  VoiceRun run({voice("v1", "voice1"), voice("v2", "voice2")}, "vox ; v2");
   ASSERT_EQ(run.init("SYC_PHO a 100 0 10 100 0\nSYC_VOX v2\nSYC_PHO a 100 0 10 100 0\n"), 0) << run.log();
   run.finish();
-  const std::vector<std::string> out = lines(run);
+  const std::vector<std::string> out = run.output();
   ASSERT_GE(out.size(), 6u) << joined(out);
-  EXPECT_EQ(out[0], "SYC_PHO          a  [100,0]  10 [100,0]");
+  EXPECT_EQ(out[0], kA);
   EXPECT_EQ(out[1], "SYC_VOX          v2");
   EXPECT_EQ(out[2], "SYC_VOX          v2");
   EXPECT_EQ(out[3], "SYC_C_UAC        UAC V1");
-  EXPECT_EQ(out[4], "SYC_PHO          _");
+  EXPECT_EQ(out[4], kSilence);
 }
 
 TEST(ApprModule, BoundaryMarkEndsTheChunkAndFollowsIt) {
-  VoiceRun run({voice("v1", "voice1.dsc")}, "vox v1");
+  VoiceRun run({voice("v1", "voice1")}, "vox v1");
   ASSERT_EQ(run.init("SYC_PHO a 100 0 10 100 0\nSYC_SGM MOT 3\nSYC_SGM GRS 1\nSYC_PHO b 100 0 10 100 0\n"), 0)
       << run.log();
   run.finish();
-  const std::string out = joined(lines(run));
   // The word mark stays inside the chunk, the group mark closes it.
-  EXPECT_NE(out.find("SYC_UAC_ID        #52800 54912 / 0\nSYC_SGM          MOT # 3\nSYC_PHO          _\n"
-                     "SYC_SGM          GRS # 1\nSYC_PHO          _\n"),
-            std::string::npos)
-      << out;
+  const std::string expected = joined({uac_line("a", "sl"), "SYC_SGM          MOT # 3", kSilence,
+                                       "SYC_SGM          GRS # 1", kSilence});
+  EXPECT_NE(joined(run.output()).find(expected), std::string::npos) << joined(run.output());
 }
 
 TEST(ApprModule, OnDemandVoiceLoadsItsRulesWhenSelected) {
-  VoiceRun run({voice("v1", "voice1.dsc"), voice("v2", "voice2.dsc")}, "vox v1 ; v2");
+  VoiceRun run({voice("v1", "voice1"), voice("v2", "voice2")}, "vox v1 ; v2");
   ASSERT_EQ(run.init("SYC_VOX v2\nSYC_PHO a 100 0 10 100 0\nSYC_VOX v1\n"), 0) << run.log();
-  EXPECT_EQ(run.log().find("voice2.dsc.rgl"), run.log().rfind("voice2.dsc.rgl"));  // located, not loaded
+  EXPECT_EQ(run.log().find("voice2.rgl"), run.log().rfind("voice2.rgl"));  // located, not loaded
   run.finish();
   const std::string log = run.log();
-  EXPECT_NE(log.find("Chargement de\t\t" + run.dir().file("voice2.dsc.rgl")), std::string::npos) << log;
-  EXPECT_NE(log.find("Dechargement de\t\t" + run.dir().file("voice2.dsc.axm")), std::string::npos) << log;
+  EXPECT_NE(log.find("Chargement de\t\t" + run.dir().file("voice2.rgl")), std::string::npos) << log;
+  EXPECT_NE(log.find("Dechargement de\t\t" + run.dir().file("voice2.axm")), std::string::npos) << log;
 }
 
 TEST(ApprModule, InterruptsDropTheChunkAndSelectAVoice) {
-  VoiceRun run({voice("v1", "voice1.dsc"), voice("v2", "voice2.dsc")}, "vox v1 v2");
+  VoiceRun run({voice("v1", "voice1"), voice("v2", "voice2")}, "vox v1 v2");
   ASSERT_EQ(run.init(""), 0) << run.log();
   run.engine()->item_trace = 8;
   SycTask* task = run.task();
@@ -172,16 +154,16 @@ TEST(ApprModule, UnusableVoicesAreRefusedAtOpen) {
     VoiceSpec spec;
     const char* message;
   };
-  VoiceSpec no_axm = voice("v1", "voice1.dsc");
+  VoiceSpec no_axm = voice("v1", "voice1");
   no_axm.write_axm = false;
-  VoiceSpec bad_rules = voice("v1", "voice1.dsc");
+  VoiceSpec bad_rules = voice("v1", "voice1");
   bad_rules.rules = "PHONEMES a:=b ;";
-  VoiceSpec short_axm = voice("v1", "voice1.dsc");
+  VoiceSpec short_axm = voice("v1", "voice1");
   short_axm.axm_cut = 4;
-  VoiceSpec no_silence = voice("v1", "voice1.dsc");
+  VoiceSpec no_silence = voice("v1", "voice1");
   no_silence.silence = false;
   const Refusal cases[] = {
-      {"NoAccessTable", no_axm, "Impossible de localiser la table d'acces voice1.dsc.axm"},
+      {"NoAccessTable", no_axm, "Impossible de localiser la table d'acces voice1.axm"},
       {"ShortAccessTable", short_axm, "octets au lieu de 2500"},
       {"NoSilencePhone", no_silence, "Pas de phoneme de silence (classe 9)"},
       {"BrokenRules", bad_rules, "le fichier de regles contient des erreurs"},

@@ -1,91 +1,66 @@
 #include "tests/zezizo1/app/voice_fixture.h"
 
-#include <cstring>
-#include <fstream>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 
-#include "base/byteio.h"
-#include "global/appl/appl.h"
-#include "global/appl/sycentry.h"
+#include "global/modules/modules.h"
 #include "global/syc/sycengine.h"
-#include "zezizo1/app/syc_app.h"
+#include "tests/zezizo1/app/written_table.h"
+#include "tools/voicekit/writer.h"
 
 namespace app_test {
 
+namespace voicekit = kvx::voicekit;
+
 namespace {
 
-struct FixturePhone {
-  const char* label;
-  const char* type;
-  const char* cls;
-};
-
-constexpr FixturePhone kPhones[kVoicePhones] = {
-    {"_", "AU", "LO"}, {"a", "VO", "PV"}, {"e", "VO", "PV"}, {"i", "VO", "PV"}, {"o", "VO", "PV"},
-    {"u", "VO", "PV"}, {"b", "CO", "PS"}, {"d", "CO", "PS"}, {"g", "CO", "PS"}, {"k", "CO", "PS"},
-    {"p", "CO", "PS"}, {"t", "CO", "PS"}, {"f", "CO", "FS"}, {"s", "CO", "FS"}, {"v", "CO", "FV"},
-    {"z", "CO", "FV"}, {"m", "CO", "NA"}, {"n", "CO", "NA"}, {"l", "CO", "LI"}, {"r", "CO", "LI"},
-    {"j", "CO", "SV"}, {"w", "CO", "SV"}, {"#", "AU", "HI"}, {"an", "VO", "NA"}, {"on", "VO", "NA"},
-};
-
-std::string descriptor_text(const VoiceSpec& v) {
-  std::ostringstream s;
-  s << "version Avril 92\nfrancais\nMASCULIN\n70\n120\n300\n100\n1\nDIPHONE\nNON_COMPRESSE\n16000\n"
-    << (v.hnm ? "HNM" : "LINEAIRE") << "\nINTEL\n"
-    << v.descriptor << ".rgl\n"
-    << v.descriptor << ".axm\n";
-  if (v.hnm) s << v.descriptor << ".tab\n";
-  s << v.descriptor << ".seg\n" << v.descriptor << ".ana\nPHONEMES\n";
-  for (int i = 0; i < kVoicePhones; ++i)
-    s << kPhones[i].label << " " << kPhones[i].type << " " << (i == 0 && !v.silence ? "HI" : kPhones[i].cls) << " "
-      << i << " 10\n";
-  return s.str();
-}
-
-// The engine registry of the runs: appr and the plain lines.
-constexpr int kRows = 2;
-const SycModuleDesc* registry() {
-  static const SycModuleDesc rows[] = {
-      appr_module_desc(),
-      syc_null_module(),
-  };
-  return rows;
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
 }
 
 }  // namespace
 
-int voice_phone(const char* label) {
-  for (int i = 0; i < kVoicePhones; ++i)
-    if (std::strcmp(kPhones[i].label, label) == 0) return i;
-  return -1;
+std::string uac_line(const char* a, const char* b, bool hnm) {
+  const voicekit::Dictionary d = table_dictionary();
+  const int unit = table_phone(d, a) * static_cast<int>(d.phones.size()) + table_phone(d, b) + 1;
+  const int stride = hnm ? 12 : 2112;
+  char line[80];
+  std::snprintf(line, sizeof line, "SYC_UAC_ID        #%5d %5d / 0", (unit - 1) * stride, unit * stride);
+  return line;
 }
 
 void VoiceRun::write_voice(const VoiceSpec& v) {
-  const std::string desc = descriptor_text(v);
-  m_dir.write(v.descriptor, desc);
-  m_dir.write(v.descriptor + ".pho", desc);
-  m_dir.write(v.descriptor + ".rgl", v.rules);
-  if (!v.write_axm) return;
-  std::string axm(static_cast<size_t>(kVoicePhones * kVoicePhones * 4), '\0');
-  for (int x = 0; x < kVoicePhones; ++x)
-    for (int y = 0; y < kVoicePhones; ++y) {
-      auto* e = reinterpret_cast<uint8_t*>(&axm[static_cast<size_t>((x * kVoicePhones + y) * 4)]);
-      kvx::put_le16(e, 0);
-      kvx::put_le16(e + 2, static_cast<uint16_t>(x * kVoicePhones + y + 1));
-    }
-  for (const auto& [a, b] : v.gaps) {
-    auto* e = reinterpret_cast<uint8_t*>(&axm[static_cast<size_t>((voice_phone(a.c_str()) * kVoicePhones +
-                                                                  voice_phone(b.c_str())) * 4)]);
-    kvx::put_le16(e, 0xFFFF);
+  voicekit::Dictionary d = table_dictionary();
+  d.name = v.dictionary;
+  d.rules = v.rules;
+  std::vector<const char*> labels;
+  for (const voicekit::Phone& p : d.phones) labels.push_back(p.label.c_str());
+  add_diphones(&d, labels);
+  for (const auto& [a, b] : v.gaps) d.cell(table_phone(d, a.c_str()), table_phone(d, b.c_str())) = -1;
+  if (!v.silence) d.phones[0].phone_class = voicekit::kClassSilence + 1;
+  voicekit::Report report;
+  voicekit::write_dictionary(d, m_dir.path().string(), &report);
+
+  const voicekit::DictionaryFiles files = voicekit::dictionary_files(d);
+  if (v.hnm) {
+    // Harmonic-plus-noise coding: the coding word and the table name the
+    // descriptor then carries before its parts.
+    for (const std::string& name : {files.descriptor, files.phones})
+      m_dir.write(name, replaced(replaced(m_dir.read(name), "\nLINEAIRE\n", "\nHNM\n"), "\n" + files.segmentation[0],
+                                 "\n" + d.name + ".tab\n" + files.segmentation[0]));
   }
-  axm.resize(axm.size() - v.axm_cut);
-  m_dir.write(v.descriptor + ".axm", axm);
+  const std::string axm = m_dir.file(files.access);
+  if (!v.write_axm) std::filesystem::remove(axm);
+  if (v.axm_cut > 0) std::filesystem::resize_file(axm, std::filesystem::file_size(axm) - v.axm_cut);
 }
 
 VoiceRun::VoiceRun(const std::vector<VoiceSpec>& voices, const std::string& vox_line) {
   std::string table;
   for (const VoiceSpec& v : voices) {
-    table += v.name + " fr - M 100 100 100 100 100 100 lu - " + v.descriptor + "\n";
+    table += v.name + " fr - M 100 100 100 100 100 100 lu - " + v.dictionary + ".dsc\n";
     write_voice(v);
   }
   m_dir.write("voix.dsc", table);
@@ -95,7 +70,7 @@ VoiceRun::VoiceRun(const std::vector<VoiceSpec>& voices, const std::string& vox_
 }
 
 VoiceRun::~VoiceRun() {
-  if (m_engine != nullptr) SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &m_engine, nullptr, registry(), kRows);
+  if (m_engine != nullptr) SycMain(0, nullptr, SYC_MAIN_CLOSE, &m_engine, nullptr);
 }
 
 int VoiceRun::init(const std::string& input_lines) {
@@ -105,19 +80,21 @@ int VoiceRun::init(const std::string& input_lines) {
   m_argv.clear();
   for (std::string& a : m_args) m_argv.push_back(a.data());
   m_argv.push_back(nullptr);
-  return SycMainWithRegistry(static_cast<int>(m_args.size()), m_argv.data(), SYC_MAIN_INIT, &m_engine, nullptr,
-                             registry(), kRows);
+  return SycMain(static_cast<int>(m_args.size()), m_argv.data(), SYC_MAIN_INIT, &m_engine, nullptr);
 }
 
 void VoiceRun::finish() {
-  SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &m_engine, nullptr, registry(), kRows);
+  SycMain(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &m_engine, nullptr);
   m_engine = nullptr;
 }
 
 std::vector<std::string> VoiceRun::output() const {
   std::vector<std::string> lines;
   std::istringstream in(m_dir.read("out.txt"));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
   return lines;
 }
 

@@ -1,9 +1,11 @@
-// A small diphone voice written into a temporary folder for the matcher's
-// module tests: a descriptor (and its phone list), an access table with
-// chosen gaps, a rule file, the voice table and the channel description,
-// and an engine run on them with plain item lines in and out.
+// Voices written by the voice writer into a temporary folder for the
+// matcher's module tests: one dictionary per voice (the 25 phones of
+// written_table.h, every diphone but chosen gaps), its rule file, the voice
+// table, a channel description whose SYN set runs appr, and an engine run
+// on them with plain item lines in and out.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,21 +15,20 @@
 
 namespace app_test {
 
-// The fixture's phones: "_" (silence, class 9), five vowels, consonants,
-// "#" (a pause), 25 in all. Diphone x-y is unit x * 25 + y + 1 of part 0.
-inline constexpr int kVoicePhones = 25;
-int voice_phone(const char* label);
-
 struct VoiceSpec {
-  std::string name;           // voice name in the voice table
-  std::string descriptor;     // descriptor file name
-  std::string rules = "";     // rule file text ("" an empty file)
+  std::string name;        // voice name in the voice table
+  std::string dictionary;  // the dictionary's files: <dictionary>.dsc ...
+  std::string rules = "";  // rule file text ("" an empty file)
   std::vector<std::pair<std::string, std::string>> gaps;  // missing diphones
-  bool hnm = false;           // harmonic-plus-noise coding
+  bool hnm = false;        // the descriptor names harmonic-plus-noise coding
   bool write_axm = true;
-  size_t axm_cut = 0;         // bytes left off the end of the .axm
-  bool silence = true;        // "_" is of class 9
+  size_t axm_cut = 0;      // bytes left off the end of the .axm
+  bool silence = true;     // "sl" is of class 9
 };
+
+// The SYC_UAC_ID line of the diphone a-b in these voices: the writer
+// numbers the units a * 25 + b + 1, stride 2112 (12 for harmonic-plus-noise).
+std::string uac_line(const char* a, const char* b, bool hnm = false);
 
 class VoiceRun {
  public:
@@ -40,7 +41,7 @@ class VoiceRun {
   int init(const std::string& input_lines);
   // Exec and close.
   void finish();
-  // The item lines written by the engine.
+  // The item lines written by the engine, without trailing blanks.
   std::vector<std::string> output() const;
   std::string log() const { return m_dir.read("log"); }
   SycProcess* engine() const { return m_engine; }
