@@ -30,7 +30,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
-#include <source_location>
 #include <utility>
 
 #include "global/syc/sycmodule.h"
@@ -44,10 +43,11 @@ inline constexpr int kUnknownVerdictFin = 48;
 // Runs one turn of a task by the standard loop: step() for every item
 // verdict, SykPass for a pass verdict, and the result of SykEnd at the end
 // of the turn. An unknown verdict is reported (level 4, origin: source and
-// the caller's line) and ends the task's flow with SycPutFin(48).
+// the caller's line) and ends the task's flow with SycPutFin(48). The line
+// comes from __builtin_LINE, which every compiler of the tree has (the fuzz
+// build's clang lacks std::source_location with the system's library).
 template <class Step>
-int RunTurn(SycTask* task, const char* source, Step&& step,
-            std::source_location where = std::source_location::current()) {
+int RunTurn(SycTask* task, const char* source, Step&& step, int line = __builtin_LINE()) {
   SycProcess* engine = task->engine;
   for (;;) {
     const int verdict = SykGo(engine, task);
@@ -58,7 +58,7 @@ int RunTurn(SycTask* task, const char* source, Step&& step,
     } else if (verdict == SYK_GO_END) {
       return SykEnd(task);
     } else {
-      SycMsgWhere(task, source, static_cast<int>(where.line()));
+      SycMsgWhere(task, source, line);
       SycMsg(engine, SYC_LVL_PERTE, "Unknown SykGo return value \n");
       SycPutFin(task, kUnknownVerdictFin);
     }

@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycmsg.h"
 #include "zezizo1/app/phoneme_work.h"
 
 inline constexpr const char* APP_SOURCE_DIC_APP = "zezizo1/app/dic_app";

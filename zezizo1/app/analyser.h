@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "global/appl/dicophon.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycmsg.h"
 #include "zezizo1/app/rule_records.h"
 
 // Source positions named by the compiler's messages.

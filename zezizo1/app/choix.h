@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "global/appl/dicophon.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycmsg.h"
 #include "zezizo1/app/access_image.h"
 
 inline constexpr const char* APP_SOURCE_CHOIX = "zezizo1/app/choix";

@@ -11,7 +11,7 @@
 
 #include "global/appl/dicophon.h"
 #include "global/syc/sycdata.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycmodule.h"
 #include "zezizo1/app/buffer.h"
 
 // The module's descriptor text.

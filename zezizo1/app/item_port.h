@@ -3,7 +3,7 @@
 // port in tests.
 #pragma once
 
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycmodule.h"
 
 class ItemPort {
  public:

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "global/appl/dicophon.h"
-#include "global/syc/sykimpl.h"
+#include "global/syc/sycmsg.h"
 #include "zezizo1/app/phoneme_work.h"
 #include "zezizo1/app/rule_records.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "global/appl/dicoload.h"
+#include "global/syc/sycprocess.h"
 #include "tests/zezizo1/app/heap_port.h"
 #include "zezizo1/app/analyser.h"
 #include "zezizo1/app/buffer.h"
