@@ -10,6 +10,8 @@
 #include "global/appl/appl.h"
 #include "global/appl/except.h"
 #include "global/lib_ucs/syc_ppx/ppx_module.h"
+#include "front/predoc/syc_ppd.h"
+#include "front/pretrait/syc_ptm.h"
 #include "global/appl/sycentry.h"
 #include "global/syc/sycengine.h"
 #include "tests/global/lib_ucs/syc_ppx/tst_scanner.h"
@@ -129,6 +131,8 @@ SycModuleDesc row(const char* text, SycOpenFn open, SycExecFn exec) {
 const SycModuleDesc* build(int* rows) {
   static const SycModuleDesc table[] = {
       row("feed", feed_open, feed_exec),
+      predoc_module_desc(),
+      ini_module_desc(),
       ppx_module_row<ppx_tstp, tst_hooks>(),
       ppx_module_row<ppx_nohk, ppx_no_hooks>(),
       ppx_module_row<ppx_spps, tst_hooks>(),

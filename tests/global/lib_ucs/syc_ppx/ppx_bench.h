@@ -4,7 +4,8 @@
 //
 // The registry holds the test instance "tstp" and the nine instances, all
 // with the test scanner's hooks (the French one also with a web-reading
-// table), besides the feeder and the recorder. The voice table holds one
+// table), besides the feeder, the recorder and the front end's predoc and
+// ini. The voice table holds one
 // voice per language: fr1, de1, it1, en1, es1, ru1, br1, pl1, du1.
 #pragma once
 

@@ -1,6 +1,7 @@
-// End to end: helper-ready items in their text form through the test
-// instance, the helper records out in their text form, compared with a
-// golden file.
+// End to end, compared with golden files: plain text through the front end
+// (predoc, ini) and the test instance, and helper-ready items in their text
+// form through the test instance alone; the helper records come out in
+// their text form.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,6 +31,12 @@ TEST(PpxGolden, ItemLinesToHelperRecords) {
   const ppx_test::Result result = ppx_test::run_plain(read_data("golden_in.txt"), "null");
   ASSERT_TRUE(result.started) << result.log;
   EXPECT_EQ(result.items, lines_of(read_data("golden_out.txt"))) << result.log;
+}
+
+TEST(PpxGolden, PlainTextThroughTheFrontEndToHelperRecords) {
+  const ppx_test::Result result = ppx_test::run_plain(read_data("golden_text.txt"), "predoc ini");
+  ASSERT_TRUE(result.started) << result.log;
+  EXPECT_EQ(result.items, lines_of(read_data("golden_text_out.txt"))) << result.log;
 }
 
 }  // namespace
