@@ -5,7 +5,6 @@
 #include "global/lib_ucs/syc_ppx/ppx_context.h"
 
 // Origins of the runtime's messages.
-inline constexpr const char* kPpxExecSource = "global/lib_ucs/syc_ppx/ppx_exec";
 inline constexpr const char* kPpxReadSource = "global/lib_ucs/syc_ppx/ppx_read";
 inline constexpr const char* kPpxSendSource = "global/lib_ucs/syc_ppx/send_hlp";
 inline constexpr const char* kPpxIntrSource = "global/lib_ucs/syc_ppx/ppx_intr";

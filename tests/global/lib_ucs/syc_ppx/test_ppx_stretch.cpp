@@ -60,6 +60,20 @@ TEST(PpxStretch, AFullWordBufferSendsItsWordsAndKeepsTheRestInOrder) {
   EXPECT_EQ(result.log.find("ATTENTION"), std::string::npos) << result.log;
 }
 
+TEST(PpxStretch, MoreRecordsThanTheOutputHoldsGoDownstreamAsTheyCome) {
+  // Each reading fills the cells, and every record goes out twice: the
+  // stretch writes far more items than the ring to the next task holds.
+  Options options;
+  options.module = "rppr";
+  options.voice = "ru1";
+  const Result result = run(then_flush({word("beaucoup"), word("beaucoup"), word("beaucoup"), word("fin")}), options);
+  const std::vector<std::string> items = written(result);
+  ASSERT_GT(items.size(), 4000u) << result.log;
+  EXPECT_EQ(items.back(), word_rec("fin", "_WORD_", "SYC_RUS_HLP"));
+  EXPECT_EQ(result.log.find("PERTE DE CANAL"), std::string::npos) << result.log;
+  EXPECT_EQ(occurrences(result.log, "warning - input too complex"), 3);
+}
+
 TEST(PpxStretch, AResetDropsTheHeldItemsAndTheTextWaiting) {
   Options options;
   options.interrupt_after = 4;
