@@ -49,8 +49,10 @@ int CChannelHost::GetText(char* buf, int len) {
   // text could never be handed out.
   if (len < 2) return 0;
 
+  // Only the next piece matters: measuring the whole remaining text on every
+  // piece would make a long text quadratic.
   const char* rest = bridge->text_cursor;
-  const size_t n = std::strlen(rest);
+  const size_t n = strnlen(rest, static_cast<size_t>(len));
   int result;
   if (n < static_cast<size_t>(len)) {
     std::memcpy(buf, rest, n + 1);
