@@ -140,10 +140,9 @@ class DictionaryWriter {
     for (size_t p = 0; p < files_.segmentation.size(); ++p) t += files_.segmentation[p] + "\n" + files_.signal[p] + "\n";
     t += "PHONEMES\n";
     for (const Phone& ph : d_.phones) {
-      const char* type = ph.type == PHONE_TYPE_VOWEL ? "VO" : ph.type == PHONE_TYPE_CONSONANT ? "CO" : "AU";
       char line[128];
-      std::snprintf(line, sizeof line, " %s %s %d %g\n", type, kClassWords[ph.phone_class - 1], ph.number,
-                    static_cast<double>(ph.weight));
+      std::snprintf(line, sizeof line, " %s %s %d %g\n", phone_type_word(ph.type), phone_class_word(ph.phone_class),
+                    ph.number, static_cast<double>(ph.weight));
       t += ph.label + line;
     }
     return t;
@@ -213,6 +212,26 @@ class DictionaryWriter {
 };
 
 }  // namespace
+
+const char* phone_type_word(int16_t type) {
+  return type == PHONE_TYPE_VOWEL ? "VO" : type == PHONE_TYPE_CONSONANT ? "CO" : "AU";
+}
+
+int16_t phone_type_of_word(const std::string& word) {
+  for (int16_t type : {PHONE_TYPE_OTHER, PHONE_TYPE_CONSONANT, PHONE_TYPE_VOWEL})
+    if (word == phone_type_word(type)) return type;
+  return 0;
+}
+
+const char* phone_class_word(int16_t phone_class) {
+  return phone_class >= 1 && phone_class <= 12 ? kClassWords[phone_class - 1] : "";
+}
+
+int16_t phone_class_of_word(const std::string& word) {
+  for (int16_t c = 1; c <= 12; ++c)
+    if (word == kClassWords[c - 1]) return c;
+  return 0;
+}
 
 DictionaryFiles dictionary_files(const Dictionary& d) {
   DictionaryFiles f;

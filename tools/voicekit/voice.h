@@ -21,6 +21,14 @@ enum class Coding : int32_t { MuLaw = 1, ALaw = 2, Linear = 3, Frames = 80 };
 // the first phone of class kClassSilence ("LO").
 inline constexpr int16_t kClassSilence = 9;
 
+// The words of the phone list: types "AU" (other), "CO", "VO"; classes
+// "PS" 1 ... "FR" 12. The word of a value outside them is empty; a word
+// that names none gives 0.
+const char* phone_type_word(int16_t type);
+int16_t phone_type_of_word(const std::string& word);
+const char* phone_class_word(int16_t phone_class);
+int16_t phone_class_of_word(const std::string& word);
+
 struct Phone {
   std::string label;                      // 1 or 2 characters
   int16_t type = PHONE_TYPE_OTHER;        // PHONE_TYPE_OTHER, _CONSONANT, _VOWEL

@@ -1,0 +1,91 @@
+#include "tools/festvox/phone_table.h"
+
+#include <cctype>
+#include <set>
+#include <sstream>
+
+namespace kvx::festvox {
+
+namespace {
+
+constexpr const char* kHeader = "festvox,label,type,class,voicing";
+
+bool label_ok(const std::string& label) {
+  if (label.empty() || label.size() > 2 || label == "_") return false;
+  if (std::isdigit(static_cast<unsigned char>(label[0]))) return false;
+  for (char c : label)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  return true;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream cells(line);
+  for (std::string field; std::getline(cells, field, ',');) out.push_back(field);
+  if (!line.empty() && line.back() == ',') out.emplace_back();
+  return out;
+}
+
+// The reason a row cannot be taken, or "".
+std::string parse_row(const std::vector<std::string>& f, PhoneRow* row) {
+  if (f.size() != 5) return "a row has five fields: " + std::string(kHeader);
+  if (f[0].empty() || f[0].size() > 64 || f[0].find_first_of("- \t") != std::string::npos)
+    return "festvox phone '" + f[0] + "' is not a phone name";
+  if (!label_ok(f[1])) return "label '" + f[1] + "' is not one or two letters, digits or '_'";
+  row->festvox = f[0];
+  row->phone.label = f[1];
+  row->phone.type = voicekit::phone_type_of_word(f[2]);
+  row->phone.phone_class = voicekit::phone_class_of_word(f[3]);
+  if (row->phone.type == 0) return "type '" + f[2] + "' is not VO, CO or AU";
+  if (row->phone.phone_class == 0) return "class '" + f[3] + "' is not one of PS PV FS FV NA LI SV OR LO HI PL FR";
+  if (f[4] != "0" && f[4] != "1") return "voicing '" + f[4] + "' is not 0 or 1";
+  row->voiced = f[4] == "1";
+  return "";
+}
+
+}  // namespace
+
+bool PhoneTable::read(std::istream& in, std::string* error) {
+  m_rows.clear();
+  std::set<std::string> names;
+  std::set<std::string> labels;
+  bool header = false;
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto fail = [&](const std::string& text) {
+      *error = "line " + std::to_string(number) + ": " + text;
+      return false;
+    };
+    if (line.empty() || line == "#" || line.rfind("# ", 0) == 0) continue;
+    if (!header) {
+      if (line != kHeader) return fail("the header is not \"" + std::string(kHeader) + "\"");
+      header = true;
+      continue;
+    }
+    PhoneRow row;
+    const std::string problem = parse_row(fields(line), &row);
+    if (!problem.empty()) return fail(problem);
+    if (m_rows.empty() && row.phone.phone_class != voicekit::kClassSilence)
+      return fail("the first row is the silence, class LO");
+    if (!names.insert(row.festvox).second) return fail("festvox phone '" + row.festvox + "' is listed twice");
+    if (!labels.insert(row.phone.label).second) return fail("label '" + row.phone.label + "' is given twice");
+    if (static_cast<int>(m_rows.size()) == kMaxPhones) return fail("more than 255 phones");
+    row.phone.number = static_cast<int16_t>(m_rows.size());
+    m_rows.push_back(std::move(row));
+  }
+  if (m_rows.empty()) {
+    *error = header ? "the table has no phone" : "the table has no header";
+    return false;
+  }
+  return true;
+}
+
+int PhoneTable::find(const std::string& festvox) const {
+  for (size_t i = 0; i < m_rows.size(); ++i)
+    if (m_rows[i].festvox == festvox) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace kvx::festvox

@@ -1,0 +1,47 @@
+// The label table of a festvox database (CSV, checked in beside the
+// converter): one row per festvox phone,
+//
+//   festvox,label,type,class,voicing
+//   pau,sl,AU,LO,0
+//
+// label: the dictionary's phone label, one or two characters (letters,
+// digits, '_'; not starting with a digit; not '_' alone), unique; type:
+// VO, CO or AU (other); class: PS PV FS FV NA LI SV OR LO HI PL FR;
+// voicing: 1 when the phone's periods are voiced, else 0. The first row is
+// the silence (class LO) and becomes phone 0; rows keep their order. Blank
+// lines, and lines that are "#" or start with "# ", are comments (a row may
+// name the festvox phone "#").
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "tools/voicekit/voice.h"
+
+namespace kvx::festvox {
+
+inline constexpr int kMaxPhones = 255;
+
+struct PhoneRow {
+  std::string festvox;
+  voicekit::Phone phone;   // label, type, class; number = row index
+  bool voiced = false;
+};
+
+class PhoneTable {
+ public:
+  // Reads the CSV; false with the reason (and its line) when a row is
+  // malformed, a name or label is repeated, the first row is no silence or
+  // there are more than 255 rows.
+  bool read(std::istream& in, std::string* error);
+
+  const std::vector<PhoneRow>& rows() const { return m_rows; }
+  // The row index of a festvox phone, -1 when the table does not map it.
+  int find(const std::string& festvox) const;
+
+ private:
+  std::vector<PhoneRow> m_rows;
+};
+
+}  // namespace kvx::festvox
