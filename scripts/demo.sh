@@ -1,14 +1,32 @@
 #!/usr/bin/env bash
-# Builds korvex, starts the speech server on the demo configuration (demo/:
-# korvex.conf and the mode files in demo/Data), lists the voices it offers
-# through the client library (kvxstat, wavegen -list), and stops the server
-# again.
+# Builds korvex, sets up the demo's voices (scripts/voices.sh), starts the
+# speech server on the demo configuration (demo/: korvex.conf, voix.dsc,
+# canaux.dsc, rsrc.dsc and the mode files in demo/Data), lists its status
+# and voices, has each voice speak its checked-in \proso text (demo/text/
+# <voice>.txt) through the client library with wavegen into
+# demo/out/<voice>.wav, and stops the server again.
+#
+# kal16 speaks English and ita16 Italian; a voice whose Debian package
+# cannot be fetched is left out and the synthetic voice tst16, which always
+# speaks, takes its place.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+build=${KORVEX_BUILD_DIR:-$root/build}
 
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target korvex_server wavegen kvxstat
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso
+KORVEX_BUILD_DIR=$build ./scripts/voices.sh
+
+speakers=()
+for voice in kal16 ita16; do
+  if [[ -f demo/voices/$voice/$voice.dsc ]]; then
+    speakers+=("$voice")
+  else
+    echo "demo: $voice is not set up; tst16 speaks in its place"
+  fi
+done
+speakers+=(tst16)
 
 port=6666  # the server's default port, which demo/kvxapi.conf names too
 if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
@@ -17,15 +35,15 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
 fi
 
 export KORVEX_CONF_DIR="$root/demo"
-log=$(mktemp)
-(cd demo && exec "$root/build/server/korvex" -i -p "$port") >"$log" 2>&1 &
+mkdir -p demo/out
+log=demo/out/korvex.log
+(cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!
 stop_server() {
   if kill -0 "$server" 2>/dev/null; then
     kill -TERM "$server"
     wait "$server" || true
   fi
-  rm -f "$log"
 }
 trap stop_server EXIT
 
@@ -41,7 +59,31 @@ done
 
 echo "korvex listening on port $port with the modes of demo/Data"
 echo "server status (kvxstat):"
-"$root/build/tools/kvxstat/kvxstat" 127.0.0.1
+"$build/tools/kvxstat/kvxstat" 127.0.0.1
 echo "its voices (wavegen -list):"
-"$root/build/tools/wavegen/wavegen" -list
+"$build/tools/wavegen/wavegen" -list
+
+spoken=0
+for voice in "${speakers[@]}"; do
+  wave=demo/out/$voice.wav
+  rm -f "$wave" "demo/out/$voice.log"
+  if "$build/tools/wavegen/wavegen" "demo/text/$voice.txt" "$wave" -v "$voice" -d 0; then
+    bytes=$(($(stat -c %s "$wave") - 48))
+    echo "demo: $wave: $voice speaks demo/text/$voice.txt ($((bytes / 32)) ms of 16 kHz speech)"
+    spoken=$((spoken + 1))
+    continue
+  fi
+  rm -f "$wave"
+  # Say plainly why the voice could not speak: a module that this build of
+  # the engine does not have yet, or the engine's own complaint.
+  missing=$(sed -n 's/^.*Module \([[:alnum:]_]*\).* non disponible dans ce moteur.*$/\1/p' "demo/out/$voice.log" 2>/dev/null |
+    head -n 1)
+  if [[ -n "$missing" ]]; then
+    echo "demo: $voice cannot speak yet: module $missing is not in this build of the engine" \
+      "(the demo's channels run wininput, predoc, appr, rgl, tds and waveout)"
+  else
+    echo "demo: $voice could not speak; see demo/out/$voice.log and $log"
+  fi
+done
 echo "stopping the server (soft exit)"
+((spoken > 0)) || echo "demo: no voice spoke; the WAVE files are not written"

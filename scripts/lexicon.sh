@@ -31,23 +31,16 @@ if [[ "${1:-}" == --huffman-tables ]]; then
   exit 0
 fi
 
-cache=${KORVEX_DEB_CACHE:-$root/cache/debs}
+. scripts/debcache.sh
 data_root=${KORVEX_DATA_ROOT:-$root/out/synth}
 out=$data_root/english/data
 packages=(festlex-cmu festlex-poslex)
-mkdir -p "$cache" "$out"
-
-cached_deb() { ls "$cache/$1"_*.deb 2>/dev/null | sort | tail -n 1; }
+mkdir -p "$out"
 
 for package in "${packages[@]}"; do
-  [[ -n "$(cached_deb "$package")" ]] && continue
-  if ! (cd "$cache" && apt-get download "$package" 2>/dev/null); then
-    # The package lists may be missing or old: refresh them once as root.
-    if [[ $(id -u) -eq 0 ]]; then apt-get update -q >/dev/null || true; fi
-    if ! (cd "$cache" && apt-get download "$package"); then
-      echo "lexicon.sh: cannot download $package (offline?); the lexicon is not built" >&2
-      exit 1
-    fi
+  if ! fetch_deb "$package"; then
+    echo "lexicon.sh: cannot download $package (offline?); the lexicon is not built" >&2
+    exit 1
   fi
 done
 

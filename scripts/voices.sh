@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Sets up the demo's voices under demo/voices (git-ignored):
+#
+#   kal16  American English, from the Debian package festvox-kallpc16k
+#   ita16  Italian, from festvox-itapc16k (GPL-2+ data)
+#   tst16  the synthetic test voice (tools/voicekit), always
+#
+# The packages are fetched by name into the download cache (cache/debs,
+# shared with the other set-up scripts; KORVEX_DEB_CACHE moves it) and
+# unpacked with `dpkg-deb -x` into a temporary folder: nothing is installed.
+# tools/festvox converts each group file with its label table
+# (tools/festvox/*_phones.csv) and checks the voice it writes; the package's
+# copyright file goes beside the voice, verbatim, with a NOTICE. A package
+# that cannot be fetched leaves its voice out (the demo speaks tst16 in its
+# place) and is said so; a conversion that fails ends the script with
+# status 1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${KORVEX_BUILD_DIR:-$root/build}
+voices=$root/demo/voices
+
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target festvox voicekit >/dev/null
+. scripts/debcache.sh
+mkdir -p "$voices"
+
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+
+rm -rf "$voices/tst16"
+"$build/tools/voicekit/voicekit" synth "$voices/tst16" >"$unpacked/tst16.log" || {
+  cat "$unpacked/tst16.log" >&2
+  echo "voices.sh: the synthetic voice tst16 could not be written" >&2
+  exit 1
+}
+echo "voices.sh: tst16 (synthetic) in demo/voices/tst16"
+
+# convert VOICE PACKAGE GROUP-FILE LABEL-TABLE LANGUAGE LICENCE-LINE
+convert() {
+  local voice=$1 package=$2 group=$3 table=$4 language=$5 licence=$6
+  if ! fetch_deb "$package"; then
+    rm -rf "${voices:?}/$voice"
+    echo "voices.sh: $package cannot be fetched (offline?); $voice is left out, the demo speaks tst16 in its place"
+    return 0
+  fi
+  local deb folder=$voices/$voice
+  deb=$(cached_deb "$package")
+  dpkg-deb -x "$deb" "$unpacked/$package"
+  rm -rf "$folder"
+  if ! "$build/tools/festvox/festvox" --name "$voice" --language "$language" --sex M \
+      "$unpacked/$package$group" "$root/tools/festvox/$table" "$folder" >"$unpacked/$voice.log" 2>&1; then
+    cat "$unpacked/$voice.log" >&2
+    rm -rf "$folder"
+    echo "voices.sh: $voice could not be converted from $package" >&2
+    exit 1
+  fi
+  cp "$unpacked/$package/usr/share/doc/$package/copyright" "$folder/copyright"
+  cat >"$folder/NOTICE" <<EOF
+korvex voice $voice, converted by korvex (tools/festvox, label table
+tools/festvox/$table) from the Debian package $package
+$(dpkg-deb -f "$deb" Version) ($(basename "$deb")). The conversion rebuilds the
+LPC+residual diphones as 16-bit waveforms and relabels the phones; it is
+not the original data. The package's copyright file is kept beside this
+notice, verbatim ("copyright").
+$licence
+EOF
+  local summary
+  summary=$(tail -n 1 "$unpacked/$voice.log")
+  echo "voices.sh: $voice ($package $(dpkg-deb -f "$deb" Version)): ${summary#*: }"
+}
+
+convert kal16 festvox-kallpc16k /usr/share/festival/voices/english/kal_diphone/group/kallpc16k.group \
+  kal_phones.csv en.USA "Its licence is the package's (see copyright)."
+convert ita16 festvox-itapc16k /usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group \
+  ita_phones.csv it "This voice is GPL-2+ data, like the package (see copyright)."
