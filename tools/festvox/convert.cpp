@@ -24,7 +24,7 @@ struct Mapped {
 
 class Converter {
  public:
-  Converter(const PhoneTable& phones, const ConvertOptions& options, Conversion* out, std::string* error)
+  Converter(const LabelTable& phones, const ConvertOptions& options, Conversion* out, std::string* error)
       : m_phones(phones), m_options(options), m_out(out), m_error(error) {}
 
   bool run(const GroupFile& group) {
@@ -125,7 +125,7 @@ class Converter {
     d.rate = m_rate;
     d.coding = voicekit::Coding::Linear;
     pitch_range(&d);
-    for (const PhoneRow& row : m_phones.rows()) d.phones.push_back(row.phone);
+    for (const LabelRow& row : m_phones.rows()) d.phones.push_back(row.phone);
     d.cells.assign(d.phones.size() * d.phones.size(), -1);
     for (const Mapped& m : m_mapped) {
       d.cell(m.left, m.right) = static_cast<int>(d.units.size());
@@ -141,7 +141,7 @@ class Converter {
     m_out->setup.voices.push_back(voice);
   }
 
-  const PhoneTable& m_phones;
+  const LabelTable& m_phones;
   const ConvertOptions& m_options;
   Conversion* m_out;
   std::string* m_error;
@@ -153,7 +153,7 @@ class Converter {
 
 }  // namespace
 
-bool convert(const GroupFile& group, const PhoneTable& phones, const ConvertOptions& options, Conversion* out,
+bool convert(const GroupFile& group, const LabelTable& phones, const ConvertOptions& options, Conversion* out,
              std::string* error) {
   Conversion result;
   if (!Converter(phones, options, &result, error).run(group)) return false;

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "tools/festvox/group_file.h"
-#include "tools/festvox/phone_table.h"
+#include "tools/festvox/label_table.h"
 #include "tools/voicekit/voice.h"
 
 namespace kvx::festvox {
@@ -47,7 +47,7 @@ struct Conversion {
 // Converts every diphone of the file. False with the reason when a diphone
 // cannot be read, the diphones differ in their sampling rate, a filter is
 // unstable, or no diphone is left.
-bool convert(const GroupFile& group, const PhoneTable& phones, const ConvertOptions& options, Conversion* out,
+bool convert(const GroupFile& group, const LabelTable& phones, const ConvertOptions& options, Conversion* out,
              std::string* error);
 
 }  // namespace kvx::festvox

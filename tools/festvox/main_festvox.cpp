@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   std::string error;
   kvx::festvox::GroupFile group;
   if (!group.open(std::move(bytes), &error)) return failure(files[0] + ": " + error);
-  kvx::festvox::PhoneTable phones;
+  kvx::festvox::LabelTable phones;
   if (!phones.read(table_in, &error)) return failure(files[1] + ": " + error);
   kvx::festvox::Conversion conversion;
   if (!kvx::festvox::convert(group, phones, options, &conversion, &error)) return failure(files[0] + ": " + error);

@@ -1,11 +1,12 @@
 // proso: turns phone strings into \proso texts (proso.h).
 //
-//   proso [-l LANGUAGE] [-f START:END] [-p MS] [FILE]
+//   proso [-l LANGUAGE] [-f START:END] [-p MS] [-d PERCENT] [FILE]
 //
 // LANGUAGE is the voice's language as the voice table writes it (en, it,
 // en.USA, unk ...; default unk), START:END the F0 in Hz at the start and
 // the end of each stretch between pauses (default 120:85), MS the pause
-// "_" (default 250). Reads FILE (default standard input): one phrase
+// "_" (default 250), PERCENT the phone durations (10 to 1000, default
+// 100). Reads FILE (default standard input): one phrase
 // group a line, "//" starts a comment; writes one \proso block a line.
 // Exit status 0, 1 for an unknown label, 2 for a bad command line.
 #include <cstdio>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: proso [-l LANGUAGE] [-f START:END] [-p MS] [FILE]\n";
+constexpr const char* kUsage = "usage: proso [-l LANGUAGE] [-f START:END] [-p MS] [-d PERCENT] [FILE]\n";
 
 int usage(const std::string& problem) {
   std::fprintf(stderr, "proso: %s\n%s", problem.c_str(), kUsage);
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   std::string file;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "-l" || arg == "-f" || arg == "-p") {
+    if (arg == "-l" || arg == "-f" || arg == "-p" || arg == "-d") {
       if (i + 1 >= argc) return usage(arg + " needs a value");
       const std::string value = argv[++i];
       if (arg == "-l") {
@@ -53,6 +54,8 @@ int main(int argc, char** argv) {
         if (colon == std::string::npos || !in_range(value.substr(0, colon), 50, 400, &options.f0_start) ||
             !in_range(value.substr(colon + 1), 50, 400, &options.f0_end))
           return usage("-f is START:END, each 50 to 400 Hz");
+      } else if (arg == "-d") {
+        if (!in_range(value, 10, 1000, &options.duration_percent)) return usage("-d is 10 to 1000 %");
       } else if (!in_range(value, 1, 10000, &options.pause_ms)) {
         return usage("-p is 1 to 10000 ms");
       }

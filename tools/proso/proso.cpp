@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <vector>
@@ -58,24 +59,25 @@ const PhoneRow* find_row(PhoneTable table, const std::string& token) {
   return nullptr;
 }
 
-bool pause_length(const std::string& token, int fallback, int* ms) {
-  if (token == "_") {
-    *ms = fallback;
-    return true;
-  }
-  if (token.size() < 2 || token[0] != '_' || token.size() > 6) return false;
-  for (size_t i = 1; i < token.size(); ++i)
-    if (token[i] < '0' || token[i] > '9') return false;
-  *ms = std::stoi(token.substr(1));
-  return true;
+int scaled(int ms, const ProsoOptions& options) { return std::max(1, ms * options.duration_percent / 100); }
+
+
+// "_" or "_N": a pause.
+bool is_pause(const std::string& token) {
+  return token[0] == '_' && token.find_first_not_of("0123456789", 1) == std::string::npos;
 }
 
 bool element_of(const std::string& token, const ProsoOptions& options, Element* e, std::string* error) {
-  if (token[0] == '_' && pause_length(token, options.pause_ms, &e->ms)) return true;
+  if (is_pause(token)) {
+    e->ms = token.size() == 1 ? options.pause_ms : token.size() <= 6 ? std::stoi(token.substr(1)) : 0;
+    if (e->ms >= 1 && e->ms <= kMaxPauseMs) return true;
+    *error = "pause '" + token + "' is not 1 to " + std::to_string(kMaxPauseMs) + " ms";
+    return false;
+  }
   const PhoneTable table = phontab_inventory(options.language);
   if (table.rows == nullptr) {
     e->label = token;
-    e->ms = duration_of_letters(token);
+    e->ms = scaled(duration_of_letters(token), options);
     return true;
   }
   const PhoneRow* row = find_row(table, token);
@@ -88,7 +90,7 @@ bool element_of(const std::string& token, const ProsoOptions& options, Element* 
     return true;
   }
   e->label = row->label;
-  e->ms = has_classes(table) ? duration_of_row(*row) : duration_of_letters(token);
+  e->ms = scaled(has_classes(table) ? duration_of_row(*row) : duration_of_letters(token), options);
   return true;
 }
 
@@ -107,10 +109,14 @@ class Contour {
   int m_total;
 };
 
-// "label F 0 d1 F1 0 ...": the phone's segments of at most 255 ms.
+// "label F 0 d1 F1 0 ...": the phone's segments, each within 255 ms and
+// 127 Hz.
 std::string entry(const Element& e, const Contour& contour, int start_ms) {
-  const int segments = (e.ms + kMaxSegmentMs - 1) / kMaxSegmentMs;
   int pitch = contour.at(start_ms);
+  const int fall = std::abs(contour.at(start_ms + e.ms) - pitch);
+  const int segments = std::clamp(std::max((e.ms + kMaxSegmentMs - 1) / kMaxSegmentMs,
+                                           (fall + kMaxStepHz - 1) / kMaxStepHz),
+                                  1, std::min(kMaxSegments, e.ms));
   std::string out = e.label + " " + std::to_string(pitch) + " 0";
   int at = start_ms;
   for (int s = 0; s < segments; ++s) {

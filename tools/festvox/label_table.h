@@ -23,25 +23,25 @@ namespace kvx::festvox {
 
 inline constexpr int kMaxPhones = 255;
 
-struct PhoneRow {
+struct LabelRow {
   std::string festvox;
   voicekit::Phone phone;   // label, type, class; number = row index
   bool voiced = false;
 };
 
-class PhoneTable {
+class LabelTable {
  public:
   // Reads the CSV; false with the reason (and its line) when a row is
   // malformed, a name or label is repeated, the first row is no silence or
   // there are more than 255 rows.
   bool read(std::istream& in, std::string* error);
 
-  const std::vector<PhoneRow>& rows() const { return m_rows; }
+  const std::vector<LabelRow>& rows() const { return m_rows; }
   // The row index of a festvox phone, -1 when the table does not map it.
   int find(const std::string& festvox) const;
 
  private:
-  std::vector<PhoneRow> m_rows;
+  std::vector<LabelRow> m_rows;
 };
 
 }  // namespace kvx::festvox

@@ -1,4 +1,4 @@
-#include "tools/festvox/phone_table.h"
+#include "tools/festvox/label_table.h"
 
 #include <cctype>
 #include <set>
@@ -27,7 +27,7 @@ std::vector<std::string> fields(const std::string& line) {
 }
 
 // The reason a row cannot be taken, or "".
-std::string parse_row(const std::vector<std::string>& f, PhoneRow* row) {
+std::string parse_row(const std::vector<std::string>& f, LabelRow* row) {
   if (f.size() != 5) return "a row has five fields: " + std::string(kHeader);
   if (f[0].empty() || f[0].size() > 64 || f[0].find_first_of("- \t") != std::string::npos)
     return "festvox phone '" + f[0] + "' is not a phone name";
@@ -45,7 +45,7 @@ std::string parse_row(const std::vector<std::string>& f, PhoneRow* row) {
 
 }  // namespace
 
-bool PhoneTable::read(std::istream& in, std::string* error) {
+bool LabelTable::read(std::istream& in, std::string* error) {
   m_rows.clear();
   std::set<std::string> names;
   std::set<std::string> labels;
@@ -64,7 +64,7 @@ bool PhoneTable::read(std::istream& in, std::string* error) {
       header = true;
       continue;
     }
-    PhoneRow row;
+    LabelRow row;
     const std::string problem = parse_row(fields(line), &row);
     if (!problem.empty()) return fail(problem);
     if (m_rows.empty() && row.phone.phone_class != voicekit::kClassSilence)
@@ -82,7 +82,7 @@ bool PhoneTable::read(std::istream& in, std::string* error) {
   return true;
 }
 
-int PhoneTable::find(const std::string& festvox) const {
+int LabelTable::find(const std::string& festvox) const {
   for (size_t i = 0; i < m_rows.size(); ++i)
     if (m_rows[i].festvox == festvox) return static_cast<int>(i);
   return -1;

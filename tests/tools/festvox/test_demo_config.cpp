@@ -1,0 +1,182 @@
+// The demo as it is checked in: its label tables convert, its voice table,
+// channel description, resource file and mode files check out around
+// voices made from small group files, and its \proso texts are what proso
+// writes from their phone strings and name only phones of their voice.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "global/appl/phontab.h"
+#include "global/appl/vox.h"
+#include "tests/tools/festvox/group_builder.h"
+#include "tests/tools/support/temp_dir.h"
+#include "tools/festvox/convert.h"
+#include "tools/proso/proso.h"
+#include "tools/voicekit/check.h"
+#include "tools/voicekit/synth.h"
+#include "tools/voicekit/writer.h"
+
+namespace kvx::festvox {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSource = KVX_SOURCE_DIR;
+
+struct DemoVoice {
+  const char* name;
+  const char* table;                      // label table under tools/festvox, or none
+  std::vector<const char*> diphones;      // a few of its database's diphones
+};
+
+const DemoVoice kVoices[] = {
+    {"kal16", "kal_phones.csv", {"pau-pau", "pau-hh", "hh-ax"}},
+    {"ita16", "ita_phones.csv", {"#-#", "#-b", "b-a"}},
+    {"tst16", nullptr, {}},
+};
+
+std::vector<std::string> lines_of(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> out;
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+LabelTable table(const std::string& name) {
+  LabelTable t;
+  std::ifstream in(kSource + "/tools/festvox/" + name);
+  std::string error;
+  EXPECT_TRUE(t.read(in, &error)) << name << ": " << error;
+  return t;
+}
+
+// The language field of a voice in demo/voix.dsc.
+std::string demo_language(const std::string& voice) {
+  for (const std::string& line : lines_of(kSource + "/demo/voix.dsc")) {
+    std::istringstream words(line);
+    std::string name;
+    std::string language;
+    if (words >> name >> language && name == voice) return language;
+  }
+  return "";
+}
+
+// The dictionary labels of a demo voice.
+std::set<std::string> dictionary_labels(const DemoVoice& v) {
+  std::set<std::string> labels;
+  if (v.table != nullptr) {
+    const LabelTable t = table(v.table);
+    for (const LabelRow& row : t.rows()) labels.insert(row.phone.label);
+  } else {
+    const voicekit::VoiceSetup synth = voicekit::synth_voice();
+    for (const voicekit::Phone& p : synth.dictionary.phones) labels.insert(p.label);
+  }
+  return labels;
+}
+
+// The phone labels of the \proso blocks of a text, in order.
+std::vector<std::string> proso_labels(const std::string& text) {
+  std::vector<std::string> labels;
+  for (size_t at = text.find("\\proso{"); at != std::string::npos; at = text.find("\\proso{", at)) {
+    at += 7;
+    std::istringstream words(text.substr(at, text.find('}', at) - at));
+    std::string token;
+    bool numbers = false;
+    while (words >> token) {
+      const bool number = token.find_first_not_of("0123456789") == std::string::npos;
+      if (token == "sil") {
+        numbers = true;
+      } else if (!number || !numbers) {
+        labels.push_back(token);
+        numbers = true;
+      }
+    }
+  }
+  return labels;
+}
+
+TEST(DemoConfig, TheLabelTablesRead) {
+  EXPECT_EQ(table("kal_phones.csv").rows().size(), 62u);
+  EXPECT_EQ(table("ita_phones.csv").rows().size(), 41u);
+}
+
+TEST(DemoConfig, ChecksOutAroundItsVoices) {
+  kvx::test::TempDir dir;
+  for (const DemoVoice& v : kVoices) {
+    const std::string folder = dir.file(std::string("voices/") + v.name);
+    if (v.table == nullptr) {
+      const voicekit::WrittenVoice w = voicekit::synth_into(folder);
+      ASSERT_TRUE(w.ok()) << w.report.text();
+      continue;
+    }
+    std::vector<test::TestDiphone> diphones;
+    for (const char* name : v.diphones) diphones.push_back(test::simple_diphone(name, {0, 80, 160}, {0.5f}, 200, 1));
+    GroupFile group;
+    std::string error;
+    ASSERT_TRUE(group.open(test::group_bytes(diphones), &error)) << error;
+    ConvertOptions options;
+    options.name = v.name;
+    options.language = demo_language(v.name);
+    Conversion c;
+    ASSERT_TRUE(convert(group, table(v.table), options, &c, &error)) << error;
+    EXPECT_TRUE(c.left_out.empty());
+    const voicekit::WrittenVoice w = voicekit::write_voice(c.setup, folder);
+    ASSERT_TRUE(w.ok()) << w.report.text();
+  }
+  // The demo's engine files, and its mode files beside them so that the
+  // check reads those too.
+  for (const char* file : {"voix.dsc", "canaux.dsc", "rsrc.dsc"})
+    fs::copy_file(kSource + "/demo/" + file, dir.file(file));
+  for (const DemoVoice& v : kVoices)
+    fs::copy_file(kSource + "/demo/Data/" + v.name + ".inf", dir.file(std::string(v.name) + ".inf"));
+  const voicekit::Report report = voicekit::check_folder(dir.path().string());
+  EXPECT_TRUE(report.ok()) << report.text();
+}
+
+TEST(DemoConfig, TextsAreWhatProsoWritesFromTheirPhones) {
+  for (const DemoVoice& v : kVoices) {
+    const std::string base = kSource + "/demo/text/" + v.name;
+    kvx::proso::ProsoOptions options;
+    options.language = vox_language_code(demo_language(v.name).c_str());
+    ASSERT_GE(options.language, 0) << v.name;
+    std::vector<std::string> want;
+    for (const std::string& line : lines_of(base + ".phones")) {
+      std::string text;
+      std::string error;
+      ASSERT_TRUE(kvx::proso::proso_line(line.substr(0, line.find("//")), options, &text, &error)) << error;
+      if (!text.empty()) want.push_back(text);
+    }
+    EXPECT_EQ(lines_of(base + ".txt"), want) << v.name << ": run proso on " << base << ".phones";
+  }
+}
+
+TEST(DemoConfig, TextsNameOnlyPhonesOfTheirVoice) {
+  for (const DemoVoice& v : kVoices) {
+    const int language = vox_language_code(demo_language(v.name).c_str());
+    const ::PhoneTable inventory = phontab_inventory(language);
+    const std::set<std::string> labels = dictionary_labels(v);
+    std::ifstream in(kSource + "/demo/text/" + v.name + ".txt");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::string> used = proso_labels(text);
+    EXPECT_FALSE(used.empty()) << v.name;
+    for (const std::string& label : used) {
+      // \proso turns a label of the language's inventory into its code.
+      std::string code = label;
+      if (inventory.rows != nullptr) {
+        code.clear();
+        for (int i = 0; i < inventory.count; ++i)
+          if (label == inventory.rows[i].label) code = inventory.rows[i].code;
+      }
+      EXPECT_TRUE(labels.count(code)) << v.name << ": " << label << " becomes " << code
+                                      << ", which is no phone of the voice";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kvx::festvox
