@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "global/appl/phontab.h"
 #include "global/appl/vox.h"
+#include "tests/tools/festvox/demo_chain.h"
 #include "tests/tools/festvox/group_builder.h"
 #include "tests/tools/support/temp_dir.h"
 #include "tools/festvox/convert.h"
@@ -66,6 +66,13 @@ std::string demo_language(const std::string& voice) {
   return "";
 }
 
+int language_of(const std::string& voice) { return vox_language_code(demo_language(voice).c_str()); }
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The dictionary labels of a demo voice.
 std::set<std::string> dictionary_labels(const DemoVoice& v) {
   std::set<std::string> labels;
@@ -75,27 +82,6 @@ std::set<std::string> dictionary_labels(const DemoVoice& v) {
   } else {
     const voicekit::VoiceSetup synth = voicekit::synth_voice();
     for (const voicekit::Phone& p : synth.dictionary.phones) labels.insert(p.label);
-  }
-  return labels;
-}
-
-// The phone labels of the \proso blocks of a text, in order.
-std::vector<std::string> proso_labels(const std::string& text) {
-  std::vector<std::string> labels;
-  for (size_t at = text.find("\\proso{"); at != std::string::npos; at = text.find("\\proso{", at)) {
-    at += 7;
-    std::istringstream words(text.substr(at, text.find('}', at) - at));
-    std::string token;
-    bool numbers = false;
-    while (words >> token) {
-      const bool number = token.find_first_not_of("0123456789") == std::string::npos;
-      if (token == "sil") {
-        numbers = true;
-      } else if (!number || !numbers) {
-        labels.push_back(token);
-        numbers = true;
-      }
-    }
   }
   return labels;
 }
@@ -142,7 +128,7 @@ TEST(DemoConfig, TextsAreWhatProsoWritesFromTheirPhones) {
   for (const DemoVoice& v : kVoices) {
     const std::string base = kSource + "/demo/text/" + v.name;
     kvx::proso::ProsoOptions options;
-    options.language = vox_language_code(demo_language(v.name).c_str());
+    options.language = language_of(v.name);
     ASSERT_GE(options.language, 0) << v.name;
     std::vector<std::string> want;
     for (const std::string& line : lines_of(base + ".phones")) {
@@ -157,25 +143,26 @@ TEST(DemoConfig, TextsAreWhatProsoWritesFromTheirPhones) {
 
 TEST(DemoConfig, TextsNameOnlyPhonesOfTheirVoice) {
   for (const DemoVoice& v : kVoices) {
-    const int language = vox_language_code(demo_language(v.name).c_str());
-    const ::PhoneTable inventory = phontab_inventory(language);
     const std::set<std::string> labels = dictionary_labels(v);
-    std::ifstream in(kSource + "/demo/text/" + v.name + ".txt");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const std::vector<std::string> used = proso_labels(text);
-    EXPECT_FALSE(used.empty()) << v.name;
-    for (const std::string& label : used) {
-      // \proso turns a label of the language's inventory into its code.
-      std::string code = label;
-      if (inventory.rows != nullptr) {
-        code.clear();
-        for (int i = 0; i < inventory.count; ++i)
-          if (label == inventory.rows[i].label) code = inventory.rows[i].code;
-      }
-      EXPECT_TRUE(labels.count(code)) << v.name << ": " << label << " becomes " << code
-                                      << ", which is no phone of the voice";
-    }
+    const std::vector<std::string> codes =
+        test::proso_codes(slurp(kSource + "/demo/text/" + v.name + ".txt"), language_of(v.name));
+    EXPECT_FALSE(codes.empty()) << v.name;
+    for (const std::string& code : codes)
+      EXPECT_TRUE(labels.count(code)) << v.name << ": \\proso gives '" << code << "', which is no phone of the voice";
   }
+}
+
+// tst16 always: predoc reads its text and appr finds a unit for every
+// phone (kal16 and ita16 are checked so by the smoke test).
+TEST(DemoConfig, TheSyntheticVoiceMatchesItsText) {
+  kvx::test::TempDir dir;
+  const voicekit::VoiceSetup voice = voicekit::synth_voice();
+  ASSERT_TRUE(voicekit::write_voice(voice, dir.file("voices/tst16")).ok());
+  fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
+  const std::string text = slurp(kSource + "/demo/text/tst16.txt");
+  const test::ChainRun run = test::run_demo_chain(dir, "tst16", text);
+  ASSERT_TRUE(run.started) << run.log;
+  test::expect_matched(run, test::proso_codes(text, language_of("tst16")), voice.dictionary);
 }
 
 }  // namespace

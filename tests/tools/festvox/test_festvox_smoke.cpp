@@ -1,9 +1,11 @@
 // The real databases, when their Debian packages are in the download cache
 // (scripts/voices.sh puts them there; skipped otherwise): kal16 and ita16
 // convert with the checked-in label tables, leaving no diphone out, and
-// check out; behind the speech server, with the demo's configuration,
-// wavegen gets from their demo texts non-silent 16 kHz speech whose F0 lies
-// in 70-200 Hz and whose length is that of the \proso durations within 10 %.
+// check out; their demo texts pass predoc and appr, every diphone found;
+// behind the speech server, with the demo's configuration, wavegen gets
+// from those texts non-silent 16 kHz speech whose F0 lies in 70-200 Hz and
+// whose length is that of the \proso durations within 10 % (skipped while
+// a module of the demo's channel is not in the engine).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "base/byteio.h"
+#include "global/appl/vox.h"
+#include "tests/tools/festvox/demo_chain.h"
 #include "tests/tools/support/client_config.h"
 #include "tests/tools/support/process.h"
 #include "tests/tools/support/test_server.h"
@@ -64,30 +67,6 @@ std::string cached_deb(const std::string& package) {
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The milliseconds a \proso text asks for: its pauses and its phones'
-// segments ("label F 0 d F 0 ...").
-int proso_ms(const std::string& text) {
-  int total = 0;
-  for (size_t at = text.find("\\proso{"); at != std::string::npos; at = text.find("\\proso{", at)) {
-    at += 7;
-    std::istringstream words(text.substr(at, text.find('}', at) - at));
-    std::vector<std::string> tokens;
-    for (std::string t; words >> t;) tokens.push_back(t);
-    for (size_t i = 0; i < tokens.size();) {
-      if (tokens[i] == "sil") {
-        total += std::stoi(tokens[i + 1]);
-        i += 2;
-        continue;
-      }
-      size_t j = i + 1;
-      while (j < tokens.size() && tokens[j].find_first_not_of("0123456789") == std::string::npos) ++j;
-      for (size_t d = i + 3; d < j; d += 3) total += std::stoi(tokens[d]);
-      i = j;
-    }
-  }
-  return total;
 }
 
 // The median F0 of the voiced 40 ms frames (normalised autocorrelation
@@ -151,10 +130,18 @@ TEST_P(FestvoxSmoke, ConvertsAndSpeaks) {
   const voicekit::WrittenVoice voice = voicekit::write_voice(c.setup, dir.file(std::string("voices/") + v.name));
   ASSERT_TRUE(voice.ok()) << voice.report.text();
 
-  // Behind the server, as the demo runs it.
-  for (const char* file : {"voix.dsc", "canaux.dsc", "rsrc.dsc"}) fs::copy_file(kSource + "/demo/" + file, dir.file(file));
-  fs::create_directories(dir.file("out"));
+  // The demo text through predoc and appr: every phone found, every diphone
+  // its own unit.
+  fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
   const std::string text = slurp(kSource + "/demo/text/" + v.name + ".txt");
+  const test::ChainRun chain = test::run_demo_chain(dir, v.name, text);
+  ASSERT_TRUE(chain.started) << chain.log;
+  test::expect_matched(chain, test::proso_codes(text, vox_language_code(v.language)), c.setup.dictionary);
+
+  // Behind the server, as the demo runs it.
+  for (const char* file : {"canaux.dsc", "rsrc.dsc"})
+    fs::copy_file(kSource + "/demo/" + file, dir.file(file), fs::copy_options::overwrite_existing);
+  fs::create_directories(dir.file("out"));
   dir.write("text.txt", text);
   kvx::test::TestServer server(dir);
   kvx::test::TestMode mode;
@@ -167,7 +154,7 @@ TEST_P(FestvoxSmoke, ConvertsAndSpeaks) {
   const std::string engine_log = dir.read(std::string("out/") + v.name + ".log");
   const size_t absent = engine_log.find("non disponible dans ce moteur");
   if (spoken.exit_status != 0 && absent != std::string::npos) {
-    const size_t line = engine_log.rfind('\n', absent) + 1;
+    const size_t line = engine_log.rfind("Module", absent);
     GTEST_SKIP() << v.name << " converts and checks; it cannot speak yet: "
                  << engine_log.substr(line, engine_log.find('\n', absent) - line);
   }
@@ -188,7 +175,7 @@ TEST_P(FestvoxSmoke, ConvertsAndSpeaks) {
   EXPECT_GE(f0, 70.0);
   EXPECT_LE(f0, 200.0);
   const double ms = 1000.0 * static_cast<double>(samples.size()) / kRate;
-  const double want = proso_ms(text);
+  const double want = test::proso_ms(text);
   EXPECT_NEAR(ms, want, want / 10) << "the \\proso text asks for " << want << " ms";
 }
 

@@ -1,0 +1,144 @@
+#include "tests/tools/festvox/demo_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "global/appl/phontab.h"
+#include "global/appl/sycentry.h"
+#include "tests/road/road_modules.h"
+
+namespace kvx::festvox::test {
+
+namespace {
+
+// The blank-separated words of each \proso block of a text.
+std::vector<std::vector<std::string>> proso_blocks(const std::string& text) {
+  std::vector<std::vector<std::string>> blocks;
+  for (size_t at = text.find("\\proso{"); at != std::string::npos; at = text.find("\\proso{", at)) {
+    at += 7;
+    std::istringstream words(text.substr(at, text.find('}', at) - at));
+    blocks.emplace_back();
+    for (std::string w; words >> w;) blocks.back().push_back(w);
+  }
+  return blocks;
+}
+
+bool is_number(const std::string& word) { return word.find_first_not_of("0123456789") == std::string::npos; }
+
+// The words of an item's text form.
+std::vector<std::string> words_of(const std::string& item) {
+  std::istringstream in(item);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+}  // namespace
+
+ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice, const std::string& text) {
+  // The descriptors are named from the folder, as the demo's rsrc.dsc names
+  // them from demo/.
+  const std::string resources = dir.write("rsrc.dsc", "Syc.Synthe.V1.DescDir: " + dir.path().string() + "\n");
+  const std::string channels =
+      dir.write("chain.dsc", "PROCES chain\nIN\nmdl kvxfeed predoc appr\nvox " + voice +
+                                 "\nSYN\nmdl kvxrec\nOUT\nmdl null\ni/o null\n");
+  std::vector<std::string> args = {"engine", "-r", resources,       "-v", dir.file("voix.dsc"), "-c", channels,
+                                   "-p",     "chain", "-e", dir.file("chain.log")};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  road::feed_script() = {{SYC_TXT, 0, text}, {SYC_FLUSH, 0, ""}};
+  road::recorded_items().clear();
+  ChainRun run;
+  SycProcess* engine = nullptr;
+  run.started = SycMainWithRegistry(static_cast<int>(args.size()), argv.data(), SYC_MAIN_INIT, &engine, nullptr,
+                                    road::road_registry(), road::road_registry_rows()) == 0;
+  if (run.started)
+    SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, nullptr, road::road_registry(),
+                        road::road_registry_rows());
+  run.items = road::recorded_items();
+  run.log = dir.read("chain.log");
+  return run;
+}
+
+std::vector<std::string> proso_codes(const std::string& text, int language) {
+  const PhoneTable inventory = phontab_inventory(language);
+  std::vector<std::string> codes;
+  for (const std::vector<std::string>& block : proso_blocks(text)) {
+    for (size_t i = 0; i < block.size(); ++i) {
+      if (block[i] == "sil") {
+        ++i;
+        continue;
+      }
+      if (is_number(block[i])) continue;
+      std::string code = inventory.rows == nullptr ? block[i] : "";
+      for (int r = 0; r < inventory.count; ++r)
+        if (block[i] == inventory.rows[r].label) code = inventory.rows[r].code;
+      codes.push_back(code);
+    }
+  }
+  return codes;
+}
+
+int proso_ms(const std::string& text) {
+  int total = 0;
+  for (const std::vector<std::string>& block : proso_blocks(text)) {
+    for (size_t i = 0; i < block.size();) {
+      if (block[i] == "sil" && i + 1 < block.size()) {
+        total += std::stoi(block[i + 1]);
+        i += 2;
+        continue;
+      }
+      size_t j = i + 1;
+      while (j < block.size() && is_number(block[j])) ++j;
+      for (size_t d = i + 3; d < j; d += 3) total += std::stoi(block[d]);
+      i = j;
+    }
+  }
+  return total;
+}
+
+void expect_matched(const ChainRun& run, const std::vector<std::string>& codes, const voicekit::Dictionary& d) {
+  ASSERT_TRUE(!d.compressed && d.parts == 1);
+  constexpr long kRecord = 2112;
+  EXPECT_EQ(run.log.find("syntax error"), std::string::npos) << run.log;
+  auto phone = [&](const std::string& label) {
+    for (size_t i = 0; i < d.phones.size(); ++i)
+      if (d.phones[i].label == label) return static_cast<int>(i);
+    return -1;
+  };
+  std::vector<std::string> phones;
+  int previous = -1;        // the phone before, in this stretch
+  long unit_offset = -1;    // the offset of the unit that began at it
+  for (const std::string& item : run.items) {
+    const std::vector<std::string> w = words_of(item);
+    if (w.empty()) continue;
+    if (w[0] == "SYC_SIL" || w[0] == "SYC_FLUSH") {
+      previous = -1;
+      continue;
+    }
+    if (w[0] == "SYC_UAC_ID" && w.size() > 1) {
+      std::string first = w[1] == "#" && w.size() > 2 ? w[2] : w[1].substr(1);
+      unit_offset = std::stol(first);
+      continue;
+    }
+    if (w[0] != "SYC_PHO" || w.size() < 2) continue;
+    const int current = phone(w[1]);
+    EXPECT_GE(current, 0) << item;
+    if (current > 0) phones.push_back(w[1]);
+    if (previous >= 0 && current >= 0) {
+      const int unit = d.cell(previous, current);
+      EXPECT_GE(unit, 0) << "no diphone " << d.phones[static_cast<size_t>(previous)].label << "-" << w[1];
+      EXPECT_EQ(unit_offset, unit * kRecord)
+          << "the unit before " << item << " is not that of " << d.phones[static_cast<size_t>(previous)].label << "-"
+          << w[1];
+    }
+    previous = current;
+    unit_offset = -1;
+  }
+  EXPECT_EQ(phones, codes);
+}
+
+}  // namespace kvx::festvox::test

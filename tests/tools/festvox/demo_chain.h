@@ -1,0 +1,43 @@
+// The demo's texts on their way to the diphone back end: the front half of
+// a demo voice's channel in one engine instance (the demo's voice table,
+// the text fed as one text item, predoc reading its \proso blocks, appr
+// matching the phonemes on the voice's dictionary, and a recorder keeping
+// the text form of every item they write), and readers of \proso texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/tools/support/temp_dir.h"
+#include "tools/voicekit/voice.h"
+
+namespace kvx::festvox::test {
+
+struct ChainRun {
+  bool started = false;
+  std::vector<std::string> items;   // text forms, in order
+  std::string log;                  // the engine's messages
+};
+
+// Runs text on voice; dir holds a copy of the demo's voix.dsc and the
+// voice's files under voices/<voice>.
+ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice, const std::string& text);
+
+// The phone codes of the \proso blocks of a text, in order: each label as
+// \proso turns it into a code of the language (the label itself for a
+// language without an inventory).
+std::vector<std::string> proso_codes(const std::string& text, int language);
+
+// The milliseconds the \proso blocks of a text ask for: their pauses and
+// their phones' segments ("label F 0 d F 0 ...").
+int proso_ms(const std::string& text);
+
+// Checks a run against the codes of its text and the voice's dictionary (a
+// plain one of one part, as the writer lays it out: unit u is record u + 1
+// of its segmentation file): no syntax error; the phones appr wrote, its
+// silences aside, are those codes; and at every phone but the last of a
+// stretch between pauses begins the very unit of the diphone of that phone
+// and the next (no fallback onto another unit).
+void expect_matched(const ChainRun& run, const std::vector<std::string>& codes, const voicekit::Dictionary& d);
+
+}  // namespace kvx::festvox::test
