@@ -1,0 +1,311 @@
+// The generator of the English letter-to-sound rule file.
+#include "thamwick3/transcriber/generators/rulegen.h"
+
+#include <map>
+#include <sstream>
+
+namespace xscgen {
+
+namespace {
+
+constexpr int16_t kWordStart = 1;
+constexpr int16_t kWordEnd = 2;
+constexpr size_t kMaxContext = 15;        // numbers a context can hold
+constexpr size_t kMaxExpansions = 1500;   // rules one source rule may become
+constexpr int kGraphemeTables = 27;
+constexpr const char* kVersion = "korvex English letter-to-sound rules 1, from trans_rules.txt";
+
+constexpr const char* kConsonants = "bcdfghjklmnpqrstvwxz";
+constexpr const char* kVowels = "aeiouy";
+constexpr const char* kFrontVowels = "eiy";
+
+std::string trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  const size_t last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
+
+// The table of a grapheme: its first letter's (1 to 26), else 0.
+int table_of(const std::string& grapheme) { return is_lower(grapheme[0]) ? grapheme[0] - 'a' + 1 : 0; }
+
+// One letter place of a context: the letters it allows, or a word boundary.
+// A class (C, V, F) is met by a grapheme of one letter only, so that a
+// context of classes stays a few hundred rules.
+struct Place {
+  bool boundary = false;
+  bool class_sign = false;
+  std::string letters;
+};
+
+bool parse_context(const std::string& text, bool left, std::vector<Place>* places, std::string* error) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    Place place;
+    if (c == '#') {
+      if (left ? i != 0 : i + 1 != text.size()) {
+        *error = "# must be the outermost sign of a context";
+        return false;
+      }
+      place.boundary = true;
+    } else if (is_lower(c)) {
+      place.letters = std::string(1, c);
+    } else if (c == 'C' || c == 'V' || c == 'F') {
+      place.class_sign = true;
+      place.letters = c == 'C' ? kConsonants : c == 'V' ? kVowels : kFrontVowels;
+    } else {
+      *error = std::string("unknown context sign '") + c + "'";
+      return false;
+    }
+    places->push_back(place);
+  }
+  return true;
+}
+
+struct Correspondence {
+  std::string grapheme;
+  std::string phonemes;  // as written to the file: the symbols and a blank, or empty
+};
+
+struct Rule {
+  std::vector<int16_t> left;
+  std::vector<int16_t> right;
+  int32_t weight = 0;
+};
+
+// The correspondences, their rules and their grapheme tables.
+class RuleFile {
+ public:
+  RuleFile() {
+    add_correspondence(" ", "");
+    add_correspondence(" ", "| ");
+    m_tables[0].push_back(kWordEnd);
+  }
+
+  // Makes the rule's correspondence known (before any context is spelled,
+  // so that contexts can name every correspondence).
+  void declare(const SourceRule& source) { correspondence(source.grapheme, phonemes_of(source)); }
+
+  bool add(const SourceRule& source, int32_t weight, std::string* error) {
+    std::vector<Place> left;
+    std::vector<Place> right;
+    if (!parse_context(source.left, true, &left, error) || !parse_context(source.right, false, &right, error)) {
+      return false;
+    }
+    std::vector<Place> nearest_first(left.rbegin(), left.rend());
+    std::vector<std::vector<int16_t>> lefts;
+    std::vector<std::vector<int16_t>> rights;
+    std::vector<int16_t> sequence;
+    if (!spell(nearest_first, 0, true, &sequence, &lefts, error) ||
+        !spell(right, 0, false, &sequence, &rights, error)) {
+      return false;
+    }
+    if (lefts.size() * rights.size() > kMaxExpansions) {
+      *error = "the contexts expand to " + std::to_string(lefts.size() * rights.size()) + " rules; keep them short";
+      return false;
+    }
+    if (getenv("XSC_DEBUG")) fprintf(stderr, "%d %zu %s[%s]%s\n", source.line, lefts.size() * rights.size(), source.left.c_str(), source.grapheme.c_str(), source.right.c_str());
+    const int16_t id = correspondence(source.grapheme, phonemes_of(source));
+    for (const auto& l : lefts) {
+      for (const auto& r : rights) m_rules[id].push_back(Rule{l, r, weight});
+    }
+    return true;
+  }
+
+  std::string text(RuleFileFigures* figures) const {
+    std::vector<int> counts(kGraphemeTables);
+    int32_t text_bytes = 0;
+    for (size_t i = 1; i < m_correspondences.size(); ++i) {
+      text_bytes += static_cast<int32_t>(m_correspondences[i].grapheme.size() + m_correspondences[i].phonemes.size() + 2);
+    }
+    // Rules in table order, each entry's rules then its default rule.
+    std::vector<Rule> rules;
+    std::vector<std::vector<std::pair<int, std::pair<size_t, size_t>>>> entries(kGraphemeTables);
+    int32_t context_units = 0;
+    for (int t = 0; t < kGraphemeTables; ++t) {
+      for (int16_t id : m_tables[t]) {
+        const size_t first = rules.size();
+        if (auto found = m_rules.find(id); found != m_rules.end()) {
+          rules.insert(rules.end(), found->second.begin(), found->second.end());
+        }
+        rules.push_back(Rule{{}, {}, 0});
+        entries[t].push_back({id, {first, rules.size()}});
+      }
+    }
+    for (const Rule& r : rules) context_units += static_cast<int32_t>(r.left.size() + r.right.size() + 2);
+
+    std::ostringstream out;
+    // The format has no comments: the version names the file's origin.
+    out << "Trans_Rules_Version = { \"" << kVersion << "\" } ;\n";
+    out << "Num_Correspondences = { " << m_correspondences.size() - 1 << " } ;\n";
+    out << "Num_Graphemes = {";
+    for (int t = 0; t < kGraphemeTables; ++t) out << ' ' << m_tables[t].size();
+    out << " } ;\n";
+    out << "Num_Trans_Rules = { " << rules.size() << " } ;\n";
+    out << "Memory_size_Correspondences = { " << text_bytes << " } ;\n";
+    out << "Memory_size_Rules = { " << context_units << " } ;\n";
+    out << "Correspondences = {\n";
+    for (size_t i = 1; i < m_correspondences.size(); ++i) {
+      out << "  { " << i << " \"" << m_correspondences[i].grapheme << "\" \"" << m_correspondences[i].phonemes
+          << "\" }\n";
+    }
+    out << "} ;\n";
+    for (int t = 0; t < kGraphemeTables; ++t) {
+      out << (t == 0 ? std::string("punct") : std::string(1, static_cast<char>('A' + t - 1))) << "_graphemes = {\n";
+      for (const auto& [id, range] : entries[t]) {
+        out << "  { " << id << ' ' << range.first << ' ' << range.second << " }\n";
+      }
+      out << "} ;\n";
+    }
+    out << "Rules = {\n";
+    for (const Rule& r : rules) {
+      out << "  { left";
+      for (int16_t n : r.left) out << ' ' << n;
+      out << " 0 right";
+      for (int16_t n : r.right) out << ' ' << n;
+      out << " 0 weight " << r.weight << " }\n";
+    }
+    out << "} ;\n";
+    if (figures != nullptr) {
+      *figures = RuleFileFigures{static_cast<int>(m_correspondences.size() - 1), static_cast<int>(rules.size()),
+                                 text_bytes, context_units};
+    }
+    return out.str();
+  }
+
+ private:
+  static std::string phonemes_of(const SourceRule& source) {
+    return source.phonemes.empty() ? "" : source.phonemes + " ";
+  }
+
+  int16_t add_correspondence(const std::string& grapheme, const std::string& phonemes) {
+    m_correspondences.push_back({grapheme, phonemes});
+    return static_cast<int16_t>(m_correspondences.size() - 1);
+  }
+
+  int16_t correspondence(const std::string& grapheme, const std::string& phonemes) {
+    const auto key = std::make_pair(grapheme, phonemes);
+    if (auto found = m_ids.find(key); found != m_ids.end()) return found->second;
+    const int16_t id = add_correspondence(grapheme, phonemes);
+    m_ids[key] = id;
+    m_tables[table_of(grapheme)].push_back(id);
+    return id;
+  }
+
+  // Every sequence of correspondences whose graphemes spell the places from
+  // `at` on (left contexts: nearest first, graphemes read backwards).
+  bool spell(const std::vector<Place>& places, size_t at, bool left, std::vector<int16_t>* sequence,
+             std::vector<std::vector<int16_t>>* out, std::string* error) const {
+    if (sequence->size() > kMaxContext) {
+      *error = "a context spells more than 15 correspondences";
+      return false;
+    }
+    if (at >= places.size()) {
+      out->push_back(*sequence);
+      if (out->size() > kMaxExpansions) {
+        *error = "a context expands too far";
+        return false;
+      }
+      return true;
+    }
+    if (places[at].boundary) {
+      sequence->push_back(left ? kWordStart : kWordEnd);
+      const bool ok = spell(places, places.size(), left, sequence, out, error);
+      sequence->pop_back();
+      return ok;
+    }
+    for (size_t id = kWordEnd + 1; id < m_correspondences.size(); ++id) {
+      const std::string& g = m_correspondences[id].grapheme;
+      if (!is_lower(g[0]) || (places[at].class_sign && g.size() != 1)) continue;
+      bool fits = true;
+      for (size_t j = 0; j < g.size() && fits && at + j < places.size(); ++j) {
+        const char letter = left ? g[g.size() - 1 - j] : g[j];
+        fits = !places[at + j].boundary && places[at + j].letters.find(letter) != std::string::npos;
+      }
+      if (!fits) continue;
+      sequence->push_back(static_cast<int16_t>(id));
+      const bool ok = spell(places, at + g.size(), left, sequence, out, error);
+      sequence->pop_back();
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  std::vector<Correspondence> m_correspondences{{"", ""}};  // entry 0 is the loader's
+  std::map<std::pair<std::string, std::string>, int16_t> m_ids;
+  std::vector<int16_t> m_tables[kGraphemeTables];
+  std::map<int16_t, std::vector<Rule>> m_rules;
+};
+
+}  // namespace
+
+int32_t rule_weight(size_t grapheme_length, size_t place, size_t count) {
+  const size_t span = count > 1 ? count - 1 : 1;
+  const size_t rank = 1 + (999 * (count - 1 - place)) / span;
+  return static_cast<int32_t>(grapheme_length * rank);
+}
+
+bool read_source(std::istream& in, std::vector<SourceRule>* rules, std::string* error) {
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    if (const size_t comment = line.find("//"); comment != std::string::npos) line.erase(comment);
+    line = trimmed(line);
+    if (line.empty()) continue;
+    const size_t open = line.find('[');
+    const size_t close = line.find(']', open == std::string::npos ? 0 : open);
+    const size_t equals = line.find('=', close == std::string::npos ? 0 : close);
+    if (open == std::string::npos || close == std::string::npos || equals == std::string::npos || close == open + 1) {
+      *error = "line " + std::to_string(number) + ": not LEFT[GRAPHEME]RIGHT = PHONEMES";
+      return false;
+    }
+    SourceRule rule;
+    rule.line = number;
+    rule.left = trimmed(line.substr(0, open));
+    rule.grapheme = line.substr(open + 1, close - open - 1);
+    rule.right = trimmed(line.substr(close + 1, equals - close - 1));
+    std::istringstream symbols(line.substr(equals + 1));
+    for (std::string symbol; symbols >> symbol;) {
+      if (symbol == "-") continue;
+      if (!rule.phonemes.empty()) rule.phonemes += ' ';
+      rule.phonemes += symbol;
+    }
+    for (char c : rule.grapheme) {
+      if (!is_lower(c) && c != '\'' && c != '-') {
+        *error = "line " + std::to_string(number) + ": a grapheme holds letters a to z, ' or -";
+        return false;
+      }
+    }
+    if (rule.phonemes.find('"') != std::string::npos || rule.phonemes.size() > 100) {
+      *error = "line " + std::to_string(number) + ": phonemes cannot be written to the file";
+      return false;
+    }
+    rules->push_back(rule);
+  }
+  return true;
+}
+
+bool write_rule_file(const std::vector<SourceRule>& rules, std::string* text, RuleFileFigures* figures,
+                     std::string* error) {
+  // Rules by the first character of their grapheme, in source order.
+  std::map<char, std::vector<const SourceRule*>> by_letter;
+  for (const SourceRule& rule : rules) by_letter[rule.grapheme[0]].push_back(&rule);
+  std::map<const SourceRule*, int32_t> weights;
+  for (const auto& [letter, list] : by_letter) {
+    for (size_t i = 0; i < list.size(); ++i) weights[list[i]] = rule_weight(list[i]->grapheme.size(), i, list.size());
+  }
+  RuleFile file;
+  for (const SourceRule& rule : rules) file.declare(rule);
+  for (const SourceRule& rule : rules) {
+    if (!file.add(rule, weights[&rule], error)) {
+      *error = "line " + std::to_string(rule.line) + ": " + *error;
+      return false;
+    }
+  }
+  *text = file.text(figures);
+  return true;
+}
+
+}  // namespace xscgen

@@ -1,0 +1,64 @@
+// The generator of the English letter-to-sound rule file: turns the readable
+// rule source (thamwick3/transcriber/data/trans_rules.txt) into the file the
+// transcriber loads (trans_rules).
+//
+// Source: one rule a line, "//" starts a comment:
+//     LEFT[GRAPHEME]RIGHT = PHONEMES
+// GRAPHEME is the letters (or the apostrophe or hyphen) the rule reads,
+// PHONEMES the transcriber's phoneme symbols separated by blanks, "-" for
+// none. LEFT and RIGHT, possibly empty, are written in reading order with
+// one sign per letter: a lower-case letter, C (a consonant: b c d f g h j k
+// l m n p q r s t v w x z), V (a vowel: a e i o u y), F (a front vowel: e i
+// y), and # for the word's start (leftmost in LEFT) or end (rightmost in
+// RIGHT).
+//
+// In the rule file every distinct pair of grapheme and phonemes is a
+// correspondence: 1 is the word's start (a blank, no phonemes), 2 its end (a
+// blank read as the closing "| "), the others follow in the order the
+// source first names them. A context names correspondences, not letters, so
+// each source rule becomes one rule per sequence of correspondences whose
+// graphemes spell its context's letters (the grapheme nearest the rule may
+// reach beyond them). Every correspondence is an entry of the grapheme
+// table of its first character; its rules keep the source order and close
+// with a default rule (no context, weight 0). A rule's weight is its
+// grapheme's length times its rank among the rules of its first letter (the
+// first rule 1000, the last 1), so that specific rules, listed first, weigh
+// more.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace xscgen {
+
+struct SourceRule {
+  std::string left;
+  std::string grapheme;
+  std::string right;
+  std::string phonemes;  // the symbols separated by single blanks, empty for none
+  int line = 0;
+};
+
+// Reads the rule source; false with the first error ("line N: ...").
+bool read_source(std::istream& in, std::vector<SourceRule>* rules, std::string* error);
+
+// The rule file's figures, for the generator's report.
+struct RuleFileFigures {
+  int correspondences = 0;
+  int rules = 0;
+  int32_t text_bytes = 0;
+  int32_t context_units = 0;
+};
+
+// Builds the rule file's text; false with an error for a context that
+// cannot be spelled or expands too far.
+bool write_rule_file(const std::vector<SourceRule>& rules, std::string* text, RuleFileFigures* figures,
+                     std::string* error);
+
+// The weight of a source rule: its grapheme's length times its rank among
+// the `count` rules of its first letter (place from 0).
+int32_t rule_weight(size_t grapheme_length, size_t place, size_t count);
+
+}  // namespace xscgen

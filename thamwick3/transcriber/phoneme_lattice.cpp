@@ -1,0 +1,252 @@
+// The lattice of the letter-to-sound matcher.
+#include "thamwick3/transcriber/phoneme_lattice.h"
+
+#include <climits>
+#include <cstring>
+
+#include "thamwick3/transcriber/phoneme.h"
+
+namespace {
+
+// Candidates the path search may examine for one word. Sound rule files
+// need a few thousand; a file whose contexts defeat the reuse of
+// continuations gives up here instead of searching for ever.
+constexpr int64_t kSearchBudget = 2000000;
+
+bool empty_context(const int16_t* context) { return context[0] == 0; }
+
+}  // namespace
+
+PhonemeLattice::PhonemeLattice(SycProcess* engine, const XscRuleAddresses& rules, const char* word)
+    : m_engine(engine),
+      m_rules(rules),
+      m_base(engine->stad_base[XSC_RULES_SEGMENT]),
+      m_word(word),
+      m_length(static_cast<int32_t>(std::strlen(word))),
+      m_positions(static_cast<size_t>(m_length) + 1) {}
+
+const char* PhonemeLattice::grapheme(int32_t correspondence) const {
+  return reinterpret_cast<const char*>(m_base + m_rules.correspondences[correspondence].grapheme);
+}
+
+int32_t PhonemeLattice::grapheme_length(int32_t correspondence) const {
+  return m_rules.correspondences[correspondence].grapheme_length;
+}
+
+const int16_t* PhonemeLattice::context(int32_t offset) const {
+  return reinterpret_cast<const int16_t*>(m_base + offset);
+}
+
+bool PhonemeLattice::has_live(int32_t p, int16_t correspondence) const {
+  for (const LatticeNode& node : m_positions[static_cast<size_t>(p)]) {
+    if (node.pruned == 0 && node.correspondence == correspondence) return true;
+  }
+  return false;
+}
+
+int PhonemeLattice::match_right_letters(const int16_t* context, int32_t q) const {
+  int offset = 0;
+  for (; *context != 0; ++context) {
+    for (const char* g = grapheme(*context); *g != '\0'; ++g, ++offset) {
+      if (m_word[q + offset] != *g) return offset + 1;
+    }
+  }
+  return 0;
+}
+
+int PhonemeLattice::match_left_lattice(const int16_t* context, int32_t p) const {
+  int32_t current = p;
+  for (; *context != 0; ++context) {
+    const int32_t s = current - grapheme_length(*context);
+    const bool met = s >= 1 ? has_live(s, *context) : s == 0 && grapheme(*context)[0] == ' ';
+    if (!met) return p - current + 1;
+    current = s;
+  }
+  return 0;
+}
+
+int PhonemeLattice::match_right_lattice(const int16_t* context, int32_t q) const {
+  const int32_t last = m_length - 1;
+  int32_t current = q;
+  for (; *context != 0; ++context) {
+    const bool met = current < last ? has_live(current, *context) : current == last && grapheme(*context)[0] == ' ';
+    if (!met) return current - q + 1;
+    current += grapheme_length(*context);
+  }
+  return 0;
+}
+
+void PhonemeLattice::build() {
+  // Best weight B, best correspondence K, best right and left misses R and
+  // L: they persist from one position to the next.
+  int64_t best_weight = 0;
+  int32_t best_correspondence = 0;
+  int best_right = -1;
+  int best_left = -1;
+  for (int32_t p = 1; p < m_length; ++p) {
+    add_candidates(p, &best_weight, &best_correspondence, &best_right, &best_left);
+    std::vector<LatticeNode>& here = m_positions[static_cast<size_t>(p)];
+    if (here.empty()) {
+      SycMsg(m_engine, SYC_LVL_ATTENTION, "%s (%d): can't find rule for: \"%.*s\" '%c' \"%s\"\n", PHONEME_SOURCE,
+             __LINE__, static_cast<int>(p), m_word, m_word[p], m_word + p + 1);
+      here.push_back(LatticeNode{nullptr, p + 1, 0, 0, false, nullptr, 0, 0});
+    }
+  }
+}
+
+void PhonemeLattice::add_candidates(int32_t p, int64_t* best_weight, int32_t* best_correspondence, int* best_right,
+                                    int* best_left) {
+  const unsigned char c = static_cast<unsigned char>(m_word[p]);
+  const int t = c >= 'a' && c <= 'z' ? c - 96 : 0;
+  const int32_t count = m_rules.table->grapheme_counts[t];
+  const GraphemeEntry* entries = m_rules.grapheme_tables[t];
+  std::vector<LatticeNode>& here = m_positions[static_cast<size_t>(p)];
+  here.reserve(static_cast<size_t>(count) + 1);
+  for (int32_t e = 0; e < count; ++e) {
+    const int32_t k = entries[e].correspondence;
+    int64_t weight_sum = 0;
+    const int32_t length = grapheme_length(k);
+    if (std::strncmp(grapheme(k), m_word + p, static_cast<size_t>(length)) != 0) continue;
+    const int32_t end = p + length;
+    for (int32_t r = entries[e].first_rule; r < entries[e].end_rule; ++r) {
+      const TransRule* rule = &m_rules.rules[r];
+      const int16_t* left = context(rule->left);
+      const int16_t* right = context(rule->right);
+      const int rc = match_right_letters(right, end);
+      if (rc != 0 && (*best_weight != 0 || rc == 1 || rc < *best_right)) continue;
+      const int lc = match_left_lattice(left, p);
+      if (lc != 0 && (*best_weight != 0 || lc == 1 || lc < *best_left)) continue;
+      if (rc == 0 && lc == 0) {
+        weight_sum += rule->weight;
+        if (weight_sum > *best_weight) {
+          *best_weight = weight_sum;
+          *best_correspondence = k;
+        }
+        const int32_t chosen = rule->weight == 0 && *best_correspondence != 0 ? *best_correspondence : k;
+        here.push_back(LatticeNode{rule, end, static_cast<uint16_t>(chosen), 0, false, nullptr, 0, 0});
+        if (empty_context(left) && empty_context(right)) {
+          *best_weight = 0;
+          *best_correspondence = 0;
+          *best_right = -1;
+          *best_left = -1;
+        }
+      } else if (rc == 0 || (rc > *best_right && *best_right != 0) || lc == 0 || (lc > *best_left && *best_left != 0)) {
+        // A near miss: remembered while no weighted rule matched fully.
+        *best_right = rc;
+        *best_left = lc;
+        *best_correspondence = k;
+      }
+    }
+  }
+}
+
+bool PhonemeLattice::prune(bool backward) {
+  bool pruned_any = false;
+  for (int32_t i = 1; i < m_length; ++i) {
+    const int32_t p = backward ? m_length - i : i;
+    for (LatticeNode& node : m_positions[static_cast<size_t>(p)]) {
+      if (node.pruned != 0 || node.rule == nullptr) continue;
+      const bool missed = backward
+                              ? match_right_lattice(context(node.rule->right), p + grapheme_length(node.correspondence)) != 0
+                              : match_left_lattice(context(node.rule->left), p) != 0;
+      if (missed) {
+        node.pruned = 1;
+        pruned_any = true;
+      }
+    }
+  }
+  return pruned_any;
+}
+
+void PhonemeLattice::prune_all() {
+  bool backward = true;
+  while (prune(backward)) backward = !backward;
+}
+
+const LatticeNode* PhonemeLattice::best_path() {
+  if (m_length < 2) return nullptr;
+  m_path.assign(1, 1);
+  m_path.reserve(static_cast<size_t>(m_length) + 1);
+  m_constraints.assign(static_cast<size_t>(m_length) + XSC_CONTEXT_SIZE + 1, 0);
+  m_visits = 0;
+  return search(1, 0);
+}
+
+// The best live candidate at p on the current road: the path holds the
+// correspondences chosen so far, m_constraints from index `constraints` the
+// correspondences that right contexts still ask for.
+const LatticeNode* PhonemeLattice::search(int32_t p, size_t constraints) {
+  const LatticeNode* best = nullptr;
+  int32_t best_count = INT32_MAX;
+  int64_t best_weight = 0;
+  for (LatticeNode& x : m_positions[static_cast<size_t>(p)]) {
+    if (x.pruned != 0) continue;
+    if (++m_visits > kSearchBudget) return nullptr;
+    if (!x.weighed) {
+      const int32_t weight = x.rule != nullptr ? x.rule->weight : 0;
+      x.weight_total = weight;
+      x.default_count = weight == 0 ? 1 : 0;
+      x.weighed = true;
+    }
+    const uint16_t first = m_constraints[constraints];
+    if (first != 0 && first != x.correspondence) continue;
+    const size_t rest = first != 0 ? constraints + 1 : constraints;
+
+    // The left context must be the road's latest correspondences; the right
+    // context must agree with the pending constraints and extends them.
+    bool appended = false;
+    size_t appended_from = 0;
+    if (x.rule != nullptr) {
+      const int16_t* left = context(x.rule->left);
+      size_t i = 0;
+      for (; left[i] != 0; ++i) {
+        if (i >= m_path.size() || m_path[m_path.size() - 1 - i] != static_cast<uint16_t>(left[i])) break;
+      }
+      if (left[i] != 0) continue;
+      const int16_t* right = context(x.rule->right);
+      size_t j = 0;
+      for (; right[j] != 0 && m_constraints[rest + j] != 0; ++j) {
+        if (m_constraints[rest + j] != static_cast<uint16_t>(right[j])) break;
+      }
+      if (right[j] != 0 && m_constraints[rest + j] != 0) continue;
+      if (right[j] != 0) {
+        appended = true;
+        appended_from = rest + j;
+        for (size_t a = appended_from; right[j] != 0; ++a, ++j) m_constraints[a] = static_cast<uint16_t>(right[j]);
+        m_constraints[rest + j] = 0;
+      }
+    }
+
+    bool reachable = true;
+    if (m_word[x.end] != '\0' && x.continuation == nullptr) {
+      m_path.push_back(x.correspondence);
+      const LatticeNode* next = search(x.end, rest);
+      m_path.pop_back();
+      if (next == nullptr) {
+        reachable = false;
+      } else {
+        x.continuation = next;
+        x.weight_total += next->weight_total;
+        x.default_count += next->default_count;
+      }
+    }
+    if (appended) m_constraints[appended_from] = 0;
+    if (m_visits > kSearchBudget) return nullptr;
+    if (!reachable) continue;
+    if (x.default_count < best_count || (x.default_count == best_count && x.weight_total > best_weight)) {
+      best = &x;
+      best_count = x.default_count;
+      best_weight = x.weight_total;
+    }
+  }
+  return best;
+}
+
+std::string PhonemeLattice::phonemes(const LatticeNode* first, size_t limit) const {
+  std::string text;
+  for (const LatticeNode* node = first; node != nullptr && text.size() < limit; node = node->continuation) {
+    const char* ph = reinterpret_cast<const char*>(m_base + m_rules.correspondences[node->correspondence].phonemes);
+    text.append(ph, strnlen(ph, limit - text.size()));
+  }
+  return text;
+}

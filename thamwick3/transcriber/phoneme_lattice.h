@@ -1,0 +1,72 @@
+// The lattice of the letter-to-sound matcher: every correspondence that a
+// rule allows at each position of a word, the pruning of candidates whose
+// contexts the candidates around them cannot meet, and the search of the
+// path with the fewest default rules and the greatest total weight.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "thamwick3/transcriber/xscrules.h"
+
+// One candidate.
+struct LatticeNode {
+  const TransRule* rule;     // the rule that allowed it; null for a fallback
+  int32_t end;               // position just after its grapheme
+  uint16_t correspondence;
+  uint8_t pruned;
+  bool weighed;              // its own weight and default count are set
+  const LatticeNode* continuation;  // the candidate the search chose after it
+  int64_t weight_total;      // its weight and those of its continuations
+  int32_t default_count;     // default rules on the same road
+};
+
+class PhonemeLattice {
+ public:
+  // The word begins and ends with a blank; the rules, and the static data
+  // their offsets refer to, must outlive the lattice.
+  PhonemeLattice(SycProcess* engine, const XscRuleAddresses& rules, const char* word);
+
+  // Builds the candidates of positions 1 to n - 1, reporting positions that
+  // no rule covers (they get a fallback without phonemes).
+  void build();
+  // One pruning pass, backwards (right contexts) or forwards (left
+  // contexts); true when it pruned a candidate.
+  bool prune(bool backward);
+  // Prunes until a pass removes nothing, starting backwards.
+  void prune_all();
+  // The best candidate at position 1 with its continuations, or null when
+  // no road crosses the word.
+  const LatticeNode* best_path();
+  // The phoneme texts of a road, joined, at most limit bytes.
+  std::string phonemes(const LatticeNode* first, size_t limit) const;
+
+  // The context matchers: 0 for a match, else the miss depth (1 when the
+  // first element fails, larger the further the context matched).
+  int match_right_letters(const int16_t* context, int32_t q) const;
+  int match_left_lattice(const int16_t* context, int32_t p) const;
+  int match_right_lattice(const int16_t* context, int32_t q) const;
+
+  const std::vector<LatticeNode>& candidates(int32_t p) const { return m_positions[static_cast<size_t>(p)]; }
+  int32_t length() const { return m_length; }
+
+ private:
+  const LatticeNode* search(int32_t p, size_t constraints);
+  bool has_live(int32_t p, int16_t correspondence) const;
+  void add_candidates(int32_t p, int64_t* best_weight, int32_t* best_correspondence, int* best_right, int* best_left);
+
+  const char* grapheme(int32_t correspondence) const;
+  int32_t grapheme_length(int32_t correspondence) const;
+  const int16_t* context(int32_t offset) const;
+
+  SycProcess* m_engine;
+  const XscRuleAddresses& m_rules;
+  const uint8_t* m_base;
+  const char* m_word;
+  int32_t m_length;  // n: bytes of the word with its blanks
+  std::vector<std::vector<LatticeNode>> m_positions;
+  std::vector<uint16_t> m_path;         // correspondences chosen, most recent last
+  std::vector<uint16_t> m_constraints;  // pending right contexts, 0-terminated
+  int64_t m_visits = 0;                 // candidates the search examined
+};
