@@ -13,7 +13,8 @@
 # installed. tools/lexconv writes the builder's source (kept as
 # lexicon_source.txt), tools/lexbuild the four lexicon files, into the data
 # root's english/data (out/synth/english/data, or $KORVEX_DATA_ROOT/english/data),
-# beside both packages' copyright files and a NOTICE. Everything it writes is
+# beside both packages' copyright files and a NOTICE; scripts/transcriber.sh
+# then adds the transcriber's data derived from it. Everything it writes is
 # git-ignored; the tests use the checked-in test lexicon and check the
 # converted one when it is there.
 set -euo pipefail
@@ -65,3 +66,4 @@ dicts=$unpacked/festlex-cmu/usr/share/festival/dicts
   "$unpacked/festlex-poslex/usr/share/festival/dicts/wsj.wp39.poslexR" "$out/lexicon_source.txt"
 "$build/tools/lexbuild/lexbuild" "$out/lexicon_source.txt" "$out"
 echo "lexicon.sh: the English lexicon is in $out"
+"$root/scripts/transcriber.sh"

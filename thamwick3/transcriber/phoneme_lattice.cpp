@@ -23,18 +23,12 @@ PhonemeLattice::PhonemeLattice(SycProcess* engine, const XscRuleAddresses& rules
       m_base(engine->stad_base[XSC_RULES_SEGMENT]),
       m_word(word),
       m_length(static_cast<int32_t>(std::strlen(word))),
-      m_positions(static_cast<size_t>(m_length) + 1) {}
-
-const char* PhonemeLattice::grapheme(int32_t correspondence) const {
-  return reinterpret_cast<const char*>(m_base + m_rules.correspondences[correspondence].grapheme);
-}
-
-int32_t PhonemeLattice::grapheme_length(int32_t correspondence) const {
-  return m_rules.correspondences[correspondence].grapheme_length;
-}
-
-const int16_t* PhonemeLattice::context(int32_t offset) const {
-  return reinterpret_cast<const int16_t*>(m_base + offset);
+      m_positions(static_cast<size_t>(m_length) + 1) {
+  const auto count = static_cast<size_t>(rules.table->correspondence_count) + 1;
+  m_graphemes.resize(count);
+  for (size_t k = 0; k < count; ++k) {
+    m_graphemes[k] = reinterpret_cast<const char*>(m_base + rules.correspondences[k].grapheme);
+  }
 }
 
 bool PhonemeLattice::has_live(int32_t p, int16_t correspondence) const {
@@ -112,6 +106,9 @@ void PhonemeLattice::add_candidates(int32_t p, int64_t* best_weight, int32_t* be
       const TransRule* rule = &m_rules.rules[r];
       const int16_t* left = context(rule->left);
       const int16_t* right = context(rule->right);
+      // Most rules miss at the right context's first letter: a miss of depth
+      // 1, which is never remembered.
+      if (*right != 0 && grapheme(*right)[0] != m_word[end] && grapheme(*right)[0] != '\0') continue;
       const int rc = match_right_letters(right, end);
       if (rc != 0 && (*best_weight != 0 || rc == 1 || rc < *best_right)) continue;
       const int lc = match_left_lattice(left, p);

@@ -56,15 +56,18 @@ class PhonemeLattice {
   bool has_live(int32_t p, int16_t correspondence) const;
   void add_candidates(int32_t p, int64_t* best_weight, int32_t* best_correspondence, int* best_right, int* best_left);
 
-  const char* grapheme(int32_t correspondence) const;
-  int32_t grapheme_length(int32_t correspondence) const;
-  const int16_t* context(int32_t offset) const;
+  const char* grapheme(int32_t correspondence) const { return m_graphemes[static_cast<size_t>(correspondence)]; }
+  int32_t grapheme_length(int32_t correspondence) const {
+    return m_rules.correspondences[correspondence].grapheme_length;
+  }
+  const int16_t* context(int32_t offset) const { return reinterpret_cast<const int16_t*>(m_base + offset); }
 
   SycProcess* m_engine;
   const XscRuleAddresses& m_rules;
   const uint8_t* m_base;
   const char* m_word;
   int32_t m_length;  // n: bytes of the word with its blanks
+  std::vector<const char*> m_graphemes;  // grapheme text of each correspondence
   std::vector<std::vector<LatticeNode>> m_positions;
   std::vector<uint16_t> m_path;         // correspondences chosen, most recent last
   std::vector<uint16_t> m_constraints;  // pending right contexts, 0-terminated

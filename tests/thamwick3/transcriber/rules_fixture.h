@@ -103,11 +103,14 @@ struct RuleFileSpec {
 // The table of a letter.
 inline int table_of(char letter) { return letter - 'a' + 1; }
 
-// An engine whose static data are heap blocks; loads rule files with the
-// rule loader and binds a context to them.
+// An engine that loads rule files with the rule loader and binds a context
+// to them; its static data are heap blocks unless it uses (-d) or builds
+// (-s) an image.
 class RuleEngine {
  public:
-  RuleEngine() { m_ready = SycStaticDataInit(m_engine.get(), nullptr, nullptr, 0, 0) == 1; }
+  explicit RuleEngine(const char* use = nullptr, const char* build = nullptr, long size0 = 0, long size1 = 0) {
+    m_ready = SycStaticDataInit(m_engine.get(), use, build, size0, size1) == 1;
+  }
   ~RuleEngine() { xsc_rule_context_close(&m_context); }
   RuleEngine(const RuleEngine&) = delete;
   RuleEngine& operator=(const RuleEngine&) = delete;

@@ -1,6 +1,7 @@
 // The generator of the English letter-to-sound rule file.
 #include "thamwick3/transcriber/generators/rulegen.h"
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 
@@ -11,7 +12,7 @@ namespace {
 constexpr int16_t kWordStart = 1;
 constexpr int16_t kWordEnd = 2;
 constexpr size_t kMaxContext = 15;        // numbers a context can hold
-constexpr size_t kMaxExpansions = 1500;   // rules one source rule may become
+constexpr size_t kMaxExpansions = 3000;   // rules one source rule may become
 constexpr int kGraphemeTables = 27;
 constexpr const char* kVersion = "korvex English letter-to-sound rules 1, from trans_rules.txt";
 
@@ -32,11 +33,13 @@ bool is_lower(char c) { return c >= 'a' && c <= 'z'; }
 int table_of(const std::string& grapheme) { return is_lower(grapheme[0]) ? grapheme[0] - 'a' + 1 : 0; }
 
 // One letter place of a context: the letters it allows, or a word boundary.
-// A class (C, V, F) is met by a grapheme of one letter only, so that a
-// context of classes stays a few hundred rules.
+// A class (C, V, F) is met by a grapheme of one letter; C and F, as the far
+// end of their context, also by one made of the class's letters only (ck,
+// tt, ei). A context of classes thus stays a few hundred rules.
 struct Place {
   bool boundary = false;
   bool class_sign = false;
+  bool clusters = false;  // a grapheme of several of the class's letters meets it at the far end
   std::string letters;
 };
 
@@ -54,6 +57,7 @@ bool parse_context(const std::string& text, bool left, std::vector<Place>* place
       place.letters = std::string(1, c);
     } else if (c == 'C' || c == 'V' || c == 'F') {
       place.class_sign = true;
+      place.clusters = c != 'V';
       place.letters = c == 'C' ? kConsonants : c == 'V' ? kVowels : kFrontVowels;
     } else {
       *error = std::string("unknown context sign '") + c + "'";
@@ -106,10 +110,15 @@ class RuleFile {
       *error = "the contexts expand to " + std::to_string(lefts.size() * rights.size()) + " rules; keep them short";
       return false;
     }
-    if (getenv("XSC_DEBUG")) fprintf(stderr, "%d %zu %s[%s]%s\n", source.line, lefts.size() * rights.size(), source.left.c_str(), source.grapheme.c_str(), source.right.c_str());
+    m_expansions.push_back(static_cast<int>(lefts.size() * rights.size()));
     const int16_t id = correspondence(source.grapheme, phonemes_of(source));
+    std::vector<Rule>& list = m_rules[id];
+    if (source.left.empty() && source.right.empty()) {
+      list.insert(list.begin() + m_context_free[id]++, Rule{{}, {}, weight});
+      return true;
+    }
     for (const auto& l : lefts) {
-      for (const auto& r : rights) m_rules[id].push_back(Rule{l, r, weight});
+      for (const auto& r : rights) list.push_back(Rule{l, r, weight});
     }
     return true;
   }
@@ -125,7 +134,9 @@ class RuleFile {
     std::vector<std::vector<std::pair<int, std::pair<size_t, size_t>>>> entries(kGraphemeTables);
     int32_t context_units = 0;
     for (int t = 0; t < kGraphemeTables; ++t) {
-      for (int16_t id : m_tables[t]) {
+      std::vector<int16_t> order = m_tables[t];
+      std::stable_partition(order.begin(), order.end(), [this](int16_t id) { return m_context_free.count(id) != 0; });
+      for (int16_t id : order) {
         const size_t first = rules.size();
         if (auto found = m_rules.find(id); found != m_rules.end()) {
           rules.insert(rules.end(), found->second.begin(), found->second.end());
@@ -170,7 +181,7 @@ class RuleFile {
     out << "} ;\n";
     if (figures != nullptr) {
       *figures = RuleFileFigures{static_cast<int>(m_correspondences.size() - 1), static_cast<int>(rules.size()),
-                                 text_bytes, context_units};
+                                 text_bytes, context_units, m_expansions};
     }
     return out.str();
   }
@@ -218,7 +229,7 @@ class RuleFile {
     }
     for (size_t id = kWordEnd + 1; id < m_correspondences.size(); ++id) {
       const std::string& g = m_correspondences[id].grapheme;
-      if (!is_lower(g[0]) || (places[at].class_sign && g.size() != 1)) continue;
+      if (!is_lower(g[0]) || !class_fits(places, at, g)) continue;
       bool fits = true;
       for (size_t j = 0; j < g.size() && fits && at + j < places.size(); ++j) {
         const char letter = left ? g[g.size() - 1 - j] : g[j];
@@ -233,10 +244,18 @@ class RuleFile {
     return true;
   }
 
+  static bool class_fits(const std::vector<Place>& places, size_t at, const std::string& g) {
+    if (!places[at].class_sign || g.size() == 1) return true;
+    return places[at].clusters && at + 1 == places.size() &&
+           g.find_first_not_of(places[at].letters) == std::string::npos;
+  }
+
   std::vector<Correspondence> m_correspondences{{"", ""}};  // entry 0 is the loader's
   std::map<std::pair<std::string, std::string>, int16_t> m_ids;
   std::vector<int16_t> m_tables[kGraphemeTables];
   std::map<int16_t, std::vector<Rule>> m_rules;
+  std::map<int16_t, size_t> m_context_free;
+  std::vector<int> m_expansions;  // rules without context of an entry, listed first
 };
 
 }  // namespace

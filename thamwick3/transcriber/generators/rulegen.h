@@ -17,10 +17,16 @@
 // blank read as the closing "| "), the others follow in the order the
 // source first names them. A context names correspondences, not letters, so
 // each source rule becomes one rule per sequence of correspondences whose
-// graphemes spell its context's letters (the grapheme nearest the rule may
-// reach beyond them). Every correspondence is an entry of the grapheme
+// graphemes spell its context's letters: a letter is met by any grapheme
+// that reads it (at the context's far end the grapheme may reach beyond), a
+// class by a grapheme of one letter or, for C and F at the far end, by one
+// made only of the class's letters. Every correspondence is an entry of the grapheme
 // table of its first character; its rules keep the source order and close
-// with a default rule (no context, weight 0). A rule's weight is its
+// with a default rule (no context, weight 0). Rules without context come
+// first in their entry, and the entries that have one first in their table:
+// at every position the matcher then meets a reading without context first,
+// so that the continuations it keeps for later roads are found free of other
+// rules' constraints. A rule's weight is its
 // grapheme's length times its rank among the rules of its first letter (the
 // first rule 1000, the last 1), so that specific rules, listed first, weigh
 // more.
@@ -50,6 +56,7 @@ struct RuleFileFigures {
   int rules = 0;
   int32_t text_bytes = 0;
   int32_t context_units = 0;
+  std::vector<int> expansions;  // rules each source rule became, in source order
 };
 
 // Builds the rule file's text; false with an error for a context that

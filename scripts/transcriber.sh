@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Set-up of the English transcriber's data, beside the lexicon that
+# scripts/lexicon.sh builds (it calls this script at its end):
+#   - writes the letter-to-sound rule file trans_rules from its readable
+#     source (thamwick3/transcriber/data/trans_rules.txt);
+#   - when the converted lexicon's word source is there, derives stress
+#     patterns from it (stress_patterns_derived.csv); the next build compiles
+#     them into the transcriber's stress table.
+# Both go into the data root's english/data (out/synth/english/data, or
+# $KORVEX_DATA_ROOT/english/data) and are git-ignored.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${KORVEX_BUILD_DIR:-$root/build}
+data_root=${KORVEX_DATA_ROOT:-$root/out/synth}
+out=$data_root/english/data
+generators=$build/thamwick3/transcriber/generators
+
+cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target xscrulegen xsc_stressgen >/dev/null
+mkdir -p "$out"
+"$generators/xscrulegen" "$root/thamwick3/transcriber/data/trans_rules.txt" "$out/trans_rules"
+
+if [[ -f "$out/lexicon_source.txt" ]]; then
+  "$generators/xsc_stressgen" "$out/lexicon_source.txt" "$out/stress_patterns_derived.csv"
+  echo "transcriber.sh: derived stress patterns in $out; the next build compiles them in"
+else
+  echo "transcriber.sh: no lexicon source in $out (scripts/lexicon.sh makes it); no stress patterns derived"
+fi
