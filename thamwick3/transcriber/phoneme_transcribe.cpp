@@ -1,7 +1,7 @@
 // Transcription of one word by the letter-to-sound rules.
+#include <algorithm>
 #include <cstring>
 
-#include "base/bounded.h"
 #include "thamwick3/transcriber/phoneme.h"
 #include "thamwick3/transcriber/phoneme_lattice.h"
 

@@ -97,5 +97,11 @@ int main(int argc, char** argv) {
               static_cast<double>(words.size()) * rounds / seconds);
   std::printf("phonemes right %.4f (%zu edits over %zu phonemes), words right %.4f\n", accuracy.phonemes_right(),
               accuracy.edits, accuracy.reference, accuracy.words_correct());
+  const std::string messages = engine.messages();
+  size_t uncovered = 0;
+  for (size_t at = messages.find("can't find rule"); at != std::string::npos; at = messages.find("can't find rule", at + 1)) {
+    ++uncovered;
+  }
+  std::printf("characters without rule: %zu\n", uncovered);
   return 0;
 }

@@ -51,7 +51,7 @@ int FuzzRuleFile(const uint8_t* data, size_t size) {
   const std::string path = scratch_folder() + "/rules";
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) return 0;
-  std::fwrite(data, 1, size, file);
+  if (size > 0) std::fwrite(data, 1, size, file);
   std::fclose(file);
   xsctest::RuleEngine engine;
   if (engine.load(path)) {

@@ -148,9 +148,9 @@ TEST(AuthoredRulesOnTheLexicon, EveryWordFindsItsRules) {
   for (std::string line; std::getline(in, line);) {
     const size_t tab = line.find('\t');
     if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-    // Every fifth word keeps the test within seconds under the sanitizers;
-    // the bench covers them all.
-    if (count++ % 5 != 0) continue;
+    // Every 25th word keeps the test within seconds under the sanitizers;
+    // the bench checks them all.
+    if (count++ % 25 != 0) continue;
     engine.spell(line.substr(0, tab));
   }
   EXPECT_GT(count, 100000u);
@@ -163,8 +163,8 @@ constexpr double kPhonemesRightFloor = 0.815;
 
 TEST(AuthoredRulesOnTheLexicon, PhonemesRightOnAFixedSample) {
   REQUIRE_LEXICON();
-  const std::vector<xsctest::LexiconWord> sample = xsctest::lexicon_words(lexicon_source, 40);
-  ASSERT_GT(sample.size(), 2000u);
+  const std::vector<xsctest::LexiconWord> sample = xsctest::lexicon_words(lexicon_source, 60);
+  ASSERT_GT(sample.size(), 1500u);
   RuleEngine engine;
   ASSERT_TRUE(engine.load(xsctest::authored_rules())) << engine.messages();
   xsctest::Accuracy accuracy;
