@@ -565,6 +565,12 @@ int SycStaticDataPreloaded(SycProcess* engine) {
   return sd != nullptr && sd->preloaded;
 }
 
+uint32_t SycStaticDataPreloadedSize(SycProcess* engine, int segment) {
+  SycStaticData* sd = kvx::stad_of(engine);
+  if (sd == nullptr || !sd->preloaded || !kvx::stad_segment_ok(segment)) return 0;
+  return sd->seg[segment].preloaded_size;
+}
+
 int SycStaticDataBuilding(SycProcess* engine) {
   SycStaticData* sd = kvx::stad_of(engine);
   return sd != nullptr && sd->build_mode != SYC_STAD_BUILD_NONE;

@@ -171,6 +171,9 @@ int32_t SycStaticDataStrdup(SycProcess* engine, int segment, const char* text);
 const char* SycStaticDataFilePath(SycProcess* engine);
 // 1 when the engine's data came from a file or shared memory.
 int SycStaticDataPreloaded(SycProcess* engine);
+// Bytes of a segment that came from a file or shared memory (0 when none):
+// data at offsets below it are an image's, to be checked before use.
+uint32_t SycStaticDataPreloadedSize(SycProcess* engine, int segment);
 // 1 when the engine builds static data (-s).
 int SycStaticDataBuilding(SycProcess* engine);
 

@@ -20,7 +20,7 @@ bool empty_context(const int16_t* context) { return context[0] == 0; }
 PhonemeLattice::PhonemeLattice(SycProcess* engine, const XscRuleAddresses& rules, const char* word)
     : m_engine(engine),
       m_rules(rules),
-      m_base(engine->stad_base[XSC_RULES_SEGMENT]),
+      m_base(SycStaticDataBase(engine, XSC_RULES_SEGMENT)),
       m_word(word),
       m_length(static_cast<int32_t>(std::strlen(word))),
       m_positions(static_cast<size_t>(m_length) + 1) {

@@ -11,8 +11,7 @@ namespace {
 // The bytes of the segment that came from a `.dat` image or shared memory
 // when the offset lies among them, else 0 (tables the loader built).
 uint32_t preloaded_limit(SycProcess* engine, int32_t offset) {
-  if (engine->stad == nullptr || !SycStaticDataPreloaded(engine)) return 0;
-  const uint32_t size = engine->stad->seg[XSC_RULES_SEGMENT].preloaded_size;
+  const uint32_t size = SycStaticDataPreloadedSize(engine, XSC_RULES_SEGMENT);
   return offset > 0 && static_cast<uint32_t>(offset) < size ? size : 0;
 }
 
@@ -28,7 +27,7 @@ Trie* build_trie(const char* (*row)(int)) {
 
 int exsc_bind_rules(SycProcess* engine, XscRuleContext* context, int32_t table) {
   context->rules = XscRuleAddresses{};
-  const uint8_t* base = engine != nullptr ? engine->stad_base[XSC_RULES_SEGMENT] : nullptr;
+  const uint8_t* base = SycStaticDataBase(engine, XSC_RULES_SEGMENT);
   if (base == nullptr || table <= 0) return 0;
   const uint32_t limit = preloaded_limit(engine, table);
   if (limit != 0) {

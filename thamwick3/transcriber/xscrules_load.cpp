@@ -313,7 +313,7 @@ class RuleFileLoader {
     return false;
   }
 
-  uint8_t* base() const { return m_engine->stad_base[m_segment]; }
+  uint8_t* base() const { return SycStaticDataBase(m_engine, m_segment); }
   RuleTable* table() const { return reinterpret_cast<RuleTable*>(base() + m_root); }
   Correspondence* correspondence(int32_t i) const {
     return reinterpret_cast<Correspondence*>(base() + table()->correspondences) + i;
@@ -367,8 +367,8 @@ int exsc_load_rules(SycProcess* engine, int segment, SycStad* stad, intptr_t) {
 
 void exsc_unload_rules(int segment, SycStad* stad, SycProcess* engine) {
   const int32_t root = stad->handle;
-  if (root != 0 && engine != nullptr && engine->stad_base[segment] != nullptr) {
-    const uint8_t* base = engine->stad_base[segment];
+  const uint8_t* base = SycStaticDataBase(engine, segment);
+  if (root != 0 && base != nullptr) {
     const auto* table = reinterpret_cast<const RuleTable*>(base + root);
     // Entry 0's texts open the text block, the first rule's left context
     // opens the context block.

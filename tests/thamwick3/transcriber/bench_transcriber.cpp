@@ -27,7 +27,7 @@ int show_roads(const std::string& rules, int count, char** words) {
     return 1;
   }
   const XscRuleAddresses& tables = engine.context()->rules;
-  const uint8_t* base = engine.engine()->stad_base[XSC_RULES_SEGMENT];
+  const uint8_t* base = SycStaticDataBase(engine.engine(), XSC_RULES_SEGMENT);
   for (int i = 0; i < count; ++i) {
     const std::string word = " " + std::string(words[i]) + " ";
     PhonemeLattice lattice(engine.engine(), tables, word.c_str());

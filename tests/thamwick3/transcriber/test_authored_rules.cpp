@@ -125,7 +125,7 @@ TEST_F(RuleImage, ADamagedImageFailsTheBinding) {
 TEST_F(RuleImage, ARootRecordReachingPastTheImageIsRefused) {
   RuleEngine user(m_dat.c_str(), nullptr, 0, 0);
   ASSERT_TRUE(user.load(m_rules)) << user.messages();
-  const auto limit = static_cast<int32_t>(user.engine()->stad->seg[XSC_RULES_SEGMENT].preloaded_size);
+  const auto limit = static_cast<int32_t>(SycStaticDataPreloadedSize(user.engine(), XSC_RULES_SEGMENT));
   XscRuleContext context{};
   EXPECT_EQ(exsc_bind_rules(user.engine(), &context, limit - 8), 0);
   EXPECT_NE(user.messages().find("format error (RuleTable)\n"), std::string::npos) << user.messages();
