@@ -1,0 +1,28 @@
+// The replay of a fuzz target's seed corpus in the normal suite: every file
+// of a folder is fed to the target's body, which must return 0.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace kvx::test {
+
+// The number of seeds replayed.
+inline int replay_corpus(const std::filesystem::path& folder, int (*body)(const uint8_t*, size_t)) {
+  int replayed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(body(bytes.data(), bytes.size()), 0) << entry.path();
+    ++replayed;
+  }
+  return replayed;
+}
+
+}  // namespace kvx::test
