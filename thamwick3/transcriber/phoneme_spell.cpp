@@ -42,11 +42,9 @@ char* phoneme_spell_char(unsigned char byte, int country, char* out, char* out_e
 }
 
 char* phoneme_spell_number(long value, int country, char* out, char* out_end) {
-  long long n = value;
-  if (n < 0) {
-    out = append(phoneme_minus_word(), out, out_end);
-    n = -n;
-  }
+  // The magnitude, taken unsigned so that the most negative value has one.
+  unsigned long n = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  if (value < 0) out = append(phoneme_minus_word(), out, out_end);
   if (n >= 1000000) {
     out = phoneme_spell_number(static_cast<long>(n / 1000000), country, out, out_end);
     out = append(phoneme_million_word(country), out, out_end);

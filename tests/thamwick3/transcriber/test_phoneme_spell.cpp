@@ -1,4 +1,5 @@
 // Spelling of tokens: numbers, symbols, letter names and letter runs.
+#include <climits>
 #include <cstring>
 
 #include "tests/thamwick3/transcriber/rules_fixture.h"
@@ -121,6 +122,10 @@ TEST(SpellNumber, Words) {
   }
   char out[1024];
   const char* end = phoneme_spell_number(-2147483647L - 1, kBritish, out, out + sizeof out - 1);
+  EXPECT_EQ(std::string(out).rfind("m * ai . n @ s | ", 0), 0u);
+  EXPECT_EQ(std::string(end - 9), "* ei t | ");
+  // The most negative value, whose magnitude no long holds (...808).
+  end = phoneme_spell_number(LONG_MIN, kBritish, out, out + sizeof out - 1);
   EXPECT_EQ(std::string(out).rfind("m * ai . n @ s | ", 0), 0u);
   EXPECT_EQ(std::string(end - 9), "* ei t | ");
 }
