@@ -51,7 +51,7 @@ BitWriter frame_bits(const CodecTables& tables, const CodecFrame& frame) {
     if (static_cast<int>(region.vectors.size()) > category.vectors)
       throw std::invalid_argument("more vectors than the category has");
     if (category.codes.empty()) {
-      if (category.vectors > 0) throw std::invalid_argument("vectors in a category without codes");
+      if (!region.vectors.empty()) throw std::invalid_argument("vectors in a category without codes");
       continue;
     }
     for (int v = 0; v < category.vectors; ++v) {

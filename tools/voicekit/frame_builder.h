@@ -50,9 +50,10 @@ struct CodecFrame {
 // The symbol of a vector of a category (its digits in base Q).
 int vector_symbol(const CodecCategory& category, const CodecVector& vector);
 
-// The bits of a frame, however many. Throws std::invalid_argument when the
-// tables cannot code it (a symbol without a code, a digit beyond the
-// centroids, vectors in a category without codes).
+// The bits of a frame, however many (a category without codes writes no
+// vectors). Throws std::invalid_argument when the tables cannot code it (a
+// symbol without a code, a digit beyond the centroids, vectors given for a
+// category without codes).
 BitWriter frame_bits(const CodecTables& tables, const CodecFrame& frame);
 // The 32 bytes of a frame; throws as frame_bits does, and when the frame
 // passes 256 bits.
