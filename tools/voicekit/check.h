@@ -13,7 +13,9 @@
 // increasing inside its signal, periods of 1-3200 samples (warning below
 // 20), voicing 0 or 1, signal in whole 512-byte blocks inside `.ana`
 // (plain) or inside `.ana` (compressed); crypto-polyphones whose phones,
-// parts and units exist; the rule file compiles.
+// parts and units exist; the rule file compiles; for coding 80, the
+// decompression descriptor and its nine side files load and initialise
+// through the frame codec, and the category sequence covers the signal.
 //
 // A voice folder adds its engine files: voix.dsc loads without a message,
 // each voice name carries its rate suffix and no other ("16", not also "8",

@@ -94,6 +94,7 @@ bool check_dictionary_into(const std::string& descriptor, const CheckOptions& op
   }
   check_rules(*d, options, report);
   if (d->has_phones && d->desc.part_count >= 1 && d->desc.part_count <= DICOPHON_MAX_PARTS) check_units(*d, report);
+  if (d->desc.coding == DICOPHON_FRAMES) check_codec(*d, report);
   return true;
 }
 

@@ -39,6 +39,9 @@ void check_phone_table(const DicophonPhones& phones, const std::string& file, Re
 // Checks of the access table, crypto-polyphones, segmentation and signal.
 void check_units(const LoadedDictionary& dictionary, Report* report);
 
+// Checks of the frame codec's files (coding 80).
+void check_codec(const LoadedDictionary& dictionary, Report* report);
+
 // Characters of the rule files' identifiers: the first one, and the ones
 // that may follow it (digits and '.' too).
 bool rule_identifier_start(unsigned char c);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "base/byteio.h"
 #include "tools/voicekit/sample_coding.h"
@@ -45,6 +46,8 @@ class DictionaryWriter {
     if (!files_.crypto.empty()) ok = ok && save(folder, files_.crypto, crypto_table());
     for (size_t p = 0; p < parts_.size(); ++p)
       ok = ok && save(folder, files_.segmentation[p], parts_[p].seg) && save(folder, files_.signal[p], parts_[p].ana);
+    if (d_.coding == Coding::Frames)
+      for (const auto& [name, text] : codec_files(d_.codec, d_.name, categories_)) ok = ok && save(folder, name, text);
     return ok;
   }
 
@@ -58,7 +61,8 @@ class DictionaryWriter {
   bool valid() {
     const size_t n = d_.phones.size();
     if (d_.name.empty() || d_.name.find('/') != std::string::npos) return refuse("bad dictionary name '" + d_.name + "'");
-    if (d_.coding == Coding::Frames) return refuse("coding 80 needs coded frames; the writer codes 1, 2 and 3");
+    if (d_.coding == Coding::Frames && (!d_.compressed || d_.parts != 1))
+      return refuse("coding 80 is written in one part with compressed segmentation");
     if (d_.parts < 1 || d_.parts > DICOPHON_MAX_PARTS) return refuse(std::to_string(d_.parts) + " audio parts");
     if (d_.cells.size() != n * n) return refuse("the access cells are not phones x phones");
     for (size_t i = 0; i < n; ++i) {
@@ -77,6 +81,10 @@ class DictionaryWriter {
       if (unit.middle < 0 || unit.middle >= static_cast<int>(unit.marks.size()))
         return refuse(which + " has no middle mark " + std::to_string(unit.middle));
       if (unit.marks.back().position < 0) return refuse(which + " ends before its start");
+      if (d_.coding == Coding::Frames &&
+          (unit.lead < 0 || unit.lead > 32767 ||
+           unit.frames.size() < static_cast<size_t>((unit.lead + unit.marks.back().position) / 256 + 2)))
+        return refuse(which + " has a lead outside 0-32767 or too few frames for its marks");
     }
     for (const Polyphone& poly : d_.polyphones) {
       const int count = static_cast<int>(poly.phones.size());
@@ -101,8 +109,12 @@ class DictionaryWriter {
       const Unit& unit = d_.units[u];
       PartFiles& part = parts_[static_cast<size_t>(unit.part)];
       const size_t samples = static_cast<size_t>(unit.marks.back().position) + 1;
-      const std::string signal = encode_samples(unit.samples, samples, d_.coding);
       Placement& place = placements_[u];
+      if (d_.coding == Coding::Frames) {
+        if (!lay_out_frames(unit, &part, &place, u)) return false;
+        continue;
+      }
+      const std::string signal = encode_samples(unit.samples, samples, d_.coding);
       if (d_.compressed) {
         const auto start = static_cast<int32_t>(part.ana.size());
         part.ana += signal;
@@ -125,6 +137,28 @@ class DictionaryWriter {
     return true;
   }
 
+  // A frame-coded unit: its frames into the signal and the sequence, its
+  // record with the lead.
+  bool lay_out_frames(const Unit& unit, PartFiles* part, Placement* place, size_t u) {
+    const auto first = static_cast<int32_t>(part->ana.size() / kFrameBlock);
+    try {
+      for (const CodecFrame& frame : unit.frames) {
+        part->ana += build_frame(d_.codec, frame);
+        categories_.push_back(frame_categories(frame));
+      }
+    } catch (const std::invalid_argument& e) {
+      return refuse("unit " + std::to_string(u) + ": " + e.what());
+    }
+    std::string record;
+    std::string reason;
+    if (!encode_compressed(unit, first, unit.marks.back().position + unit.lead, d_.rate, &record, &reason, true))
+      return refuse("unit " + std::to_string(u) + ": " + reason);
+    place->offset = static_cast<int32_t>(part->seg.size());
+    place->length = static_cast<int32_t>(record.size());
+    part->seg += record;
+    return true;
+  }
+
   std::string descriptor_text() const {
     std::string t = "version Avril 92\n" + d_.language + "\n" + (d_.sex != 0 ? "homme" : "femme") + "\n";
     for (int v : {d_.pitch_min, d_.pitch_med, d_.pitch_max, d_.speed, d_.energy}) t += std::to_string(v) + "\n";
@@ -135,9 +169,13 @@ class DictionaryWriter {
     }
     t += d_.compressed ? "COMPRESSE\n" : "NON_COMPRESSE\n";
     t += std::to_string(d_.rate) + "\n";
-    t += d_.coding == Coding::MuLaw ? "CODE_LOIMU\n" : d_.coding == Coding::ALaw ? "CODE_LOIA\n" : "LINEAIRE\n";
+    t += d_.coding == Coding::MuLaw   ? "CODE_LOIMU\n"
+         : d_.coding == Coding::ALaw  ? "CODE_LOIA\n"
+         : d_.coding == Coding::Frames ? "TRAME\n"
+                                       : "LINEAIRE\n";
     t += "INTEL\n" + files_.rules + "\n" + files_.access + "\n";
     for (size_t p = 0; p < files_.segmentation.size(); ++p) t += files_.segmentation[p] + "\n" + files_.signal[p] + "\n";
+    if (d_.coding == Coding::Frames) t += files_.codec.front() + "\n";  // the frame form's third name
     t += "PHONEMES\n";
     for (const Phone& ph : d_.phones) {
       char line[128];
@@ -209,6 +247,7 @@ class DictionaryWriter {
   DictionaryFiles files_;
   std::vector<PartFiles> parts_;
   std::vector<Placement> placements_;
+  std::vector<std::vector<int>> categories_;  // coding 80: per frame of the signal
 };
 
 }  // namespace
@@ -245,6 +284,7 @@ DictionaryFiles dictionary_files(const Dictionary& d) {
     f.segmentation.push_back(base + ".seg");
     f.signal.push_back(base + ".ana");
   }
+  if (d.coding == Coding::Frames) f.codec = codec_file_names(d.name);
   return f;
 }
 

@@ -31,7 +31,7 @@ constexpr const char* kUsage =
     "  --rate HZ         sampling rate (default 16000)\n"
     "  --f0 HZ           F0 of the voiced halves (default 100)\n"
     "  --half-ms MS      length of a half-phone (default 50)\n"
-    "  --coding l|a|u    linear, A-law or mu-law signal (default l)\n"
+    "  --coding l|a|u|f  linear, A-law or mu-law signal, or coded frames (default l)\n"
     "  --parts N         audio parts, 1 to 5 (default 1)\n"
     "  --compressed      compressed segmentation\n"
     "  --crypto          crypto-polyphones\n"
@@ -86,7 +86,8 @@ std::string parse_synth(int argc, char** argv, SynthOptions* o, std::string* fol
         if (c == "l") o->coding = Coding::Linear;
         else if (c == "a") o->coding = Coding::ALaw;
         else if (c == "u") o->coding = Coding::MuLaw;
-        else return "--coding takes l, a or u";
+        else if (c == "f") o->coding = Coding::Frames;
+        else return "--coding takes l, a, u or f";
       } else if (arg == "--gap") {
         const char* dash = std::strchr(value, '-');
         if (dash == nullptr) return "--gap takes two labels joined by '-'";

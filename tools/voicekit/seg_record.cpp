@@ -74,7 +74,7 @@ std::string encode_plain(const Unit& unit, int32_t first_block, int32_t last_blo
 }
 
 bool encode_compressed(const Unit& unit, int32_t start, int32_t end, int rate, std::string* record,
-                       std::string* reason) {
+                       std::string* reason, bool frames) {
   const std::vector<Mark>& m = unit.marks;
   if (m.size() < 2 || m.size() > static_cast<size_t>(kSegMaxMarks)) {
     *reason = "a compressed record holds 2 to 256 marks, not " + std::to_string(m.size());
@@ -98,6 +98,7 @@ bool encode_compressed(const Unit& unit, int32_t start, int32_t end, int rate, s
   record->append(head, sizeof head);
   append16(*record, static_cast<int>(m.size()) - 2);
   append16(*record, unit.middle - 1);
+  if (frames) append16(*record, unit.lead);
   *record += words;
   return true;
 }

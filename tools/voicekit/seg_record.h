@@ -53,9 +53,11 @@ std::string encode_plain(const Unit& unit, int32_t first_block, int32_t last_blo
 // The compressed record of a unit whose signal occupies bytes
 // [start, end) of its `.ana`; false (with the reason) when the unit cannot
 // be written in that form (first mark not at 0, middle mark 0, a period
-// beyond 32767 samples, more than 256 marks).
+// beyond 32767 samples, more than 256 marks). With frames (coding 80),
+// start is the unit's first frame, end its last mark plus its lead, and the
+// record carries the unit's lead.
 bool encode_compressed(const Unit& unit, int32_t start, int32_t end, int rate, std::string* record,
-                       std::string* reason);
+                       std::string* reason, bool frames = false);
 
 bool decode_plain(const uint8_t* record, SegUnit* unit);
 

@@ -82,6 +82,26 @@ void check_options(const SynthOptions& o) {
   if (!(o.f0 > 0.0)) throw std::invalid_argument("F0 must be positive");
   if (o.half_ms < 1) throw std::invalid_argument("half-phones of " + std::to_string(o.half_ms) + " ms");
   if (o.parts < 1 || o.parts > DICOPHON_MAX_PARTS) throw std::invalid_argument(std::to_string(o.parts) + " parts");
+  if (o.coding == Coding::Frames && o.parts != 1) throw std::invalid_argument("coding 80 is written in one part");
+}
+
+// Frame-coded signal for a unit of phones a and b: one tone a frame, that
+// of the half-phone the frame's middle falls in.
+void code_frames(const CodecTables& tables, int a, int b, Unit* unit) {
+  constexpr int kLevel = 24;  // 60 dB
+  constexpr int kFloor = kLevel - 15;
+  const int boundary = unit->marks[static_cast<size_t>(unit->middle)].position;
+  const int count = (kFrameLead + unit->marks.back().position) / 256 + 2;
+  unit->lead = kFrameLead;
+  unit->samples.clear();
+  for (int j = 0; j < count; ++j) {
+    const int phone = 256 * j + 128 - kFrameLead < boundary ? a : b;
+    if (kPhones[phone].timbre.source == Timbre::kSilence) {
+      unit->frames.push_back(plain_frame(tables, kCodecSilent, std::vector<int>(static_cast<size_t>(tables.regions), kFloor)));
+    } else {
+      unit->frames.push_back(tone_frame(tables, kFrameToneBase + kFrameToneStep * phone, 3, kLevel, kFloor));
+    }
+  }
 }
 
 Dictionary dictionary_of(const SynthOptions& o, const std::string& name) {
@@ -89,7 +109,8 @@ Dictionary dictionary_of(const SynthOptions& o, const std::string& name) {
   d.name = name;
   d.rate = o.rate;
   d.coding = o.coding;
-  d.compressed = o.compressed;
+  d.compressed = o.compressed || o.coding == Coding::Frames;
+  if (o.coding == Coding::Frames) d.codec = standard_codec_tables();
   d.parts = o.parts;
   // A pitch range around F0 that the descriptor reader accepts quietly.
   d.pitch_med = std::clamp(static_cast<int>(std::lround(o.f0)), 1, 250);
@@ -146,6 +167,7 @@ VoiceSetup synth_voice(const SynthOptions& o) {
     shape.seed = o.seed * 2654435761u + static_cast<uint32_t>(d.units.size());
     Unit u = synth_unit(kPhones[a].timbre, kPhones[b].timbre, shape);
     u.part = part;
+    if (o.coding == Coding::Frames) code_frames(d.codec, a, b, &u);
     d.units.push_back(std::move(u));
     return static_cast<int>(d.units.size()) - 1;
   };

@@ -13,6 +13,13 @@
 // samples, a silence half zeros; the whole goes through three resonators
 // gliding from a's formants to b's. The middle mark is on the boundary of
 // the halves. The same options always give the same bytes.
+//
+// With coding 80 (frames) the voice has one part and compressed
+// segmentation; a unit keeps the same marks, and its signal is frames of
+// the standard codec tables (codec_tables.h), built bit by bit: every frame
+// holds one tone for the half-phone it falls in, coefficient
+// kFrameToneBase + kFrameToneStep x phone index, the silence phone silent
+// frames; each unit has a lead of 256 samples.
 #pragma once
 
 #include <cstdint>
@@ -25,12 +32,16 @@
 
 namespace kvx::voicekit {
 
+inline constexpr int kFrameToneBase = 8;
+inline constexpr int kFrameToneStep = 6;
+inline constexpr int kFrameLead = 256;
+
 struct SynthOptions {
   std::string name = "tst";   // voices <name><suffix> and <name>b<suffix>, suffix "16" for 16000 Hz
   int rate = 16000;           // Hz
   double f0 = 100.0;          // Hz of every voiced half
   int half_ms = 50;           // length of a half-phone
-  Coding coding = Coding::Linear;
+  Coding coding = Coding::Linear;  // Frames: one part, compressed segmentation
   int parts = 1;              // audio parts, units dealt out in turn
   bool compressed = false;    // compressed segmentation, extended access entries
   bool crypto = false;        // crypto-polyphones "a m i" and "sl s u sl"
@@ -48,8 +59,8 @@ const std::vector<std::string>& synth_unit_phones();
 std::string rate_suffix(int rate);
 
 // The voice in memory. Throws std::invalid_argument for a gap naming an
-// unknown phone, a rate outside 4000-48000, an F0 that is not positive or
-// a part count outside 1-5.
+// unknown phone, a rate outside 4000-48000, an F0 that is not positive, a
+// part count outside 1-5, or coding 80 with several parts.
 VoiceSetup synth_voice(const SynthOptions& options = {});
 
 // Generates the voice and writes it (with its engine files) into folder.

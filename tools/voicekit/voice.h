@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "global/appl/dicophon.h"
+#include "tools/voicekit/codec_tables.h"
+#include "tools/voicekit/frame_builder.h"
 
 namespace kvx::voicekit {
 
@@ -53,6 +55,13 @@ struct Unit {
   std::vector<Mark> marks;   // strictly increasing, at most 256
   int middle = 0;            // index into marks
   int part = 0;              // audio part, 0..parts-1
+  // Coding 80 (the samples are not used): the unit's frames, coded with the
+  // dictionary's codec tables, and its lead, the decoded samples before
+  // mark 0 (the first frame's 256 samples hold only half a transform).
+  // Frame j decodes samples 256 j - lead .. 256 j - lead + 255 of the unit;
+  // (lead + last mark) / 256 + 2 frames cover it.
+  std::vector<CodecFrame> frames;
+  int lead = 0;
 };
 
 // A crypto-polyphone: a unit string of more than two phones, stored as
@@ -84,6 +93,7 @@ struct Dictionary {
   // Crypto-polyphones; a dictionary that has some is of unit type CRYPTO.
   std::vector<Polyphone> polyphones;
   std::string rules;           // the rule file's text; empty: an empty rule file
+  CodecTables codec;           // coding 80: the tables the frames are coded with
 
   int cell(int a, int b) const { return cells[static_cast<size_t>(a) * phones.size() + static_cast<size_t>(b)]; }
   int& cell(int a, int b) { return cells[static_cast<size_t>(a) * phones.size() + static_cast<size_t>(b)]; }

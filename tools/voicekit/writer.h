@@ -7,6 +7,8 @@
 //   <name>.axm        access table; <name>.cry crypto-polyphones (CRYPTO only)
 //   <name>.seg/.ana   segmentation and signal; <name>_<k>.seg/.ana for part k
 //                     (1-based) when there are several parts
+//   <name>.cmp ...    coding 80: the decompression descriptor and its nine
+//                     side files (codec_tables.h)
 //   voix.dsc          one line per voice, language, rule file and descriptor
 //   canaux.dsc        PROCES engine: IN null on a plain line, SYN the engine
 //                     chain, OUT null on an item file (sycrun -p engine);
@@ -18,8 +20,9 @@
 //
 // The writer then runs the validator (check.h) on the folder; its findings
 // come back in the result. A voice the file formats cannot express at all
-// (a cell naming no unit, more than 256 marks, coding 80 without frames) is
-// refused before anything is written.
+// (a cell naming no unit, more than 256 marks, coding 80 with several parts,
+// plain segmentation or too few frames) is refused before anything is
+// written.
 #pragma once
 
 #include <string>
@@ -64,6 +67,8 @@ struct DictionaryFiles {
   std::string crypto;                     // empty unless the dictionary has polyphones
   std::vector<std::string> segmentation;  // per part
   std::vector<std::string> signal;
+  // Coding 80: the decompression descriptor, then its nine side files.
+  std::vector<std::string> codec;
 };
 DictionaryFiles dictionary_files(const Dictionary& dictionary);
 

@@ -2,6 +2,7 @@
 // invariant are refused, naming it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -60,12 +61,6 @@ std::string extra_phones(int n) {
     lines += std::string(1, static_cast<char>('A' + i / 10)) + std::string(1, static_cast<char>('0' + i % 10)) +
              " CO PS 0 10\n";
   return lines;
-}
-
-// The phone list and the descriptor say the same.
-void both_phone_lists(const Files& f, const std::string& from, const std::string& to) {
-  edit::replace(f("tst16.dsc"), from, to);
-  edit::replace(f("tst16.dsc.pho"), from, to);
 }
 
 const Corruption kCorruptions[] = {
@@ -200,19 +195,34 @@ TEST(ValidatorWarnings, ManyFindingsOfOneFileAreCountedNotListed) {
   EXPECT_TRUE(report.mentions("10 more findings left out")) << report.text();
 }
 
-// A coding-80 descriptor is accepted; its units are addressed in 32-byte
-// frames of 256 samples.
-TEST(ValidatorFrames, FrameUnitsLieInsideTheSignal) {
-  TempDir dir;
-  const WrittenVoice voice = kvx::voicekit::synth_into(dir.file("v"));
-  const Files f{voice.folder};
-  both_phone_lists(f, "LINEAIRE", "TRAME");
-  both_phone_lists(f, "tst16.ana\n", "tst16.ana\ntst16.frm\n");
-  Report report = check_folder(voice.folder);
-  EXPECT_TRUE(report.ok()) << report.text();
-  edit::truncate(f("tst16.ana"), 2000);
-  report = check_folder(voice.folder);
-  EXPECT_TRUE(report.mentions("are not whole 32-byte blocks inside")) << report.text();
+// A coding-80 voice: its units are addressed in 32-byte frames of 256
+// samples, and its codec files load through the frame codec and cover the
+// signal.
+TEST(ValidatorFrames, FrameUnitsAndCodecFiles) {
+  SynthOptions frames;
+  frames.coding = kvx::voicekit::Coding::Frames;
+  const struct {
+    const char* name;
+    std::function<void(const Files&)> apply;
+    const char* named;
+  } cases[] = {
+      {"signal cut", [](const Files& f) { edit::truncate(f("tst16.ana"), 2000); }, "are not whole 32-byte blocks inside"},
+      {"sequence short", [](const Files& f) { edit::write(f("tst16.seq"), "2 8 0 0 0\n0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0\n"); },
+       "the category sequence covers 2 frames"},
+      {"side file missing", [](const Files& f) { std::filesystem::remove(f("tst16.qmlt")); },
+       "Impossible de localiser les sequences de decompression tst16.qmlt"},
+      {"codec descriptor missing", [](const Files& f) { std::filesystem::remove(f("tst16.cmp")); },
+       "the decompression descriptor named by the descriptor is missing"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const WrittenVoice voice = kvx::voicekit::synth_into(dir.file("v"), frames);
+    ASSERT_TRUE(voice.ok()) << voice.report.text();
+    EXPECT_EQ(voice.report.findings().size(), 0u) << voice.report.text();
+    c.apply(Files{voice.folder});
+    const Report report = check_folder(voice.folder);
+    EXPECT_TRUE(report.mentions(c.named)) << c.name << ": " << report.text();
+  }
 }
 
 // The rule compiler can be given; its complaint names the file.

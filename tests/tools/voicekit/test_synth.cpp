@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,7 @@ const Variant kVariants[] = {
     {"period_over_3200", with([](SynthOptions& o) { o.f0 = 16000.0 / 3300; }), false},
     {"second_voice", with([](SynthOptions& o) { o.second_voice = true; }), true},
     {"rules", with([](SynthOptions& o) { o.rules = true; }), true},
+    {"frames", with([](SynthOptions& o) { o.coding = Coding::Frames; o.compressed = true; }), true},
 };
 
 class SynthVariant : public ::testing::TestWithParam<Variant> {};
@@ -243,6 +245,33 @@ TEST_P(SynthVariant, LoadsThroughTheEngineLoaders) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, SynthVariant, ::testing::ValuesIn(kVariants),
                          [](const ::testing::TestParamInfo<Variant>& info) { return std::string(info.param.name); });
+
+// Coding 80: the same marks as the linear voice, a lead of 256, enough
+// frames, each holding the tone of its half-phone.
+TEST(SynthVoice, FrameUnitsHoldTheToneOfTheirHalf) {
+  SynthOptions o;
+  o.coding = Coding::Frames;
+  const Dictionary d = kvx::voicekit::synth_voice(o).dictionary;
+  const Dictionary linear = kvx::voicekit::synth_voice().dictionary;
+  EXPECT_TRUE(d.compressed);
+  const Unit& u = unit_of(d, "a", "i");
+  EXPECT_EQ(u.marks.size(), unit_of(linear, "a", "i").marks.size());
+  EXPECT_EQ(u.lead, kvx::voicekit::kFrameLead);
+  ASSERT_EQ(u.frames.size(), static_cast<size_t>((256 + u.marks.back().position) / 256 + 2));
+  auto tone_region = [](const kvx::voicekit::CodecFrame& f) {
+    for (size_t r = 0; r < f.regions.size(); ++r)
+      if (f.regions[r].category == kvx::voicekit::kCodecFine) return static_cast<int>(r);
+    return -1;
+  };
+  const int a = (kvx::voicekit::kFrameToneBase + kvx::voicekit::kFrameToneStep * phone(d, "a")) / 16;
+  const int i = (kvx::voicekit::kFrameToneBase + kvx::voicekit::kFrameToneStep * phone(d, "i")) / 16;
+  ASSERT_NE(a, i);
+  EXPECT_EQ(tone_region(u.frames.front()), a);
+  EXPECT_EQ(tone_region(u.frames.back()), i);
+  for (const auto& f : unit_of(d, "sl", "sl").frames) EXPECT_EQ(tone_region(f), -1);
+  o.parts = 2;
+  EXPECT_THROW(kvx::voicekit::synth_voice(o), std::invalid_argument);
+}
 
 TEST(SynthVoice, VoiceNamesCarryTheRateSuffix) {
   EXPECT_EQ(kvx::voicekit::rate_suffix(8000), "8");
