@@ -196,3 +196,22 @@ void SycUnloadStad(SycProcess* engine, int release, SycStadUnloader unloader, in
 // The text stream of a record opened with SYC_STAD_OPEN_TEXT (state
 // SYC_STAD_TEXT_OPEN), or null.
 FILE* SycStadStream(SycProcess* engine, const SycStad* stad);
+
+// A table read in place from static data. Data that the access record
+// brought from a `.dat` file or shared memory were written by another
+// process: every span and string a reader takes from them must lie inside
+// the segment's preloaded bytes. Data this engine loaded itself are trusted.
+struct SycStadView {
+  const uint8_t* base;  // the segment base
+  uint64_t limit;       // preloaded bytes of the segment; 0 when trusted
+
+  // The address of size bytes at offset; null for offset 0 and, for
+  // preloaded data, when they do not all lie inside the limit.
+  const uint8_t* span(int64_t offset, uint64_t size) const;
+  // The NUL-terminated string at offset; null as for span, and for
+  // preloaded data when it does not end inside the limit.
+  const char* text(int64_t offset) const;
+};
+
+// The view of the data an access record of the segment leads to.
+SycStadView SycStaticDataView(SycProcess* engine, int segment, const SycStad* stad);

@@ -227,3 +227,27 @@ FILE* SycStadStream(SycProcess* engine, const SycStad* stad) {
   auto it = sd->streams->by_fd.find(stad->handle);
   return it != sd->streams->by_fd.end() ? it->second : nullptr;
 }
+
+const uint8_t* SycStadView::span(int64_t offset, uint64_t size) const {
+  if (base == nullptr || offset == 0) return nullptr;
+  if (limit == 0) return base + offset;
+  if (offset < 0 || static_cast<uint64_t>(offset) > limit || size > limit - static_cast<uint64_t>(offset)) {
+    return nullptr;
+  }
+  return base + offset;
+}
+
+const char* SycStadView::text(int64_t offset) const {
+  const uint8_t* start = span(offset, 1);
+  if (start == nullptr) return nullptr;
+  if (limit != 0 && std::memchr(start, '\0', limit - static_cast<uint64_t>(offset)) == nullptr) return nullptr;
+  return reinterpret_cast<const char*>(start);
+}
+
+SycStadView SycStaticDataView(SycProcess* engine, int segment, const SycStad* stad) {
+  SycStaticData* sd = kvx::stad_of(engine);
+  if (sd == nullptr || stad == nullptr || !kvx::stad_segment_ok(segment)) return SycStadView{nullptr, 0};
+  const SycStadSegment& s = sd->seg[segment];
+  const bool preloaded = kvx::stad_record_preloaded(sd, segment, stad);
+  return SycStadView{engine->stad_base[segment], preloaded ? s.preloaded_size : 0};
+}

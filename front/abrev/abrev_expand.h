@@ -1,0 +1,50 @@
+// Expansion of one word by an abbreviation table.
+//
+// A word is cut into sub-words at the separators " .,-/\"; the longest run
+// of sub-words (then the earliest) that the table knows, with the full stop
+// that directly follows it or without, is replaced by its expansion. The
+// text before that run (the prefix) and after it (the suffix) are expanded
+// the same way. Depth 2 is a word of the stream, 0 a prefix, 1 a suffix of
+// a word of the stream.
+//
+// The look-ahead state of the module takes part: with state 3 (a lone full
+// stop was joined to the word) a word of the stream whose expansion ends
+// with a full stop gives that full stop back (state 0).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "front/abrev/abrev_table.h"
+
+// The look-ahead states of the module.
+enum : int32_t {
+  ABREV_STATE_NONE = 0,
+  ABREV_STATE_NOTIFIED = 1,  // a notification followed the word just read
+  ABREV_STATE_WORD = 2,      // a word was just read
+  ABREV_STATE_STOP = 3,      // a lone full stop was joined to the previous word
+};
+
+// The word buffers of the module: a word of the stream has at most
+// ABREV_WORD_SIZE - 1 characters.
+inline constexpr size_t ABREV_WORD_SIZE = 256;
+
+// Depths of an expansion.
+inline constexpr int ABREV_DEPTH_PREFIX = 0;
+inline constexpr int ABREV_DEPTH_SUFFIX = 1;
+inline constexpr int ABREV_DEPTH_WORD = 2;
+
+// Where an expansion writes its words and separators.
+class AbrevWriter {
+ public:
+  virtual void word(std::string_view text) = 0;
+  virtual void separator() = 0;
+
+ protected:
+  ~AbrevWriter() = default;
+};
+
+// Expands w at the given depth through the table (null: no table, the word
+// is only cut at its separators as the rules say) into out.
+void abrev_expand(const AbrevTable* table, std::string_view w, int depth, int32_t* state, AbrevWriter& out);

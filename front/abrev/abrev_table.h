@@ -1,0 +1,53 @@
+// The abbreviation table of one language: its loader, which reads an
+// abbreviation file into static data, and the view through which the
+// module looks abbreviations up.
+//
+// Abbreviation file (text read with fgetuns: "//" comments, continued
+// lines, blank lines skipped; a coding tag on the first line names its
+// coding): a line is the abbreviation (up to the first blank or tab), blanks
+// and tabs, then the expansion (up to the next tab or the end of the line).
+// A line that begins with "***" ends the table.
+//
+// Table in static data (all numbers u32 little-endian, offsets from the
+// segment base):
+//   header   offset of the index table, number of entries n
+//   strings  per entry the abbreviation and its expansion, each NUL-ended,
+//            in the engine's coding
+//   index    n offsets of the abbreviations, sorted by strcmp; equal
+//            abbreviations keep the order of the file
+#pragma once
+
+#include <cstdint>
+
+#include "global/syc/sycdata.h"
+#include "global/syc/sykimpl.h"
+
+inline constexpr int ABREV_HEADER_SIZE = 8;
+// Line buffer of the loader: a longer physical line ends the reading.
+inline constexpr int ABREV_LINE_SIZE = 1024;
+
+// The loader run by SycLoadStad (a SycStadLoader): builds the table of the
+// file the record names. 1 when loaded, else 0.
+int abrev_load(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
+
+// A loaded table, read in place.
+class AbrevTable {
+ public:
+  // Binds the table loaded under the record; false (and the table stays
+  // empty) when preloaded data do not hold a whole table.
+  bool bind(SycProcess* engine, int segment, const SycStad* stad);
+  bool bound() const { return m_view.base != nullptr; }
+  uint32_t count() const { return m_count; }
+
+  // The expansion of an abbreviation, or null. Of equal abbreviations the
+  // first of the file wins.
+  const char* find(const char* key) const;
+
+ private:
+  const char* abbreviation(uint32_t i) const;
+  bool holds_entries() const;
+
+  SycStadView m_view{nullptr, 0};
+  const uint8_t* m_index = nullptr;
+  uint32_t m_count = 0;
+};
