@@ -10,13 +10,14 @@
 uint32_t exc_hash(const char* s, size_t length, uint32_t n) {
   if (n == 0) return 0;
   const auto* bytes = reinterpret_cast<const unsigned char*>(s);
-  uint64_t h = 0;
+  // Unsigned 32-bit arithmetic throughout: the hash is part of the layout.
+  uint32_t h = 0;
   size_t i = 0;
   int bit = 7;    // next bit of bytes[i], from the most significant
   int width = 8;  // width of the last shift
   while (i < length) {
     // Whole bytes (or the rest of one) while they fit in 32 bits.
-    const int k = h == 0 ? 4 : __builtin_clz(static_cast<uint32_t>(h)) / 8;
+    const int k = h == 0 ? 4 : __builtin_clz(h) / 8;
     for (int t = 0; t < k && h < n; ++t) {
       if (i < length) {
         const uint32_t mask = bit == 7 ? 0xFFu : (1u << (bit + 1)) - 1;
@@ -31,7 +32,7 @@ uint32_t exc_hash(const char* s, size_t length, uint32_t n) {
     // Then single bits until h reaches n; past the end of s the bits are 0,
     // and an h of 0 there would never grow: the hash is 0.
     while (h < n) {
-      uint64_t next = 0;
+      uint32_t next = 0;
       if (i < length) {
         next = (bytes[i] >> bit) & 1u;
         if (bit == 0) {
@@ -47,7 +48,7 @@ uint32_t exc_hash(const char* s, size_t length, uint32_t n) {
     }
     h %= n;
   }
-  return static_cast<uint32_t>(h);
+  return h;
 }
 
 uint32_t exc_table_size(uint32_t c) {

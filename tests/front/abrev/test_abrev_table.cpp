@@ -1,0 +1,167 @@
+// The abbreviation table: the loader on fixture files (messages, entries
+// kept, duplicates) and the expansion of words through it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "front/abrev/abrev_expand.h"
+#include "front/abrev/abrev_table.h"
+#include "tests/global/appl/dict_test_engine.h"
+
+namespace {
+
+std::string fixture(const std::string& name) { return std::string(KVX_TEST_DATA_DIR) + "/" + name; }
+
+struct LoadCase {
+  friend void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.file; }
+  const char* file;
+  const char* message;  // a message the loader must give ("" none expected)
+  uint32_t count;
+  std::vector<std::pair<const char*, const char*>> lookups;  // key, expansion (null: absent)
+};
+
+class AbrevLoad : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(AbrevLoad, ReadsTheEntriesAndReports) {
+  const LoadCase& c = GetParam();
+  dict_test::Engine engine;
+  ASSERT_TRUE(engine.ready());
+  int result = 0;
+  SycStad* stad = engine.load(abrev_load, fixture(c.file), 0, &result);
+  ASSERT_EQ(result, 1) << engine.messages();
+  AbrevTable table;
+  ASSERT_TRUE(table.bind(engine.get(), SYC_STAD_EXEC, stad));
+  EXPECT_EQ(table.count(), c.count);
+  if (c.message[0] != '\0') {
+    EXPECT_TRUE(engine.said(c.message)) << engine.messages();
+  }
+  for (const auto& [key, expansion] : c.lookups) {
+    const char* found = table.find(key);
+    if (expansion == nullptr) {
+      EXPECT_EQ(found, nullptr) << key;
+    } else {
+      ASSERT_NE(found, nullptr) << key;
+      EXPECT_STREQ(found, expansion) << key;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AbrevLoad,
+    ::testing::Values(
+        LoadCase{"abb_fixture.txt", "", 9,
+                 {{"etc.", "et cetera"}, {"etc", nullptr}, {"Mme", "Madame"}, {"k+", "kilo +"},
+                  {"ignored", nullptr}, {"", nullptr}}},
+        LoadCase{"no_end.txt", "ABREV: Fichier abreviation " KVX_TEST_DATA_DIR "/no_end.txt format invalide ou vide.\n",
+                 2, {{"etc.", "et cetera"}, {"km", "kilometres"}}},
+        LoadCase{"bad_line.txt",
+                 "ABREV: pas de correspondance pour lonely\n dans le fichier " KVX_TEST_DATA_DIR "/bad_line.txt", 1,
+                 {{"abc", "def"}, {"xyz", nullptr}}},
+        LoadCase{"empty.txt", "ABREV: Fichier abreviation " KVX_TEST_DATA_DIR "/empty.txt vide.\n", 0,
+                 {{"etc.", nullptr}}}));
+
+TEST(AbrevLoadFailure, MissingFileIsReportedAndRefused) {
+  dict_test::Engine engine;
+  int result = 1;
+  dict_test::TempDir dir;
+  const std::string path = dir.write("gone.txt", "");
+  std::filesystem::remove(path);
+  engine.load(abrev_load, path, 0, &result);
+  EXPECT_EQ(result, 0);
+  EXPECT_TRUE(engine.said("ABREV: Erreur ouverture fichier " + path + "\n")) << engine.messages();
+}
+
+// ---------------------------------------------------------------------------
+// Expansion.
+
+class Recorder final : public AbrevWriter {
+ public:
+  void word(std::string_view text) override { m_out += "[" + std::string(text) + "]"; }
+  void separator() override { m_out += "|"; }
+  const std::string& out() const { return m_out; }
+
+ private:
+  std::string m_out;
+};
+
+struct ExpandCase {
+  friend void PrintTo(const ExpandCase& c, std::ostream* os) { *os << c.word << " (depth " << c.depth << ", state " << c.state << ")"; }
+  const char* word;
+  int depth;
+  int32_t state;
+  const char* expected;  // "[word]" per word, "|" per separator
+  int32_t state_after;
+};
+
+class AbrevExpand : public ::testing::TestWithParam<ExpandCase> {
+ protected:
+  static void SetUpTestSuite() {
+    s_engine = new dict_test::Engine();
+    int result = 0;
+    SycStad* stad = s_engine->load(abrev_load, fixture("abb_fixture.txt"), 0, &result);
+    s_table = new AbrevTable();
+    ASSERT_TRUE(s_table->bind(s_engine->get(), SYC_STAD_EXEC, stad));
+  }
+  static void TearDownTestSuite() {
+    delete s_table;
+    delete s_engine;
+  }
+  static dict_test::Engine* s_engine;
+  static AbrevTable* s_table;
+};
+
+dict_test::Engine* AbrevExpand::s_engine = nullptr;
+AbrevTable* AbrevExpand::s_table = nullptr;
+
+TEST_P(AbrevExpand, WritesTheWordsAndSeparators) {
+  const ExpandCase& c = GetParam();
+  Recorder out;
+  int32_t state = c.state;
+  abrev_expand(s_table, c.word, c.depth, &state, out);
+  EXPECT_EQ(out.out(), c.expected) << c.word;
+  EXPECT_EQ(state, c.state_after) << c.word;
+}
+
+constexpr int kWord = ABREV_DEPTH_WORD;
+constexpr int32_t kRead = ABREV_STATE_WORD;
+constexpr int32_t kStop = ABREV_STATE_STOP;
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, AbrevExpand,
+    ::testing::Values(
+        // The entry with its full stop, cut at its blanks.
+        ExpandCase{"etc.", kWord, kRead, "[et]|[cetera]", kRead},
+        // Without the full stop the word is looked up as it is.
+        ExpandCase{"etc", kWord, kRead, "[etc]", kRead},
+        // A title glued to a name: expansion, separator, the name.
+        ExpandCase{"M.Dupont", kWord, kRead, "[Monsieur]|[Dupont]", kRead},
+        // A word of separators only, then a separator.
+        ExpandCase{"--/-", kWord, kRead, "[--/-]|", kRead},
+        // A final "+": the blank before it goes.
+        ExpandCase{"k+", kWord, kRead, "[kilo+]", kRead},
+        // Of two equal abbreviations the first of the file wins.
+        ExpandCase{"Mme", kWord, kRead, "[Madame]", kRead},
+        // The longest run of sub-words wins over its parts.
+        ExpandCase{"av.J.-C.", kWord, kRead, "[avant]|[J.-C.]", kRead},
+        // A prefix nothing expands, then the entry.
+        ExpandCase{"voir.etc.", kWord, kRead, "[voir.]|[et]|[cetera]", kRead},
+        // The suffix after an entry found without its full stop.
+        ExpandCase{"N.Y.,", kWord, kRead, "[New]|[York]|[,]|", kRead},
+        // A lone full stop joined to the word: the entry takes it, as one word.
+        ExpandCase{"etc.", kWord, kStop, "[et cetera]", kStop},
+        // ... an expansion ending with a full stop gives it back.
+        ExpandCase{"fin.", kWord, kStop, "[la fin]", ABREV_STATE_NONE},
+        // ... a word the table does not know gives it back too.
+        ExpandCase{"Dupont.", kWord, kStop, "[Dupont]", ABREV_STATE_NONE},
+        // A prefix is written whole, followed by a separator.
+        ExpandCase{"etc.", ABREV_DEPTH_PREFIX, kRead, "[et]|[cetera]|", kRead}));
+
+TEST(AbrevExpandNoTable, WordsPassWhole) {
+  Recorder out;
+  int32_t state = kRead;
+  abrev_expand(nullptr, "M.Dupont", kWord, &state, out);
+  EXPECT_EQ(out.out(), "[M.Dupont]");
+}
+
+}  // namespace
