@@ -84,7 +84,7 @@ bool find_run(const AbrevTable& table, std::string_view w, Match* match) {
 
 class Expansion {
  public:
-  Expansion(const AbrevTable* table, int32_t* state, AbrevWriter& out) : m_table(table), m_state(state), m_out(out) {}
+  Expansion(const AbrevTable& table, int32_t* state, AbrevWriter& out) : m_table(table), m_state(state), m_out(out) {}
 
   void expand(std::string_view w, int depth) {
     // The suffix is expanded last: a loop instead of a call.
@@ -103,7 +103,7 @@ class Expansion {
       std::string_view prefix;
       std::string_view suffix;
       Match match{};
-      if (m_table != nullptr && find_run(*m_table, w, &match)) {
+      if (find_run(m_table, w, &match)) {
         prefix = w.substr(0, match.start);
         suffix = w.substr(match.end);
         text = replacement_of(match.expansion);
@@ -160,13 +160,13 @@ class Expansion {
     return std::string_view(buffer, head + tail);
   }
 
-  const AbrevTable* m_table;
+  const AbrevTable& m_table;
   int32_t* m_state;
   AbrevWriter& m_out;
 };
 
 }  // namespace
 
-void abrev_expand(const AbrevTable* table, std::string_view w, int depth, int32_t* state, AbrevWriter& out) {
+void abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_t* state, AbrevWriter& out) {
   Expansion(table, state, out).expand(w, depth);
 }

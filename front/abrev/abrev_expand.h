@@ -45,6 +45,5 @@ class AbrevWriter {
   ~AbrevWriter() = default;
 };
 
-// Expands w at the given depth through the table (null: no table, the word
-// is only cut at its separators as the rules say) into out.
-void abrev_expand(const AbrevTable* table, std::string_view w, int depth, int32_t* state, AbrevWriter& out);
+// Expands w at the given depth through the table into out.
+void abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_t* state, AbrevWriter& out);

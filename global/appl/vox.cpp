@@ -268,3 +268,8 @@ int vox_channel_voice(SycProcess* engine, const int32_t* voices, VoxPick pick) {
   }
   return chosen >= 0 ? chosen : vox_index(engine, nullptr);
 }
+
+int vox_language_split(int language) {
+  return (language >= SYC_LNG_FRENCH && language <= SYC_LNG_SPANISH) ||
+         (language >= SYC_LNG_RUSSIAN && language <= SYC_LNG_DUTCH);
+}

@@ -74,6 +74,9 @@ int vox_channel_voice(SycProcess* engine, const int32_t* voices, VoxPick pick);
 // Language identifier of a language field ("en", "fran...", "en.USA"...),
 // -1 when unknown.
 int vox_language_code(const char* field);
+// 1 for the languages whose words the front end splits, expands and looks
+// up (those of a language engine: 1 to 5 and 9 to 13), else 0.
+int vox_language_split(int language);
 // Text coding named by a suffix ("iso8859-1", "cp1251"...) for a language,
 // or SYC_VOX_CODING_NONE.
 int vox_coding_code(const char* suffix, int language);

@@ -50,7 +50,7 @@ TEST_P(AbrevLoad, ReadsTheEntriesAndReports) {
 INSTANTIATE_TEST_SUITE_P(
     Files, AbrevLoad,
     ::testing::Values(
-        LoadCase{"abb_fixture.txt", "", 9,
+        LoadCase{"abb_fixture.txt", "", 10,
                  {{"etc.", "et cetera"}, {"etc", nullptr}, {"Mme", "Madame"}, {"k+", "kilo +"},
                   {"ignored", nullptr}, {"", nullptr}}},
         LoadCase{"no_end.txt", "ABREV: Fichier abreviation " KVX_TEST_DATA_DIR "/no_end.txt format invalide ou vide.\n",
@@ -118,7 +118,7 @@ TEST_P(AbrevExpand, WritesTheWordsAndSeparators) {
   const ExpandCase& c = GetParam();
   Recorder out;
   int32_t state = c.state;
-  abrev_expand(s_table, c.word, c.depth, &state, out);
+  abrev_expand(*s_table, c.word, c.depth, &state, out);
   EXPECT_EQ(out.out(), c.expected) << c.word;
   EXPECT_EQ(state, c.state_after) << c.word;
 }
@@ -156,12 +156,5 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{"Dupont.", kWord, kStop, "[Dupont]", ABREV_STATE_NONE},
         // A prefix is written whole, followed by a separator.
         ExpandCase{"etc.", ABREV_DEPTH_PREFIX, kRead, "[et]|[cetera]|", kRead}));
-
-TEST(AbrevExpandNoTable, WordsPassWhole) {
-  Recorder out;
-  int32_t state = kRead;
-  abrev_expand(nullptr, "M.Dupont", kWord, &state, out);
-  EXPECT_EQ(out.out(), "[M.Dupont]");
-}
 
 }  // namespace

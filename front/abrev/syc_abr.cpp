@@ -1,0 +1,321 @@
+// The abbreviation module abrev (see syc_abr.h).
+#include "front/abrev/syc_abr.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "base/bounded.h"
+#include "base/byteio.h"
+#include "base/paths.h"
+#include "global/appl/resource.h"
+#include "global/appl/standard.h"
+#include "global/appl/vox.h"
+#include "global/syc/sycregistry.h"
+
+namespace {
+
+constexpr const char* kDefaultPath = "front/abrev/data/";
+constexpr int kUnknownVerdictFin = 48;
+
+// The engine key and default file of a language's table.
+struct TableFile {
+  int32_t language;
+  int32_t country;  // 0: any
+  const char* key;
+  const char* name;  // null: only a resource entry names the file
+};
+
+constexpr TableFile kTableFiles[] = {
+    {SYC_LNG_FRENCH, 0, "Seilune", "abb_fre.txt"},     {SYC_LNG_GERMAN, 0, "Rhendal", "abb_ger.txt"},
+    {SYC_LNG_ITALIAN, 0, "Arnello", "abb_ita.txt"},    {SYC_LNG_ENGLISH, 826, "Thamwick", "abb_eng.txt"},
+    {SYC_LNG_ENGLISH, 850, "ThamwickUS", "abb_usa.txt"}, {SYC_LNG_ENGLISH, 0, "Thamwick", nullptr},
+    {SYC_LNG_SPANISH, 0, "Sierrano", "abb_spa.txt"},   {SYC_LNG_RUSSIAN, 0, "Russkij", "abb_rus.txt"},
+    {SYC_LNG_BRAZILIAN, 0, "Cariotta", "abb_bra.txt"}, {SYC_LNG_POLISH, 0, "Vistrel", "abb_pol.txt"},
+    {SYC_LNG_ARABIC, 0, "Quendal", "abb_ara.txt"},     {SYC_LNG_DUTCH, 0, "Lowmarsh", "abb_nld.txt"},
+};
+
+const TableFile* table_file(const SycVoice& voice) {
+  for (const TableFile& f : kTableFiles) {
+    if (f.language == voice.language && (f.country == 0 || f.country == voice.country)) return &f;
+  }
+  return nullptr;
+}
+
+// Writes the words and separators of an expansion to the task's output.
+class TaskWriter final : public AbrevWriter {
+ public:
+  explicit TaskWriter(SycTask* task) : m_task(task) {}
+  void word(std::string_view text) override {
+    if (text.empty()) return;
+    put_text_item(SYC_PTM_WORD, const_cast<char*>(text.data()), static_cast<int>(text.size()), m_task);
+  }
+  void separator() override {
+    char blank[] = " ";
+    put_text_item(SYC_PTM_SEPR, blank, 1, m_task);
+  }
+
+ private:
+  SycTask* m_task;
+};
+
+// SYC_SGM units that end a piece of text: paragraph, chapter, text...
+bool is_large_unit(const SycItem& item) {
+  const int unit = SycItemValue(item) >> 16;
+  return unit >= SYC_SGM_PRG && unit < SYC_SGM_LOG;
+}
+
+}  // namespace
+
+int abrev_init_gbl(int32_t* /*declaration*/, int argc, char** argv, SycProcess* engine) {
+  engine->abrev_off = 0;
+  for (int index = 0, option; (option = SycGetOpt(engine, argc, argv, &index)) != 0;) {
+    if (option == 'h') engine->abrev_off = 1;
+  }
+  SycMsg(engine, SYC_LVL_TRACE, "Module %s, Acces et chargements globaux :\n", module_short_name(engine, "abrev"));
+  return 1;
+}
+
+bool AbrevCtx::Open(SycTask* t, int32_t* voices, int argc, char** argv) {
+  SycProcess* engine = t->engine;
+  for (int index = 0; SycGetOpt(engine, argc, argv, &index) != 0;) {
+  }
+  task = t;
+  el_queue_init(&queue);
+  if (engine->abrev_off == 0 && !load_tables(voices)) return false;
+  open_voice = -1;
+  const int count = std::min(engine->voice_count, MAX_SYC_VOX);
+  for (int i = 0; i < count; ++i) {
+    const int32_t flag = voices != nullptr ? voices[i] : 0;
+    voice_table_language[i] = engine->voices[i].language;
+    if (flag == 1) open_voice = i;
+    voice_active[i] = flag >= 1 && flag <= 3 && vox_language_split(voice_table_language[i]);
+  }
+  if (open_voice < 0) open_voice = vox_index(engine, nullptr);
+  select_voice(open_voice);
+  prev[0] = '\0';
+  cur[0] = '\0';
+  state = ABREV_STATE_NONE;
+  return true;
+}
+
+// Loads the table of every language of the channel's voices that has none
+// yet; false when an English voice of a country without a default file has
+// no resource entry either.
+bool AbrevCtx::load_tables(const int32_t* voices) {
+  SycProcess* engine = task->engine;
+  const int count = std::min(engine->voice_count, MAX_SYC_VOX);
+  for (int i = 0; i < count && voices != nullptr; ++i) {
+    const SycVoice& voice = engine->voices[i];
+    if (voices[i] == 0 || voice.language < 0 || voice.language >= ABREV_LANGUAGES) continue;
+    AbrevTable& table = tables[voice.language];
+    const TableFile* file = table_file(voice);
+    if (table.bound() || file == nullptr) continue;
+    char directory[SYC_PATH_SIZE] = "";
+    const char* value = rsrc_get(engine, directory, "Syc", file->key, "Abrev", "Abreviations", nullptr);
+    if (value == nullptr && file->name == nullptr) {
+      SycMsgWhere(task, kSource, __LINE__);
+      SycMsg(engine, SYC_LVL_ATTENTION, "ABREV: pas de fichier d'abreviations pour le pays %d de la voix %s\n",
+             voice.country, vox_name(engine, i));
+      return false;
+    }
+    const std::string name = value != nullptr ? std::string(value) : std::string(kDefaultPath) + file->name;
+    // The resource directory, then the engine data root where the shipped
+    // tables are installed.
+    const std::string root = kvx::data_root();
+    SycStad* stad = SycGetStad(engine, SYC_STAD_EXEC, SYC_STAD_LOAD_FOUND, name.c_str(), directory, root.c_str(), nullptr);
+    if (stad == nullptr) {
+      SycMsg(engine, SYC_LVL_PERTE, "ABREV: Erreur SycGetStad du fichier %s\n", name.c_str());
+      continue;
+    }
+    if (SycLoadStad(abrev_load, engine, SYC_STAD_EXEC, stad, 0) == 0 ||
+        !table.bind(engine, SYC_STAD_EXEC, stad)) {
+      SycMsg(engine, SYC_LVL_PERTE, "ABREV: Erreur SycLoadStad pour le fichier %s\n", name.c_str());
+      continue;
+    }
+    SycMsg(engine, SYC_LVL_TRACE, "%s\n", stad->path);
+  }
+  return true;
+}
+
+void AbrevCtx::select_voice(int32_t index) {
+  const bool known = index >= 0 && index < std::min(task->engine->voice_count, MAX_SYC_VOX);
+  voice = known ? index : -1;
+  active = known ? voice_active[index] : 0;
+}
+
+void AbrevCtx::Step(SycTask* /*task*/) {
+  SycItem item = SycGet(task);
+  switch (item.kind) {
+    case SYC_NULL:
+      SykStarved(task);
+      return;
+    case SYC_VOX:
+      resolve_pending();
+      select_voice(SycItemValue(item));
+      pass_on(&item);
+      return;
+    case SYC_FIN:
+      resolve_pending();
+      SycPutFin(task, SycItemValue(item));
+      return;
+    case SYC_SGM:
+    case SYC_FLUSH:
+    case SYC_NIP:
+      if (item.kind != SYC_SGM || is_large_unit(item)) {
+        resolve_pending();
+        pass_on(&item);
+        SykFlushed(task);
+        return;
+      }
+      break;
+    default:
+      break;
+  }
+  if (active == 0) {
+    pass_on(&item);
+  } else if (item.kind == SYC_PTM_WORD) {
+    take_word(&item);
+  } else if (item.kind == SYC_NOTIF && state == ABREV_STATE_WORD) {
+    el_queue_push(&queue, task, &item);
+    state = ABREV_STATE_NOTIFIED;
+  } else {
+    state = ABREV_STATE_NONE;
+    resolve_pending();
+    pass_on(&item);
+  }
+}
+
+// Reads a word item (cut to the word buffers) and takes it.
+void AbrevCtx::take_word(SycItem* item) {
+  SycProcess* engine = task->engine;
+  char word[ABREV_WORD_SIZE];
+  const int size = SycItemSize(*item);
+  const int want = std::min(size, static_cast<int>(ABREV_WORD_SIZE) - 1);
+  int got = want > 0 ? SycRead(task, word, want) : 0;
+  if (got < 0) {
+    SycMsgWhere(task, kSource, __LINE__);
+    SycMsg(engine, SYC_LVL_PERTE, "ERREUR SycRead\n");
+    got = 0;
+  }
+  word[got] = '\0';
+  if (size > want) {
+    SycMsgWhere(task, kSource, __LINE__);
+    SycMsg(engine, SYC_LVL_ATTENTION,
+           "Erreur: l'item lu depasse la longueur maximale fixee pour un mot prephonetise, lng = %d\n", size);
+    SycRelease(task, item);
+  }
+  take(word);
+  state = ABREV_STATE_WORD;
+}
+
+// One word of look-ahead: the word read before is resolved now, with a
+// lone full stop that follows a notification joined to it.
+void AbrevCtx::take(const char* word) {
+  kvx::bounded_copy(prev, sizeof prev, cur);
+  kvx::bounded_copy(cur, sizeof cur, word);
+  const int32_t language = voice >= 0 ? voice_table_language[voice] : -1;
+  const AbrevTable* table =
+      language >= 0 && language < ABREV_LANGUAGES && tables[language].bound() ? &tables[language] : nullptr;
+  TaskWriter out(task);
+  if (table == nullptr) {
+    // No table for the voice's language: its words pass unchanged.
+    if (prev[0] != '\0') out.word(prev);
+  } else {
+    if (state == ABREV_STATE_NOTIFIED && cur[0] == '.') {
+      kvx::bounded_append(prev, sizeof prev, ".");
+      state = ABREV_STATE_STOP;
+    }
+    if (std::strcmp(prev, "bidon") == 0) {
+      out.word(prev);
+    } else if (prev[0] != '\0') {
+      abrev_expand(*table, prev, ABREV_DEPTH_WORD, &state, out);
+      if (state == ABREV_STATE_STOP && cur[0] == '.') std::memmove(cur, cur + 1, std::strlen(cur));
+    }
+  }
+  el_queue_flush(&queue, task);
+}
+
+// Resolves the word held back and writes the queue; the state starts again.
+void AbrevCtx::resolve_pending() {
+  take("");
+  state = ABREV_STATE_NONE;
+}
+
+void AbrevCtx::pass_on(SycItem* item) {
+  if (item->length != 0) SycKeep(task, item);
+  SycPut(task, item);
+}
+
+int AbrevCtx::Intr(SycTask* /*task*/, int code, void* argument) {
+  if (code != SYC_INT_CLEAR && code != SYC_INT_RESET) return 0;
+  prev[0] = '\0';
+  cur[0] = '\0';
+  state = ABREV_STATE_NONE;
+  if (argument != nullptr) {
+    const int32_t index = kvx::load_native<int32_t>(argument);
+    if (index >= 0) select_voice(index);
+  }
+  el_queue_release(&queue, task);
+  return 1;
+}
+
+AbrevCtx::~AbrevCtx() {
+  if (task != nullptr) el_queue_release(&queue, task);
+}
+
+// ---------------------------------------------------------------------------
+// Registry entries.
+
+namespace {
+
+AbrevCtx* context_of(SycTask* task) { return static_cast<AbrevCtx*>(SycData(task)); }
+
+int abrev_open(SycTask* task, int32_t* voices, int argc, char** argv, SycProcess* /*engine*/) {
+  void* block = SycOpen(task, sizeof(AbrevCtx), 0);
+  if (block == nullptr) return 0;
+  AbrevCtx* ctx = ::new (block) AbrevCtx();
+  if (!ctx->Open(task, voices, argc, argv)) {
+    ctx->~AbrevCtx();
+    SycClose(task);
+    return 0;
+  }
+  return 1;
+}
+
+int abrev_exec(SycTask* task) {
+  AbrevCtx* ctx = context_of(task);
+  for (;;) {
+    const int verdict = SykGo(task->engine, task);
+    if (verdict == SYK_GO_ITEM) {
+      ctx->Step(task);
+    } else if (verdict == SYK_GO_PASS) {
+      SykPass(task);
+    } else if (verdict == SYK_GO_END) {
+      return SykEnd(task);
+    } else {
+      SycMsgWhere(task, AbrevCtx::kSource, __LINE__);
+      SycMsg(task->engine, SYC_LVL_PERTE, "Unknown SykGo return value \n");
+      SycPutFin(task, kUnknownVerdictFin);
+    }
+  }
+}
+
+int abrev_close(SycTask* task) {
+  if (AbrevCtx* ctx = context_of(task)) ctx->~AbrevCtx();
+  SycClose(task);
+  return 1;
+}
+
+int abrev_close_gbl() { return 1; }
+
+int abrev_intr(SycTask* task, int code, void* argument) {
+  AbrevCtx* ctx = context_of(task);
+  return ctx != nullptr ? ctx->Intr(task, code, argument) : 0;
+}
+
+}  // namespace
+
+SycModuleDesc abrev_module_desc() {
+  return syc_module_row("abrev", abrev_init_gbl, abrev_open, abrev_exec, abrev_close, abrev_close_gbl, abrev_intr);
+}
