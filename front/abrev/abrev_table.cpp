@@ -159,10 +159,9 @@ int abrev_load(SycProcess* engine, int segment, SycStad* stad, intptr_t /*user*/
 // ---------------------------------------------------------------------------
 // The view.
 
-bool AbrevTable::bind(SycProcess* engine, int segment, const SycStad* stad) {
+bool AbrevTable::bind(const SycStadView& view, int64_t header_offset) {
   *this = AbrevTable();
-  const SycStadView view = SycStaticDataView(engine, segment, stad);
-  const uint8_t* header = view.span(stad->handle, ABREV_HEADER_SIZE);
+  const uint8_t* header = view.span(header_offset, ABREV_HEADER_SIZE);
   if (header == nullptr) return false;
   const uint32_t count = kvx::get_le32(header + 4);
   const uint8_t* index = count > 0 ? view.span(kvx::get_le32(header), static_cast<uint64_t>(count) * 4) : nullptr;

@@ -33,9 +33,9 @@ int abrev_load(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
 // A loaded table, read in place.
 class AbrevTable {
  public:
-  // Binds the table loaded under the record; false (and the table stays
-  // empty) when preloaded data do not hold a whole table.
-  bool bind(SycProcess* engine, int segment, const SycStad* stad);
+  // Binds the table whose header lies at an offset of the view; false (and
+  // the table stays empty) when preloaded data do not hold a whole table.
+  bool bind(const SycStadView& view, int64_t header);
   bool bound() const { return m_view.base != nullptr; }
   uint32_t count() const { return m_count; }
 

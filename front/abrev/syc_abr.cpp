@@ -129,7 +129,7 @@ bool AbrevCtx::load_tables(const int32_t* voices) {
       continue;
     }
     if (SycLoadStad(abrev_load, engine, SYC_STAD_EXEC, stad, 0) == 0 ||
-        !table.bind(engine, SYC_STAD_EXEC, stad)) {
+        !table.bind(SycStaticDataView(engine, SYC_STAD_EXEC, stad), stad->handle)) {
       SycMsg(engine, SYC_LVL_PERTE, "ABREV: Erreur SycLoadStad pour le fichier %s\n", name.c_str());
       continue;
     }

@@ -31,7 +31,7 @@ TEST_P(AbrevLoad, ReadsTheEntriesAndReports) {
   SycStad* stad = engine.load(abrev_load, fixture(c.file), 0, &result);
   ASSERT_EQ(result, 1) << engine.messages();
   AbrevTable table;
-  ASSERT_TRUE(table.bind(engine.get(), SYC_STAD_EXEC, stad));
+  ASSERT_TRUE(table.bind(SycStaticDataView(engine.get(), SYC_STAD_EXEC, stad), stad->handle));
   EXPECT_EQ(table.count(), c.count);
   if (c.message[0] != '\0') {
     EXPECT_TRUE(engine.said(c.message)) << engine.messages();
@@ -101,7 +101,7 @@ class AbrevExpand : public ::testing::TestWithParam<ExpandCase> {
     int result = 0;
     SycStad* stad = s_engine->load(abrev_load, fixture("abb_fixture.txt"), 0, &result);
     s_table = new AbrevTable();
-    ASSERT_TRUE(s_table->bind(s_engine->get(), SYC_STAD_EXEC, stad));
+    ASSERT_TRUE(s_table->bind(SycStaticDataView(s_engine->get(), SYC_STAD_EXEC, stad), stad->handle));
   }
   static void TearDownTestSuite() {
     delete s_table;

@@ -1,0 +1,49 @@
+// The shipped abbreviation files, as the build writes them under the data
+// root: each loads through a voice of its language without a format
+// message and expands one of its entries (words and expansions in the
+// engine's coding of the language).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/front/abrev/front_chain.h"
+
+namespace {
+
+struct Shipped {
+  const char* language;  // language field of the voice
+  const char* file;
+  const char* word;
+  const char* expansion;  // words and separators as the chain records them
+};
+
+TEST(AbrevShipped, EveryFileLoadsAndExpands) {
+  setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
+  const Shipped files[] = {
+      {"fr", "abb_fre.txt", "etc.", "et _ cetera"},
+      {"de", "abb_ger.txt", "usw.", "und _ so _ weiter"},
+      {"it", "abb_ita.txt", "Sig.ra", "Signora"},
+      {"en", "abb_eng.txt", "Dr", "Doctor"},
+      {"en.USA", "abb_usa.txt", "Blvd.", "Boulevard"},
+      {"es", "abb_spa.txt", "Sr.", "se\xf1or"},
+      {"ru", "abb_rus.txt", "\xf2.\xe5.", "\xf2\xee _ \xe5\xf1\xf2\xfc"},  // cp1251
+      {"br", "abb_bra.txt", "Dra.", "doutora"},
+      {"pl", "abb_pol.txt", "np.", "na _ przyk\xb3" "ad"},  // ISO-8859-2
+      {"ar", "abb_ara.txt", "km", "kylwmtr"},             // the transliteration of ISO-8859-6
+      {"du", "abb_nld.txt", "bijv.", "bijvoorbeeld"},
+  };
+  for (const Shipped& s : files) {
+    front_test::FrontChain chain({{"v1", s.language}}, "abrev");
+    ASSERT_TRUE(chain.run("SYC_PTM_WORD {" + std::string(s.word) + "}\n")) << s.file << "\n" << chain.log();
+    const std::string log = chain.log();
+    EXPECT_NE(log.find("front/abrev/data/" + std::string(s.file) + "\n"), std::string::npos) << log;
+    for (const char* fault : {"format invalide", "pas de correspondance", "vide.", "Erreur"}) {
+      EXPECT_EQ(log.find(fault), std::string::npos) << s.file << ": " << log;
+    }
+    EXPECT_EQ(chain.output(), s.expansion) << s.file;
+  }
+  unsetenv("KORVEX_DATA_ROOT");
+}
+
+}  // namespace
