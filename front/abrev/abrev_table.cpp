@@ -129,7 +129,6 @@ int abrev_load(SycProcess* engine, int segment, SycStad* stad, intptr_t /*user*/
   const int32_t strings = size >= 0 && size < INT32_MAX ? SycStaticDataMalloc(engine, segment, static_cast<size_t>(size) + 1) : 0;
   if (strings == 0) return fail(engine, file, "ABREV: Erreur reservation memoire statique pour les chaines de %s\n", stad->path);
 
-  uint8_t* base = engine->stad_base[segment];
   StringArea area{static_cast<char*>(SycStaticDataAddr(engine, segment, strings)), static_cast<uint32_t>(strings),
                   static_cast<uint32_t>(size) + 1, 0, 0};
   const int coding = read_coding_tag(file);
@@ -144,8 +143,8 @@ int abrev_load(SycProcess* engine, int segment, SycStad* stad, intptr_t /*user*/
   } else {
     index = SycStaticDataMalloc(engine, segment, static_cast<size_t>(area.entries) * 4);
     if (index == 0) return fail(engine, file, "%s", "ABREV: Erreur reservation memoire statique pour la table d'index\n");
-    base = engine->stad_base[segment];
-    fill_index(base + index, area, base);
+    fill_index(static_cast<uint8_t*>(SycStaticDataAddr(engine, segment, index)), area,
+               SycStaticDataView(engine, segment, stad).base);
   }
   auto* head = static_cast<uint8_t*>(SycStaticDataAddr(engine, segment, header));
   kvx::put_le32(head, static_cast<uint32_t>(index));

@@ -11,12 +11,12 @@
 #include "global/appl/resource.h"
 #include "global/appl/standard.h"
 #include "global/appl/vox.h"
-#include "global/syc/sycregistry.h"
 
 namespace {
 
 constexpr const char* kDefaultPath = "front/abrev/data/";
-constexpr int kUnknownVerdictFin = 48;
+
+int voice_count(const SycProcess* engine) { return std::min(SycEngineVoiceCount(engine), MAX_SYC_VOX); }
 
 // The engine key and default file of a language's table.
 struct TableFile {
@@ -67,10 +67,10 @@ bool is_large_unit(const SycItem& item) {
 
 }  // namespace
 
-int abrev_init_gbl(int32_t* /*declaration*/, int argc, char** argv, SycProcess* engine) {
-  engine->abrev_off = 0;
+int AbrevCtx::InitGlobal(int32_t* /*declaration*/, int argc, char** argv, SycProcess* engine) {
+  SycEngineSetFrontSwitch(engine, SycFrontSwitch::abrev_off, 0);
   for (int index = 0, option; (option = SycGetOpt(engine, argc, argv, &index)) != 0;) {
-    if (option == 'h') engine->abrev_off = 1;
+    if (option == 'h') SycEngineSetFrontSwitch(engine, SycFrontSwitch::abrev_off, 1);
   }
   SycMsg(engine, SYC_LVL_TRACE, "Module %s, Acces et chargements globaux :\n", module_short_name(engine, "abrev"));
   return 1;
@@ -82,12 +82,12 @@ bool AbrevCtx::Open(SycTask* t, int32_t* voices, int argc, char** argv) {
   }
   task = t;
   el_queue_init(&queue);
-  if (engine->abrev_off == 0 && !load_tables(voices)) return false;
+  if (SycEngineFrontSwitch(engine, SycFrontSwitch::abrev_off) == 0 && !load_tables(voices)) return false;
   open_voice = -1;
-  const int count = std::min(engine->voice_count, MAX_SYC_VOX);
-  for (int i = 0; i < count; ++i) {
+  const SycVoice* table = SycEngineVoices(engine);
+  for (int i = 0; i < voice_count(engine); ++i) {
     const int32_t flag = voices != nullptr ? voices[i] : 0;
-    voice_table_language[i] = engine->voices[i].language;
+    voice_table_language[i] = table[i].language;
     if (flag == 1) open_voice = i;
     voice_active[i] = flag >= 1 && flag <= 3 && vox_language_split(voice_table_language[i]);
   }
@@ -104,9 +104,8 @@ bool AbrevCtx::Open(SycTask* t, int32_t* voices, int argc, char** argv) {
 // no resource entry either.
 bool AbrevCtx::load_tables(const int32_t* voices) {
   SycProcess* engine = task->engine;
-  const int count = std::min(engine->voice_count, MAX_SYC_VOX);
-  for (int i = 0; i < count && voices != nullptr; ++i) {
-    const SycVoice& voice = engine->voices[i];
+  for (int i = 0; i < voice_count(engine) && voices != nullptr; ++i) {
+    const SycVoice& voice = SycEngineVoices(engine)[i];
     if (voices[i] == 0 || voice.language < 0 || voice.language >= ABREV_LANGUAGES) continue;
     AbrevTable& table = tables[voice.language];
     const TableFile* file = table_file(voice);
@@ -139,7 +138,7 @@ bool AbrevCtx::load_tables(const int32_t* voices) {
 }
 
 void AbrevCtx::select_voice(int32_t index) {
-  const bool known = index >= 0 && index < std::min(task->engine->voice_count, MAX_SYC_VOX);
+  const bool known = index >= 0 && index < voice_count(task->engine);
   voice = known ? index : -1;
   active = known ? voice_active[index] : 0;
 }
@@ -264,58 +263,4 @@ AbrevCtx::~AbrevCtx() {
   if (task != nullptr) el_queue_release(&queue, task);
 }
 
-// ---------------------------------------------------------------------------
-// Registry entries.
-
-namespace {
-
-AbrevCtx* context_of(SycTask* task) { return static_cast<AbrevCtx*>(SycData(task)); }
-
-int abrev_open(SycTask* task, int32_t* voices, int argc, char** argv, SycProcess* /*engine*/) {
-  void* block = SycOpen(task, sizeof(AbrevCtx), 0);
-  if (block == nullptr) return 0;
-  AbrevCtx* ctx = ::new (block) AbrevCtx();
-  if (!ctx->Open(task, voices, argc, argv)) {
-    ctx->~AbrevCtx();
-    SycClose(task);
-    return 0;
-  }
-  return 1;
-}
-
-int abrev_exec(SycTask* task) {
-  AbrevCtx* ctx = context_of(task);
-  for (;;) {
-    const int verdict = SykGo(task->engine, task);
-    if (verdict == SYK_GO_ITEM) {
-      ctx->Step(task);
-    } else if (verdict == SYK_GO_PASS) {
-      SykPass(task);
-    } else if (verdict == SYK_GO_END) {
-      return SykEnd(task);
-    } else {
-      SycMsgWhere(task, AbrevCtx::kSource, __LINE__);
-      SycMsg(task->engine, SYC_LVL_PERTE, "Unknown SykGo return value \n");
-      SycPutFin(task, kUnknownVerdictFin);
-    }
-  }
-}
-
-int abrev_close(SycTask* task) {
-  if (AbrevCtx* ctx = context_of(task)) ctx->~AbrevCtx();
-  SycClose(task);
-  return 1;
-}
-
-int abrev_close_gbl() { return 1; }
-
-int abrev_intr(SycTask* task, int code, void* argument) {
-  AbrevCtx* ctx = context_of(task);
-  return ctx != nullptr ? ctx->Intr(task, code, argument) : 0;
-}
-
-}  // namespace
-
-SycModuleDesc abrev_module_desc() {
-  return syc_module_row("abrev", abrev_init_gbl, abrev_open, abrev_exec, abrev_close, abrev_close_gbl, abrev_intr);
-}
+SycModuleDesc abrev_module_desc() { return syc::ModuleRow<AbrevCtx>("abrev"); }

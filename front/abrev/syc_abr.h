@@ -36,6 +36,8 @@ struct AbrevCtx {
   int32_t state;                              // ABREV_STATE_...
   el_queue queue;                             // notifications that followed the word being resolved
 
+  // Global init: the option -h turns the tables off for every channel.
+  static int InitGlobal(int32_t* declaration, int argc, char** argv, SycProcess* engine);
   bool Open(SycTask* task, int32_t* voices, int argc, char** argv);
   void Step(SycTask* task);
   int Intr(SycTask* task, int code, void* argument);
@@ -49,8 +51,6 @@ struct AbrevCtx {
   void resolve_pending();
   void pass_on(SycItem* item);
 };
-
-int abrev_init_gbl(int32_t* declaration, int argc, char** argv, SycProcess* engine);
 
 // The module's registry row (descriptor text "abrev").
 SycModuleDesc abrev_module_desc();

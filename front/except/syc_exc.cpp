@@ -13,13 +13,13 @@
 #include "global/appl/except.h"
 #include "global/appl/standard.h"
 #include "global/appl/vox.h"
-#include "global/syc/sycregistry.h"
 
 namespace {
 
 constexpr const char* kName = "except";
-constexpr int kUnknownVerdictFin = 48;
 constexpr int kKeepFailureFin = 1936;
+
+const SycVoice& voice_of(const SycProcess* engine, int voice) { return SycEngineVoices(engine)[voice]; }
 
 // Characters split off the end of a word before the look-up.
 bool is_punctuation(char c) { return c != '\0' && std::strchr("`,;:.!?\"()=|{}[]/<>+", c) != nullptr; }
@@ -29,11 +29,11 @@ bool is_large_unit(const SycItem& item) {
   return unit >= SYC_SGM_PRG && unit < SYC_SGM_LOG;
 }
 
-int voice_count(const SycProcess* engine) { return std::min(engine->voice_count, MAX_SYC_VOX); }
+int voice_count(const SycProcess* engine) { return std::min(SycEngineVoiceCount(engine), MAX_SYC_VOX); }
 
 // The user dictionary named for a voice ("" for none).
 const char* dictionary_name(const SycProcess* engine, int voice) {
-  const char* name = engine->voices[voice].user_dict;
+  const char* name = voice_of(engine, voice).user_dict;
   return std::strcmp(name, "-") == 0 ? "" : name;
 }
 
@@ -43,7 +43,7 @@ struct SearchDirs {
   std::string root = kvx::data_root();
   const char* list[3];
   explicit SearchDirs(const SycProcess* engine)
-      : list{engine->voice_dir != nullptr ? engine->voice_dir : "", root.c_str(), nullptr} {}
+      : list{SycEngineVoiceDir(engine) != nullptr ? SycEngineVoiceDir(engine) : "", root.c_str(), nullptr} {}
 };
 
 // The access record of a voice's dictionary, or null (quiet: no message).
@@ -92,19 +92,20 @@ void nth_word(const char* words, int j, char* out, size_t size) {
 
 }  // namespace
 
-int except_init_gbl(int32_t* declaration, int argc, char** argv, SycProcess* engine) {
-  engine->except_off = 0;
-  engine->except_heap = 0;
+int ExceptCtx::InitGlobal(int32_t* declaration, int argc, char** argv, SycProcess* engine) {
+  SycEngineSetFrontSwitch(engine, SycFrontSwitch::except_off, 0);
+  SycEngineSetFrontSwitch(engine, SycFrontSwitch::except_heap, 0);
   for (int index = 0, option; (option = SycGetOpt(engine, argc, argv, &index)) != 0;) {
-    if (option == 'H') engine->except_heap = 1;
-    if (option == 'h') engine->except_off = 1;
+    if (option == 'H') SycEngineSetFrontSwitch(engine, SycFrontSwitch::except_heap, 1);
+    if (option == 'h') SycEngineSetFrontSwitch(engine, SycFrontSwitch::except_off, 1);
   }
-  if (engine->except_off != 0) return 1;
+  if (SycEngineFrontSwitch(engine, SycFrontSwitch::except_off) != 0) return 1;
+  const bool heap = SycEngineFrontSwitch(engine, SycFrontSwitch::except_heap) != 0;
   for (int i = 0; i < voice_count(engine) && declaration != nullptr; ++i) {
-    if (declaration[i] == 0 || !vox_language_split(engine->voices[i].language)) continue;
+    if (declaration[i] == 0 || !vox_language_split(voice_of(engine, i).language)) continue;
     SycMsg(engine, SYC_LVL_TRACE, "Module %s, Acces a la voix #%d (%s):\n", kName, i + 1, vox_name(engine, i));
     SycStad* stad = locate(engine, i, false);
-    if (stad != nullptr && engine->except_heap != 0 && stad->state == SYC_STAD_LOADED) {
+    if (stad != nullptr && heap && stad->state == SYC_STAD_LOADED) {
       // Loaded data (from a static-data file) are not used: the file is
       // read again at every open.
       SycUnloadStad(engine, 1, nullptr, SYC_STAD_EXEC, stad);
@@ -117,7 +118,8 @@ int except_init_gbl(int32_t* declaration, int argc, char** argv, SycProcess* eng
 
 bool ExceptCtx::Open(SycTask* t, int32_t* voices, int argc, char** argv) {
   SycProcess* engine = t->engine;
-  bool heap_mode = engine->except_heap != 0;
+  const bool off = SycEngineFrontSwitch(engine, SycFrontSwitch::except_off) != 0;
+  bool heap_mode = SycEngineFrontSwitch(engine, SycFrontSwitch::except_heap) != 0;
   for (int index = 0, option; (option = SycGetOpt(engine, argc, argv, &index)) != 0;) {
     if (option == 'H') heap_mode = true;
   }
@@ -128,13 +130,13 @@ bool ExceptCtx::Open(SycTask* t, int32_t* voices, int argc, char** argv) {
   for (int i = 0; i < voice_count(engine); ++i) {
     const int32_t flag = voices != nullptr ? voices[i] : 0;
     voice_active[i] = 0;
-    if (!vox_language_split(engine->voices[i].language)) continue;
+    if (!vox_language_split(voice_of(engine, i).language)) continue;
     if (flag == 1) open_voice = i;
-    if ((flag == 1 || flag == 2) && engine->except_off == 0) load_dictionary(i, heap_mode);
+    if ((flag == 1 || flag == 2) && !off) load_dictionary(i, heap_mode);
     voice_active[i] = flag >= 1 && flag <= 3;
   }
   if (open_voice < 0) open_voice = vox_index(engine, nullptr);
-  voice_language = open_voice >= 0 && open_voice < voice_count(engine) ? engine->voices[open_voice].language : 0;
+  voice_language = open_voice >= 0 && open_voice < voice_count(engine) ? voice_of(engine, open_voice).language : 0;
   select_voice(open_voice);
   clear();
   return true;
@@ -388,59 +390,4 @@ ExceptCtx::~ExceptCtx() {
   if (task != nullptr) el_queue_release(&queue, task);
 }
 
-// ---------------------------------------------------------------------------
-// Registry entries.
-
-namespace {
-
-ExceptCtx* context_of(SycTask* task) { return static_cast<ExceptCtx*>(SycData(task)); }
-
-int except_open(SycTask* task, int32_t* voices, int argc, char** argv, SycProcess* /*engine*/) {
-  void* block = SycOpen(task, sizeof(ExceptCtx), 0);
-  if (block == nullptr) return 0;
-  ExceptCtx* ctx = ::new (block) ExceptCtx();
-  if (!ctx->Open(task, voices, argc, argv)) {
-    ctx->~ExceptCtx();
-    SycClose(task);
-    return 0;
-  }
-  return 1;
-}
-
-int except_exec(SycTask* task) {
-  ExceptCtx* ctx = context_of(task);
-  for (;;) {
-    const int verdict = SykGo(task->engine, task);
-    if (verdict == SYK_GO_ITEM) {
-      ctx->Step(task);
-    } else if (verdict == SYK_GO_PASS) {
-      SykPass(task);
-    } else if (verdict == SYK_GO_END) {
-      return SykEnd(task);
-    } else {
-      SycMsgWhere(task, ExceptCtx::kSource, __LINE__);
-      SycMsg(task->engine, SYC_LVL_PERTE, "Unknown SykGo return value \n");
-      SycPutFin(task, kUnknownVerdictFin);
-    }
-  }
-}
-
-int except_close(SycTask* task) {
-  if (ExceptCtx* ctx = context_of(task)) ctx->~ExceptCtx();
-  SycClose(task);
-  return 1;
-}
-
-int except_close_gbl() { return 1; }
-
-int except_intr(SycTask* task, int code, void* argument) {
-  ExceptCtx* ctx = context_of(task);
-  return ctx != nullptr ? ctx->Intr(task, code, argument) : 0;
-}
-
-}  // namespace
-
-SycModuleDesc except_module_desc() {
-  return syc_module_row("except", except_init_gbl, except_open, except_exec, except_close, except_close_gbl,
-                        except_intr);
-}
+SycModuleDesc except_module_desc() { return syc::ModuleRow<ExceptCtx>("except"); }

@@ -45,6 +45,9 @@ struct ExceptCtx {
   int32_t queued_after[EXC_MAX_WORDS];   // per pending word, the queued items that follow it
   ExcHeapStore heap;                     // the dictionary read with -H
 
+  // Global init: the options -h and -H, then the dictionary of every voice
+  // the declaration marks is located.
+  static int InitGlobal(int32_t* declaration, int argc, char** argv, SycProcess* engine);
   bool Open(SycTask* task, int32_t* voices, int argc, char** argv);
   void Step(SycTask* task);
   int Intr(SycTask* task, int code, void* argument);
@@ -63,8 +66,6 @@ struct ExceptCtx {
   void drop_words(int n);
   void clear();
 };
-
-int except_init_gbl(int32_t* declaration, int argc, char** argv, SycProcess* engine);
 
 // The module's registry row (descriptor text "except").
 SycModuleDesc except_module_desc();

@@ -71,6 +71,7 @@ void syc_free_engine(SycProcess* engine) {
   std::free(engine->requests);
   std::free(engine->mstate);
   std::free(engine->modules);
+  SycEngineModuleDataFree(engine);
   std::free(engine);
 }
 

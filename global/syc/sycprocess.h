@@ -28,6 +28,9 @@ const char* SycEngineInputLine(const SycProcess* engine);
 // for all its channels (0 until set).
 enum class SycFrontSwitch : int {
   predoc_accents,  // predoc: 1 accented text, 0 after its -p
+  abrev_off,       // abrev: 1 after its -h, no abbreviation tables
+  except_off,      // except: 1 after its -h, no user dictionaries
+  except_heap,     // except: 1 after its -H, user dictionaries read again at every open
   count,
 };
 int SycEngineFrontSwitch(const SycProcess* engine, SycFrontSwitch which);

@@ -9,7 +9,8 @@
 #include "front/except/syc_exc.h"
 #include "global/appl/appl.h"
 #include "global/appl/except.h"
-#include "global/syc/sycregistry.h"
+#include "global/appl/sycentry.h"
+#include "global/syc/sycengine.h"
 
 namespace front_test {
 namespace {

@@ -22,21 +22,13 @@ namespace {
 // A silent engine whose static data are heap blocks.
 class QuietEngine {
  public:
-  QuietEngine() {
-    m_engine.name = const_cast<char*>("fuzz");
-    m_ok = SycStaticDataInit(&m_engine, nullptr, nullptr, 0, 0) == 1;
-  }
-  ~QuietEngine() {
-    if (m_engine.stad != nullptr) SycStaticDataReleaseExec(&m_engine);
-  }
-  QuietEngine(const QuietEngine&) = delete;
-  QuietEngine& operator=(const QuietEngine&) = delete;
-  SycProcess* get() { return &m_engine; }
+  QuietEngine() : m_ok(m_engine.get() != nullptr && SycStaticDataInit(m_engine.get(), nullptr, nullptr, 0, 0) == 1) {}
+  SycProcess* get() { return m_engine.get(); }
   bool ok() const { return m_ok; }
 
  private:
-  SycProcess m_engine{};
-  bool m_ok = false;
+  SycBareEngine m_engine{"fuzz"};
+  bool m_ok;
 };
 
 // The bytes in a temporary file, removed with the object.
