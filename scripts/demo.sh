@@ -15,7 +15,7 @@ root=$PWD
 build=${KORVEX_BUILD_DIR:-$root/build}
 
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso
+cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data
 KORVEX_BUILD_DIR=$build ./scripts/voices.sh
 
 speakers=()
@@ -35,6 +35,8 @@ if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
 fi
 
 export KORVEX_CONF_DIR="$root/demo"
+# Engine data built in the tree (the abbreviation files).
+export KORVEX_DATA_ROOT="$build/synth"
 mkdir -p demo/out
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &

@@ -155,8 +155,8 @@ class Expansion {
   static std::string_view join(const Replacement& text, char* buffer, size_t size) {
     const size_t head = std::min(text.head.size(), size);
     const size_t tail = std::min(text.tail.size(), size - head);
-    std::memcpy(buffer, text.head.data(), head);
-    std::memcpy(buffer + head, text.tail.data(), tail);
+    if (head > 0) std::memcpy(buffer, text.head.data(), head);
+    if (tail > 0) std::memcpy(buffer + head, text.tail.data(), tail);
     return std::string_view(buffer, head + tail);
   }
 
