@@ -51,15 +51,6 @@ struct StringArea {
   }
 };
 
-// The coding named by the tag on the file's first line; the stream is
-// rewound.
-int read_coding_tag(FILE* file) {
-  char first[ABREV_LINE_SIZE];
-  int coding = 0;
-  if (std::fgets(first, sizeof first, file) != nullptr) coding = coding_tag(first);
-  std::rewind(file);
-  return coding;
-}
 
 enum class ReadEnd { kTableEnd, kFileEnd, kBadLine, kFull };
 
@@ -131,7 +122,7 @@ int abrev_load(SycProcess* engine, int segment, SycStad* stad, intptr_t /*user*/
 
   StringArea area{static_cast<char*>(SycStaticDataAddr(engine, segment, strings)), static_cast<uint32_t>(strings),
                   static_cast<uint32_t>(size) + 1, 0, 0};
-  const int coding = read_coding_tag(file);
+  const int coding = coding_tag_of_file(file);
   const ReadEnd end = read_entries(engine, file, stad->path, coding, &area);
   if (end == ReadEnd::kFileEnd || end == ReadEnd::kFull) {
     SycMsg(engine, SYC_LVL_ATTENTION, "ABREV: Fichier abreviation %s format invalide ou vide.\n", stad->path);

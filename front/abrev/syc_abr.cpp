@@ -10,6 +10,7 @@
 #include "base/paths.h"
 #include "global/appl/resource.h"
 #include "global/appl/standard.h"
+#include "front/abrev/word_flow.h"
 #include "global/appl/vox.h"
 
 namespace {
@@ -58,12 +59,6 @@ class TaskWriter final : public AbrevWriter {
  private:
   SycTask* m_task;
 };
-
-// SYC_SGM units that end a piece of text: paragraph, chapter, text...
-bool is_large_unit(const SycItem& item) {
-  const int unit = SycItemValue(item) >> 16;
-  return unit >= SYC_SGM_PRG && unit < SYC_SGM_LOG;
-}
 
 }  // namespace
 
@@ -145,32 +140,7 @@ void AbrevCtx::select_voice(int32_t index) {
 
 void AbrevCtx::Step(SycTask* /*task*/) {
   SycItem item = SycGet(task);
-  switch (item.kind) {
-    case SYC_NULL:
-      SykStarved(task);
-      return;
-    case SYC_VOX:
-      resolve_pending();
-      select_voice(SycItemValue(item));
-      pass_on(&item);
-      return;
-    case SYC_FIN:
-      resolve_pending();
-      SycPutFin(task, SycItemValue(item));
-      return;
-    case SYC_SGM:
-    case SYC_FLUSH:
-    case SYC_NIP:
-      if (item.kind != SYC_SGM || is_large_unit(item)) {
-        resolve_pending();
-        pass_on(&item);
-        SykFlushed(task);
-        return;
-      }
-      break;
-    default:
-      break;
-  }
+  if (word_flow_control(task, &item, [this] { resolve_pending(); }, [this](int32_t v) { select_voice(v); })) return;
   if (active == 0) {
     pass_on(&item);
   } else if (item.kind == SYC_PTM_WORD) {

@@ -116,13 +116,6 @@ bool parse_line(SycProcess* engine, const char* line, int coding, ExcLine* out) 
   return true;
 }
 
-int read_coding_tag(FILE* file) {
-  char first[EXC_LINE_SIZE];
-  int coding = 0;
-  if (std::fgets(first, sizeof first, file) != nullptr) coding = coding_tag(first);
-  std::rewind(file);
-  return coding;
-}
 
 // Builds one dictionary: the header, the max-words word and the string
 // area first, the hash table once the entries are known.
@@ -132,7 +125,7 @@ class Builder {
 
   int run(FILE* file, int32_t* header) {
     if (!reserve_blocks(file)) return 0;
-    const int coding = read_coding_tag(file);
+    const int coding = coding_tag_of_file(file);
     char buffer[EXC_LINE_SIZE];
     ExcLine line;
     while (const char* text = fgetuns(m_engine, buffer, sizeof buffer, file)) {

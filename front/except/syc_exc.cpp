@@ -9,6 +9,7 @@
 #include "base/bounded.h"
 #include "base/byteio.h"
 #include "base/paths.h"
+#include "front/abrev/word_flow.h"
 #include "front/except/exc_code.h"
 #include "global/appl/except.h"
 #include "global/appl/standard.h"
@@ -23,11 +24,6 @@ const SycVoice& voice_of(const SycProcess* engine, int voice) { return SycEngine
 
 // Characters split off the end of a word before the look-up.
 bool is_punctuation(char c) { return c != '\0' && std::strchr("`,;:.!?\"()=|{}[]/<>+", c) != nullptr; }
-
-bool is_large_unit(const SycItem& item) {
-  const int unit = SycItemValue(item) >> 16;
-  return unit >= SYC_SGM_PRG && unit < SYC_SGM_LOG;
-}
 
 int voice_count(const SycProcess* engine) { return std::min(SycEngineVoiceCount(engine), MAX_SYC_VOX); }
 
@@ -187,33 +183,7 @@ void ExceptCtx::clear() {
 
 void ExceptCtx::Step(SycTask* /*task*/) {
   SycItem item = SycGet(task);
-  switch (item.kind) {
-    case SYC_NULL:
-      SykStarved(task);
-      return;
-    case SYC_VOX:
-      resolve_all();
-      select_voice(SycItemValue(item));
-      SycPut(task, &item);
-      return;
-    case SYC_FIN:
-      resolve_all();
-      SycPutFin(task, SycItemValue(item));
-      return;
-    case SYC_SGM:
-    case SYC_FLUSH:
-    case SYC_NIP:
-      if (item.kind != SYC_SGM || is_large_unit(item)) {
-        resolve_all();
-        if (item.length != 0) SycKeep(task, &item);
-        SycPut(task, &item);
-        SykFlushed(task);
-        return;
-      }
-      break;
-    default:
-      break;
-  }
+  if (word_flow_control(task, &item, [this] { resolve_all(); }, [this](int32_t v) { select_voice(v); })) return;
   if (item.length != 0 && SycKeep(task, &item) < 0) {
     SycMsgWhere(task, kSource, __LINE__);
     SycMsg(task->engine, SYC_LVL_PERTE, "ERREUR SycKeep\n");

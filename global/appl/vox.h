@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 #include "global/syc/sycdata.h"
 #include "global/syc/sykimpl.h"
@@ -96,6 +97,9 @@ int vox_prosody_code(const char* field);
 // The coding named by a tag line ("//iso8859-1", "//cp1251"...) at the top of
 // a dictionary file, or 0. Lower-cases the line in place.
 int coding_tag(char* line);
+// The coding named by the tag on the first line of a dictionary file (0
+// without one); the stream is rewound.
+int coding_tag_of_file(FILE* file);
 // Converts text in place from the given coding to the engine's coding; a text
 // left empty becomes the one-character text 127. Returns 1.
 int coding_convert(char* text, size_t capacity, int coding);

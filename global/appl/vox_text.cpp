@@ -86,6 +86,16 @@ int coding_tag(char* line) {
   return 0;
 }
 
+int coding_tag_of_file(FILE* file) {
+  // A tag line is short: a longer first line is read in part, which still
+  // holds its tag.
+  char first[256];
+  int coding = 0;
+  if (std::fgets(first, sizeof first, file) != nullptr) coding = coding_tag(first);
+  std::rewind(file);
+  return coding;
+}
+
 int coding_convert(char* text, size_t capacity, int coding) {
   size_t length;
   switch (coding) {

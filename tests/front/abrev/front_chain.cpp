@@ -41,54 +41,50 @@ std::string compact(SycProcess* engine, const SycItem& item) {
   }
 }
 
-// Runs a task's turns by the standard loop, one item at a time.
-template <class Step>
-int run_turn(SycTask* task, Step step) {
-  for (;;) {
-    const int verdict = SykGo(task->engine, task);
-    if (verdict == SYK_GO_END) return SykEnd(task);
-    if (verdict == SYK_GO_PASS) {
-      SykPass(task);
-      continue;
-    }
-    SycItem item = SycGet(task);
-    if (item.kind == SYC_NULL) {
-      SykStarved(task);
-    } else if (item.kind == SYC_FIN) {
-      SycPutFin(task, SycItemValue(item));
-    } else {
-      if (item.length != 0) SycKeep(task, &item);
-      step(task, item);
-    }
+// A test module's step: an item other than the null item and the end
+// reaches handle() with its payload kept.
+template <class Handle>
+void step(SycTask* task, Handle handle) {
+  SycItem item = SycGet(task);
+  if (item.kind == SYC_NULL) {
+    SykStarved(task);
+  } else if (item.kind == SYC_FIN) {
+    SycPutFin(task, SycItemValue(item));
+  } else {
+    if (item.length != 0) SycKeep(task, &item);
+    handle(task, item);
   }
 }
 
-int shim_exec(SycTask* task) {
-  return run_turn(task, [](SycTask* t, SycItem item) {
-    const std::string text = item.kind == SYC_PTM_WORD ? payload_text(item) : std::string();
-    if (text.size() > 1 && text[0] == '@') {
+// "notif": turns the word "@N" into a notification with the value N.
+struct ShimCtx {
+  static constexpr const char* kSource = "tests/front/abrev/front_chain";
+  bool Open(SycTask*, int32_t*, int, char**) { return true; }
+  void Step(SycTask* task) {
+    step(task, [](SycTask* t, SycItem item) {
+      const std::string text = item.kind == SYC_PTM_WORD ? payload_text(item) : std::string();
+      if (text.size() > 1 && text[0] == '@') {
+        SycRelease(t, &item);
+        item = SycItemMake(SYC_NOTIF, std::atoi(text.c_str() + 1));
+      }
+      SycPut(t, &item);
+    });
+  }
+};
+
+// "record": records every item compactly.
+struct RecordCtx {
+  static constexpr const char* kSource = "tests/front/abrev/front_chain";
+  bool Open(SycTask*, int32_t*, int, char**) { return true; }
+  void Step(SycTask* task) {
+    step(task, [](SycTask* t, SycItem item) {
+      std::string& out = recorded();
+      if (!out.empty()) out += ' ';
+      out += compact(t->engine, item);
       SycRelease(t, &item);
-      item = SycItemMake(SYC_NOTIF, std::atoi(text.c_str() + 1));
-    }
-    SycPut(t, &item);
-  });
-}
-
-int record_exec(SycTask* task) {
-  return run_turn(task, [](SycTask* t, SycItem item) {
-    std::string& out = recorded();
-    if (!out.empty()) out += ' ';
-    out += compact(t->engine, item);
-    SycRelease(t, &item);
-  });
-}
-
-int plain_open(SycTask* task, int32_t*, int, char**, SycProcess*) { return SycOpen(task, 8, 0) != nullptr; }
-int plain_close(SycTask* task) {
-  SycClose(task);
-  return 1;
-}
-int plain_intr(SycTask*, int, void*) { return 0; }
+    });
+  }
+};
 
 constexpr int kRows = 5;
 
@@ -96,16 +92,24 @@ constexpr int kRows = 5;
 
 const SycModuleDesc* front_registry() {
   static const SycModuleDesc rows[kRows] = {
-      syc_module_row("notif", nullptr, plain_open, shim_exec, plain_close, nullptr, plain_intr),
+      syc::ModuleRow<ShimCtx>("notif"),
       abrev_module_desc(),
       except_module_desc(),
-      syc_module_row("record", nullptr, plain_open, record_exec, plain_close, nullptr, plain_intr),
+      syc::ModuleRow<RecordCtx>("record"),
       syc_null_module(),
   };
   return rows;
 }
 
 int front_registry_rows() { return kRows; }
+
+std::string word_lines(std::initializer_list<const char*> words) {
+  std::string lines;
+  for (const char* w : words) {
+    lines += std::string(w) == "|" ? std::string("SYC_PTM_SEPR { }\n") : "SYC_PTM_WORD {" + std::string(w) + "}\n";
+  }
+  return lines;
+}
 
 FrontChain::FrontChain(const std::vector<Voice>& voices, const std::string& modules, const std::string& vox) {
   std::string table;

@@ -11,6 +11,7 @@
 // their kind name.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,9 @@ class FrontChain {
   std::vector<std::string> m_args;
   std::vector<char*> m_argv;
 };
+
+// Item lines of words: "@N" is a notification, "|" a separator.
+std::string word_lines(std::initializer_list<const char*> words);
 
 // The test registry: the shim, abrev, except, the recorder and "null".
 const SycModuleDesc* front_registry();

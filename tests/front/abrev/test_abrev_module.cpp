@@ -11,6 +11,7 @@
 namespace {
 
 using front_test::FrontChain;
+using front_test::word_lines;
 using front_test::Voice;
 
 const std::string kFixtureTable = std::string(KVX_TEST_DATA_DIR) + "/abb_fixture.txt";
@@ -21,15 +22,6 @@ class AbrevModule : public ::testing::Test {
   void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
 };
 
-// Item lines from words: "@N" is a notification, "|" a separator.
-std::string words(std::initializer_list<const char*> list) {
-  std::string lines;
-  for (const char* w : list) {
-    lines += std::string(w) == "|" ? std::string("SYC_PTM_SEPR { }\n") : "SYC_PTM_WORD {" + std::string(w) + "}\n";
-  }
-  return lines;
-}
-
 struct Case {
   const char* name;
   std::string input;
@@ -38,15 +30,15 @@ struct Case {
 
 TEST_F(AbrevModule, EdgeCasesOnTheFixtureTable) {
   const Case cases[] = {
-      {"entry with its full stop", words({"etc.", "|"}), "et _ cetera _"},
-      {"without the full stop the word is looked up as is", words({"etc", "|"}), "etc _"},
-      {"a title glued to a name", words({"M.Dupont", "|"}), "Monsieur _ Dupont _"},
-      {"a word of hyphens and slashes", words({"--/-", "|"}), "--/- _ _"},
-      {"a notification between a word and a lone full stop", words({"etc", "@7", "."}), "et cetera #7"},
-      {"a notification before another word", words({"Dr", "@3", "Dupont"}), "Docteur #3 Dupont"},
-      {"a lone full stop after a word the table does not know", words({"Dupont", "@2", "."}), "Dupont #2 . _"},
-      {"bidon is never expanded", words({"bidon", "|", "etc."}), "bidon _ et _ cetera"},
-      {"a flush resolves the held word", words({"etc."}) + "SYC_FLUSH\n" + words({"."}), "et _ cetera SYC_FLUSH . _"},
+      {"entry with its full stop", word_lines({"etc.", "|"}), "et _ cetera _"},
+      {"without the full stop the word is looked up as is", word_lines({"etc", "|"}), "etc _"},
+      {"a title glued to a name", word_lines({"M.Dupont", "|"}), "Monsieur _ Dupont _"},
+      {"a word of hyphens and slashes", word_lines({"--/-", "|"}), "--/- _ _"},
+      {"a notification between a word and a lone full stop", word_lines({"etc", "@7", "."}), "et cetera #7"},
+      {"a notification before another word", word_lines({"Dr", "@3", "Dupont"}), "Docteur #3 Dupont"},
+      {"a lone full stop after a word the table does not know", word_lines({"Dupont", "@2", "."}), "Dupont #2 . _"},
+      {"bidon is never expanded", word_lines({"bidon", "|", "etc."}), "bidon _ et _ cetera"},
+      {"a flush resolves the held word", word_lines({"etc."}) + "SYC_FLUSH\n" + word_lines({"."}), "et _ cetera SYC_FLUSH . _"},
   };
   for (const Case& c : cases) {
     FrontChain chain({{"fr1", "fr"}}, "abrev");
@@ -60,7 +52,7 @@ TEST_F(AbrevModule, FileWithoutEndLineStillWorks) {
   FrontChain chain({{"fr1", "fr"}}, "abrev");
   const std::string table = std::string(KVX_TEST_DATA_DIR) + "/no_end.txt";
   chain.set_resources("Syc.Seilune.Abrev.Abreviations: " + table + "\n");
-  ASSERT_TRUE(chain.run(words({"km"}))) << chain.log();
+  ASSERT_TRUE(chain.run(word_lines({"km"}))) << chain.log();
   EXPECT_EQ(chain.output(), "kilometres");
   EXPECT_NE(chain.log().find("ABREV: Fichier abreviation " + table + " format invalide ou vide.\n"), std::string::npos);
 }
@@ -68,7 +60,7 @@ TEST_F(AbrevModule, FileWithoutEndLineStillWorks) {
 TEST_F(AbrevModule, SwitchHLoadsNothingAndWordsPassUnchanged) {
   FrontChain chain({{"fr1", "fr"}}, "abrev");
   chain.set_resources("Syc.Seilune.Abrev.Abreviations: " + kFixtureTable + "\n");
-  ASSERT_TRUE(chain.run(words({"etc.", "|", "--", "etc", "@4", "."}), {}, {"-h"})) << chain.log();
+  ASSERT_TRUE(chain.run(word_lines({"etc.", "|", "--", "etc", "@4", "."}), {}, {"-h"})) << chain.log();
   EXPECT_EQ(chain.output(), "etc. _ -- etc #4 .");
   EXPECT_EQ(chain.log().find("abb_fixture"), std::string::npos) << chain.log();
 }
@@ -76,7 +68,7 @@ TEST_F(AbrevModule, SwitchHLoadsNothingAndWordsPassUnchanged) {
 TEST_F(AbrevModule, LanguageWithoutTablePassesWords) {
   FrontChain chain({{"ru1", "ru"}}, "abrev");
   chain.set_resources("Syc.Russkij.Abrev.Abreviations: no_such_table.txt\n");
-  ASSERT_TRUE(chain.run(words({"etc.", "|"}))) << chain.log();
+  ASSERT_TRUE(chain.run(word_lines({"etc.", "|"}))) << chain.log();
   EXPECT_EQ(chain.output(), "etc. _");
   EXPECT_NE(chain.log().find("ABREV: Erreur SycGetStad du fichier no_such_table.txt\n"), std::string::npos)
       << chain.log();
@@ -85,27 +77,27 @@ TEST_F(AbrevModule, LanguageWithoutTablePassesWords) {
 TEST_F(AbrevModule, TableFollowsTheVoice) {
   FrontChain chain({{"fr1", "fr"}, {"en1", "en"}}, "abrev");
   chain.set_resources("Syc.Seilune.Abrev.Abreviations: " + kFixtureTable + "\n");
-  ASSERT_TRUE(chain.run(words({"Dr", "|"}) + "SYC_VOX en1\n" + words({"Dr", "|"}))) << chain.log();
+  ASSERT_TRUE(chain.run(word_lines({"Dr", "|"}) + "SYC_VOX en1\n" + word_lines({"Dr", "|"}))) << chain.log();
   EXPECT_EQ(chain.output(), "Docteur _ SYC_VOX Doctor _");
 }
 
 TEST_F(AbrevModule, EnglishVoiceOfAnotherCountryNeedsAResourceEntry) {
   FrontChain refused({{"ca1", "en.CAN"}}, "abrev");
-  EXPECT_FALSE(refused.run(words({"Dr"})));
+  EXPECT_FALSE(refused.run(word_lines({"Dr"})));
   EXPECT_NE(refused.log().find("ABREV: pas de fichier d'abreviations pour le pays 124 de la voix ca1\n"),
             std::string::npos)
       << refused.log();
 
   FrontChain named({{"ca1", "en.CAN"}}, "abrev");
   named.set_resources("Syc.Thamwick.Abrev.Abreviations: " + kFixtureTable + "\n");
-  ASSERT_TRUE(named.run(words({"Dr"}))) << named.log();
+  ASSERT_TRUE(named.run(word_lines({"Dr"}))) << named.log();
   EXPECT_EQ(named.output(), "Docteur");
 }
 
 TEST_F(AbrevModule, ResetToAVoiceOutsideTheTableMakesTheModuleInactive) {
   FrontChain chain({{"fr1", "fr"}}, "abrev");
   chain.set_resources("Syc.Seilune.Abrev.Abreviations: " + kFixtureTable + "\n");
-  ASSERT_TRUE(chain.init(words({"etc.", "@5", "|"}))) << chain.log();
+  ASSERT_TRUE(chain.init(word_lines({"etc.", "@5", "|"}))) << chain.log();
   SycTask* task = chain.task(1);
   ASSERT_NE(task, nullptr);
   int32_t voice = 40;

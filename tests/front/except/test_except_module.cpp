@@ -10,17 +10,9 @@
 namespace {
 
 using front_test::FrontChain;
+using front_test::word_lines;
 
 const std::string kWords = std::string(KVX_TEST_DATA_DIR) + "/words.txt";
-
-// Item lines from words: "@N" is a notification, "|" a separator.
-std::string words(std::initializer_list<const char*> list) {
-  std::string lines;
-  for (const char* w : list) {
-    lines += std::string(w) == "|" ? std::string("SYC_PTM_SEPR { }\n") : "SYC_PTM_WORD {" + std::string(w) + "}\n";
-  }
-  return lines;
-}
 
 struct Case {
   const char* name;
@@ -38,29 +30,29 @@ void run_cases(const char* language, std::initializer_list<Case> cases) {
 
 TEST(ExceptModule, EnglishEdgeCases) {
   run_cases("en", {
-      {"a group of two words, then a word alone", words({"New", "|", "York", "|", "City"}),
+      {"a group of two words, then a word alone", word_lines({"New", "|", "York", "|", "City"}),
        "E(New|n y uu ||ADJ) _ E(York|y o r k ||NOM) _ City"},
-      {"the first word of a group not found goes on, the next is tried alone", words({"New", "|", "Jersey"}),
+      {"the first word of a group not found goes on, the next is tried alone", word_lines({"New", "|", "Jersey"}),
        "New _ Jersey"},
-      {"a capital at the start of a sentence", words({"London", "|", "is"}), "E(London|l uh n d @ n ||) _ is"},
-      {"a capital in the middle of a sentence", words({"the", "|", "London"}), "the _ London"},
-      {"a case-insensitive entry in the middle of a sentence", words({"the", "|", "PARIS"}),
+      {"a capital at the start of a sentence", word_lines({"London", "|", "is"}), "E(London|l uh n d @ n ||) _ is"},
+      {"a capital in the middle of a sentence", word_lines({"the", "|", "London"}), "the _ London"},
+      {"a case-insensitive entry in the middle of a sentence", word_lines({"the", "|", "PARIS"}),
        "the _ E(PARIS|p a r i s ||)"},
-      {"a full stop split off a word found", words({"hello."}), "E(hello|h @ l ou ||INT) _ ."},
-      {"a full stop glued back to a word not found", words({"world."}), "world."},
-      {"a full stop that came alone", words({"hello", "|", "."}), "E(hello|h @ l ou ||INT) _ _ ."},
-      {"a sentence end makes the next word a sentence start", words({"world.", "|", "London"}),
+      {"a full stop split off a word found", word_lines({"hello."}), "E(hello|h @ l ou ||INT) _ ."},
+      {"a full stop glued back to a word not found", word_lines({"world."}), "world."},
+      {"a full stop that came alone", word_lines({"hello", "|", "."}), "E(hello|h @ l ou ||INT) _ _ ."},
+      {"a sentence end makes the next word a sentence start", word_lines({"world.", "|", "London"}),
        "world. _ E(London|l uh n d @ n ||)"},
-      {"a notification inside a group follows its word", words({"New", "|", "@9", "York"}),
+      {"a notification inside a group follows its word", word_lines({"New", "|", "@9", "York"}),
        "E(New|n y uu ||ADJ) _ #9 E(York|y o r k ||NOM)"},
-      {"a replacement text", words({"city"}), "E(city||town|)"},
-      {"punctuation alone with nothing pending", words({"!", "|", "city"}), "! _ E(city||town|)"},
+      {"a replacement text", word_lines({"city"}), "E(city||town|)"},
+      {"punctuation alone with nothing pending", word_lines({"!", "|", "city"}), "! _ E(city||town|)"},
   });
 }
 
 TEST(ExceptModule, GermanCategories) {
   FrontChain chain({{"v1", "de", kWords}}, "except");
-  ASSERT_TRUE(chain.run(words({"Hund", "|", "Katze"}))) << chain.log();
+  ASSERT_TRUE(chain.run(word_lines({"Hund", "|", "Katze"}))) << chain.log();
   const std::string out = chain.output();
   EXPECT_EQ(out.substr(0, 7), "E(Hund|") << out;
   EXPECT_NE(out.find("||+) _ E(Katze|"), std::string::npos) << out;
@@ -69,24 +61,24 @@ TEST(ExceptModule, GermanCategories) {
 
 TEST(ExceptModule, SwitchHLoadsNoDictionary) {
   FrontChain chain({{"v1", "en", kWords}}, "except");
-  ASSERT_TRUE(chain.run(words({"New", "|", "York"}), {}, {"-h"})) << chain.log();
+  ASSERT_TRUE(chain.run(word_lines({"New", "|", "York"}), {}, {"-h"})) << chain.log();
   EXPECT_EQ(chain.output(), "New _ York");
   EXPECT_EQ(chain.log().find("userdic"), std::string::npos) << chain.log();
 }
 
 TEST(ExceptModule, HeapDictionaryGivesTheSameItems) {
   FrontChain chain({{"v1", "en", kWords}}, "except");
-  ASSERT_TRUE(chain.run(words({"New", "|", "York"}), {}, {"-H"})) << chain.log();
+  ASSERT_TRUE(chain.run(word_lines({"New", "|", "York"}), {}, {"-H"})) << chain.log();
   EXPECT_EQ(chain.output(), "E(New|n y uu ||ADJ) _ E(York|y o r k ||NOM)");
 }
 
 TEST(ExceptModule, VoiceWithoutDictionaryPassesWords) {
   FrontChain none({{"v1", "en"}}, "except");
-  ASSERT_TRUE(none.run(words({"New", "|", "York."}))) << none.log();
+  ASSERT_TRUE(none.run(word_lines({"New", "|", "York."}))) << none.log();
   EXPECT_EQ(none.output(), "New _ York.");
 
   FrontChain missing({{"v1", "en", "nowhere.txt"}}, "except");
-  ASSERT_TRUE(missing.run(words({"city"}))) << missing.log();
+  ASSERT_TRUE(missing.run(word_lines({"city"}))) << missing.log();
   EXPECT_EQ(missing.output(), "city");
   EXPECT_NE(missing.log().find("Module except, loadfile : impossible de trouver l'userdic nowhere.txt\n"),
             std::string::npos)
@@ -95,7 +87,7 @@ TEST(ExceptModule, VoiceWithoutDictionaryPassesWords) {
 
 TEST(ExceptModule, ResetDropsPendingWords) {
   FrontChain chain({{"v1", "en", kWords}}, "except");
-  ASSERT_TRUE(chain.init(words({"city"}))) << chain.log();
+  ASSERT_TRUE(chain.init(word_lines({"city"}))) << chain.log();
   SycTask* task = chain.task(1);
   ASSERT_NE(task, nullptr);
   int32_t voice = -1;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/front/abrev/front_chain.h"
 #include "tests/tools/support/temp_dir.h"
 
 namespace {
@@ -20,11 +21,8 @@ class FrontDat : public ::testing::Test {
     m_dir.write("canaux.dsc",
                 "PROCES test\nIN\nmdl null\ni/o plain in.txt\nSYN\nmdl abrev except\nvox fr1\nOUT\nmdl null\ni/o plain "
                 "out.txt\n");
-    std::string input;
-    for (const char* w : {"M.", "|", "New", "|", "York", "|", "etc.", "|", "bonjour", "|", "salut"}) {
-      input += std::string(w) == "|" ? std::string("SYC_PTM_SEPR { }\n") : "SYC_PTM_WORD {" + std::string(w) + "}\n";
-    }
-    m_dir.write("in.txt", input);
+    m_dir.write("in.txt", front_test::word_lines({"M.", "|", "New", "|", "York", "|", "etc.", "|", "bonjour", "|",
+                                                  "salut"}));
   }
 
   // Runs sycrun in the folder on the description files, or on a static-data
