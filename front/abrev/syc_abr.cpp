@@ -8,9 +8,9 @@
 #include "base/bounded.h"
 #include "base/byteio.h"
 #include "base/paths.h"
+#include "front/abrev/word_flow.h"
 #include "global/appl/resource.h"
 #include "global/appl/standard.h"
-#include "front/abrev/word_flow.h"
 #include "global/appl/vox.h"
 
 namespace {
