@@ -71,7 +71,6 @@ void syc_free_engine(SycProcess* engine) {
   std::free(engine->requests);
   std::free(engine->mstate);
   std::free(engine->modules);
-  SycEngineModuleDataFree(engine);
   std::free(engine);
 }
 

@@ -1,12 +1,13 @@
-// The word modules through tools/sycrun on a static-data file: a chain run
-// plainly and run on a `.dat` built beforehand with -s gives the same
-// items; a dictionary changed after the build applies only with except -H.
+// The front end's chain predoc ini abrev except through tools/sycrun on a
+// fixture text: run plainly and run on a `.dat` built beforehand with -s it
+// gives the same items; a dictionary changed after the build applies only
+// with except -H.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
-#include "tests/front/abrev/front_chain.h"
 #include "tests/tools/support/temp_dir.h"
 
 namespace {
@@ -19,10 +20,9 @@ class FrontDat : public ::testing::Test {
     m_dir.write("dic.txt", "//iso8859-1\nNew York : [n\"j\"u\"##j\"o\"r\"k\"]\nbonjour : <salut>\n");
     m_dir.write("voix.dsc", "fr1 fr " + m_dir.file("dic.txt") + " M 100 100 100 100 100 100 lu - -\n");
     m_dir.write("canaux.dsc",
-                "PROCES test\nIN\nmdl null\ni/o plain in.txt\nSYN\nmdl abrev except\nvox fr1\nOUT\nmdl null\ni/o plain "
-                "out.txt\n");
-    m_dir.write("in.txt", front_test::word_lines({"M.", "|", "New", "|", "York", "|", "etc.", "|", "bonjour", "|",
-                                                  "salut"}));
+                "PROCES test\nIN\nmdl null\ni/o plain in.txt\nSYN\nmdl predoc ini abrev except\nvox fr1\nOUT\nmdl "
+                "null\ni/o plain out.txt\n");
+    std::filesystem::copy_file(std::string(KVX_TEST_DATA_DIR) + "/chain_text.txt", m_dir.file("in.txt"));
   }
 
   // Runs sycrun in the folder on the description files, or on a static-data
@@ -42,9 +42,9 @@ class FrontDat : public ::testing::Test {
 
 TEST_F(FrontDat, StaticDataFileGivesTheSameItems) {
   const std::string plain = run("");
-  ASSERT_NE(plain.find("Monsieur"), std::string::npos) << plain << m_dir.read("log.txt");
-  ASSERT_NE(plain.find("reglo[salut]"), std::string::npos) << plain;
-  ASSERT_NE(plain.find("ortho[York]"), std::string::npos) << plain;
+  for (const char* piece : {"{Monsieur}", "ortho[York]", "{cetera}", "ortho[Bonjour]", "reglo[salut]", "{Docteur}"}) {
+    ASSERT_NE(plain.find(piece), std::string::npos) << piece << "\n" << plain << m_dir.read("log.txt");
+  }
 
   run("-s " + m_dir.file("front.dat"));
   ASSERT_NE(m_dir.read("front.dat").size(), 0u) << m_dir.read("log.txt");
@@ -55,9 +55,9 @@ TEST_F(FrontDat, StaticDataFileGivesTheSameItems) {
   m_dir.write("dic.txt", "//iso8859-1\nsalut : <bonjour>\n");
   EXPECT_EQ(run("-d " + m_dir.file("front.dat")), plain);
   const std::string reread = run("-d " + m_dir.file("front.dat"), "-H");
-  EXPECT_NE(reread.find("reglo[bonjour]"), std::string::npos) << reread << m_dir.read("log.txt");
+  EXPECT_NE(reread.find("ortho[salut]"), std::string::npos) << reread << m_dir.read("log.txt");
   EXPECT_EQ(reread.find("ortho[York]"), std::string::npos) << reread;
-  EXPECT_NE(reread.find("Monsieur"), std::string::npos) << reread;
+  EXPECT_NE(reread.find("{Monsieur}"), std::string::npos) << reread;
 }
 
 }  // namespace
