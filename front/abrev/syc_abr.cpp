@@ -78,15 +78,13 @@ bool AbrevCtx::Open(SycTask* t, int32_t* voices, int argc, char** argv) {
   task = t;
   el_queue_init(&queue);
   if (SycEngineFrontSwitch(engine, SycFrontSwitch::abrev_off) == 0 && !load_tables(voices)) return false;
-  open_voice = -1;
   const SycVoice* table = SycEngineVoices(engine);
   for (int i = 0; i < voice_count(engine); ++i) {
     const int32_t flag = voices != nullptr ? voices[i] : 0;
     voice_table_language[i] = table[i].language;
-    if (flag == 1) open_voice = i;
     voice_active[i] = flag >= 1 && flag <= 3 && vox_language_split(voice_table_language[i]);
   }
-  if (open_voice < 0) open_voice = vox_index(engine, nullptr);
+  open_voice = vox_channel_voice(engine, voices, VoxPick::last);
   select_voice(open_voice);
   prev[0] = '\0';
   cur[0] = '\0';
