@@ -16,13 +16,6 @@
 
 namespace {
 
-// A reading built in a buffer of the pre-processor's size.
-struct Reading {
-  char text[kIppiBufferSize] = "";
-  IppiText out{text, sizeof text};
-};
-
-bool is_white(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The boundary characters of the rule scanner that may end the word after
 // a number.
@@ -44,7 +37,7 @@ const char* read_sign(IppiText& out, const char* number) {
 // Sends a reading of the whole match and closes the token.
 int read_and_close(PpxContext* ctx, const char* comment, int (*reader)(IppiText&, const char*), const char* text,
                    int length, int extra = 0) {
-  Reading reading;
+  IppiReading reading;
   reader(reading.out, std::string(text, static_cast<size_t>(length)).c_str());
   ippi_send(ctx, comment, reading.text, extra);
   return ippi_close(ctx, text, length);
@@ -94,7 +87,7 @@ NumberBeforeWord split_number_and_word(const char* match, const char* number) {
 
 int ippi_close(PpxContext* ctx, const char* text, int length) {
   ctx->after_abbreviation = 0;
-  if (length <= 1 || is_white(text[length - 1])) {
+  if (length <= 1 || ucs_is_blank(text[length - 1])) {
     ctx->align_new = 1;
     return length;
   }
@@ -115,7 +108,7 @@ void ippi_page_word(PpxContext* ctx, const char* word) {
 
 int ippi_initials(PpxContext* ctx, const char* text, int length) {
   const std::string initials(text, static_cast<size_t>(length - 1));
-  Reading reading;
+  IppiReading reading;
   ippi_spell(reading.out, initials.c_str());
   ippi_send(ctx, "_INITIALS_", reading.text, ucs_extra_words(initials.c_str()));
   ctx->align_new = 1;
@@ -125,7 +118,7 @@ int ippi_initials(PpxContext* ctx, const char* text, int length) {
 
 int ippi_web(PpxContext* ctx, const char* text, int length) {
   const int kept = ippi_web_length(text, length);
-  Reading reading;
+  IppiReading reading;
   ippi_read_web(reading.out, ctx->mode, std::string(text, static_cast<size_t>(kept)).c_str());
   ippi_send(ctx, "_WEB_", reading.text);
   ctx->after_abbreviation = 0;
@@ -160,7 +153,7 @@ int ippi_duration(PpxContext* ctx, const char* text, int length) {
 
 int ippi_money(PpxContext* ctx, const char* text, int length) {
   const std::string amount(text, static_cast<size_t>(length - 1));
-  Reading reading;
+  IppiReading reading;
   ippi_read_money(reading.out, amount.c_str(), ',');
   ippi_send(ctx, "_MONEY_", reading.text, ucs_extra_words(amount.c_str()));
   return ippi_close(ctx, text, length);
@@ -171,7 +164,7 @@ int ippi_ordinal(PpxContext* ctx, const char* text, int length) {
   const char suffix = number.back();
   const bool plural = suffix == 'i' || suffix == 'e';
   const bool feminine = suffix == 'a' || suffix == 'e' || suffix == '\xAA';
-  Reading reading;
+  IppiReading reading;
   ippi_read_ordinal(reading.out, number.c_str(), plural, feminine);
   ippi_send(ctx, "_ORDINAL_", reading.text);
   return ippi_close(ctx, text, length);
@@ -179,7 +172,7 @@ int ippi_ordinal(PpxContext* ctx, const char* text, int length) {
 
 int ippi_decimal_part(PpxContext* ctx, const char* text, int length) {
   const std::string digits(text + 1, static_cast<size_t>(length - 2));
-  Reading reading;
+  IppiReading reading;
   reading.out.put("{FW} punto ");
   ippi_read_cardinal(reading.out, digits.c_str(), kIppiClassFunction);
   ippi_send(ctx, "_WORD_", reading.text);
@@ -190,7 +183,7 @@ int ippi_fraction(PpxContext* ctx, const char* text, int length) {
   const char numerator[2] = {text[0], '\0'};
   const char denominator[2] = {text[2], '\0'};
   const bool one = ucs_is_one(numerator, ',');
-  Reading reading;
+  IppiReading reading;
   if (one) {
     reading.out.put("un ");
   } else {
@@ -213,7 +206,7 @@ int ippi_labelled_phone(PpxContext* ctx, const char* label, const char* text, in
   const std::string match(text, static_cast<size_t>(length));
   char digits[kIppiBufferSize];
   ucs_first_digits(digits, sizeof digits, match.c_str());
-  Reading reading;
+  IppiReading reading;
   reading.out.put(label);
   ippi_read_digit_group(reading.out, digits);
   ippi_send(ctx, "_TEL_NUMMBER_", reading.text, ucs_extra_words(match.c_str()));
@@ -222,7 +215,7 @@ int ippi_labelled_phone(PpxContext* ctx, const char* label, const char* text, in
 
 int ippi_scientific(PpxContext* ctx, const char* text, int length) {
   const std::string number(text, static_cast<size_t>(length - 1));
-  Reading reading;
+  IppiReading reading;
   ippi_read_scientific(reading.out, number.c_str());
   ippi_send(ctx, "_REAL_E_", reading.text);
   return ippi_close(ctx, text, length);
@@ -230,7 +223,7 @@ int ippi_scientific(PpxContext* ctx, const char* text, int length) {
 
 void ippi_decimal(PpxContext* ctx, const char* text, int length) {
   const std::string match(text, static_cast<size_t>(length));
-  Reading reading;
+  IppiReading reading;
   const char* number = read_sign(reading.out, match.c_str());
   ctx->number_is_one = 0;
   ippi_read_decimal(reading.out, number, kIppiClassAsIs, false, '.');
@@ -240,7 +233,7 @@ void ippi_decimal(PpxContext* ctx, const char* text, int length) {
 
 int ippi_decimal_before_word(PpxContext* ctx, const char* text, int length) {
   const std::string match(text, static_cast<size_t>(length));
-  Reading reading;
+  IppiReading reading;
   const char* number = read_sign(reading.out, match.c_str());
   const NumberBeforeWord split = split_number_and_word(match.c_str(), number);
   ctx->number_is_one = 0;
@@ -253,7 +246,7 @@ int ippi_decimal_before_word(PpxContext* ctx, const char* text, int length) {
 void ippi_cardinal(PpxContext* ctx, const char* text, int length) {
   std::string match(text, static_cast<size_t>(length));
   if (match.size() > 1 && match.back() == '-') match.pop_back();
-  Reading reading;
+  IppiReading reading;
   const char* number = read_sign(reading.out, match.c_str());
   ctx->number_is_one = ucs_is_one(number, ',') ? 1 : 0;
   ippi_read_cardinal(reading.out, number);
@@ -263,7 +256,7 @@ void ippi_cardinal(PpxContext* ctx, const char* text, int length) {
 
 int ippi_cardinal_before_word(PpxContext* ctx, const char* text, int length) {
   const std::string match(text, static_cast<size_t>(length));
-  Reading reading;
+  IppiReading reading;
   const char* number = read_sign(reading.out, match.c_str());
   const NumberBeforeWord split = split_number_and_word(match.c_str(), number);
   ctx->number_is_one = ucs_is_one(split.number, ',') ? 1 : 0;
@@ -274,7 +267,7 @@ int ippi_cardinal_before_word(PpxContext* ctx, const char* text, int length) {
 }
 
 void ippi_spelled_digits(PpxContext* ctx, const char* text, int length) {
-  Reading reading;
+  IppiReading reading;
   ippi_read_digit_group(reading.out, std::string(text, static_cast<size_t>(length)).c_str());
   ippi_send(ctx, "_SPELL_", reading.text);
   ctx->after_abbreviation = 0;
@@ -293,7 +286,7 @@ int ippi_unit(PpxContext* ctx, const char* text, int length) {
   const size_t letters = ucs_span(text, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
   if (letters == 1 && text[0] == 'A') return 0;
   const std::string token(text, static_cast<size_t>(length));
-  Reading reading;
+  IppiReading reading;
   int used = 0;
   const int words = uni_read_unit(reading.text, sizeof reading.text, token.c_str(), ctx->number_is_one, &used,
                                   ctx->task->engine);
@@ -305,7 +298,7 @@ int ippi_unit(PpxContext* ctx, const char* text, int length) {
 }
 
 int ippi_math_sign(PpxContext* ctx, const char* text, int) {
-  Reading reading;
+  IppiReading reading;
   reading.out.group("(FW ", [&](IppiText& inner) {
     return ucs_append_math_name(inner.data(), inner.writable_cap(), text[0], ippi_math_names,
                                 ucs_charsets[UCS_MATH]);
@@ -385,7 +378,7 @@ void ippi_quotes(PpxContext* ctx, const char* text, int length) {
 
 void ippi_spell_char(PpxContext* ctx, char c) {
   const char text[2] = {c, '\0'};
-  Reading reading;
+  IppiReading reading;
   ucs_spell_mixed(reading.text, sizeof reading.text, text, ippi_letter_names, ucs_charsets[UCS_UPPER],
                   ucs_charsets[UCS_LOWER], ippi_symbol_names, ucs_charsets[UCS_SYMBOLS], ippi_digit_names);
   ippi_send(ctx, "_SPELLED_", reading.text);

@@ -1,5 +1,6 @@
 #include "arnello/preproc/ippi_send.h"
 
+#include <iterator>
 #include <string>
 
 #include "arnello/preproc/ippi_readers.h"
@@ -26,6 +27,11 @@ int cells_of(const char* markup) {
 // A known-words table with no words: the terminating pair alone.
 constexpr const char* kNoKnownWords[] = {"", ""};
 
+bool is_web_trailer(char c) {
+  static constexpr char kTrailers[] = ">)}\"' \t\n\r],?;.:*!-\xA0\x84\x85\x95\x96\x97\x9B\xA6\xAD\xB7\xBB";
+  return ucs_in_set(c, kTrailers);
+}
+
 }  // namespace
 
 void ippi_send(PpxContext* ctx, const char* comment, const char* expansion, int extra) {
@@ -48,13 +54,8 @@ void ippi_send_symbol(PpxContext* ctx, char c) {
 
 void ippi_send_placeholder(PpxContext* ctx) { hlp_send_punct("", "_GARBAGE_", ctx); }
 
-bool ippi_is_web_trailer(char c) {
-  static constexpr char kTrailers[] = ">)}\"' \t\n\r],?;.:*!-\xA0\x84\x85\x95\x96\x97\x9B\xA6\xAD\xB7\xBB";
-  return ucs_in_set(c, kTrailers);
-}
-
 int ippi_web_length(const char* text, int length) {
-  while (length > 0 && ippi_is_web_trailer(text[length - 1])) --length;
+  while (length > 0 && is_web_trailer(text[length - 1])) --length;
   return length;
 }
 

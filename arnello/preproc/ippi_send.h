@@ -21,8 +21,6 @@ void ippi_send_placeholder(PpxContext* ctx);
 // first. Returns the words appended.
 int ippi_read_web(IppiText& out, const PpxReadingMode& mode, const char* address);
 
-// The characters that end a web address and are not part of it.
-bool ippi_is_web_trailer(char c);
-
-// The length of a web address match without its trailing characters.
+// The length of a web address match without the characters that end it
+// and are no part of it (closing marks, punctuation).
 int ippi_web_length(const char* text, int length);

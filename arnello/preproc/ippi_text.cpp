@@ -21,23 +21,15 @@ size_t IppiText::room() const {
   return used + 1 < m_limit ? m_limit - used - 1 : 0;
 }
 
-bool IppiText::put(const char* piece) { return put_n(piece, std::strlen(piece)); }
-
-bool IppiText::put_n(const char* text, size_t n) {
-  n = strnlen(text, n);
+bool IppiText::put(const char* piece) {
+  const size_t n = std::strlen(piece);
   if (m_refused || n > room()) {
     m_refused = true;
     return false;
   }
   const size_t used = size();
-  std::memcpy(m_buffer + used, text, n);
-  m_buffer[used + n] = '\0';
+  std::memcpy(m_buffer + used, piece, n + 1);
   return true;
-}
-
-char IppiText::from_end(size_t n) const {
-  const size_t used = size();
-  return n >= 1 && n <= used ? m_buffer[used - n] : '\0';
 }
 
 bool IppiText::ends_with(const char* text) const {

@@ -1,5 +1,5 @@
-// The bounded text of one reading: every expansion, reading and match copy
-// of the Italian pre-processor is built through it in a caller's buffer.
+// The bounded text of one reading: every expansion and reading of the
+// Italian pre-processor is built through it in a caller's buffer.
 //
 // A piece is appended whole or not at all: a piece that would bring the
 // text to the bound is refused, and so is every later piece of the same
@@ -25,15 +25,9 @@ class IppiText {
   bool put(const char* piece);
   // put() counted as one piece: 1 when appended, else 0.
   int piece(const char* text) { return put(text) ? 1 : 0; }
-  // Appends up to n characters of text, a piece of its own.
-  bool put_n(const char* text, size_t n);
 
   size_t size() const;
-  bool empty() const { return m_buffer[0] == '\0'; }
   char* data() { return m_buffer; }
-  const char* c_str() const { return m_buffer; }
-  // The character n places from the end (1: the last); NUL outside the text.
-  char from_end(size_t n) const;
   bool ends_with(const char* text) const;
   // Drops the last n characters (all of them when the text is shorter).
   void cut(size_t n);
@@ -74,4 +68,14 @@ class IppiText {
   size_t m_cap;
   size_t m_limit;  // the text stays below this many characters
   bool m_refused = false;
+};
+
+// A reading built in a buffer of its own.
+struct IppiReading {
+  IppiReading() = default;
+  IppiReading(const IppiReading&) = delete;
+  IppiReading& operator=(const IppiReading&) = delete;
+
+  char text[kIppiBufferSize] = "";
+  IppiText out{text, sizeof text};
 };

@@ -222,6 +222,35 @@ TEST(IppiScanner, SentenceEndsAndPunctuation) {
   });
 }
 
+// The words of the scan's cells.
+std::vector<std::string> words_of(const std::vector<std::string>& cells) {
+  std::vector<std::string> words;
+  for (const std::string& cell : cells) {
+    if (cell.rfind("word=", 0) == 0) words.push_back(cell.substr(5, cell.find(':') - 5));
+  }
+  return words;
+}
+
+// Titles, unit words and fractions that the rules would otherwise read in
+// another language are read in Italian.
+TEST(IppiScanner, ForeignWordsAreReadInItalian) {
+  const struct {
+    const char* input;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"Pr. Rossi", {"professor", "rossi"}},   {"Sr. Rossi", {"signor", "rossi"}},
+      {"Sr Rossi", {"signor", "rossi"}},       {"Sra Rossi", {"signora", "rossi"}},
+      {"Srta Rossi", {"signorina", "rossi"}},  {"Sres Rossi", {"signori", "rossi"}},
+      {"1 gal.", {"uno", "gallone"}},          {"5 gal.", {"cinque", "galloni"}},
+      {"1 in.", {"uno", "pollice"}},           {"5 in.", {"cinque", "pollici"}},
+      {"1 fr.", {"un", "franco"}},             {"5 fr.", {"cinque", "franchi"}},
+      {"1/2", {"un", "mezzo"}},                {"3/2", {"tre", "mezzi"}},
+      {"1/3", {"un", "terzo"}},                {"2/3", {"due", "terzi"}},
+      {"1/4", {"un", "quarto"}},               {"3/4", {"tre", "quarti"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(words_of(ippi_test::scan(c.input)), c.words) << c.input;
+}
+
 // The reading-style switches open the rule list: they set the reading mode,
 // hold their word's place with a placeholder, and \S chooses the spelling
 // conditions.
