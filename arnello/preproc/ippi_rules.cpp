@@ -83,6 +83,26 @@ NumberBeforeWord split_number_and_word(const char* match, const char* number) {
   return split;
 }
 
+// A number before a word ("3 sedie", "1,5 km"): a final one takes the form
+// of the word's class, and a decimal number reads "de" after its decimals.
+// Keeps the number: the word is scanned again after it.
+int number_before_word(PpxContext* ctx, const char* text, int length, bool decimal) {
+  const std::string match(text, static_cast<size_t>(length));
+  IppiReading reading;
+  const char* number = read_sign(reading.out, match.c_str());
+  const NumberBeforeWord split = split_number_and_word(match.c_str(), number);
+  if (decimal) {
+    ctx->number_is_one = 0;
+    ippi_read_decimal(reading.out, split.number, split.word_class, true, '.');
+  } else {
+    ctx->number_is_one = ucs_is_one(split.number, ',') ? 1 : 0;
+    ippi_read_cardinal(reading.out, split.number, split.word_class);
+  }
+  ippi_send(ctx, "_CARDINAL_", reading.text);
+  ctx->after_abbreviation = 0;
+  return split.end;
+}
+
 }  // namespace
 
 int ippi_close(PpxContext* ctx, const char* text, int length) {
@@ -232,15 +252,7 @@ void ippi_decimal(PpxContext* ctx, const char* text, int length) {
 }
 
 int ippi_decimal_before_word(PpxContext* ctx, const char* text, int length) {
-  const std::string match(text, static_cast<size_t>(length));
-  IppiReading reading;
-  const char* number = read_sign(reading.out, match.c_str());
-  const NumberBeforeWord split = split_number_and_word(match.c_str(), number);
-  ctx->number_is_one = 0;
-  ippi_read_decimal(reading.out, split.number, split.word_class, true, '.');
-  ippi_send(ctx, "_CARDINAL_", reading.text);
-  ctx->after_abbreviation = 0;
-  return split.end;
+  return number_before_word(ctx, text, length, true);
 }
 
 void ippi_cardinal(PpxContext* ctx, const char* text, int length) {
@@ -255,15 +267,7 @@ void ippi_cardinal(PpxContext* ctx, const char* text, int length) {
 }
 
 int ippi_cardinal_before_word(PpxContext* ctx, const char* text, int length) {
-  const std::string match(text, static_cast<size_t>(length));
-  IppiReading reading;
-  const char* number = read_sign(reading.out, match.c_str());
-  const NumberBeforeWord split = split_number_and_word(match.c_str(), number);
-  ctx->number_is_one = ucs_is_one(split.number, ',') ? 1 : 0;
-  ippi_read_cardinal(reading.out, split.number, split.word_class);
-  ippi_send(ctx, "_CARDINAL_", reading.text);
-  ctx->after_abbreviation = 0;
-  return split.end;
+  return number_before_word(ctx, text, length, false);
 }
 
 void ippi_spelled_digits(PpxContext* ctx, const char* text, int length) {
