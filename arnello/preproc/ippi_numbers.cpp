@@ -125,18 +125,16 @@ void apply_class(IppiText& out, size_t from, const std::string& digits, int word
   }
 }
 
-// Writes body into out with room kept for closing characters after it;
-// when it does not fit whole, the digits one by one (flags) as far as they
-// fit instead.
+// Writes body into out; when it does not fit whole, the digits one by one
+// (flags) as far as they fit instead.
 template <class Body>
-int fitting(IppiText& out, size_t closing, const std::string& digits, int flags, Body body) {
+int fitting(IppiText& out, const std::string& digits, int flags, Body body) {
   const size_t mark = out.size();
-  IppiText whole = out.reserving(closing);
+  IppiText whole = out.reserving(0);
   const int pieces = body(whole);
   if (!whole.refused()) return pieces;
   out.truncate(mark);
-  IppiText by_digit = out.reserving(closing);
-  return ippi_read_digits(by_digit, digits.c_str(), static_cast<int>(digits.size()), flags);
+  return ippi_read_digits(out, digits.c_str(), static_cast<int>(digits.size()), flags);
 }
 
 }  // namespace
@@ -205,7 +203,8 @@ int ippi_read_cardinal(IppiText& out, const char* text, int word_class, bool wit
   IppiText number = out.reserving(with_de ? 3 : 0);
   const size_t body_start = out.size();
   int pieces = number.group("(FW ", [&](IppiText& inner) {
-    const int words = fitting(inner, 0, digits, kIppiZeroInString, [&](IppiText& body) { return number_body(body, digits); });
+    const int words =
+        fitting(inner, digits, kIppiZeroInString, [&](IppiText& body) { return number_body(body, digits); });
     apply_class(inner, body_start, digits, word_class);
     return words;
   });
@@ -214,7 +213,9 @@ int ippi_read_cardinal(IppiText& out, const char* text, int word_class, bool wit
 }
 
 int ippi_read_digit_group(IppiText& out, const char* text) {
-  return out.group("(FW ", [&](IppiText& inner) { return ucs_append_digit_names(inner.data(), inner.writable_cap(), text, ippi_digit_names); });
+  return out.group("(FW ", [&](IppiText& inner) {
+    return ucs_append_digit_names(inner.data(), inner.writable_cap(), text, ippi_digit_names);
+  });
 }
 
 int ippi_read_digits(IppiText& out, const char* digits, int length, int flags) {
@@ -250,7 +251,7 @@ int ippi_ordinal_stem(IppiText& out, const char* text, char ending) {
   } else if (all_zeros(digits.c_str(), static_cast<int>(digits.size()))) {
     pieces = stem.piece(ippi_ordinal_stems[0]);
   } else {
-    pieces = fitting(stem, 0, digits, kIppiZeroInString | kIppiLastAsOrdinal, [&](IppiText& body) {
+    pieces = fitting(stem, digits, kIppiZeroInString | kIppiLastAsOrdinal, [&](IppiText& body) {
       return ippi_number_words(body, digits.c_str(), static_cast<int>(digits.size()), true);
     });
   }
