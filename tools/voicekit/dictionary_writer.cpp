@@ -176,14 +176,7 @@ class DictionaryWriter {
     t += "INTEL\n" + files_.rules + "\n" + files_.access + "\n";
     for (size_t p = 0; p < files_.segmentation.size(); ++p) t += files_.segmentation[p] + "\n" + files_.signal[p] + "\n";
     if (d_.coding == Coding::Frames) t += files_.codec.front() + "\n";  // the frame form's third name
-    t += "PHONEMES\n";
-    for (const Phone& ph : d_.phones) {
-      char line[128];
-      std::snprintf(line, sizeof line, " %s %s %d %g\n", phone_type_word(ph.type), phone_class_word(ph.phone_class),
-                    ph.number, static_cast<double>(ph.weight));
-      t += ph.label + line;
-    }
-    return t;
+    return t + "PHONEMES\n" + phone_list_text(d_.phones);
   }
 
   std::string access_table() const {
@@ -270,6 +263,17 @@ int16_t phone_class_of_word(const std::string& word) {
   for (int16_t c = 1; c <= 12; ++c)
     if (word == kClassWords[c - 1]) return c;
   return 0;
+}
+
+std::string phone_list_text(const std::vector<Phone>& phones) {
+  std::string t;
+  for (const Phone& ph : phones) {
+    char line[128];
+    std::snprintf(line, sizeof line, " %s %s %d %g\n", phone_type_word(ph.type), phone_class_word(ph.phone_class),
+                  ph.number, static_cast<double>(ph.weight));
+    t += ph.label + line;
+  }
+  return t;
 }
 
 DictionaryFiles dictionary_files(const Dictionary& d) {

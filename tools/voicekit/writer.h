@@ -72,6 +72,10 @@ struct DictionaryFiles {
 };
 DictionaryFiles dictionary_files(const Dictionary& dictionary);
 
+// The phone lines that end a descriptor after its "PHONEMES" line (label,
+// type word, class word, number, weight), one per phone.
+std::string phone_list_text(const std::vector<Phone>& phones);
+
 // Writes the dictionary files alone into folder (created when missing).
 // The refusals go to the report; false when nothing could be written.
 bool write_dictionary(const Dictionary& dictionary, const std::string& folder, Report* report);
