@@ -1,0 +1,96 @@
+// The unit-selection bench: synthetic voices written by the usvoice writer
+// into a temporary folder, and an engine instance whose SYN set runs
+// pro2pro, selection or both between a feeder, which writes scripted items,
+// and a recorder, which keeps the text form of every item written.
+//
+// Scripts are text, one item a line ("#" begins a comment):
+//   PHO name A [B] [: d dA dB]...   SYC_PHO with its points (B 0 when left out)
+//   SIL ms | FLUSH | NIP | STRESS v | NOP
+//   VOX voice                       SYC_VOX of a voice named in the table
+//   SGM unit value                  SYC_SGM of (unit << 16) | value
+//   HLP key=value ...               SYC_YYY_HLP (word synchro punct eos tag
+//                                   xsc bracket comment, proso ucase uctag);
+//                                   "_" in a value stands for a blank
+//   ML a b text                     SYC_MULTI_LAYER with flag bytes A and B
+//                                   (hexadecimal) and a text (may be empty)
+//   WORD text [proso] [tag]         a word record of SYC_MULTI_LAYER
+//   PRESEL v | SELECT v             SYC_PRE_SELECT, SYC_SELECT
+//   COST b b b ...                  SYC_COST_FCT with these payload bytes
+//   ITEM kind value                 any item without payload
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "global/syc/sykimpl.h"
+#include "tests/tools/support/temp_dir.h"
+#include "tools/usvoice/description.h"
+
+namespace us_test {
+
+// A voice of the table, written from a checked-in description.
+struct Voice {
+  std::string name;         // in the voice table
+  std::string description;  // under tools/usvoice/voices: "us_diphone.txt"
+  std::string coding = "HNM";  // coding field ("HNM.-.1.100.1.1430" ...)
+  std::string rules = "-";     // concatenation-rule field
+  std::string dictionary;      // dictionary name ("": the description's)
+  std::function<void(kvx::usvoice::Description&)> edit;  // changes before writing
+};
+
+// One scripted item; voice: the voice name of a SYC_VOX.
+struct Item {
+  int16_t kind = SYC_NULL;
+  int32_t value = 0;
+  std::string payload;
+  std::string voice;
+};
+
+// The items of a script; throws std::invalid_argument on a bad line.
+std::vector<Item> parse_script(const std::string& text);
+// A SYC_PHO payload.
+std::string pho_payload(const std::string& name, int a, int b, const std::vector<std::array<int, 3>>& points);
+
+// Reads a checked-in description (throws std::runtime_error).
+kvx::usvoice::Description description(const std::string& file);
+
+struct Options {
+  std::string modules = "selection";  // the SYN set's modules
+  std::string vox;                    // the vox line ("" : every voice, the first main)
+  std::string prm;                    // the modules' options
+  bool keep_items = true;             // keep the text form of the items written
+  // Called with the first SYN task when the feeder has written this many
+  // items (-1: never), with the interrupt's code and voice word.
+  int interrupt_after = -1;
+  int interrupt_code = 0;
+  int32_t interrupt_voice = -1;
+  int32_t interrupt_result = 0;       // filled: the interrupt's result
+  int32_t interrupt_voice_out = 0;    // filled: the voice word after it
+  // Folder work after the voices are written (files removed or cut ...).
+  std::function<void(const kvx::test::TempDir&)> prepare;
+};
+
+struct Result {
+  bool started = false;
+  std::vector<std::string> items;  // "KIND rest" of each item written, the FIN last
+  size_t item_count = 0;
+  std::string log;                 // the engine's messages
+  std::string folder;              // where the voices were (gone after the run)
+};
+
+Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Options options = {});
+Result run(const std::vector<Voice>& voices, const std::string& script, Options options = {});
+
+// The lines of a result joined with newlines.
+std::string joined(const std::vector<std::string>& lines);
+// The items of a result whose text starts with the prefix.
+std::vector<std::string> starting(const Result& r, const std::string& prefix);
+
+// The test registry: feeder, pro2pro, selection, recorder.
+const SycModuleDesc* registry();
+int registry_rows();
+
+}  // namespace us_test
