@@ -49,12 +49,18 @@ class RulePass {
     }
     for (size_t i = static_cast<size_t>(m_n); i < m_area.size(); ++i) m_out.push_back(m_area[i]);
     for (P2pNode* node : m_out) {
-      if (node->phone >= m_env.phones->count) {
-        SycMsg(m_env.engine, SYC_LVL_ATTENTION,
-               " Le phoneme externe suivant %d n'a pas ete transforme par des reglesen phoneme appartenant au dico ",
-               node->phone);
-        node->phone = 0;
+      if (node->phone < m_env.phones->count) continue;
+      SycMsg(m_env.engine, SYC_LVL_ATTENTION,
+             " Le phoneme externe suivant %d n'a pas ete transforme par des reglesen phoneme appartenant au dico ",
+             node->phone);
+      // It goes out as the voice's phone 0, under that phone's name.
+      node->phone = 0;
+      if (!node->owns()) {
+        PhoBlock copy = pho_copy(node->payload);
+        if (!copy) return fail_memory(m_env, __LINE__);
+        node->own(std::move(copy));
       }
+      node->payload.set_label(m_env.phones->labels[0]);
     }
     m_area.swap(m_out);
     return static_cast<int>(m_area.size()) - 1;

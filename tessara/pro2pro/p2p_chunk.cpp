@@ -125,6 +125,9 @@ int P2pChunker::flush() {
     // Every range holds at least its first item.
     if (end <= start) end = start + 1;
     if (nothing) {
+      // Leading pauses of a range without phonemes open the next chunk.
+      m_running_pause += m_lead_pause;
+      m_lead_pause = 0;
       skip_range(start, end);
     } else if (emit_range(start, end) == 0) {
       result = 0;
@@ -279,7 +282,7 @@ int P2pChunker::extend_chunk(int i, bool after_sil, bool text_not_empty) {
       m_words += punct + " ";
     }
   }
-  if (end <= i || !text_not_empty || !is_pause_phoneme(m_input[static_cast<size_t>(end - 1)])) return end;
+  if (end < 1 || !text_not_empty || !is_pause_phoneme(m_input[static_cast<size_t>(end - 1)])) return end;
   // A pause phoneme closes the chunk: it opens the next one after a
   // SYC_SIL, else a short SYC_SIL goes before it.
   if (after_sil) return end - 1;

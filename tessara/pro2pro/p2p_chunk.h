@@ -87,6 +87,7 @@ class P2pChunker {
   size_t emit_pause_run(size_t i);
   void close_syllable();
   void add_pending(SycItem item);
+  void pass_in_place(SycItem item);
   SycItem make_pho_item(const P2pNode& node);
   void align(const char* letters);
   bool transcription_used_up() const;

@@ -104,6 +104,17 @@ void P2pChunker::add_pending(SycItem item) {
   m_pending.push_back(item);
 }
 
+// An item passed on among the phonemes: behind those of the syllable being
+// built, so that it keeps its place.
+void P2pChunker::pass_in_place(SycItem item) {
+  if (m_pending.empty()) {
+    SycPut(m_task, &item);
+    SycRelease(m_task, &item);
+  } else {
+    add_pending(item);
+  }
+}
+
 void P2pChunker::close_syllable() {
   if (m_pending.empty() && m_syllable.empty()) return;
   const bool layers = m_voice.multi_layer && !m_command_group;
@@ -380,7 +391,7 @@ int P2pChunker::emit_chunk() {
           SycRelease(m_task, &w.item);
           m_syllable_break = true;
         } else {
-          SycPut(m_task, &w.item);
+          pass_in_place(w.item);
         }
         break;
       case SYC_MULTI_LAYER: {
@@ -400,8 +411,7 @@ int P2pChunker::emit_chunk() {
       case SYC_NOP:
         break;
       default:
-        SycPut(m_task, &w.item);
-        SycRelease(m_task, &w.item);
+        pass_in_place(w.item);
         break;
     }
     w.item = SycItemMake(SYC_NOP, 0);

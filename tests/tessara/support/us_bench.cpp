@@ -1,6 +1,9 @@
 #include "tests/tessara/support/us_bench.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -108,9 +111,7 @@ void rec_step(SycTask* task) {
   if (feed().options->keep_items) {
     const char* text = item_to_text(task->engine, item, 1, 1);
     // Layer records keep their indentation, which tells the layers apart.
-    std::string line = item.kind == SYC_MULTI_LAYER ? std::string("ML") + text : compact(text);
-    line.erase(line.find_last_not_of(' ') + 1);
-    recorded().items.push_back(line);
+    recorded().items.push_back(item.kind == SYC_MULTI_LAYER ? std::string("ML") + text : compact(text));
   }
   SycRelease(task, &item);
   if (item.kind == SYC_FIN) SycPutFin(task, SycItemValue(item));
@@ -330,6 +331,31 @@ std::vector<std::string> starting(const Result& r, const std::string& prefix) {
   for (const std::string& item : r.items)
     if (item.rfind(prefix, 0) == 0) out.push_back(item);
   return out;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string golden_difference(const std::string& path, const std::string& text) {
+  if (std::getenv("KVX_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(path, std::ios::binary) << text;
+    return "";
+  }
+  const std::string expected = read_file(path);
+  if (expected == text) return "";
+  std::istringstream want(expected), got(text);
+  std::string a, b;
+  for (int line = 1;; ++line) {
+    const bool more_a = static_cast<bool>(std::getline(want, a));
+    const bool more_b = static_cast<bool>(std::getline(got, b));
+    if (!more_a && !more_b) break;
+    if (!more_a || !more_b || a != b)
+      return path + ":" + std::to_string(line) + ": expected \"" + (more_a ? a : "<end>") + "\", got \"" +
+             (more_b ? b : "<end>") + "\"\n--- whole output:\n" + text;
+  }
+  return path + ": differs";
 }
 
 const SycModuleDesc* registry() {

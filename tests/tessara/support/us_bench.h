@@ -89,6 +89,13 @@ std::string joined(const std::vector<std::string>& lines);
 // The items of a result whose text starts with the prefix.
 std::vector<std::string> starting(const Result& r, const std::string& prefix);
 
+// Compares text with a golden file; with KVX_UPDATE_GOLDEN set in the
+// environment the file is written instead. "" when they agree, else what
+// differs.
+std::string golden_difference(const std::string& path, const std::string& text);
+// The text of a file ("" when it cannot be read).
+std::string read_file(const std::string& path);
+
 // The test registry: feeder, pro2pro, selection, recorder.
 const SycModuleDesc* registry();
 int registry_rows();
