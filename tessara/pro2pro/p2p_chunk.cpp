@@ -156,7 +156,7 @@ void P2pChunker::skip_range(int start, int end) {
                (item.kind == SYC_SGM && p2p_sgm_unit(item) <= kMarkUnitMax)) {
       SycRelease(m_task, &item);
     } else {
-      SycPut(m_task, &item);
+      put(item);
     }
   }
 }

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr int kSyllableBreakUnit = SYC_SGM_SLB;
+constexpr int kOutputMargin = 8;  // items of room kept in the output ring
 constexpr int kRecordText = 1000;  // bytes of text a layer record carries
 constexpr int kTextItemExtra = 22;
 constexpr int kWordItemExtra = 20;
@@ -44,7 +45,12 @@ T lower_half(T v) {
 }  // namespace
 
 void P2pChunker::put(SycItem item) {
-  if (item.kind != SYC_NULL) SycPut(m_task, &item);
+  if (item.kind == SYC_NULL) return;
+  // A chunk may write more items than the output ring holds: when it is
+  // nearly full, the next task reads what waits.
+  const int room = SycPutRoom(m_task, nullptr);
+  if (room >= 0 && room < kOutputMargin) SykPass(m_task);
+  SycPut(m_task, &item);
 }
 
 void P2pChunker::emit_text_record(uint8_t flags_a, uint8_t flags_b, const char* text) {
@@ -98,7 +104,7 @@ void P2pChunker::add_pending(SycItem item) {
   if (item.kind == SYC_NULL) return;
   // A syllable longer than the pending list sends its items out early.
   if (m_pending.size() >= static_cast<size_t>(P2P_PENDING_CAPACITY)) {
-    for (SycItem& p : m_pending) SycPut(m_task, &p);
+    for (SycItem& p : m_pending) put(p);
     m_pending.clear();
   }
   m_pending.push_back(item);
@@ -108,8 +114,7 @@ void P2pChunker::add_pending(SycItem item) {
 // built, so that it keeps its place.
 void P2pChunker::pass_in_place(SycItem item) {
   if (m_pending.empty()) {
-    SycPut(m_task, &item);
-    SycRelease(m_task, &item);
+    put(item);
   } else {
     add_pending(item);
   }
@@ -119,7 +124,7 @@ void P2pChunker::close_syllable() {
   if (m_pending.empty() && m_syllable.empty()) return;
   const bool layers = m_voice.multi_layer && !m_command_group;
   if (layers) emit_text_record(0, ML_B_SYLL_BEGIN, m_syllable.c_str());
-  for (SycItem& p : m_pending) SycPut(m_task, &p);
+  for (SycItem& p : m_pending) put(p);
   if (layers) emit_syllable_end(m_stress);
   m_syllable.clear();
   m_pending.clear();
@@ -285,7 +290,7 @@ size_t P2pChunker::emit_pause_run(size_t i) {
   const bool layers = m_voice.multi_layer;
   if (m_command_group && layers) {
     emit_syllable_end(0);
-    yyy_ml_put_word_end(m_task, &m_record, "");
+    put(yyy_ml_word_end(m_task, &m_record, "", 0));
     if (m_chunk_open) {
       put(yyy_ml_chunk_end(m_task, &m_record, "", 0));
       put(yyy_ml_chunk_begin(m_task, &m_record, -1, 0));
@@ -359,7 +364,7 @@ int P2pChunker::emit_chunk() {
         emit_phoneme(w);
         if (transcription_used_up()) {
           close_syllable();
-          if (m_voice.multi_layer) yyy_ml_put_word_end(m_task, &m_record, m_word.c_str());
+          if (m_voice.multi_layer) put(yyy_ml_word_end(m_task, &m_record, m_word.c_str(), 0));
           if (m_chunk_open) {
             if (m_voice.multi_layer) put(yyy_ml_chunk_end(m_task, &m_record, "", 0));
             m_chunk_open = false;
@@ -404,8 +409,11 @@ int P2pChunker::emit_chunk() {
             continue;
           }
         }
-        if (m_voice.multi_layer) SycPut(m_task, &w.item);
-        SycRelease(m_task, &w.item);
+        if (m_voice.multi_layer) {
+          put(w.item);
+        } else {
+          SycRelease(m_task, &w.item);
+        }
         break;
       }
       case SYC_NOP:

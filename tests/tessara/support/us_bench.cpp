@@ -26,7 +26,9 @@ constexpr size_t kBatch = 200;  // items the feeder writes per turn
 
 struct Feed {
   const std::vector<Item>* script = nullptr;
-  Options* options = nullptr;
+  const Options* options = nullptr;
+  int32_t interrupt_result = 0;
+  int32_t interrupt_voice = 0;
   size_t next = 0;
   bool interrupted = false;
 };
@@ -56,12 +58,12 @@ SycTask* first_syn_task(SycProcess* engine) { return engine->sets[SYC_SET_SYN].c
 
 void feed_step(SycTask* task) {
   Feed& f = feed();
-  Options& o = *f.options;
+  const Options& o = *f.options;
   if (!f.interrupted && o.interrupt_after >= 0 && f.next >= static_cast<size_t>(o.interrupt_after)) {
     SycTask* target = first_syn_task(task->engine);
     int32_t voice = o.interrupt_voice;
-    o.interrupt_result = target->module->intr(target, o.interrupt_code, &voice);
-    o.interrupt_voice_out = voice;
+    f.interrupt_result = target->module->intr(target, o.interrupt_code, &voice);
+    f.interrupt_voice = voice;
     f.interrupted = true;
   }
   if (f.next >= f.script->size()) {
@@ -296,7 +298,7 @@ Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Op
   if (!options.prm.empty()) syn += "prm " + options.prm + "\n";
   dir.write("canaux.dsc", "PROCES us\nIN\nmdl feed\n" + vox + syn + "OUT\nmdl rec\ni/o null\n" + vox);
 
-  feed() = Feed{&script, &options, 0, false};
+  feed() = Feed{&script, &options, 0, 0, 0, false};
   recorded() = Recorded{};
   std::vector<std::string> args = {"engine", "-r", dir.file("rsrc.dsc"), "-v", dir.file("voix.dsc"),
                                    "-c", dir.file("canaux.dsc"), "-e", dir.file("engine.log")};
@@ -313,6 +315,8 @@ Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Op
   result.items = std::move(recorded().items);
   result.item_count = recorded().count;
   result.folder = dir.path().string();
+  result.interrupt_result = feed().interrupt_result;
+  result.interrupt_voice = feed().interrupt_voice;
   return result;
 }
 

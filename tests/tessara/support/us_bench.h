@@ -67,8 +67,6 @@ struct Options {
   int interrupt_after = -1;
   int interrupt_code = 0;
   int32_t interrupt_voice = -1;
-  int32_t interrupt_result = 0;       // filled: the interrupt's result
-  int32_t interrupt_voice_out = 0;    // filled: the voice word after it
   // Folder work after the voices are written (files removed or cut ...).
   std::function<void(const kvx::test::TempDir&)> prepare;
 };
@@ -79,6 +77,8 @@ struct Result {
   size_t item_count = 0;
   std::string log;                 // the engine's messages
   std::string folder;              // where the voices were (gone after the run)
+  int32_t interrupt_result = 0;    // the interrupt's result
+  int32_t interrupt_voice = 0;     // the voice word after it
 };
 
 Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Options options = {});
