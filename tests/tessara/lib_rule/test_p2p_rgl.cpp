@@ -126,7 +126,9 @@ TEST_P(P2pRulePass, Rewrites) {
     EXPECT_EQ(chunk.labels(), c.output) << f.messages();
     EXPECT_GE(last, -1);
   }
-  if (c.message[0] != '\0') EXPECT_TRUE(f.said(c.message)) << f.messages();
+  if (c.message[0] != 0) {
+    EXPECT_TRUE(f.said(c.message)) << f.messages();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, P2pRulePass, ::testing::ValuesIn(pass_cases()),

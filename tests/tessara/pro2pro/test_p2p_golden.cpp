@@ -61,7 +61,9 @@ TEST_P(P2pGolden, MatchesItsGoldenFile) {
   const Result r = us_test::run(c.voices, us_test::read_file(base + ".txt"), o);
   ASSERT_TRUE(r.started) << r.log;
   EXPECT_EQ(us_test::golden_difference(base + ".golden", us_test::joined(r.items)), "") << r.log;
-  if (c.must_say[0] != '\0') EXPECT_NE(r.log.find(c.must_say), std::string::npos) << r.log;
+  if (c.must_say[0] != 0) {
+    EXPECT_NE(r.log.find(c.must_say), std::string::npos) << r.log;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, P2pGolden, ::testing::ValuesIn(cases()),

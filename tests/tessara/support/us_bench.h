@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "global/syc/sykimpl.h"
@@ -33,11 +34,16 @@ namespace us_test {
 
 // A voice of the table, written from a checked-in description.
 struct Voice {
+  Voice(std::string voice, std::string file, std::string coding_field = "HNM", std::string rule_field = "-",
+        std::string dictionary_name = "")
+      : name(std::move(voice)), description(std::move(file)), coding(std::move(coding_field)),
+        rules(std::move(rule_field)), dictionary(std::move(dictionary_name)) {}
+
   std::string name;         // in the voice table
   std::string description;  // under tools/usvoice/voices: "us_diphone.txt"
-  std::string coding = "HNM";  // coding field ("HNM.-.1.100.1.1430" ...)
-  std::string rules = "-";     // concatenation-rule field
-  std::string dictionary;      // dictionary name ("": the description's)
+  std::string coding;       // coding field ("HNM", "HNM.-.1.100.1.1430" ...)
+  std::string rules;        // concatenation-rule field ("-": the descriptor's)
+  std::string dictionary;   // dictionary name ("": the description's)
   std::function<void(kvx::usvoice::Description&)> edit;  // changes before writing
 };
 
