@@ -154,10 +154,9 @@ class Parser {
     p.label = w[1];
     if (p.label.empty() || p.label.size() > 2) return fail("a phone label has one or two characters");
     if (m_d.phone(p.label) >= 0) return fail("phone '" + p.label + "' given twice");
-    p.type = w[2] == "VO" ? PHONE_TYPE_VOWEL : w[2] == "CO" ? PHONE_TYPE_CONSONANT : PHONE_TYPE_OTHER;
-    p.phone_class = 0;
-    for (int c = 0; c < 12; ++c)
-      if (w[3] == voicekit::kPhoneClassWords[c]) p.phone_class = static_cast<int16_t>(c + 1);
+    p.type = voicekit::phone_type_of_word(w[2]);
+    if (p.type == 0) return fail("unknown phone type '" + w[2] + "'");
+    p.phone_class = voicekit::phone_class_of_word(w[3]);
     if (p.phone_class == 0) return fail("unknown phone class '" + w[3] + "'");
     p.number = static_cast<int16_t>(m_d.phones.size());
     if (w.size() == 5) {

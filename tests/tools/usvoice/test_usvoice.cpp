@@ -95,6 +95,8 @@ TEST(UsVoice, RefusedDescriptions) {
       {"UnknownType", "type TRIPHONE\n", "unknown unit type 'TRIPHONE'"},
       {"UnknownPhone", "phone a VO LI\ndiphone a zz\n", "unknown phone 'zz'"},
       {"LongLabel", "phone abc VO LI\n", "a phone label has one or two characters"},
+      {"UnknownPhoneType", "phone a XX LI\n", "unknown phone type 'XX'"},
+      {"UnknownPhoneClass", "phone a VO XX\n", "unknown phone class 'XX'"},
       {"PhoneTwice", "phone a VO LI\nphone a CO PS\n", "phone 'a' given twice"},
       {"OpenBlock", "dictionary x\nrules\nUNITES\n", "the description ends inside a block"},
   };
