@@ -23,22 +23,23 @@
 //     static constexpr const char* kSource = "thamwick3/tagger/syc_tag";
 //     static constexpr const char* kIntrMessage = "Interruption requete %s\n";
 //     static constexpr const char* kOtherCode = "not handled";
-//     int read_helper(SycTask*, SycItem*, cell*);   // unpacks a helper record
-//     void put_helper(SycTask*, cell*);             // writes a helper cell
 //     bool process(ItemStock<TagPolicy>&);          // the block's work; true when done
 //   };
 //
-// LngStockHooks gives the defaults of the optional hooks (consume, reset).
+// LngStockHooks gives the defaults of the optional hooks (consume,
+// read_helper, put_helper, reset).
 //
 // The helper records are unpacked and packed by the rule pre-processing
-// runtime's yyy_hlp_read and yyy_hlp_put; a member's read_helper and
-// put_helper call them (exsc writes each cell twice, kind 84 then 19).
+// runtime's yyy_hlp_read and yyy_hlp_put, which the default hooks call; a
+// member adds to them (etag converts the texts it read, exsc writes each
+// cell twice, kind 84 then 19).
 #pragma once
 
 #include <cstdint>
 #include <new>
 
 #include "global/appl/vox.h"
+#include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "global/libtarch/cell.h"
 #include "global/syc/sykimpl.h"
 
@@ -69,6 +70,10 @@ struct LngStockHooks {
   // Takes an item out of the stream before it is stocked (etag: user
   // exceptions); true when the item was used up.
   bool consume(Stock&, SycItem&) { return false; }
+  // Unpacks the current helper record into a free cell.
+  int read_helper(SycTask* task, SycItem* item, cell* c) { return yyy_hlp_read(task, item, c); }
+  // Packs a helper cell and writes it as a helper record.
+  void put_helper(SycTask* task, cell* c) { yyy_hlp_put(task, c, SYC_LNGST); }
   // Called by a reset after the stock was emptied.
   void reset(Stock&) {}
 };
@@ -113,19 +118,7 @@ class ItemStock {
   // The run loop.
   static int exec(SycTask* task) {
     auto* stock = static_cast<ItemStock*>(SycData(task));
-    for (;;) {
-      switch (const int verdict = SykGo(task->engine, task)) {
-        case SYK_GO_ITEM: stock->step(); break;
-        case SYK_GO_PASS: SykPass(task); break;
-        case SYK_GO_END: return SykEnd(task);
-        default:
-          (void)verdict;
-          SycMsgWhere(task, Policy::kSource, __LINE__);
-          SycMsg(task->engine, SYC_LVL_PERTE, "Unknown SykGo return value \n");
-          SycPutFin(task, 48);
-          break;
-      }
-    }
+    return syc::RunTurn(task, Policy::kSource, [stock] { stock->step(); });
   }
 
   static int intr(SycTask* task, int code, void* argument) {

@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "tests/global/syc/syc_test_engine.h"
 #include "thamwick3/common/item_stock.h"
 
 namespace {
 
-inline constexpr char kWordKey[] = "word";
-
-// The test member: a helper record's payload is its word; processing a
-// block upper-cases its words.
+// The test member: helper records go in and out through the default hooks;
+// processing a block upper-cases its words.
 struct TestPolicy : LngStockHooks<ItemStock<TestPolicy>> {
   static constexpr int kCells = 500;
   static constexpr int kStockLimit = 500;
@@ -32,27 +31,14 @@ struct TestPolicy : LngStockHooks<ItemStock<TestPolicy>> {
   int blocks = 0;
   int resets = 0;
 
-  int read_helper(SycTask* task, SycItem*, cell* c) {
-    char word[64] = "";
-    const int n = SycRead(task, word, sizeof word - 1);
-    word[n > 0 ? n : 0] = '\0';
-    cell_pset(kWordKey, word, c);
-    return 0;
-  }
-  void put_helper(SycTask* task, cell* c) {
-    const char* word = cell_pget(kWordKey, c);
-    SycItem item{SYC_LNGST, static_cast<int16_t>(std::strlen(word)), 0};
-    if (SycTake(task, &item) > 0) std::memcpy(SycItemPayload(item), word, std::strlen(word));
-    SycPut(task, &item);
-  }
   bool process(ItemStock<TestPolicy>& stock) {
     ++blocks;
     for (int i = 0; i < stock.count(); ++i) {
       cell* c = stock.block_cell(i);
       if (stock_is_placeholder(c)) continue;
-      std::string word = cell_pget(kWordKey, c);
+      std::string word = cell_pget(Lng_HLP_word, c);
       for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      cell_pset(kWordKey, word.c_str(), c);
+      cell_pset(Lng_HLP_word, word.c_str(), c);
     }
     return true;
   }
@@ -91,13 +77,17 @@ class ItemStockTest : public ::testing::Test {
     ASSERT_NE(stock, nullptr);
   }
 
+  // A helper record holding a word; "" writes a record of length 0.
   void word(const std::string& text) {
-    SycItem item{SYC_LNGST, static_cast<int16_t>(text.size()), 0};
-    if (!text.empty()) {
-      ASSERT_GT(SycTake(feeder, &item), 0);
-      std::memcpy(SycItemPayload(item), text.data(), text.size());
+    if (text.empty()) {
+      SycItem item{SYC_LNGST, 0, 0};
+      SycPut(feeder, &item);
+      return;
     }
-    SycPut(feeder, &item);
+    cell* c = cell_new();
+    cell_pset(Lng_HLP_word, text.c_str(), c);
+    yyy_hlp_put(feeder, c, SYC_LNGST);
+    cell_free(c);
   }
   void item(int16_t kind, int32_t value) {
     SycItem i = SycItemMake(kind, value);
@@ -119,10 +109,16 @@ class ItemStockTest : public ::testing::Test {
   std::vector<std::string> out() {
     std::vector<std::string> got;
     for (SycItem i = SycGet(collector); i.kind != SYC_NULL; i = SycGet(collector)) {
-      if (i.kind == SYC_LNGST || i.kind == SYC_TXT) {
+      if (i.kind == SYC_LNGST) {
+        cell* c = cell_new();
+        yyy_hlp_read(collector, &i, c);
+        const char* word = cell_pget(Lng_HLP_word, c);
+        got.push_back(std::string("w:") + (word != nullptr ? word : ""));
+        cell_free(c);
+      } else if (i.kind == SYC_TXT) {
         std::string text(static_cast<size_t>(SycItemSize(i)), '\0');
         SycRead(collector, text.data(), static_cast<int>(text.size()));
-        got.push_back((i.kind == SYC_LNGST ? "w:" : "t:") + text);
+        got.push_back("t:" + text);
       } else {
         got.push_back(std::to_string(i.kind) + ":" + std::to_string(SycItemValue(i)));
       }
