@@ -48,6 +48,11 @@ class LoadedLexicon {
   bool loaded() const { return m_ready && m_loaded; }
   SycProcess* engine() { return m_engine.get(); }
   const LexiconData& data() const { return m_data; }
+  // The four records (null for one that did not load).
+  const SycStad* range() const { return m_range; }
+  const SycStad* total() const { return m_total; }
+  const SycStad* blocks() const { return m_blocks; }
+  const SycStad* offsets() const { return m_offsets; }
   std::string messages() { return m_engine.messages(); }
 
   // lexicon_lookup through the four records.
