@@ -111,6 +111,7 @@ TEST_F(TagSteps, ContextualRulesAndTheFirstTag) {
       {"a symbol: $ SYM/$ then $", {"$", "5"}, "$ CD"},
       {"% and & through their rules", {"%", "&"}, "NN CC"},
       {"an unknown word after a number is CD", {"5", "blick"}, "CD CD"},
+      {"the possessive apostrophe after boys", {"the", "boys", "='", "dog"}, "DT NNS POS NN"},
   };
   for (const Case& c : cases) EXPECT_EQ(tagged(c.tokens), c.expected) << c.name;
 }
