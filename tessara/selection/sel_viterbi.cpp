@@ -27,7 +27,7 @@ struct Lattice {
 
 class Viterbi {
  public:
-  Viterbi(const SelSearch& s, SelTarget* const* P, int n) : m_s(s), m_v(*s.voice), m_P(P), m_n(n) {}
+  Viterbi(const SelSearch& s, SelTarget* const* P, int n) : m_v(*s.voice), m_P(P), m_n(n) {}
 
   // Builds the slots of the run; its end (the phoneme after its last).
   int build_slots() {
@@ -122,7 +122,6 @@ class Viterbi {
     t->request.description = unit.unit;
   }
 
-  const SelSearch& m_s;
   const SelVoiceView& m_v;
   SelTarget* const* m_P;
   int m_n;

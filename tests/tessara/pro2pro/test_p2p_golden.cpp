@@ -55,12 +55,10 @@ class P2pGolden : public ::testing::TestWithParam<GoldenCase> {};
 
 TEST_P(P2pGolden, MatchesItsGoldenFile) {
   const GoldenCase& c = GetParam();
-  const std::string base = std::string(KVX_TEST_DATA_DIR) + "/" + c.name;
   Options o;
   o.modules = c.modules;
-  const Result r = us_test::run(c.voices, us_test::read_file(base + ".txt"), o);
-  ASSERT_TRUE(r.started) << r.log;
-  EXPECT_EQ(us_test::golden_difference(base + ".golden", us_test::joined(r.items)), "") << r.log;
+  Result r;
+  EXPECT_EQ(us_test::golden_run(KVX_TEST_DATA_DIR, c.name, c.voices, o, &r), "") << r.log;
   if (c.must_say[0] != 0) {
     EXPECT_NE(r.log.find(c.must_say), std::string::npos) << r.log;
   }

@@ -164,4 +164,22 @@ TEST(P2pModule, LongStreamThroughBothModules) {
   EXPECT_GT(r.item_count, 10000u * 4);
 }
 
+TEST(P2pModule, ASyllableLongerThanThePendingListLosesNothing) {
+  // One word of 300 phonemes and no syllable mark: one syllable whose
+  // records and phonemes (over 900 items) go out early, in order.
+  std::string xsc, script;
+  for (int k = 0; k < 300; ++k) {
+    xsc += k % 2 ? "o" : "b";
+    script += std::string("PHO ") + (k % 2 ? "o" : "b") + " 100 : 30 0 0 : 30 0 0\n";
+  }
+  Options o = modules();
+  const Result r = run({Voice{"v1", "us_polyphone.txt"}}, "HLP word=long xsc=" + xsc + "\n" + script + "SIL 5\n", o);
+  ASSERT_TRUE(r.started) << r.log;
+  const std::vector<std::string> phonemes = starting(r, "SYC_PHO ");
+  ASSERT_EQ(phonemes.size(), 300u + 2u) << r.log;  // with the two pauses around the chunk
+  for (size_t k = 1; k + 1 < phonemes.size(); ++k)
+    EXPECT_EQ(phonemes[k].rfind(k % 2 ? "SYC_PHO b" : "SYC_PHO o", 0), 0u) << k;
+  EXPECT_EQ(starting(r, "ML                (phono=").size(), 300u + 1u);  // and the closing pause
+}
+
 }  // namespace

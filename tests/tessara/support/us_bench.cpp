@@ -362,6 +362,14 @@ std::string golden_difference(const std::string& path, const std::string& text) 
   return path + ": differs";
 }
 
+std::string golden_run(const std::string& folder, const std::string& name, const std::vector<Voice>& voices,
+                       Options options, Result* out) {
+  const std::string base = folder + "/" + name;
+  *out = run(voices, read_file(base + ".txt"), std::move(options));
+  if (!out->started) return name + ": the engine did not start";
+  return golden_difference(base + ".golden", joined(out->items));
+}
+
 const SycModuleDesc* registry() {
   int rows;
   return build(&rows);

@@ -99,6 +99,10 @@ std::vector<std::string> starting(const Result& r, const std::string& prefix);
 // environment the file is written instead. "" when they agree, else what
 // differs.
 std::string golden_difference(const std::string& path, const std::string& text);
+// Runs the script <folder>/<name>.txt and compares the item text with
+// <folder>/<name>.golden; "" when they agree. The run goes to *out.
+std::string golden_run(const std::string& folder, const std::string& name, const std::vector<Voice>& voices,
+                       Options options, Result* out);
 // The text of a file ("" when it cannot be read).
 std::string read_file(const std::string& path);
 
