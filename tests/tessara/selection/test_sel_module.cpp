@@ -211,4 +211,19 @@ TEST(SelModule, InterruptsClearAndReset) {
   EXPECT_EQ(starting(r, "SYC_VOX v1").size(), 2u) << joined(r.items);
 }
 
+TEST(SelModule, VoicesFoundInTheFolderOfItsOptions) {
+  // The voice's files moved to a folder that only -S names.
+  Options o;
+  o.prm = "-S {dir}/voices";
+  o.prepare = [](const kvx::test::TempDir& dir) {
+    std::filesystem::create_directory(dir.file("voices"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+      if (entry.is_regular_file()) std::filesystem::rename(entry.path(), dir.file("voices/" + entry.path().filename().string()));
+  };
+  const Result r = run({kDiphone}, phonemes(2) + "SIL 5\n", o);
+  ASSERT_TRUE(r.started) << r.log;
+  EXPECT_NE(r.log.find("\tdescript. de dicophone\t" + r.folder + "/voices/us_di.dsc"), std::string::npos) << r.log;
+  EXPECT_EQ(starting(r, "SYC_UAC_ID").size(), 1u);
+}
+
 }  // namespace

@@ -295,7 +295,12 @@ Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Op
   dir.write("rsrc.dsc", "Syc.Synthe.V2.DescDir = " + dir.path().string() + "\n");
   const std::string vox = "vox " + (options.vox.empty() ? names : options.vox) + "\n";
   std::string syn = "SYN\nmdl " + options.modules + "\n" + vox;
-  if (!options.prm.empty()) syn += "prm " + options.prm + "\n";
+  if (!options.prm.empty()) {
+    std::string prm = options.prm;
+    for (size_t at = prm.find("{dir}"); at != std::string::npos; at = prm.find("{dir}"))
+      prm.replace(at, 5, dir.path().string());
+    syn += "prm " + prm + "\n";
+  }
   dir.write("canaux.dsc", "PROCES us\nIN\nmdl feed\n" + vox + syn + "OUT\nmdl rec\ni/o null\n" + vox);
 
   feed() = Feed{&script, &options, 0, 0, 0, false};

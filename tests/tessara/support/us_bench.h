@@ -66,7 +66,7 @@ kvx::usvoice::Description description(const std::string& file);
 struct Options {
   std::string modules = "selection";  // the SYN set's modules
   std::string vox;                    // the vox line ("" : every voice, the first main)
-  std::string prm;                    // the modules' options
+  std::string prm;                    // the modules' options ("{dir}": the voices' folder)
   bool keep_items = true;             // keep the text form of the items written
   // Called with the first SYN task when the feeder has written this many
   // items (-1: never), with the interrupt's code and voice word.
