@@ -1,0 +1,65 @@
+// The Spanish number, date and money readers of the pre-processor.
+//
+// Each reader appends Spanish words, every word followed by one blank, to
+// the caller's output (capacity cap, terminator included) and returns the
+// number of words it added. Every reader stops adding before the output
+// reaches UCS_READING_BOUND (1020) characters, whatever it is given: a
+// digit run of any length, an amount, a date. Texts are Windows-1252.
+#pragma once
+
+#include <cstddef>
+
+// The gender a number is read in: alone ("uno"), before a feminine noun
+// ("una", "doscientas"), before a masculine noun ("un").
+enum SppsGender : int { SPPS_NEUTRAL = 0, SPPS_FEMININE = 1, SPPS_MASCULINE = 2 };
+
+// The digits of text as a cardinal (every "-" before the first digit reads
+// "menos"; no digit or only zeros read "cero"); with_de adds "de". Numbers
+// of more than 24 digits are read digit by digit.
+int spps_read_cardinal(char* out, size_t cap, const char* text, int gender, int with_de);
+// The digits of text as an ordinal (zeros before the first other digit
+// skipped; none left reads "cero"). Numbers of more than 24 digits are read
+// digit by digit.
+int spps_read_ordinal(char* out, size_t cap, const char* text, int plural, int feminine);
+
+// The gender of the noun word after a number: SPPS_NEUTRAL (not a noun, or
+// no ending tells), SPPS_FEMININE or SPPS_MASCULINE.
+int spps_noun_gender(const char* word);
+// A word as it is spoken: accented letters folded to the five Spanish
+// accented vowels, ligatures spelled out, apostrophes and dashes turned
+// into blanks (each one more word). spps_read_word is the word reader
+// handed to the text utilities.
+int spps_fold_word(char* out, size_t cap, const char* word);
+int spps_read_word(char* out, size_t cap, const char* word);
+// True for "ATB" and for words with a run of three equal vowels, which are
+// spelled rather than read.
+bool spps_is_vowel_run(const char* word);
+
+// h:mm or hHmm, a time of day.
+int spps_read_time(char* out, size_t cap, const char* text);
+// h:mm or h:mm:ss, a duration.
+int spps_read_duration(char* out, size_t cap, const char* text);
+// d/m or d/m/y, read day, month, year (date_order is not consulted: the
+// scanner only takes dates written day first).
+int spps_read_date(char* out, size_t cap, const char* text, const char* date_order);
+// yyyy-yyyy: both years.
+int spps_read_year_range(char* out, size_t cap, const char* text);
+// A decimal number (thousands_char dropped, "," before the decimals): the
+// integer part, then "coma" and the decimals (digit by digit when there
+// are more than two or they start with 0; else a cardinal in the gender).
+int spps_read_decimal(char* out, size_t cap, const char* text, int gender, int with_de, char thousands_char);
+// A number in scientific notation (mantissa, E, exponent).
+int spps_read_sci(char* out, size_t cap, const char* text);
+// An amount of money with its currency sign or code, and maybe an English
+// scale word (million, billions ...).
+int spps_read_money(char* out, size_t cap, const char* text, char decimal_char);
+// A telephone number: two-digit groups as numbers, others digit by digit.
+int spps_read_phone(char* out, size_t cap, const char* text);
+
+// The number readers in the form the text utilities call them
+// (UcsNumberReader: option_a the gender, option_b with_de;
+// UcsOrdinalReader: option_a plural, option_b feminine).
+int spps_cardinal_reader(char* out, size_t cap, const char* digits, int gender, int with_de, const char*,
+                         const char*);
+int spps_ordinal_reader(char* out, size_t cap, const char* digits, const char* const* table, int plural,
+                        int feminine);
