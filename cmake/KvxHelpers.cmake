@@ -56,6 +56,24 @@ function(kvx_flex_scanner TARGET SCANNER)
   target_include_directories(${TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
+# The text tables of a language pre-processor, from their readable UTF-8
+# source (global/lib_ucs/yyppxdef/main_ppx_texts.cpp describes the format)
+# into Windows-1252 C++ definitions compiled into TARGET:
+#   kvx_ppx_texts(TARGET texts.txt HEADER path/from/top.h PREFIX KEY_PREFIX_)
+function(kvx_ppx_texts TARGET TEXTS)
+  cmake_parse_arguments(A "" "HEADER;PREFIX" "" ${ARGN})
+  get_filename_component(_name ${TEXTS} NAME_WE)
+  get_filename_component(_texts ${TEXTS} ABSOLUTE)
+  set(_out ${CMAKE_CURRENT_BINARY_DIR}/${_name}_tables.cpp)
+  add_custom_command(OUTPUT ${_out}
+    COMMAND ppx_texts_gen ${_texts} ${_out} ${A_HEADER} ${A_PREFIX}
+    DEPENDS ppx_texts_gen ${_texts}
+    COMMENT "Text tables ${_name}" VERBATIM)
+  target_sources(${TARGET} PRIVATE ${_out})
+  add_custom_target(${_name}_tables DEPENDS ${_out})
+  add_dependencies(${TARGET} ${_name}_tables)
+endfunction()
+
 # One test program per test_*.cpp file of the current folder, linked with
 # GoogleTest's main and the given libraries:
 #   kvx_glob_tests(LIBS kvx_engine [EXTRA_SOURCES helper.cpp ...])

@@ -2,7 +2,7 @@
 // name tables of the scanner frame, the number, date and money words, the
 // abbreviation readings and the unit names. They are written in readable
 // UTF-8 in spps_texts.txt; the build turns that file into the definitions
-// of these arrays (spps_texts_gen). A table whose rows have keys is indexed
+// of these arrays (kvx_ppx_texts). A table whose rows have keys is indexed
 // by the enumerators below; the generated code checks that every key is
 // its row's index and every table the size declared here.
 #pragma once

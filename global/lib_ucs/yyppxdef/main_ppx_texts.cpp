@@ -1,21 +1,31 @@
-// spps_texts_gen: writes the Spanish pre-processor's text tables as C++
+// ppx_texts_gen: writes a language pre-processor's text tables as C++
 // source in Windows-1252 from their readable UTF-8 source.
 //
-//   spps_texts_gen spps_texts.txt spps_texts_tables.cpp
+//   ppx_texts_gen texts.txt tables.cpp header.h PREFIX
 //
-// The source format is described at the head of spps_texts.txt. Every
-// table becomes a definition of the array spps_texts.h declares; a row
-// with a key gets a static_assert that the key's enumerator is its index,
-// so the header and the source cannot drift apart. Every byte above 127 is
-// written as a \xNN escape. A character that Windows-1252 lacks, or a line
-// that does not parse, is reported with its line number and the program
-// exits with status 1 (the output is not written).
-#include <cstdio>
+// The source holds tables:
+//
+//   # a comment (also after the texts of a row)
+//   [name]      a table of one text per row
+//   [name N]    a table of N texts per row
+//   "text"      a row's text; every blank counts; \" and \\ stand for a
+//               double quote and a backslash
+//   KEY "text"  a row with a key
+//
+// Every table becomes the definition of the array of that name, which
+// header.h (included by the output) declares with its size; a row with a
+// key gets a static_assert that PREFIX followed by the key is the row's
+// index, so the header's enumerators and the source cannot drift apart.
+// Every byte above 127 is written as a \xNN escape. A character that
+// Windows-1252 lacks, or a line that does not parse, is reported with its
+// line number and the program exits with status 1 without writing.
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "global/lib_ucs/ucs_utf8.h"
 
 namespace {
 
@@ -30,61 +40,24 @@ struct Table {
   std::vector<Row> rows;
 };
 
-// The characters of 0x80 to 0x9F of Windows-1252 by their code points
-// (0: undefined).
-constexpr unsigned kHighCodes[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
-
-// The Windows-1252 byte of a code point, -1 when it has none.
-int cp1252_byte(unsigned code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
-  for (int i = 0; i < 32; ++i) {
-    if (kHighCodes[i] != 0 && kHighCodes[i] == code) return 0x80 + i;
-  }
-  return -1;
-}
-
-// Decodes UTF-8 and encodes it in Windows-1252; false on bad UTF-8 or a
-// character the code page lacks.
-bool to_cp1252(const std::string& utf8, std::string* out) {
-  out->clear();
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    // Bytes after the lead byte; a continuation byte cannot lead.
-    const size_t extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 4;
-    if (extra > 3 || i + extra >= utf8.size() + (extra == 0 ? 1 : 0)) return false;
-    unsigned code = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (size_t k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(utf8[i + k]);
-      if ((next & 0xC0) != 0x80) return false;
-      code = (code << 6) | (next & 0x3F);
-    }
-    const int byte = cp1252_byte(code);
-    if (byte < 0) return false;
-    out->push_back(static_cast<char>(byte));
-    i += extra + 1;
-  }
-  return true;
-}
-
 bool is_key_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; }
 
 class Parser {
  public:
+  explicit Parser(std::string file) : m_file(std::move(file)) {}
+
   bool parse(std::istream& in, std::vector<Table>* tables) {
     std::string line;
     for (m_line = 1; std::getline(in, line); ++m_line) {
-      size_t at = skip_blanks(line, 0);
+      const size_t at = skip_blanks(line, 0);
       if (at == line.size() || line[at] == '#') continue;
       if (line[at] == '[') {
         if (!section(line, at, tables)) return false;
-        continue;
+      } else if (tables->empty()) {
+        return fail("a row before the first table");
+      } else if (!row(line, at, &tables->back())) {
+        return false;
       }
-      if (tables->empty()) return fail("an entry before the first table");
-      if (!row(line, at, &tables->back())) return false;
     }
     return true;
   }
@@ -96,7 +69,7 @@ class Parser {
   }
 
   bool fail(const std::string& what) const {
-    std::cerr << "spps_texts.txt:" << m_line << ": " << what << "\n";
+    std::cerr << m_file << ":" << m_line << ": " << what << "\n";
     return false;
   }
 
@@ -124,20 +97,21 @@ class Parser {
       if (at == line.size()) return fail("a text without its closing quote");
       ++at;
       std::string encoded;
-      if (!to_cp1252(text, &encoded)) return fail("a character Windows-1252 lacks, or bad UTF-8");
+      if (!ucs_utf8_to_cp1252(text, &encoded)) return fail("a character Windows-1252 lacks, or bad UTF-8");
       r.texts.push_back(encoded);
     }
-    if (at < line.size() && line[at] != '#') return fail("unexpected text after the entries");
+    if (at < line.size() && line[at] != '#') return fail("unexpected text after the row");
     if (r.texts.size() != table->width) return fail("a row of " + table->name + " without its texts");
     table->rows.push_back(r);
     return true;
   }
 
+  std::string m_file;
   int m_line = 0;
 };
 
 // A C++ string literal of bytes: printable ASCII as it is, the rest as
-// \xNN (a literal is split after an escape that a hex digit follows).
+// \xNN (the literal is split after an escape that a hex digit follows).
 std::string literal(const std::string& bytes) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out = "\"";
@@ -162,24 +136,26 @@ std::string literal(const std::string& bytes) {
   return out + "\"";
 }
 
-std::string source(const std::vector<Table>& tables) {
+std::string source(const std::vector<Table>& tables, const std::string& texts, const std::string& header,
+                   const std::string& prefix) {
   std::ostringstream out;
-  out << "// Generated by spps_texts_gen from sierrano/preproc/spps_texts.txt: do not edit.\n"
-      << "#include \"sierrano/preproc/spps_texts.h\"\n";
+  out << "// Generated by ppx_texts_gen from " << texts << ": do not edit.\n"
+      << "#include \"" << header << "\"\n";
   for (const Table& t : tables) {
-    out << "\nconst char* const " << t.name << "[]" << (t.width > 1 ? "[" + std::to_string(t.width) + "]" : "")
+    const bool rows = t.width > 1;
+    out << "\nconst char* const " << t.name << "[]" << (rows ? "[" + std::to_string(t.width) + "]" : "")
         << " = {\n";
     for (const Row& r : t.rows) {
-      out << "    " << (t.width > 1 ? "{" : "");
+      out << "    " << (rows ? "{" : "");
       for (size_t i = 0; i < r.texts.size(); ++i) out << (i > 0 ? ", " : "") << literal(r.texts[i]);
-      out << (t.width > 1 ? "}" : "") << ",\n";
+      out << (rows ? "}" : "") << ",\n";
     }
     out << "};\n";
     for (size_t i = 0; i < t.rows.size(); ++i) {
       const std::string& key = t.rows[i].key;
       if (key.empty()) continue;
-      out << "static_assert(SPPS_" << key << " == " << i << ", \"" << key << " is row " << i << " of " << t.name
-          << "\");\n";
+      out << "static_assert(" << prefix << key << " == " << i << ", \"" << key << " is row " << i << " of "
+          << t.name << "\");\n";
     }
   }
   return out.str();
@@ -188,18 +164,18 @@ std::string source(const std::vector<Table>& tables) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: spps_texts_gen texts.txt output.cpp\n";
+  if (argc != 5) {
+    std::cerr << "usage: ppx_texts_gen texts.txt tables.cpp header.h PREFIX\n";
     return 1;
   }
   std::ifstream in(argv[1]);
   if (!in) {
-    std::cerr << "spps_texts_gen: cannot read " << argv[1] << "\n";
+    std::cerr << "ppx_texts_gen: cannot read " << argv[1] << "\n";
     return 1;
   }
   std::vector<Table> tables;
-  if (!Parser().parse(in, &tables)) return 1;
-  const std::string text = source(tables);
+  if (!Parser(argv[1]).parse(in, &tables)) return 1;
+  const std::string text = source(tables, argv[1], argv[3], argv[4]);
   std::ofstream out(argv[2], std::ios::binary);
   out << text;
   return out.good() ? 0 : 1;

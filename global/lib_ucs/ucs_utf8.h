@@ -1,0 +1,14 @@
+// UTF-8 and Windows-1252, for the programs and tests that keep the texts
+// of a language in readable UTF-8 files and the engine's tables in code
+// page 1252.
+#pragma once
+
+#include <string>
+
+// Decodes UTF-8 and encodes it in Windows-1252. False (out holds what was
+// converted before the fault) on bad UTF-8 or on a character the code page
+// lacks.
+bool ucs_utf8_to_cp1252(const std::string& utf8, std::string* out);
+// Windows-1252 to UTF-8; the five bytes the code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+FFFD.
+std::string ucs_cp1252_to_utf8(const std::string& text);
