@@ -140,8 +140,9 @@ int spps_read_date(char* out, size_t cap, const char* text, const char* /*date_o
 }
 
 int spps_read_year_range(char* out, size_t cap, const char* text) {
-  std::string run(std::strlen(text) + 1, '\0');
-  return ucs_read_digit_groups(out, cap, run.data(), run.size(), text, spps_cardinal_reader);
+  int words = 0;
+  for (const std::string& year : digit_runs(text)) words += cardinal(out, cap, year, SPPS_NEUTRAL);
+  return words;
 }
 
 int spps_read_decimal(char* out, size_t cap, const char* text, int gender, int with_de, char thousands_char) {

@@ -3,7 +3,7 @@
 // Cardinals follow the long scale: the digits are read in periods of six
 // (units, millones, billones, trillones), each period as up to two groups
 // of three with "mil" between them. Ordinals read each group of three with
-// its scale word (milésimo, millonésimo, milmillonésimo ...).
+// its scale word ("milesimo", "millonesimo", "milmillonesimo" ...).
 #include <string>
 
 #include "global/lib_ucs/ucs_reading.h"
@@ -46,7 +46,7 @@ const char* unit_one(bool before_scale, int gender) {
   return gender == SPPS_FEMININE ? spps_number_words[SPPS_UNA] : spps_units[1];
 }
 
-// One group of three digits. before_scale: a scale word (mil, millón ...)
+// One group of three digits. before_scale: a scale word (mil, millon ...)
 // follows, so a final one reads "un". Hundreds take the feminine only
 // before a feminine noun and when the tens and units are 0.
 int group_words(UcsReadingOutput& out, int value, bool before_scale, int gender) {
@@ -66,7 +66,8 @@ int group_words(UcsReadingOutput& out, int value, bool before_scale, int gender)
   }
   if (t == 1) return words + out.append(spps_units[10 + u]);
   if (t == 2 && u > 0) {
-    // veintiún (stressed) before a noun or a scale word, veintiuno, veintiuna.
+    // "veintiun" with its stress mark before a noun or a scale word; else
+    // "veintiuno" or "veintiuna".
     const bool apocope = before_scale || gender == SPPS_MASCULINE;
     const char* unit = u != 1 || apocope ? spps_stressed_units[u] : unit_one(false, gender);
     return words + out.append((std::string(spps_number_words[SPPS_VEINTI]) + unit).c_str());
@@ -123,7 +124,7 @@ int group_ordinal_words(UcsReadingOutput& out, int value, size_t scale, int femi
     words += ordinal_word(out, spps_ordinal_units[9 + u], e);
   } else {
     if (t > 1) words += ordinal_word(out, spps_ordinal_tens[t], e);
-    // A single one before a scale word is the scale word alone (milésimo).
+    // A single one before a scale word is the scale word alone (milesimo).
     if (u > 0 && !(value == 1 && scale > 0)) words += ordinal_word(out, spps_ordinal_units[u - 1], e);
   }
   if (scale > 0) words += ordinal_word(out, spps_ordinal_scales[scale], e);

@@ -22,7 +22,7 @@ extern const char* const spps_frame_words[SPPS_FRAME_WORD_COUNT];
 extern const char* const spps_tens[8];              // 20 to 90
 extern const char* const spps_hundred_stems[10];    // by the hundreds digit ("" for 0, 1 and 5)
 extern const char* const spps_stressed_units[10];   // after "dieci" and "veinti"
-extern const char* const spps_scales[3][2];         // millón, billón, trillón: singular, plural
+extern const char* const spps_scales[3][2];         // millones, billones, trillones: singular, plural
 
 enum SppsNumberWord : int {
   SPPS_DIECI,
@@ -185,7 +185,7 @@ extern const char* const spps_wws_words[SPPS_WWS_WORD_COUNT];
 
 // Units of measure: special symbols (singular, plural, second word),
 // SI prefixes, base units (singular, plural) and powers (after a
-// singular, after a plural, after a minus; by digit, º as 0).
+// singular, after a plural, after a minus; by digit, the ordinal indicator as 0).
 enum SppsUnsSpecial : int {
   SPPS_U_DEG_C,
   SPPS_U_DEG_F,

@@ -16,16 +16,11 @@ namespace {
 constexpr int kEmotionQuestion = 7;
 constexpr char kNoBreakSpace = '\xA0';
 
-// A reading buffer of the frame's rules.
-struct Reading {
-  char text[PPX_FRAME_EXPANSION] = "";
-};
-
 bool equals(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 // Sends one character's symbol name as "_SYMBOL_".
 void send_symbol_name(PpxContext* context, const PpxLanguage& lang, char c) {
-  Reading r;
+  PpxReading r;
   ucs_append_char_name(r.text, sizeof r.text, c, lang.symbol_names, ucs_charsets[UCS_SYMBOLS]);
   ppx_frame_expand(context, "_SYMBOL_", r.text);
 }
@@ -72,7 +67,7 @@ bool ppx_frame_by_run(const char* text, int i) {
 
 int ppx_frame_initials(PpxContext* context, const PpxLanguage& lang, const char* text, int length) {
   const std::string spelled(text, static_cast<size_t>(length - 1));
-  Reading r;
+  PpxReading r;
   ucs_spell(r.text, sizeof r.text, spelled.c_str(), lang.letter_names, ucs_charsets[UCS_UPPER],
             ucs_charsets[UCS_LOWER]);
   ppx_frame_expand(context, "_INITIALS_", r.text, ucs_extra_words(spelled.c_str()));
@@ -86,7 +81,7 @@ int ppx_frame_web(PpxContext* context, const PpxLanguage& lang, const char* text
   while (keep > 1 && std::memchr(lang.web_closing, text[keep - 1], std::strlen(lang.web_closing)) != nullptr) --keep;
   std::string address(text, static_cast<size_t>(keep));
   ucs_lower_latin1(address.data());
-  Reading r;
+  PpxReading r;
   ucs_expand_url_prefix(r.text, sizeof r.text, address.data(), lang.url_readings);
   ucs_read_token(r.text, sizeof r.text, address.c_str(), context->mode, lang.letter_names, ucs_charsets[UCS_UPPER],
                  ucs_charsets[UCS_LOWER], ucs_charsets[UCS_CONSONANTS], ucs_charsets[UCS_VOWELS],
@@ -122,7 +117,7 @@ void ppx_frame_symbols(PpxContext* context, const PpxLanguage& lang, const char*
 }
 
 void ppx_frame_math(PpxContext* context, const PpxLanguage& lang, char op) {
-  Reading r;
+  PpxReading r;
   ucs_append_math_name(r.text, sizeof r.text, op, lang.math_names, ucs_charsets[UCS_MATH]);
   ppx_frame_expand(context, "_MATH_", r.text);
   abbrev_pending(context) = 0;
@@ -159,7 +154,7 @@ void ppx_frame_stops(PpxContext* context, const PpxLanguage& lang, int count) {
     full_stop(context, lang);
   } else if (count <= 4) {
     if (context->mode.level_P == 2) {
-      Reading r;
+      PpxReading r;
       kvx::bounded_append(r.text, sizeof r.text, lang.digit_names[3]);
       ucs_append_char_name(r.text, sizeof r.text, '.', lang.symbol_names, ucs_charsets[UCS_SYMBOLS]);
       ppx_frame_expand(context, "_SYMBOL_", r.text);
@@ -200,7 +195,7 @@ void ppx_frame_quotes(PpxContext* context, const PpxLanguage& lang, const char* 
 
 void ppx_frame_spell(PpxContext* context, const PpxLanguage& lang, char c) {
   const char text[2] = {c, '\0'};
-  Reading r;
+  PpxReading r;
   ucs_spell_mixed(r.text, sizeof r.text, text, lang.letter_names, ucs_charsets[UCS_UPPER], ucs_charsets[UCS_LOWER],
                   lang.symbol_names, ucs_charsets[UCS_SYMBOLS], lang.digit_names);
   ppx_frame_expand(context, "_SPELLED_", r.text);

@@ -59,6 +59,13 @@ inline int32_t& last_was_one(PpxContext* context) { return context->number_is_on
 // Bytes of a reading buffer (the readers stop below UCS_READING_BOUND).
 inline constexpr size_t PPX_FRAME_EXPANSION = 1024;
 
+// The reading buffer of one rule action, empty at first.
+struct PpxReading {
+  char text[PPX_FRAME_EXPANSION];
+  PpxReading() { text[0] = '\0'; }
+  size_t cap() const { return sizeof text; }
+};
+
 // The language record of a main scanner. The name tables hold one name per
 // character of the matching lib_ucs set (ucs_charsets.h), at the
 // character's position, each name followed by one blank.

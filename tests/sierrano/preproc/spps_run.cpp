@@ -36,13 +36,26 @@ std::string compact(const std::string& line) {
 
 bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
-// Initialises an engine of the road registry with the feeder and spps in
-// the input set and the recorder after them.
-bool init_engine(const kvx::test::TempDir& dir, const std::string& prm, const std::string& voice,
-                 std::vector<std::string>* args, SycProcess** engine) {
-  std::string channels = "PROCES spps\nIN\nmdl kvxfeed spps\nvox " + voice + "\n";
-  if (!prm.empty()) channels += "prm " + prm + "\n";
-  channels += "SYN\nmdl kvxrec\nOUT\nmdl null\ni/o null\n";
+// The fields of a cell in the order of the helper record's text form.
+std::string fields(cell* c) {
+  std::string text;
+  const std::pair<const char*, const char*> keys[] = {
+      {Lng_HLP_word, "word"}, {Lng_HLP_punct, "punct"}, {Lng_HLP_eos, "eos"}, {Lng_HLP_comment, "comment"},
+      {Lng_HLP_pause, "pause"}};
+  for (const auto& [key, name] : keys) {
+    const char* value = cell_pget(key, c);
+    if (value != nullptr) text += std::string(name) + "=" + value + ":";
+  }
+  return ucs_cp1252_to_utf8(text);
+}
+
+}  // namespace
+
+bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::vector<std::string>* args,
+                  SycProcess** engine) {
+  std::string channels = "PROCES spps\nIN\nmdl kvxfeed " + setup.in_modules + "\nvox " + setup.voice + "\n";
+  if (!setup.prm.empty()) channels += "prm " + setup.prm + "\n";
+  channels += "SYN\nmdl " + setup.syn_modules + "\nOUT\nmdl null\ni/o null\n";
   *args = {"engine", "-v", dir.write("voix.dsc", kVoices), "-c", dir.write("canaux.dsc", channels),
            "-e", dir.file("engine.log")};
   std::vector<char*> argv;
@@ -52,17 +65,10 @@ bool init_engine(const kvx::test::TempDir& dir, const std::string& prm, const st
                              road::road_registry(), road::road_registry_rows()) == 0;
 }
 
-// The fields of a cell in the order of the helper record's text form.
-std::string fields(cell* c) {
-  std::string text;
-  for (const char* key : {Lng_HLP_word, Lng_HLP_punct, Lng_HLP_eos, Lng_HLP_comment, Lng_HLP_pause}) {
-    const char* value = cell_pget(key, c);
-    if (value != nullptr) text += std::string(key) + "=" + value + ":";
-  }
-  return ucs_cp1252_to_utf8(text);
+void run_engine(SycProcess** engine) {
+  SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, engine, nullptr, road::road_registry(),
+                      road::road_registry_rows());
 }
-
-}  // namespace
 
 road::ScriptItem word(const std::string& utf8) { return {SYC_PTM_WORD, 0, cp1252(utf8)}; }
 
@@ -94,11 +100,8 @@ Result run(const Script& script, const std::string& prm, const std::string& voic
   road::recorded_items().clear();
   Result result;
   SycProcess* engine = nullptr;
-  result.started = init_engine(dir, prm, voice, &args, &engine);
-  if (result.started) {
-    SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, nullptr, road::road_registry(),
-                        road::road_registry_rows());
-  }
+  result.started = start_engine(dir, EngineSetup{"spps", prm, voice, "kvxrec"}, &args, &engine);
+  if (result.started) run_engine(&engine);
   for (const std::string& line : road::recorded_items()) result.items.push_back(ucs_cp1252_to_utf8(compact(line)));
   result.log = dir.read("engine.log");
   return result;
@@ -143,7 +146,7 @@ Result read(const std::string& utf8_text, const std::string& prm) {
 
 SppsTask::SppsTask() {
   road::feed_script().clear();
-  if (!init_engine(m_dir, "", "es1", &m_args, &m_engine)) return;
+  if (!start_engine(m_dir, EngineSetup{}, &m_args, &m_engine)) return;
   SycChannel* channel = m_engine->sets[SYC_SET_IN].channel;
   if (channel != nullptr && channel->task_count > 1) m_context = static_cast<PpxContext*>(SycData(channel->tasks[1]));
 }

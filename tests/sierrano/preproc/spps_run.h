@@ -18,6 +18,21 @@ namespace spps_test {
 
 using Script = std::vector<road::ScriptItem>;
 
+// An engine of the road registry: the feeder and in_modules in the input
+// set, on the voice, with the channel options prm; syn_modules after them.
+struct EngineSetup {
+  std::string in_modules = "spps";
+  std::string prm;
+  std::string voice = "es1";
+  std::string syn_modules = "kvxrec";
+};
+// Initialises it in dir (args keeps its command line); false when the
+// engine does not start (its log says why).
+bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::vector<std::string>* args,
+                  SycProcess** engine);
+// Runs it over the feeder's script, then closes it.
+void run_engine(SycProcess** engine);
+
 // One word item (SYC_PTM_WORD), and one per blank-separated word of text.
 road::ScriptItem word(const std::string& utf8);
 Script words(const std::string& utf8_text);
