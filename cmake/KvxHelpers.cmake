@@ -14,7 +14,6 @@ endfunction()
 # %option prefix and yyclass. A line "%include path" (path from the top of
 # the tree) is replaced by that file's text, so scanners can share rule
 # fragments; an included fragment may include others (up to 8 levels).
-# TARGET may be a target of another folder, such as the engine library.
 function(kvx_flex_scanner TARGET SCANNER)
   get_filename_component(_name ${SCANNER} NAME_WE)
   get_filename_component(_scanner ${SCANNER} ABSOLUTE)
@@ -48,17 +47,14 @@ function(kvx_flex_scanner TARGET SCANNER)
   endif()
   flex_target(${_name}_scanner ${_scanner} ${_out} COMPILE_FLAGS "-8")
   target_sources(${TARGET} PRIVATE ${FLEX_${_name}_scanner_OUTPUTS})
-  # A target of another folder (the engine library) gets no rule for a
-  # file generated here: a target of this folder generates it.
-  add_custom_target(${_name}_flex_scanner DEPENDS ${_out})
-  add_dependencies(${TARGET} ${_name}_flex_scanner)
   set_source_files_properties(${_out} PROPERTIES COMPILE_OPTIONS "-Wno-unused-function;-Wno-sign-compare;-Wno-register")
   target_include_directories(${TARGET} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()
 
 # The text tables of a language pre-processor, from their readable UTF-8
 # source (global/lib_ucs/yyppxdef/main_ppx_texts.cpp describes the format)
-# into Windows-1252 C++ definitions compiled into TARGET:
+# into Windows-1252 C++ definitions compiled into TARGET, a target of the
+# same folder (as for kvx_flex_scanner):
 #   kvx_ppx_texts(TARGET texts.txt HEADER path/from/top.h PREFIX KEY_PREFIX_)
 function(kvx_ppx_texts TARGET TEXTS)
   cmake_parse_arguments(A "" "HEADER;PREFIX" "" ${ARGN})
@@ -70,8 +66,6 @@ function(kvx_ppx_texts TARGET TEXTS)
     DEPENDS ppx_texts_gen ${_texts}
     COMMENT "Text tables ${_name}" VERBATIM)
   target_sources(${TARGET} PRIVATE ${_out})
-  add_custom_target(${_name}_tables DEPENDS ${_out})
-  add_dependencies(${TARGET} ${_name}_tables)
 endfunction()
 
 # One test program per test_*.cpp file of the current folder, linked with
