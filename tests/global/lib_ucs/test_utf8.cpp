@@ -1,0 +1,31 @@
+// UTF-8 and Windows-1252: every character of the code page goes there and
+// back, and what the code page lacks or bad UTF-8 is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "global/lib_ucs/ucs_utf8.h"
+
+namespace {
+
+TEST(Utf8, EveryDefinedByteGoesThereAndBack) {
+  for (int b = 1; b < 256; ++b) {
+    if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;
+    const std::string byte(1, static_cast<char>(b));
+    std::string back;
+    ASSERT_TRUE(ucs_utf8_to_cp1252(ucs_cp1252_to_utf8(byte), &back)) << b;
+    EXPECT_EQ(back, byte) << b;
+  }
+}
+
+TEST(Utf8, Conversions) {
+  std::string out;
+  ASSERT_TRUE(ucs_utf8_to_cp1252("a\xC3\xB1o \xE2\x82\xAC \xC5\x92", &out));  // "ano", euro, OE
+  EXPECT_EQ(out, "a\xF1o \x80 \x8C");
+  EXPECT_EQ(ucs_cp1252_to_utf8("\x81"), "\xEF\xBF\xBD");  // undefined: the replacement character
+  for (const char* refused : {"\xE2\x82", "\xC3", "\x80", "\xC3\x28", "\xE4\xB8\x80", "\xF0\x9F\x98\x80"}) {
+    EXPECT_FALSE(ucs_utf8_to_cp1252(refused, &out)) << refused;
+  }
+}
+
+}  // namespace
