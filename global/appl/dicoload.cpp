@@ -99,13 +99,16 @@ int load_file(SycProcess* engine, int segment, SycStad* stad, const LoaderTexts&
                        : record > 0 ? static_cast<size_t>(size) / record * record
                                     : static_cast<size_t>(size);
   const char* alloc_text = record > 0 ? texts.alloc_records : texts.alloc_bytes;
-  const int32_t offset = size < 0 ? 0 : SycStaticDataMalloc(engine, segment, bytes);
+  const bool fits = size >= 0 && bytes <= DICOPHON_MAX_DATA_BYTES;
+  const int32_t offset = fits ? SycStaticDataMalloc(engine, segment, bytes + DICOPHON_DATA_HEADER) : 0;
   auto* block = static_cast<uint8_t*>(SycStaticDataAddr(engine, segment, offset));
   if (block == nullptr) {
     ::close(fd);
     return fail(engine, texts.where, __LINE__, SYC_LVL_ATTENTION, alloc_text);
   }
-  const long got = syc_fd_read_full(fd, block, static_cast<long>(bytes));
+  kvx::put_le32(block, static_cast<uint32_t>(bytes));
+  kvx::put_le32(block + 4, 0);
+  const long got = syc_fd_read_full(fd, block + DICOPHON_DATA_HEADER, static_cast<long>(bytes));
   ::close(fd);
   if (got != static_cast<long>(bytes)) {
     SycStaticDataFree(engine, segment, offset);
@@ -184,6 +187,15 @@ int dicophon_load_cry(SycProcess* engine, int segment, SycStad* stad, intptr_t u
   stad->handle = index;
   stad->state = SYC_STAD_LOADED;
   return 1;
+}
+
+const uint8_t* dicophon_data(SycProcess* engine, int segment, const SycStad* stad, int64_t* size) {
+  *size = 0;
+  if (stad == nullptr || stad->state != SYC_STAD_LOADED) return nullptr;
+  const auto* block = static_cast<const uint8_t*>(SycStaticDataAddr(engine, segment, stad->handle));
+  if (block == nullptr) return nullptr;
+  *size = kvx::get_le32(block);
+  return block + DICOPHON_DATA_HEADER;
 }
 
 int dicophon_load_seg(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {

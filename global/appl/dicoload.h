@@ -8,6 +8,7 @@
 // is closed when the record is released). 1 on success, 0 after a report.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "global/syc/sycdata.h"
@@ -22,6 +23,13 @@ inline constexpr int DICOPHON_CRY_MAX_RECORDS = 32768;  // refused from this cou
 // Segmentation records.
 inline constexpr int DICOPHON_SEG_RECORD = 2112;
 inline constexpr int DICOPHON_SEG12_RECORD = 12;
+
+// The whole-file loaders below (.seg, .sgm, .ana, .hnm, .tab) store the
+// bytes they keep behind an 8-byte header: u32 byte count, u32 0. The
+// handle is the header's offset; dicophon_data gives the bytes and their
+// count, so that readers can check every offset they take from a file.
+inline constexpr int DICOPHON_DATA_HEADER = 8;
+inline constexpr size_t DICOPHON_MAX_DATA_BYTES = 0x7FFFFFF0;
 
 // Files of at least this size stay open in an engine that reads on demand.
 inline constexpr long DICOPHON_ON_DEMAND_SIZE = 3000000;
@@ -43,3 +51,7 @@ int dicophon_load_ana(SycProcess* engine, int segment, SycStad* stad, intptr_t u
 int dicophon_load_hnm(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
 // `.tab`, all bytes; never kept open.
 int dicophon_load_tab(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
+
+// The bytes a whole-file loader kept for a loaded record and their count;
+// null (size 0) unless the record is loaded.
+const uint8_t* dicophon_data(SycProcess* engine, int segment, const SycStad* stad, int64_t* size);

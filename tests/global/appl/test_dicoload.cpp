@@ -111,12 +111,23 @@ TEST(SegmentFiles, RecordsAndBytes) {
   SycStad* records = e.load(dicophon_load_seg, path, 1, &result);
   ASSERT_EQ(result, 1);
   EXPECT_EQ(records->state, SYC_STAD_LOADED);
-  EXPECT_EQ(std::memcmp(e.data<char>(records), seg.data(), 2112 * 2), 0);
+  int64_t size = 0;
+  const uint8_t* data = dicophon_data(e.get(), SYC_STAD_EXEC, records, &size);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(size, 2112 * 2);  // whole records only
+  EXPECT_EQ(std::memcmp(data, seg.data(), 2112 * 2), 0);
 
   Engine bytes_engine;
   SycStad* bytes = bytes_engine.load(dicophon_load_seg, path, 0, &result);
   ASSERT_EQ(result, 1);
-  EXPECT_EQ(std::memcmp(bytes_engine.data<char>(bytes), seg.data(), seg.size()), 0);
+  data = dicophon_data(bytes_engine.get(), SYC_STAD_EXEC, bytes, &size);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(size, static_cast<int64_t>(seg.size()));
+  EXPECT_EQ(std::memcmp(data, seg.data(), seg.size()), 0);
+  // Released, the record has no bytes to give.
+  SycUnloadStad(bytes_engine.get(), 1, nullptr, SYC_STAD_EXEC, bytes);
+  EXPECT_EQ(dicophon_data(bytes_engine.get(), SYC_STAD_EXEC, bytes, &size), nullptr);
+  EXPECT_EQ(size, 0);
 
   Engine twelve;
   SycStad* seg12 = twelve.load(dicophon_load_seg12, dir.write("v12.seg", std::string(12 * 5 + 7, 'x')), 0, &result);
