@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "global/syc/sycdata.h"
 
@@ -119,3 +120,25 @@ int phone_index(const char* label, const DicophonPhones* phones);
 
 // Source position named by the loaders' failure messages.
 inline constexpr const char* DICOPHON_SOURCE = "global/appl/dicophon";
+
+// ---------------------------------------------------------------------------
+// Locating a voice's dictionary.
+
+// Installed directory of the voices' dictionaries (see base/paths.h).
+inline constexpr const char* DICOPHON_DEFAULT_DIR = "/usr/local/lib/synth/davedir";
+
+// A directory from the resource keys Syc.Synthe.V1.<key>, then
+// Syc.Synthe.<key>; empty when neither is set.
+std::string dicophon_resource_dir(SycProcess* engine, const char* key);
+// The directory part of a path ("" when it has none).
+std::string dicophon_directory(const std::string& path);
+// Locates (initialisation segment) and reads a dictionary descriptor; the
+// name "-" stands for "dicophon.dsc". It is searched in the DescDir
+// resource directory, then in the default directory. Null after the
+// messages (naming the module) when it cannot be found or read.
+SycStad* dicophon_open_descriptor(SycProcess* engine, const char* name, const char* module);
+// The descriptor record of a record that dicophon_open_descriptor read.
+const DicophonDesc* dicophon_descriptor(SycProcess* engine, const SycStad* stad);
+// Locates (execution segment) a file a descriptor names, in the
+// descriptor's own directory; null when it is not there.
+SycStad* dicophon_locate_file(SycProcess* engine, const std::string& directory, const char* name);

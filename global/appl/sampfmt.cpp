@@ -150,6 +150,14 @@ uint8_t voice_mulaw_encode(int16_t sample) {
 
 uint8_t linear_to_alaw(int16_t sample) { return kAlawTable[static_cast<uint16_t>(sample)]; }
 
+int16_t alaw_to_linear(uint8_t alaw) {
+  const int code = alaw ^ 0x55;  // even bits inverted
+  const int segment = (code >> 4) & 0x07;
+  int magnitude = ((code & 0x0F) << 4) + 8;
+  if (segment > 0) magnitude = (magnitude + 0x100) << (segment - 1);
+  return static_cast<int16_t>((code & 0x80) != 0 ? magnitude : -magnitude);
+}
+
 uint8_t alaw_to_mulaw(uint8_t alaw) {
   return (alaw & 0x80) ? static_cast<uint8_t>(0xFF ^ kAlawToMulaw[alaw ^ 0xD5])
                        : static_cast<uint8_t>(0x7F ^ kAlawToMulaw[alaw ^ 0x55]);

@@ -47,6 +47,9 @@ enum : int {
 
 // G.711 A-law code of a 16-bit linear sample.
 uint8_t linear_to_alaw(int16_t sample);
+// 16-bit linear sample of a G.711 A-law code (the expansion of the
+// standard: the middle of the code's quantisation interval).
+int16_t alaw_to_linear(uint8_t alaw);
 // G.711 A-law to mu-law code conversion.
 uint8_t alaw_to_mulaw(uint8_t alaw);
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 
 #include "global/syc/sycdata.h"
 #include "global/syc/sykimpl.h"
@@ -67,6 +68,14 @@ int vox_read(SycProcess* engine, int segment, SycStad* file, intptr_t user);
 // the channel's voice words is 1, else the current default voice.
 enum class VoxPick { first, last };
 int vox_channel_voice(SycProcess* engine, const int32_t* voices, VoxPick pick);
+
+// The voice a synthesis module keeps when the requested voice cannot be
+// loaded: the previous current voice, then the channel's standard voice,
+// then the engine's default voice, each tried with load. Every step is
+// reported ("impossible d'utiliser la voix #%d (%s)" first). -1 when none
+// of them can be loaded.
+int vox_fallback(SycProcess* engine, int requested, int previous, int standard,
+                 const std::function<bool(int)>& load);
 
 // ---------------------------------------------------------------------------
 // Field parsers of the voice line (also used by modules that read voice

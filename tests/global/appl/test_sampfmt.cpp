@@ -181,3 +181,19 @@ TEST_F(SndHeader, InfoCopyIsBounded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AlawExpansion, EveryCodeExpandsToTheMiddleOfItsInterval) {
+  EXPECT_EQ(alaw_to_linear(0xD5), 8);
+  EXPECT_EQ(alaw_to_linear(0x55), -8);
+  EXPECT_EQ(alaw_to_linear(0xAA), 32256);  // the largest code
+  EXPECT_EQ(alaw_to_linear(0x2A), -32256);
+  for (int code = 0; code < 256; ++code) {
+    const int16_t sample = alaw_to_linear(static_cast<uint8_t>(code));
+    EXPECT_EQ(linear_to_alaw(sample), code) << code;
+    EXPECT_EQ(g711_alaw(sample), code) << code;
+  }
+}
+
+}  // namespace
