@@ -305,6 +305,7 @@ void RglRegulator::dispatch(SycItem item) {
       break;
     case SYC_SIL:
     case SYC_UAC_ID:
+      if (item.length != 0) SycKeep(m_task, &item);
       if (!well_formed(item)) {
         SycRelease(m_task, &item);
         return;

@@ -1,0 +1,131 @@
+// Prosody end to end: phonemes with pitch targets and durations go through
+// appr, rgl and tds on the synthetic voice (100 Hz, exact marks, silent
+// silence units); the speech, written as a WAVE and read back, is measured
+// with an autocorrelation pitch meter and by the length of its stretches.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/byteio.h"
+#include "tests/tools/support/wave_reader.h"
+#include "tests/zezizo1/tds/diphone_bench.h"
+#include "tools/voicekit/synth.h"
+
+namespace {
+
+using diphone_test::DiphoneRun;
+using diphone_test::Item;
+using diphone_test::pho;
+using diphone_test::value_item;
+using diphone_test::Wave;
+
+constexpr int kRate = 16000;
+constexpr int kFrame = 640;  // 40 ms
+constexpr int kHop = 320;
+constexpr int kPhonemeMs = 120;
+constexpr int kPause = 300;
+const char* const kVoiced[] = {"a", "m", "i", "u"};
+
+// One chunk: the four voiced phonemes, each one segment of kPhonemeMs at a
+// flat pitch (0: no prosody at all), then a pause.
+void flat_chunk(std::vector<Item>* in, int f0) {
+  for (const char* ph : kVoiced) in->push_back(f0 > 0 ? pho(ph, f0, {{kPhonemeMs, 0}}) : pho(ph, 100));
+  in->push_back(value_item(SYC_SIL, kPause));
+}
+
+Item speed(int percent) { return value_item(SYC_PARAM, (SET_VITESSE << 16) | percent); }
+
+// The engine's speech, through a WAVE file.
+Wave speak(const std::vector<Item>& in) {
+  DiphoneRun run(kvx::voicekit::synth_voice(), "appr rgl tds");
+  EXPECT_TRUE(run.voice().ok()) << run.voice().report.text();
+  EXPECT_EQ(run.run(in), 0) << run.log();
+  const std::string path = run.dir().file("speech.wav");
+  EXPECT_TRUE(diphone_test::write_wave(path, diphone_test::items_to_wave(run.output())));
+  std::string error;
+  const auto file = kvx::test::read_wave_file(path, &error);
+  EXPECT_TRUE(file.has_value()) << error;
+  Wave wave;
+  if (!file) return wave;
+  EXPECT_EQ(file->bits_per_sample, 16);
+  wave.rate = static_cast<int>(file->samples_per_sec);
+  for (size_t i = 0; i + 1 < file->data.size(); i += 2) wave.samples.push_back(kvx::get_le16s(&file->data[i]));
+  return wave;
+}
+
+std::vector<std::pair<size_t, size_t>> chunks(const Wave& wave) {
+  return diphone_test::stretches(wave.samples, static_cast<size_t>(kRate / 10));
+}
+
+TEST(ProsodyEndToEnd, FlatTargetsMeasureWithinTwoPercent) {
+  const int targets[] = {80, 100, 150, 200};
+  std::vector<Item> in;
+  for (int f0 : targets) flat_chunk(&in, f0);
+  in.push_back(value_item(SYC_FLUSH, 0));
+  const Wave wave = speak(in);
+  ASSERT_EQ(wave.rate, kRate);
+  const auto parts = chunks(wave);
+  ASSERT_EQ(parts.size(), std::size(targets));
+  for (size_t c = 0; c < parts.size(); ++c) {
+    const std::vector<double> f0 = diphone_test::voiced_f0(wave, parts[c].first, parts[c].second, kFrame, kHop);
+    ASSERT_GE(f0.size(), 15u) << targets[c];
+    for (double f : f0) EXPECT_NEAR(f, targets[c], 0.02 * targets[c]) << "chunk " << targets[c];
+  }
+}
+
+TEST(ProsodyEndToEnd, AGlideRisesMonotonicallyBetweenItsEnds) {
+  std::vector<Item> in;
+  for (int p = 100; p < 150; p += 10) in.push_back(pho("a", p, {{100, 10}}));
+  in.push_back(value_item(SYC_FLUSH, 0));
+  const Wave wave = speak(in);
+  const auto parts = chunks(wave);
+  ASSERT_EQ(parts.size(), 1u);
+  const std::vector<double> f0 = diphone_test::voiced_f0(wave, parts[0].first, parts[0].second, kFrame, kHop);
+  ASSERT_GE(f0.size(), 15u);
+  for (size_t i = 1; i < f0.size(); ++i) EXPECT_GE(f0[i], f0[i - 1] * 0.995) << i;
+  EXPECT_NEAR(f0.front(), 100, 5);
+  EXPECT_NEAR(f0.back(), 150, 5);
+  EXPECT_GT(f0.back() - f0.front(), 40);
+}
+
+TEST(ProsodyEndToEnd, StretchesLastTheSumOfTheirSegments) {
+  struct Case {
+    int speed;         // SET_VITESSE, 0: none
+    double scale;      // of the durations
+  } cases[] = {{0, 1.0}, {50, 2.0}, {200, 0.5}};
+  for (const Case& c : cases) {
+    std::vector<Item> in;
+    if (c.speed != 0) in.push_back(speed(c.speed));
+    flat_chunk(&in, 100);
+    flat_chunk(&in, 200);
+    in.push_back(value_item(SYC_FLUSH, 0));
+    const Wave wave = speak(in);
+    const auto parts = chunks(wave);
+    ASSERT_EQ(parts.size(), 2u) << c.speed;
+    const int pitches[] = {100, 200};
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const double expected = std::size(kVoiced) * kPhonemeMs * c.scale * kRate / 1000.0;
+      const double period = static_cast<double>(kRate) / pitches[i];
+      EXPECT_NEAR(static_cast<double>(parts[i].second - parts[i].first), expected, std::size(kVoiced) * period)
+          << "speed " << c.speed << " chunk " << i;
+    }
+  }
+}
+
+TEST(ProsodyEndToEnd, WithoutProsodyTheUnitsKeepTheirOwnPeriodsAndLengths) {
+  std::vector<Item> in;
+  flat_chunk(&in, 0);
+  in.push_back(value_item(SYC_FLUSH, 0));
+  const Wave wave = speak(in);
+  const auto parts = chunks(wave);
+  ASSERT_EQ(parts.size(), 1u);
+  // Each phoneme is two half-phones of 50 ms.
+  EXPECT_NEAR(static_cast<double>(parts[0].second - parts[0].first), std::size(kVoiced) * 100 * kRate / 1000.0,
+              2 * kRate / 100.0);
+  for (double f : diphone_test::voiced_f0(wave, parts[0].first, parts[0].second, kFrame, kHop))
+    EXPECT_NEAR(f, 100, 2);
+}
+
+}  // namespace
