@@ -37,8 +37,6 @@ bool syc_item_carries_addresses(const SycItem& item) {
       return size > 0;
     case SYC_UAC_REF:  // reference kind 0: a memory pointer
       return size >= 2 && p != nullptr && kvx::load_native<int16_t>(p) == 0;
-    case SYC_UAC_FAC:  // bit 7 of byte 4: the first word is an address
-      return size >= 5 && p != nullptr && (p[4] & 0x80) != 0;
     default:
       return false;
   }

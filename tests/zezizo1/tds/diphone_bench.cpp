@@ -61,6 +61,20 @@ Item uac(int16_t n, int16_t part, const std::vector<int32_t>& offsets) {
   return item;
 }
 
+Item diphone_uac(const kvx::voicekit::Dictionary& d, const char* a, const char* b) {
+  auto phone = [&d](const char* label) {
+    for (size_t i = 0; i < d.phones.size(); ++i)
+      if (d.phones[i].label == label) return static_cast<int>(i);
+    return -1;
+  };
+  const int unit = d.cell(phone(a), phone(b));
+  const int part = d.units[static_cast<size_t>(unit)].part;
+  int32_t number = 0;
+  for (int u = 0; u <= unit; ++u) number += d.units[static_cast<size_t>(u)].part == part ? 1 : 0;
+  constexpr int32_t kRecord = 2112;
+  return uac(2, static_cast<int16_t>(part), {(number - 1) * kRecord, number * kRecord});
+}
+
 std::string item_file(const std::vector<Item>& items) {
   std::string bytes;
   auto put = [&](int16_t kind, int16_t length, const uint8_t* tail, size_t n) {
@@ -188,21 +202,21 @@ std::vector<double> voiced_f0(const Wave& wave, size_t from, size_t to, int fram
   return f0;
 }
 
-std::vector<std::pair<size_t, size_t>> stretches(const std::vector<int16_t>& s, size_t min_gap) {
+std::vector<std::pair<size_t, size_t>> stretches(const std::vector<int16_t>& s, size_t min_gap, int quiet) {
+  auto silent = [&](size_t i) { return std::abs(static_cast<int>(s[i])) <= quiet; };
   std::vector<std::pair<size_t, size_t>> out;
   size_t i = 0;
   while (i < s.size()) {
-    while (i < s.size() && s[i] == 0) ++i;
+    while (i < s.size() && silent(i)) ++i;
     if (i == s.size()) break;
     const size_t start = i;
     size_t last = i;
-    size_t zeros = 0;
-    for (; i < s.size() && zeros < min_gap; ++i) {
-      if (s[i] != 0) {
+    for (size_t quiet_run = 0; i < s.size() && quiet_run < min_gap; ++i) {
+      if (!silent(i)) {
         last = i;
-        zeros = 0;
+        quiet_run = 0;
       } else {
-        ++zeros;
+        ++quiet_run;
       }
     }
     out.emplace_back(start, last + 1);

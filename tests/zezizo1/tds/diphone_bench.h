@@ -28,6 +28,10 @@ Item pho(const char* label, int start_pitch, const std::vector<std::pair<int, in
 // SYC_UAC_ID of n boundaries at the given record offsets.
 Item uac(int16_t n, int16_t part, const std::vector<int32_t>& offsets);
 
+// SYC_UAC_ID of the diphone a-b of a dictionary with plain segmentation
+// (its records are numbered in their part from 1, in unit order).
+Item diphone_uac(const kvx::voicekit::Dictionary& d, const char* a, const char* b);
+
 // The bytes of an item file (byte-order marker first) and back.
 std::string item_file(const std::vector<Item>& items);
 std::vector<Item> read_item_file(const std::string& path);
@@ -48,9 +52,10 @@ bool write_wave(const std::string& path, const Wave& wave);
 double f0_autocorrelation(const int16_t* samples, int n, int rate);
 // The F0 of every voiced frame of `frame` samples, hop `hop`, over [from, to).
 std::vector<double> voiced_f0(const Wave& wave, size_t from, size_t to, int frame, int hop);
-// [start, end) of the stretches of samples that are not silent (gaps of
-// zeros of at least min_gap samples separate them).
-std::vector<std::pair<size_t, size_t>> stretches(const std::vector<int16_t>& samples, size_t min_gap);
+// [start, end) of the stretches of samples that are not silent (gaps of at
+// least min_gap samples whose magnitude is at most `quiet` separate them;
+// the A-law silence code expands to 8).
+std::vector<std::pair<size_t, size_t>> stretches(const std::vector<int16_t>& samples, size_t min_gap, int quiet = 8);
 
 // An engine run on a written voice: the IN line reads an item file, the
 // SYN set runs `modules` (with the option string `options` and the voices

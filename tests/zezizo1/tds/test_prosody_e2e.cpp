@@ -38,8 +38,9 @@ void flat_chunk(std::vector<Item>* in, int f0) {
 Item speed(int percent) { return value_item(SYC_PARAM, (SET_VITESSE << 16) | percent); }
 
 // The engine's speech, through a WAVE file.
-Wave speak(const std::vector<Item>& in) {
-  DiphoneRun run(kvx::voicekit::synth_voice(), "appr rgl tds");
+Wave speak(const std::vector<Item>& in, const kvx::voicekit::SynthOptions& voice = {},
+           const std::string& options = "") {
+  DiphoneRun run(kvx::voicekit::synth_voice(voice), "appr rgl tds", options);
   EXPECT_TRUE(run.voice().ok()) << run.voice().report.text();
   EXPECT_EQ(run.run(in), 0) << run.log();
   const std::string path = run.dir().file("speech.wav");
@@ -56,7 +57,7 @@ Wave speak(const std::vector<Item>& in) {
 }
 
 std::vector<std::pair<size_t, size_t>> chunks(const Wave& wave) {
-  return diphone_test::stretches(wave.samples, static_cast<size_t>(kRate / 10));
+  return diphone_test::stretches(wave.samples, static_cast<size_t>(wave.rate / 10));
 }
 
 TEST(ProsodyEndToEnd, FlatTargetsMeasureWithinTwoPercent) {
@@ -126,6 +127,46 @@ TEST(ProsodyEndToEnd, WithoutProsodyTheUnitsKeepTheirOwnPeriodsAndLengths) {
               2 * kRate / 100.0);
   for (double f : diphone_test::voiced_f0(wave, parts[0].first, parts[0].second, kFrame, kHop))
     EXPECT_NEAR(f, 100, 2);
+}
+
+TEST(ProsodyEndToEnd, EveryCodingAndFormOfTheDictionarySpeaksTheSame) {
+  using kvx::voicekit::Coding;
+  struct Case {
+    const char* name;
+    kvx::voicekit::SynthOptions voice;
+    const char* options;
+  };
+  auto variant = [](void (*set)(kvx::voicekit::SynthOptions*)) {
+    kvx::voicekit::SynthOptions o;
+    set(&o);
+    return o;
+  };
+  const Case cases[] = {
+      {"mu-law", variant([](auto* o) { o->coding = Coding::MuLaw; }), ""},
+      {"a-law", variant([](auto* o) { o->coding = Coding::ALaw; }), ""},
+      {"compressed", variant([](auto* o) { o->compressed = true; }), ""},
+      {"three_parts", variant([](auto* o) { o->parts = 3; }), ""},
+      {"three_parts_read_by_tds", variant([](auto* o) { o->parts = 3; }), "-C"},
+      {"two_of_three_parts_by_tds", variant([](auto* o) { o->parts = 3; }), "-C 2"},
+      {"8_khz", variant([](auto* o) { o->rate = 8000; }), ""},
+      {"22_khz", variant([](auto* o) { o->rate = 22050; }), ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<Item> in;
+    flat_chunk(&in, 150);
+    in.push_back(value_item(SYC_FLUSH, 0));
+    const Wave wave = speak(in, c.voice, c.options);
+    const auto parts = chunks(wave);
+    ASSERT_EQ(parts.size(), 1u) << c.name;
+    const double expected = std::size(kVoiced) * kPhonemeMs * wave.rate / 1000.0;
+    EXPECT_NEAR(static_cast<double>(parts[0].second - parts[0].first), expected,
+                std::size(kVoiced) * wave.rate / 150.0)
+        << c.name;
+    const int frame = wave.rate / 25;
+    const std::vector<double> f0 = diphone_test::voiced_f0(wave, parts[0].first, parts[0].second, frame, frame / 2);
+    ASSERT_GE(f0.size(), 15u) << c.name;
+    for (double f : f0) EXPECT_NEAR(f, 150, 3) << c.name;
+  }
 }
 
 }  // namespace

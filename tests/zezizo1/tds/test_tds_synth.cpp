@@ -83,6 +83,18 @@ TEST(UnitSynth, ItemsBetweenUnitsDoNotChangeTheSamples) {
   EXPECT_GT(plain.port.blocks, 1);
 }
 
+TEST(UnitSynth, APartialEmissionKeepsTheLastTwoSynthesisPeriods) {
+  SynthBench bench;
+  auto a = pulse_unit(6, 160, 2048, 2048, UAC_POS_INNER);
+  auto b = pulse_unit(6, 150, 2048, 2048, UAC_POS_INNER);
+  bench.run({a.get(), b.get()});
+  ASSERT_TRUE(bench.out().EmitPartial());
+  // b's last period is held; its periods before it are the last written.
+  EXPECT_EQ(bench.out().marks().position, 2 * 150);
+  EXPECT_EQ(bench.out().marks().before_last, 0);
+  EXPECT_EQ(bench.port.samples.size(), 6u * 160u + 4u * 150u - 150u);
+}
+
 TEST(UnitSynth, StrongAccelerationCarriesTheTimeToTheNextUnit) {
   SynthBench bench;
   // 0.1 duration: most periods get no synthesis period at all.
