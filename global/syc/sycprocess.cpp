@@ -28,6 +28,8 @@ int SycEngineFrontSwitch(const SycProcess* engine, SycFrontSwitch which) {
 void SycEngineSetFrontSwitch(SycProcess* engine, SycFrontSwitch which, int value) {
   engine->front_switches[static_cast<int>(which)] = value;
 }
+int SycEngineOnDemand(const SycProcess* engine) { return engine->on_demand; }
+void SycEngineSetOnDemand(SycProcess* engine) { engine->on_demand = 1; }
 
 SycHost* SycEngineHost(const SycProcess* engine) { return engine != nullptr ? engine->host : nullptr; }
 

@@ -41,6 +41,10 @@ int vox_index(SycProcess* engine, const char* name);
 // Name of a voice: a negative index gives the current voice's, an index past
 // the table "no_voice".
 const char* vox_name(SycProcess* engine, int index);
+// Whether large data files stay open and are read when needed instead of
+// being loaded (set by a synthesis module's option), and its setter.
+int SycEngineOnDemand(const SycProcess* engine);
+void SycEngineSetOnDemand(SycProcess* engine);
 // The channel that runs the engine (global/syc/sychost.h), null when the
 // engine runs on its own.
 SycHost* SycEngineHost(const SycProcess* engine);

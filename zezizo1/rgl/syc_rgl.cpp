@@ -2,6 +2,7 @@
 // changes, voice switches, interrupts and close.
 #include "zezizo1/rgl/syc_rgl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -9,13 +10,11 @@
 
 #include "global/appl/standard.h"
 #include "global/appl/vox.h"
-#include "global/syc/sycregistry.h"
 #include "zezizo1/rgl/qfixed.h"
 
 namespace {
 
 constexpr int kDefaultSplit = 6;
-constexpr int kUnknownVerdictFin = 48;
 constexpr int32_t kUacDiphones = 3;
 constexpr int kFlagStandard = 1;
 constexpr int kFlagOnUse = 3;
@@ -35,7 +34,7 @@ bool RglRegulator::read_options(int argc, char** argv) {
     switch (c) {
       case '@':
         if (next != nullptr) m_options.signal = next;
-        m_engine->on_demand = 1;
+        SycEngineSetOnDemand(m_engine);
         break;
       case 'C':
         m_options.split = next != nullptr && std::isdigit(static_cast<unsigned char>(next[0])) ? std::atoi(next)
@@ -55,7 +54,7 @@ bool RglRegulator::read_options(int argc, char** argv) {
 }
 
 bool RglRegulator::open_voices(int32_t* flags) {
-  const int count = m_engine->voice_count > 0 ? m_engine->voice_count : 0;
+  const int count = std::max(0, SycEngineVoiceCount(m_engine));
   try {
     m_voices.resize(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
@@ -67,7 +66,7 @@ bool RglRegulator::open_voices(int32_t* flags) {
     RglVoice& v = m_voices[static_cast<size_t>(i)];
     v.used = flags != nullptr && flags[i] != 0;
     if (!v.used) continue;
-    const SycVoice& desc = m_engine->voices[i];
+    const SycVoice& desc = SycEngineVoices(m_engine)[i];
     const char* name = vox_name(m_engine, i);
     SycMsg(m_engine, SYC_LVL_TRACE, "Module %s, Acces a la voix #%d (%s):\n", m_name.c_str(), i + 1, name);
     RglDictNumbers numbers{};
@@ -219,7 +218,7 @@ int RglRegulator::restart(int voice) {
 // Parameters.
 
 void RglRegulator::trace_settings(int code, int v) {
-  if (m_engine->item_trace <= 3) return;
+  if (SycEngineItemTrace(m_engine) <= 3) return;
   SycMsgWhere(m_task, RGL_SOURCE_SYC_RGL, __LINE__);
   switch (code) {
     case MOD_PITCH: SycMsg(m_engine, SYC_LVL_TRACE, "pitch modifie %d \n", v); break;
@@ -349,13 +348,13 @@ void RglRegulator::dispatch(SycItem item) {
   if (status != 0) SycPutFin(m_task, status);
 }
 
-void RglRegulator::Step() { dispatch(SycGet(m_task)); }
+void RglRegulator::Step(SycTask*) { dispatch(SycGet(m_task)); }
 
 // ---------------------------------------------------------------------------
 // Interrupts.
 
-int RglRegulator::Intr(int code, void* argument) {
-  if (m_engine->item_trace > 7)
+int RglRegulator::Intr(SycTask*, int code, void* argument) {
+  if (SycEngineItemTrace(m_engine) > 7)
     SycMsg(m_engine, SYC_LVL_TRACE, "Interruption requete %s\n",
            code == SYC_INT_RESET   ? "SYC_INT_RESET"
            : code == SYC_INT_CLEAR ? "SYC_INT_CLEAR"
@@ -384,55 +383,4 @@ int RglRegulator::Intr(int code, void* argument) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// Registry entries.
-
-namespace {
-
-RglRegulator* regulator(SycTask* task) { return static_cast<RglRegulator*>(SycData(task)); }
-
-int rgl_init_gbl(int32_t*, int, char**, SycProcess*) { return 1; }
-int rgl_close_gbl() { return 1; }
-
-int rgl_open(SycTask* task, int32_t* voices, int argc, char** argv, SycProcess*) {
-  void* block = SycOpen(task, static_cast<int>(sizeof(RglRegulator)), 0);
-  if (block == nullptr) return 0;
-  RglRegulator* r = ::new (block) RglRegulator();
-  if (r->Open(task, voices, argc, argv)) return 1;
-  r->~RglRegulator();
-  SycClose(task);
-  return 0;
-}
-
-int rgl_exec(SycTask* task) {
-  RglRegulator* r = regulator(task);
-  for (;;) {
-    switch (SykGo(task->engine, task)) {
-      case SYK_GO_ITEM: r->Step(); break;
-      case SYK_GO_PASS: SykPass(task); break;
-      case SYK_GO_END: return SykEnd(task);
-      default:
-        SycMsgWhere(task, RGL_SOURCE_SYC_RGL, __LINE__);
-        SycMsg(task->engine, SYC_LVL_PERTE, "Unknown SykGo return value \n");
-        SycPutFin(task, kUnknownVerdictFin);
-        break;
-    }
-  }
-}
-
-int rgl_close(SycTask* task) {
-  if (RglRegulator* r = regulator(task)) r->~RglRegulator();
-  SycClose(task);
-  return 1;
-}
-
-int rgl_intr(SycTask* task, int code, void* argument) {
-  RglRegulator* r = regulator(task);
-  return r != nullptr ? r->Intr(code, argument) : 0;
-}
-
-}  // namespace
-
-SycModuleDesc rgl_module_desc() {
-  return syc_module_row(RGL_TEXT, rgl_init_gbl, rgl_open, rgl_exec, rgl_close, rgl_close_gbl, rgl_intr);
-}
+SycModuleDesc rgl_module_desc() { return syc::ModuleRow<RglRegulator>(RGL_TEXT); }

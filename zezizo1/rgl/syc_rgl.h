@@ -52,12 +52,15 @@ struct RglVoice {
   bool used = false;
 };
 
+// The module's task context (its row comes from the module kit).
 class RglRegulator {
  public:
+  static constexpr const char* kSource = RGL_SOURCE_SYC_RGL;
+
   bool Open(SycTask* task, int32_t* voices, int argc, char** argv);
   // One step of the item loop.
-  void Step();
-  int Intr(int code, void* argument);
+  void Step(SycTask* task);
+  int Intr(SycTask* task, int code, void* argument);
   ~RglRegulator();
 
   // For the unit sequence (regul.cpp) -------------------------------------

@@ -23,7 +23,7 @@ constexpr int16_t kMulaw[128] = {
     373,   357,   341,   325,   309,   293,   277,   261,   245,   228,   212,   196,   180,   164,   148,   132,
     120,   112,   104,   96,    88,    80,    72,    64,    56,    48,    40,    32,    24,    16,    8,     0};
 
-bool holds_every_part(SycProcess* engine, int split) { return split < 1 && engine->on_demand == 0; }
+bool holds_every_part(SycProcess* engine, int split) { return split < 1 && SycEngineOnDemand(engine) == 0; }
 
 }  // namespace
 

@@ -11,13 +11,11 @@
 #include "global/appl/appl.h"
 #include "global/appl/standard.h"
 #include "global/appl/vox.h"
-#include "global/syc/sycregistry.h"
 #include "zezizo1/tds/tds_windows.h"
 
 namespace {
 
 constexpr int kDefaultSplit = 6;
-constexpr int kUnknownVerdictFin = 48;
 constexpr int32_t kUacDiphones = 3;
 constexpr int kFlagStandard = 1;
 constexpr int kFlagOnUse = 3;
@@ -32,7 +30,7 @@ TdsContext::TdsContext() = default;
 // Open and close.
 
 bool TdsContext::open_voices(int32_t* flags) {
-  const int count = m_engine->voice_count > 0 ? m_engine->voice_count : 0;
+  const int count = std::max(0, SycEngineVoiceCount(m_engine));
   try {
     m_voices.resize(static_cast<size_t>(count));
   } catch (const std::bad_alloc&) {
@@ -46,7 +44,7 @@ bool TdsContext::open_voices(int32_t* flags) {
     if (!v.used) continue;
     const char* name = vox_name(m_engine, i);
     SycMsg(m_engine, SYC_LVL_TRACE, "Module %s, Acces a la voix #%d (%s):\n", m_name.c_str(), i + 1, name);
-    v.dicophone = m_dicts->Access(m_engine->voices[i].dict_desc);
+    v.dicophone = m_dicts->Access(SycEngineVoices(m_engine)[i].dict_desc);
     if (v.dicophone == nullptr) {
       SycMsg(m_engine, SYC_LVL_INTERVENTION, "Acces impossible a la voix #%d (%s), module %s.\n", i + 1, name,
              m_name.c_str());
@@ -353,13 +351,13 @@ void TdsContext::dispatch(SycItem item) {
   if (status != 0) SycPutFin(m_task, status);
 }
 
-void TdsContext::Step() { dispatch(SycGet(m_task)); }
+void TdsContext::Step(SycTask*) { dispatch(SycGet(m_task)); }
 
 // ---------------------------------------------------------------------------
 // Interrupts.
 
-int TdsContext::Intr(int code, void* argument) {
-  if (m_engine->item_trace > 7)
+int TdsContext::Intr(SycTask*, int code, void* argument) {
+  if (SycEngineItemTrace(m_engine) > 7)
     SycMsg(m_engine, SYC_LVL_TRACE, "Interruption requete %s\n",
            code == SYC_INT_RESET ? "SYC_INT_RESET" : code == SYC_INT_CLEAR ? "SYC_INT_CLEAR" : "non traitee");
   switch (code) {
@@ -377,55 +375,4 @@ int TdsContext::Intr(int code, void* argument) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// Registry entries.
-
-namespace {
-
-TdsContext* context(SycTask* task) { return static_cast<TdsContext*>(SycData(task)); }
-
-int tds_init_gbl(int32_t*, int, char**, SycProcess*) { return 1; }
-int tds_close_gbl() { return 1; }
-
-int tds_open(SycTask* task, int32_t* voices, int argc, char** argv, SycProcess*) {
-  void* block = SycOpen(task, static_cast<int>(sizeof(TdsContext)), 0);
-  if (block == nullptr) return 0;
-  TdsContext* c = ::new (block) TdsContext();
-  if (c->Open(task, voices, argc, argv)) return 1;
-  c->~TdsContext();
-  SycClose(task);
-  return 0;
-}
-
-int tds_exec(SycTask* task) {
-  TdsContext* c = context(task);
-  for (;;) {
-    switch (SykGo(task->engine, task)) {
-      case SYK_GO_ITEM: c->Step(); break;
-      case SYK_GO_PASS: SykPass(task); break;
-      case SYK_GO_END: return SykEnd(task);
-      default:
-        SycMsgWhere(task, TDS_SOURCE_SYC_TDS, __LINE__);
-        SycMsg(task->engine, SYC_LVL_PERTE, "Unknown SykGo return value \n");
-        SycPutFin(task, kUnknownVerdictFin);
-        break;
-    }
-  }
-}
-
-int tds_close(SycTask* task) {
-  if (TdsContext* c = context(task)) c->~TdsContext();
-  SycClose(task);
-  return 1;
-}
-
-int tds_intr(SycTask* task, int code, void* argument) {
-  TdsContext* c = context(task);
-  return c != nullptr ? c->Intr(code, argument) : 0;
-}
-
-}  // namespace
-
-SycModuleDesc tds_module_desc() {
-  return syc_module_row(TDS_TEXT, tds_init_gbl, tds_open, tds_exec, tds_close, tds_close_gbl, tds_intr);
-}
+SycModuleDesc tds_module_desc() { return syc::ModuleRow<TdsContext>(TDS_TEXT); }

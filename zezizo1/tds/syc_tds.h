@@ -34,12 +34,15 @@ struct TdsVoice {
   bool used = false;
 };
 
+// The module's task context (its row comes from the module kit).
 class TdsContext {
  public:
+  static constexpr const char* kSource = TDS_SOURCE_SYC_TDS;
+
   TdsContext();
   bool Open(SycTask* task, int32_t* voices, int argc, char** argv);
-  void Step();
-  int Intr(int code, void* argument);
+  void Step(SycTask* task);
+  int Intr(SycTask* task, int code, void* argument);
   ~TdsContext();
 
  private:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "global/syc/sycengine.h"
 #include "tests/zezizo1/tds/diphone_bench.h"
 #include "tools/voicekit/synth.h"
 #include "zezizo1/rgl/uac_items.h"

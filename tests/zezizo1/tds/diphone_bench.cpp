@@ -6,31 +6,21 @@
 #include <iterator>
 
 #include "base/byteio.h"
-#include "global/syc/sycregistry.h"
+#include "global/modules/modules.h"
+#include "global/syc/sycengine.h"
 #include "tools/wavegen/wave_header.h"
-#include "zezizo1/app/syc_app.h"
-#include "zezizo1/rgl/syc_rgl.h"
 #include "zezizo1/rgl/uac_items.h"
-#include "zezizo1/tds/syc_tds.h"
 
 namespace diphone_test {
 
 namespace {
 
-constexpr int kRows = 4;
 constexpr double kLowestF0 = 50.0;
 constexpr double kHighestF0 = 400.0;
 constexpr double kVoicedCorrelation = 0.5;
 constexpr double kQuietRms = 100.0;
 
 }  // namespace
-
-const SycModuleDesc* diphone_registry() {
-  static const SycModuleDesc rows[kRows] = {appr_module_desc(), rgl_module_desc(), tds_module_desc(),
-                                            syc_null_module()};
-  return rows;
-}
-int diphone_registry_rows() { return kRows; }
 
 // ---------------------------------------------------------------------------
 // Items.
@@ -246,13 +236,11 @@ int DiphoneRun::init(const std::vector<Item>& input) {
   m_argv.clear();
   for (std::string& a : m_args) m_argv.push_back(a.data());
   m_argv.push_back(nullptr);
-  return SycMainWithRegistry(static_cast<int>(m_args.size()), m_argv.data(), SYC_MAIN_INIT, &m_engine, nullptr,
-                             diphone_registry(), kRows);
+  return SycMain(static_cast<int>(m_args.size()), m_argv.data(), SYC_MAIN_INIT, &m_engine, nullptr);
 }
 
 void DiphoneRun::finish() {
-  SycMainWithRegistry(0, nullptr, m_engine != nullptr ? SYC_MAIN_EXEC | SYC_MAIN_CLOSE : SYC_MAIN_CLOSE, &m_engine,
-                      nullptr, diphone_registry(), kRows);
+  SycMain(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &m_engine, nullptr);
   m_engine = nullptr;
 }
 

@@ -57,8 +57,8 @@ std::vector<double> voiced_f0(const Wave& wave, size_t from, size_t to, int fram
 // the A-law silence code expands to 8).
 std::vector<std::pair<size_t, size_t>> stretches(const std::vector<int16_t>& samples, size_t min_gap, int quiet = 8);
 
-// An engine run on a written voice: the IN line reads an item file, the
-// SYN set runs `modules` (with the option string `options` and the voices
+// An engine run (the engine's own module list) on a written voice: the IN
+// line reads an item file, the SYN set runs `modules` (with the option string `options` and the voices
 // `voices`), the OUT line writes an item file.
 class DiphoneRun {
  public:
@@ -88,9 +88,5 @@ class DiphoneRun {
   std::vector<std::string> m_args;
   std::vector<char*> m_argv;
 };
-
-// The registry of the bench: appr, rgl, tds and the plain line.
-const SycModuleDesc* diphone_registry();
-int diphone_registry_rows();
 
 }  // namespace diphone_test

@@ -1,14 +1,20 @@
-// Prosody end to end: phonemes with pitch targets and durations go through
-// appr, rgl and tds on the synthetic voice (100 Hz, exact marks, silent
-// silence units); the speech, written as a WAVE and read back, is measured
-// with an autocorrelation pitch meter and by the length of its stretches.
+// Prosody end to end: phoneme files with pitch targets and durations go
+// through sycrun (appr, rgl and tds) on the synthetic voice (100 Hz, exact
+// marks, silent silence units); the speech of the item file it writes,
+// turned into a WAVE and read back, is measured with an autocorrelation
+// pitch meter and by the length of its stretches. Speed items, which a
+// plain line cannot carry, and the dictionary variants go through the
+// same engine entry in process.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "base/byteio.h"
+#include "tests/tools/support/process.h"
+#include "tests/tools/support/test_voice.h"
 #include "tests/tools/support/wave_reader.h"
 #include "tests/zezizo1/tds/diphone_bench.h"
 #include "tools/voicekit/synth.h"
@@ -28,8 +34,19 @@ constexpr int kPhonemeMs = 120;
 constexpr int kPause = 300;
 const char* const kVoiced[] = {"a", "m", "i", "u"};
 
-// One chunk: the four voiced phonemes, each one segment of kPhonemeMs at a
-// flat pitch (0: no prosody at all), then a pause.
+// One chunk of a phoneme file: the four voiced phonemes, each one segment
+// of kPhonemeMs at a flat pitch (0: no prosody at all), then a pause.
+std::string flat_lines(int f0) {
+  std::string lines;
+  for (const char* ph : kVoiced) {
+    lines += "SYC_PHO " + std::string(ph);
+    if (f0 > 0) lines += " " + std::to_string(f0) + " 0 " + std::to_string(kPhonemeMs) + " " + std::to_string(f0) + " 0";
+    lines += "\n";
+  }
+  return lines + "SYC_SIL " + std::to_string(kPause) + "\n";
+}
+
+// The same chunk as items.
 void flat_chunk(std::vector<Item>* in, int f0) {
   for (const char* ph : kVoiced) in->push_back(f0 > 0 ? pho(ph, f0, {{kPhonemeMs, 0}}) : pho(ph, 100));
   in->push_back(value_item(SYC_SIL, kPause));
@@ -37,14 +54,9 @@ void flat_chunk(std::vector<Item>* in, int f0) {
 
 Item speed(int percent) { return value_item(SYC_PARAM, (SET_VITESSE << 16) | percent); }
 
-// The engine's speech, through a WAVE file.
-Wave speak(const std::vector<Item>& in, const kvx::voicekit::SynthOptions& voice = {},
-           const std::string& options = "") {
-  DiphoneRun run(kvx::voicekit::synth_voice(voice), "appr rgl tds", options);
-  EXPECT_TRUE(run.voice().ok()) << run.voice().report.text();
-  EXPECT_EQ(run.run(in), 0) << run.log();
-  const std::string path = run.dir().file("speech.wav");
-  EXPECT_TRUE(diphone_test::write_wave(path, diphone_test::items_to_wave(run.output())));
+// The speech of an item file, through a WAVE file.
+Wave through_wave(const std::vector<Item>& items, const std::string& path) {
+  EXPECT_TRUE(diphone_test::write_wave(path, diphone_test::items_to_wave(items)));
   std::string error;
   const auto file = kvx::test::read_wave_file(path, &error);
   EXPECT_TRUE(file.has_value()) << error;
@@ -56,16 +68,36 @@ Wave speak(const std::vector<Item>& in, const kvx::voicekit::SynthOptions& voice
   return wave;
 }
 
+// sycrun on a plain phoneme file.
+Wave speak(const std::string& phonemes) {
+  kvx::test::TempDir dir;
+  const auto voice = kvx::test::write_test_voice(dir);
+  EXPECT_TRUE(voice.ok()) << voice.report.text();
+  const std::string in = dir.write("phonemes.txt", phonemes);
+  const auto result = kvx::test::run_program(KVX_SYCRUN, voice.engine_args(in, dir.file("out.items"), dir.file("log")),
+                                             {}, std::chrono::seconds(60));
+  EXPECT_EQ(result.exit_status, 0) << dir.read("log");
+  return through_wave(diphone_test::read_item_file(dir.file("out.items")), dir.file("speech.wav"));
+}
+
+// The engine in process on an item file (items a plain line cannot carry).
+Wave speak(const std::vector<Item>& in, const kvx::voicekit::SynthOptions& voice = {},
+           const std::string& options = "") {
+  DiphoneRun run(kvx::voicekit::synth_voice(voice), "appr rgl tds", options);
+  EXPECT_TRUE(run.voice().ok()) << run.voice().report.text();
+  EXPECT_EQ(run.run(in), 0) << run.log();
+  return through_wave(run.output(), run.dir().file("speech.wav"));
+}
+
 std::vector<std::pair<size_t, size_t>> chunks(const Wave& wave) {
   return diphone_test::stretches(wave.samples, static_cast<size_t>(wave.rate / 10));
 }
 
 TEST(ProsodyEndToEnd, FlatTargetsMeasureWithinTwoPercent) {
   const int targets[] = {80, 100, 150, 200};
-  std::vector<Item> in;
-  for (int f0 : targets) flat_chunk(&in, f0);
-  in.push_back(value_item(SYC_FLUSH, 0));
-  const Wave wave = speak(in);
+  std::string lines;
+  for (int f0 : targets) lines += flat_lines(f0);
+  const Wave wave = speak(lines + "SYC_FLUSH\n");
   ASSERT_EQ(wave.rate, kRate);
   const auto parts = chunks(wave);
   ASSERT_EQ(parts.size(), std::size(targets));
@@ -77,10 +109,10 @@ TEST(ProsodyEndToEnd, FlatTargetsMeasureWithinTwoPercent) {
 }
 
 TEST(ProsodyEndToEnd, AGlideRisesMonotonicallyBetweenItsEnds) {
-  std::vector<Item> in;
-  for (int p = 100; p < 150; p += 10) in.push_back(pho("a", p, {{100, 10}}));
-  in.push_back(value_item(SYC_FLUSH, 0));
-  const Wave wave = speak(in);
+  std::string lines;
+  for (int p = 100; p < 150; p += 10)
+    lines += "SYC_PHO a " + std::to_string(p) + " 0 100 " + std::to_string(p + 10) + " 0\n";
+  const Wave wave = speak(lines + "SYC_FLUSH\n");
   const auto parts = chunks(wave);
   ASSERT_EQ(parts.size(), 1u);
   const std::vector<double> f0 = diphone_test::voiced_f0(wave, parts[0].first, parts[0].second, kFrame, kHop);
@@ -116,10 +148,7 @@ TEST(ProsodyEndToEnd, StretchesLastTheSumOfTheirSegments) {
 }
 
 TEST(ProsodyEndToEnd, WithoutProsodyTheUnitsKeepTheirOwnPeriodsAndLengths) {
-  std::vector<Item> in;
-  flat_chunk(&in, 0);
-  in.push_back(value_item(SYC_FLUSH, 0));
-  const Wave wave = speak(in);
+  const Wave wave = speak(flat_lines(0) + "SYC_FLUSH\n");
   const auto parts = chunks(wave);
   ASSERT_EQ(parts.size(), 1u);
   // Each phoneme is two half-phones of 50 ms.
