@@ -29,17 +29,17 @@ bool has_prosody(const RglPhoneme& ph) { return ph.points > 0; }
 }  // namespace
 
 int32_t RglRegulator::silence_samples(int32_t ms) const {
-  return rgl_silence_samples(ms, m_adjust.silence_factor, m_dicophone->rate);
+  return rgl_silence_samples(ms, m_adjust.silence_factor, dict().rate);
 }
 
 void RglRegulator::put_silence(int32_t samples) {
   if (samples <= 0) return;
-  SycItem sil = SycItemMake(SYC_SIL, rgl_silence_ms(samples, m_dicophone->rate));
+  SycItem sil = SycItemMake(SYC_SIL, rgl_silence_ms(samples, dict().rate));
   SycPut(m_task, &sil);
 }
 
 void RglRegulator::convert(RglPhoneme* ph) {
-  rgl_phoneme_convert(ph, m_adjust.phoneme_factor, m_adjust.pitch, m_dicophone->rate);
+  rgl_phoneme_convert(ph, m_adjust.phoneme_factor, m_adjust.pitch, dict().rate);
 }
 
 void RglRegulator::prosody_convert(int n) {
@@ -58,7 +58,7 @@ void RglRegulator::prosody_convert(int n) {
 // SYC_PHO.
 
 int RglRegulator::phoneme_in(SycItem* item) {
-  if (!m_active) {
+  if (!active()) {
     if (item->length != 0) SycKeep(m_task, item);
     SycPut(m_task, item);
     return 0;
@@ -126,7 +126,7 @@ void RglRegulator::take_trailing_pause(RglPhoneme* ph, int32_t ms) {
     return;
   }
   const int64_t h = int64_t{m_left->marks[m_left->count - 1]} - m_left->marks[m_left->middle];
-  const int64_t t = m_dicophone->samples_10ms;
+  const int64_t t = dict().samples_10ms;
   if (h < v - t) {
     m_pending_silence = kvx::q::sat32(v - h);
     return;
@@ -137,7 +137,7 @@ void RglRegulator::take_trailing_pause(RglPhoneme* ph, int32_t ms) {
 }
 
 void RglRegulator::cap_pending() {
-  const int32_t cap = m_dicophone->samples_100ms;
+  const int32_t cap = dict().samples_100ms;
   if (m_pending_silence > cap) {
     put_silence(m_pending_silence - cap);
     m_pending_silence = cap;
@@ -150,12 +150,12 @@ void RglRegulator::cap_pending() {
 // A unit that cannot be had is reported and left empty; the sequence goes
 // on without it.
 void RglRegulator::resolve(const UacId& uac, int k, RglUnit* unit) {
-  m_dicts->Resolve(*m_dicophone, uac, k, m_current, unit);
+  m_dicts->Resolve(dict(), uac, k, m_voices->current(), unit);
 }
 
 int RglRegulator::uac_step(SycItem* item) {
   if (item->length > 0) SycKeep(m_task, item);
-  if (!m_active) return 0;
+  if (!active()) return 0;
   const bool is_uac = item->kind == SYC_UAC_ID;
   UacId incoming{};
   if (is_uac) uac_id_read(SycItemPayload(*item), SycItemSize(*item), &incoming);
@@ -267,7 +267,7 @@ int RglRegulator::put_ref(int16_t kind) {
     SycMsg(m_engine, SYC_LVL_PERTE, "manque de memoire pour donnees d'item\n");
     return RGL_FIN_LOST;
   }
-  uac_ref_write_header(kind, static_cast<int16_t>(m_dicophone->coding), m_dicophone->rate, SycItemPayload(ref));
+  uac_ref_write_header(kind, static_cast<int16_t>(dict().coding), dict().rate, SycItemPayload(ref));
   SycPut(m_task, &ref);
   return 0;
 }
@@ -279,8 +279,8 @@ int RglRegulator::put_ref_inline(const RglUnit& unit) {
     return RGL_FIN_LOST;
   }
   uint8_t* payload = SycItemPayload(ref);
-  uac_ref_write_header(UAC_REF_INLINE, static_cast<int16_t>(m_dicophone->coding), m_dicophone->rate, payload);
-  if (!m_dicts->ReadSignal(*m_dicophone, unit, payload + UAC_REF_HEADER)) {
+  uac_ref_write_header(UAC_REF_INLINE, static_cast<int16_t>(dict().coding), dict().rate, payload);
+  if (!m_dicts->ReadSignal(dict(), unit, payload + UAC_REF_HEADER)) {
     SycMsgWhere(m_task, RGL_SOURCE_REGUL, __LINE__);
     SycMsg(m_engine, SYC_LVL_PERTE, "lecture du signal de parole impossible\n");
     SycRelease(m_task, &ref);
@@ -291,7 +291,7 @@ int RglRegulator::put_ref_inline(const RglUnit& unit) {
 }
 
 int RglRegulator::put_unit(const RglUnit& unit, int position) {
-  const int source = m_dicts->SourceOf(*m_dicophone, unit.part);
+  const int source = m_dicts->SourceOf(dict(), unit.part);
   int status = 0;
   if (source == UAC_SOURCE_INLINE) {
     status = put_ref_inline(unit);
@@ -307,7 +307,7 @@ int RglRegulator::put_unit(const RglUnit& unit, int position) {
     SycMsg(m_engine, SYC_LVL_PERTE, "manque de memoire pour donnees item\n");
     return RGL_FIN_LOST;
   }
-  const uint32_t origin = source == UAC_SOURCE_STATIC  ? m_dicts->StaticOrigin(*m_dicophone, unit)
+  const uint32_t origin = source == UAC_SOURCE_STATIC  ? m_dicts->StaticOrigin(dict(), unit)
                           : source == UAC_SOURCE_INLINE ? 0
                                                         : static_cast<uint32_t>(unit.start);
   const UacFacHeader header{origin, static_cast<int8_t>(source), static_cast<uint8_t>(position),

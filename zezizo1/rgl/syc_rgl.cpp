@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kDefaultSplit = 6;
 constexpr int32_t kUacDiphones = 3;
-constexpr int kFlagStandard = 1;
-constexpr int kFlagOnUse = 3;
 constexpr int kBoundaryUnits = 40;  // SYC_SGM units from phrase-group boundaries up
 
 double real(int32_t q11) { return q11 / 2048.0; }
@@ -53,44 +51,6 @@ bool RglRegulator::read_options(int argc, char** argv) {
   return true;
 }
 
-bool RglRegulator::open_voices(int32_t* flags) {
-  const int count = std::max(0, SycEngineVoiceCount(m_engine));
-  try {
-    m_voices.resize(static_cast<size_t>(count));
-  } catch (const std::bad_alloc&) {
-    SycMsg(m_engine, SYC_LVL_INTERVENTION, "Module %s : allocation memoire impossible pour le stockage des voix.\n",
-           m_name.c_str());
-    return false;
-  }
-  for (int i = 0; i < count; ++i) {
-    RglVoice& v = m_voices[static_cast<size_t>(i)];
-    v.used = flags != nullptr && flags[i] != 0;
-    if (!v.used) continue;
-    const SycVoice& desc = SycEngineVoices(m_engine)[i];
-    const char* name = vox_name(m_engine, i);
-    SycMsg(m_engine, SYC_LVL_TRACE, "Module %s, Acces a la voix #%d (%s):\n", m_name.c_str(), i + 1, name);
-    RglDictNumbers numbers{};
-    v.dicophone = m_dicts->Access(desc.dict_desc, &numbers);
-    if (v.dicophone == nullptr) {
-      SycMsg(m_engine, SYC_LVL_INTERVENTION, "Acces impossible a la voix #%d (%s), module %s.\n", i + 1, name,
-             m_name.c_str());
-      return false;
-    }
-    if (flags[i] != kFlagOnUse) {
-      if (!voice_load(i)) {
-        SycMsg(m_engine, SYC_LVL_INTERVENTION, "Chargement du dicophone impossible pour la voix #%d (%s), module %s.\n",
-               i + 1, name, m_name.c_str());
-        return false;
-      }
-      v.dicophone->loaded_at_open = true;
-    }
-    v.model = rgl_voice_model({desc.pitch[0], desc.pitch[1], desc.pitch[2], desc.speed[0], desc.speed[1]}, numbers);
-    if (flags[i] == kFlagStandard) m_standard = i;
-  }
-  if (m_standard < 0) m_standard = vox_index(m_engine, nullptr);
-  return true;
-}
-
 bool RglRegulator::Open(SycTask* task, int32_t* voices, int argc, char** argv) {
   m_task = task;
   m_engine = task->engine;
@@ -99,15 +59,24 @@ bool RglRegulator::Open(SycTask* task, int32_t* voices, int argc, char** argv) {
   m_unit_a.reset(new (std::nothrow) RglUnit);
   m_unit_b.reset(new (std::nothrow) RglUnit);
   m_dicts.reset(new (std::nothrow) RglDictionaries(m_engine, task, m_name.c_str(), m_options.split, m_options.signal));
+  if (m_dicts != nullptr)
+    m_voices.reset(new (std::nothrow)
+                       DiphoneVoices(task, m_name, RGL_SOURCE_SYC_RGL, m_options.no_voice_data, m_dicts.get()));
   m_held = item_ring_new(RGL_HELD_ITEMS);
-  if (m_unit_a == nullptr || m_unit_b == nullptr || m_dicts == nullptr || m_held == nullptr) {
+  if (m_unit_a == nullptr || m_unit_b == nullptr || m_voices == nullptr || m_held == nullptr) {
     SycMsg(m_engine, SYC_LVL_INTERVENTION, "Module %s : allocation memoire impossible pour le stockage des voix.\n",
            m_name.c_str());
     return false;
   }
-  if (!open_voices(voices)) return false;
-  if (restart(m_options.no_voice_data ? -1 : m_standard) == 0) {
-    SycMsg(m_engine, SYC_LVL_INTERVENTION, "Impossible de parametrer la voix standard #%i.\n", m_standard + 1);
+  m_models.resize(static_cast<size_t>(std::max(0, SycEngineVoiceCount(m_engine))));
+  const bool opened = m_voices->Open(voices, [this](int i, const SycVoice& v, const RglDictNumbers& numbers) {
+    m_models[static_cast<size_t>(i)] =
+        rgl_voice_model({v.pitch[0], v.pitch[1], v.pitch[2], v.speed[0], v.speed[1]}, numbers);
+  });
+  if (!opened) return false;
+  if (restart(m_options.no_voice_data ? -1 : m_voices->standard()) == 0) {
+    SycMsg(m_engine, SYC_LVL_INTERVENTION, "Impossible de parametrer la voix standard #%i.\n",
+           m_voices->standard() + 1);
     return false;
   }
   m_ref_pending = true;
@@ -116,8 +85,7 @@ bool RglRegulator::Open(SycTask* task, int32_t* voices, int argc, char** argv) {
 
 RglRegulator::~RglRegulator() {
   if (m_unit_a != nullptr && m_unit_b != nullptr) reset();
-  if (m_current >= 0) voice_unload(m_current);
-  m_current = -1;
+  if (m_voices != nullptr) m_voices->Release();
   if (m_dicts != nullptr) m_dicts->UnloadAll();
   item_ring_free(m_held);
 }
@@ -125,66 +93,29 @@ RglRegulator::~RglRegulator() {
 // ---------------------------------------------------------------------------
 // Voices.
 
-bool RglRegulator::voice_load(int voice) {
-  if (voice < 0 || voice >= static_cast<int>(m_voices.size())) {
-    SycMsg(m_engine, SYC_LVL_INTERVENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1,
-           RGL_SOURCE_SYC_RGL, __LINE__);
-    return false;
-  }
-  RglDicophone* d = m_voices[static_cast<size_t>(voice)].dicophone;
-  if (d == nullptr) return false;
-  if (m_options.no_voice_data || d->loaded_at_open) return true;
-  return m_dicts->Load(d, voice);
-}
-
-void RglRegulator::voice_unload(int voice) {
-  if (voice < 0 || voice >= static_cast<int>(m_voices.size())) {
-    SycMsg(m_engine, SYC_LVL_INTERVENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1,
-           RGL_SOURCE_SYC_RGL, __LINE__);
-    return;
-  }
-  RglDicophone* d = m_voices[static_cast<size_t>(voice)].dicophone;
-  if (d == nullptr || m_options.no_voice_data || d->loaded_at_open) return;
-  m_dicts->Unload(d);
-}
-
-int RglRegulator::voice_switch(int voice) {
-  if (m_current == voice) return 1;
-  const int previous = m_current;
-  if (previous >= 0) voice_unload(previous);
-  if (voice < 0 || voice >= static_cast<int>(m_voices.size()) || !m_voices[static_cast<size_t>(voice)].used) {
-    m_current = voice;
-    m_active = false;
-    return 1;
-  }
-  int taken = voice;
-  if (!voice_load(voice)) {
-    taken = vox_fallback(m_engine, voice, previous, m_standard, [this](int v) { return voice_load(v); });
-    if (taken < 0) {
-      m_current = -1;
-      m_active = false;
-      return 0;
-    }
-    SycItem vox = SycItemMake(SYC_VOX, taken);
-    SycPut(m_task, &vox);
-    if (!m_voices[static_cast<size_t>(taken)].used) {
-      m_current = taken;
-      m_active = false;
-      return 0;
-    }
-  }
-  m_current = taken;
-  m_active = true;
-  m_dicophone = m_voices[static_cast<size_t>(taken)].dicophone;
-  SycItem announce = SycItemMake(SYC_C_UAC, kUacDiphones);
-  SycPut(m_task, &announce);
-  put_ref(m_options.split <= 0 ? UAC_REF_OFFSET : UAC_REF_PART);
-  m_ref_pending = false;
-  m_adjust.model = m_voices[static_cast<size_t>(taken)].model;
+void RglRegulator::apply_settings() {
   rgl_duration_apply(&m_adjust, 0);
   if (m_user.duration != 2048) rgl_duration_apply(&m_adjust, m_user.duration);
   rgl_pitch_apply(&m_adjust, 0);
   if (m_user.pitch != 2048) rgl_pitch_apply(&m_adjust, m_user.pitch);
+}
+
+int RglRegulator::voice_switch(int voice) {
+  switch (m_voices->Select(voice)) {
+    case DiphoneVoices::Selected::kSame:
+    case DiphoneVoices::Selected::kNone:
+      return 1;
+    case DiphoneVoices::Selected::kLost:
+      return 0;
+    case DiphoneVoices::Selected::kTaken:
+      break;
+  }
+  SycItem announce = SycItemMake(SYC_C_UAC, kUacDiphones);
+  SycPut(m_task, &announce);
+  put_ref(m_options.split <= 0 ? UAC_REF_OFFSET : UAC_REF_PART);
+  m_ref_pending = false;
+  m_adjust.model = m_models[static_cast<size_t>(m_voices->current())];
+  apply_settings();
   return 1;
 }
 
@@ -204,13 +135,10 @@ int RglRegulator::restart(int voice) {
   reset();
   m_adjust.settings_on = 1;
   m_user = RglUserFactors{2048, 2048};
-  const int stayed = m_current == voice;
+  const bool stayed = m_voices->current() == voice;
   const int result = voice_switch(voice);
   // The same voice kept: its own settings come back all the same.
-  if (stayed && m_active) {
-    rgl_duration_apply(&m_adjust, 0);
-    rgl_pitch_apply(&m_adjust, 0);
-  }
+  if (stayed && active()) apply_settings();
   return result;
 }
 
@@ -260,7 +188,7 @@ int RglRegulator::param(int code, int v, bool persist) {
 
 void RglRegulator::pass(SycItem* item) {
   if (item->length != 0) SycKeep(m_task, item);
-  if (m_active && m_uac.n > 0) {
+  if (active() && m_uac.n > 0) {
     if (SycItem* evicted = item_ring_push(m_held, *item)) SycPut(m_task, evicted);
     return;
   }
@@ -274,7 +202,7 @@ void RglRegulator::flush_held() {
 // Unit items may come from a client: a payload that cannot hold what it
 // announces is reported and dropped.
 bool RglRegulator::well_formed(const SycItem& item) {
-  if (!m_active) return true;
+  if (!active()) return true;
   UacId uac;
   const bool ok = item.kind != SYC_UAC_ID || uac_id_read(SycItemPayload(item), SycItemSize(item), &uac);
   if (!ok) {
@@ -374,8 +302,8 @@ int RglRegulator::Intr(SycTask*, int code, void* argument) {
       return 1;
     case SYC_INT_RESET: {
       auto* word = static_cast<int32_t*>(argument);
-      const int result = restart(word != nullptr && *word >= 0 ? *word : m_standard);
-      if (word != nullptr) *word = m_current;
+      const int result = restart(word != nullptr && *word >= 0 ? *word : m_voices->standard());
+      if (word != nullptr) *word = m_voices->current();
       return result;
     }
     default:

@@ -23,6 +23,7 @@
 #include "global/appl/appl.h"
 #include "global/syc/sykimpl.h"
 #include "zezizo1/rgl/dic_reg.h"
+#include "zezizo1/rgl/diphone_voices.h"
 #include "zezizo1/rgl/rgl_param.h"
 #include "zezizo1/rgl/rgl_types.h"
 #include "zezizo1/rgl/uac_items.h"
@@ -43,13 +44,6 @@ struct RglOptions {
   int split = 0;               // -C
   bool no_prosody = false;     // -Q
   std::string signal;          // -@
-};
-
-// One voice of the voice table as this channel sees it.
-struct RglVoice {
-  RglDicophone* dicophone = nullptr;  // null for a voice the channel does not use
-  RglVoiceModel model{};
-  bool used = false;
 };
 
 // The module's task context (its row comes from the module kit).
@@ -73,7 +67,6 @@ class RglRegulator {
  private:
   // The module frame (syc_rgl.cpp).
   bool read_options(int argc, char** argv);
-  bool open_voices(int32_t* flags);
   void dispatch(SycItem item);
   bool well_formed(const SycItem& item);
   void pass(SycItem* item);
@@ -81,8 +74,7 @@ class RglRegulator {
   int param(int code, int v, bool persist);
   void trace_settings(int code, int v);
   int voice_switch(int voice);
-  bool voice_load(int voice);
-  void voice_unload(int voice);
+  void apply_settings();
   int restart(int voice);
   void reset();
 
@@ -99,17 +91,16 @@ class RglRegulator {
   int put_ref_inline(const RglUnit& unit);
   int32_t silence_samples(int32_t ms) const;
   int phoneme_limit() const { return m_options.no_prosody ? MAX_PHON_UAC - 1 : MAX_PHON_UAC; }
+  bool active() const { return m_voices->active(); }
+  const DiphoneDicophone& dict() const { return *m_voices->dicophone(); }
 
   SycTask* m_task = nullptr;
   SycProcess* m_engine = nullptr;
   std::string m_name;  // the module's short name
   RglOptions m_options;
   std::unique_ptr<RglDictionaries> m_dicts;
-  std::vector<RglVoice> m_voices;
-  int m_standard = -1;
-  int m_current = -1;
-  bool m_active = false;
-  RglDicophone* m_dicophone = nullptr;
+  std::unique_ptr<DiphoneVoices> m_voices;
+  std::vector<RglVoiceModel> m_models;  // per voice of the table
 
   SycItemRing* m_held = nullptr;
   int32_t m_pending_silence = 0;

@@ -7,7 +7,6 @@
 
 #include "global/appl/dicoload.h"
 #include "global/appl/sampfmt.h"
-#include "global/appl/vox.h"
 
 namespace {
 
@@ -32,92 +31,26 @@ int16_t tds_mulaw_sample(uint8_t code) {
 }
 
 TdsDictionaries::TdsDictionaries(SycProcess* engine, SycTask* task, const char* module, int split)
-    : m_engine(engine), m_task(task), m_module(module), m_split(split) {}
+    : DiphoneDictionaries(engine, task, module, TDS_SOURCE_DIC_TDS,
+                          DiphoneFiles{false,
+                                       [split, every = holds_every_part(engine, split)](int part) {
+                                         return every || part < split;
+                                       },
+                                       ""}) {}
 
 int TdsDictionaries::fail(int line, int status, const char* text) {
-  SycMsgWhere(m_task, TDS_SOURCE_DIC_TDS, line);
+  where(line);
   SycMsg(m_engine, SYC_LVL_PERTE, "%s\n", text);
   return status;
 }
 
-TdsDicophone* TdsDictionaries::Access(const char* name) {
-  SycStad* stad = dicophon_open_descriptor(m_engine, name, m_module.c_str());
-  const DicophonDesc* desc = dicophon_descriptor(m_engine, stad);
-  if (desc == nullptr) return nullptr;
-  for (const auto& d : m_list)
-    if (d->path == stad->path) return d.get();
-
-  std::unique_ptr<TdsDicophone> d(new (std::nothrow) TdsDicophone);
-  if (d == nullptr) {
-    SycMsg(m_engine, SYC_LVL_PERTE, "Allocation memoire impossible pour le descripteur de dicophone %s, ", stad->path);
-    return nullptr;
-  }
-  d->path = stad->path;
-  d->directory = dicophon_directory(d->path);
-  d->rate = desc->sample_rate;
-  d->coding = desc->coding;
-  d->parts = desc->part_count;
-  // Frame-coded dictionaries wait for the frame codec.
-  const bool coding_ok =
-      desc->coding == DICOPHON_LINEAR || desc->coding == DICOPHON_ALAW || desc->coding == DICOPHON_MULAW;
-  if (!coding_ok || d->rate <= 0 || d->parts < 1 || d->parts > DICOPHON_MAX_PARTS) {
-    fail(__LINE__, 0, "Codage du dico non reconnu");
-    return nullptr;
-  }
-  const bool every_part = holds_every_part(m_engine, m_split);
-  for (int p = 0; p < d->parts; ++p) {
-    if (p >= m_split && !every_part) continue;
-    const char* signal_name = desc->signal_names[p];
-    d->signal[p] = dicophon_locate_file(m_engine, d->directory, signal_name);
-    if (d->signal[p] == nullptr) {
-      SycMsg(m_engine, SYC_LVL_PERTE, "Impossible de localiser le signal de parole[%d] %s, descripteur %s, ", p,
-             signal_name, d->path.c_str());
-      return nullptr;
-    }
-    SycMsg(m_engine, SYC_LVL_TRACE, "\tsignal de parole[%d]\t%s\n", p, d->signal[p]->path);
-  }
-  m_list.push_back(std::move(d));
-  return m_list.back().get();
-}
-
-bool TdsDictionaries::Load(TdsDicophone* d, int voice) {
-  int p = 0;
-  for (; p < d->parts; ++p) {
-    if (d->signal[p] == nullptr) continue;
-    if (SycLoadStad(dicophon_load_ana, m_engine, SYC_STAD_EXEC, d->signal[p], 0) == 0) {
-      SycMsg(m_engine, SYC_LVL_ATTENTION, "Chargement du signal de parole pour la voix %d impossible (%s).\n",
-             voice + 1, vox_name(m_engine, voice));
-      break;
-    }
-  }
-  if (p == d->parts) {
-    ++d->loads;
-    return true;
-  }
-  while (p-- > 0)
-    if (d->signal[p] != nullptr) SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, d->signal[p]);
-  return false;
-}
-
-void TdsDictionaries::Unload(TdsDicophone* d) {
-  if (d->loads <= 0) return;
-  --d->loads;
-  for (int p = 0; p < d->parts; ++p)
-    if (d->signal[p] != nullptr) SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, d->signal[p]);
-}
-
-void TdsDictionaries::UnloadAll() {
-  for (const auto& d : m_list)
-    while (d->loads > 0) Unload(d.get());
-}
-
-const uint8_t* TdsDictionaries::part_bytes(const TdsDicophone& d, int part, int64_t* size) const {
+const uint8_t* TdsDictionaries::part_bytes(const DiphoneDicophone& d, int part, int64_t* size) const {
   *size = 0;
   if (part < 0 || part >= d.parts) return nullptr;
   return dicophon_data(m_engine, SYC_STAD_EXEC, d.signal[part], size);
 }
 
-const uint8_t* TdsDictionaries::static_bytes(const TdsDicophone& d, uint32_t origin, int64_t need) const {
+const uint8_t* TdsDictionaries::static_bytes(const DiphoneDicophone& d, uint32_t origin, int64_t need) const {
   for (int p = 0; p < d.parts; ++p) {
     int64_t size = 0;
     const uint8_t* data = part_bytes(d, p, &size);
@@ -128,7 +61,7 @@ const uint8_t* TdsDictionaries::static_bytes(const TdsDicophone& d, uint32_t ori
   return nullptr;
 }
 
-int TdsDictionaries::UnitSignal(const TdsDicophone& d, const UacRef& ref, const UacFacHeader& header, TdsUnit* unit) {
+int TdsDictionaries::UnitSignal(const DiphoneDicophone& d, const UacRef& ref, const UacFacHeader& header, TdsUnit* unit) {
   const int32_t samples = *std::max_element(unit->marks, unit->marks + unit->count) + 1;
   const int bytes_per_sample = d.coding == DICOPHON_LINEAR ? 2 : 1;
   const int64_t need = int64_t{samples} * bytes_per_sample;

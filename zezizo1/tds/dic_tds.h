@@ -14,56 +14,31 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
 
-#include "global/appl/dicophon.h"
 #include "global/syc/sykimpl.h"
+#include "zezizo1/rgl/diphone_dict.h"
 #include "zezizo1/rgl/uac_items.h"
 #include "zezizo1/tds/tds_synth.h"
 
 inline constexpr const char* TDS_SOURCE_DIC_TDS = "zezizo1/tds/dic_tds";
 inline constexpr int TDS_FIN = 1776;
 
-struct TdsDicophone {
-  std::string path;
-  std::string directory;
-  bool loaded_at_open = false;
-  int32_t loads = 0;
-  int32_t rate = 0;
-  int32_t coding = 0;
-  int32_t parts = 0;
-  SycStad* signal[DICOPHON_MAX_PARTS] = {};  // the parts whose signal this module holds
-};
-
 // Expansion of the mu-law codes of coding 1 (the dictionaries' own table).
 int16_t tds_mulaw_sample(uint8_t code);
 
-class TdsDictionaries {
+class TdsDictionaries : public DiphoneDictionaries {
  public:
   TdsDictionaries(SycProcess* engine, SycTask* task, const char* module, int split);
-
-  TdsDicophone* Access(const char* name);
-  bool Load(TdsDicophone* d, int voice);
-  void Unload(TdsDicophone* d);
-  void UnloadAll();
 
   // Gives the unit its signal for the current reference. 0, TDS_FIN after
   // its message when the reference cannot serve, or -1 after a message when
   // the unit's marks leave the signal it names (the unit is dropped).
-  int UnitSignal(const TdsDicophone& d, const UacRef& ref, const UacFacHeader& header, TdsUnit* unit);
+  int UnitSignal(const DiphoneDicophone& d, const UacRef& ref, const UacFacHeader& header, TdsUnit* unit);
 
  private:
   // The held bytes of a part (null when not held in memory).
-  const uint8_t* part_bytes(const TdsDicophone& d, int part, int64_t* size) const;
+  const uint8_t* part_bytes(const DiphoneDicophone& d, int part, int64_t* size) const;
   // The bytes at an offset into static data, when they lie in a held part.
-  const uint8_t* static_bytes(const TdsDicophone& d, uint32_t origin, int64_t need) const;
+  const uint8_t* static_bytes(const DiphoneDicophone& d, uint32_t origin, int64_t need) const;
   int fail(int line, int status, const char* text);
-
-  SycProcess* m_engine;
-  SycTask* m_task;
-  std::string m_module;
-  int m_split;
-  std::vector<std::unique_ptr<TdsDicophone>> m_list;
 };

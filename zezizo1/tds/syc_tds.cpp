@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kDefaultSplit = 6;
 constexpr int32_t kUacDiphones = 3;
-constexpr int kFlagStandard = 1;
-constexpr int kFlagOnUse = 3;
 constexpr int kFlushUnits = 19;  // SYC_SGM units above it end a stretch of output
 constexpr const char* kWindowsName = "Fenetres_de_Hanning";
 
@@ -28,41 +26,6 @@ TdsContext::TdsContext() = default;
 
 // ---------------------------------------------------------------------------
 // Open and close.
-
-bool TdsContext::open_voices(int32_t* flags) {
-  const int count = std::max(0, SycEngineVoiceCount(m_engine));
-  try {
-    m_voices.resize(static_cast<size_t>(count));
-  } catch (const std::bad_alloc&) {
-    SycMsg(m_engine, SYC_LVL_INTERVENTION, "Module %s : allocation memoire impossible pour le stockage des voix.\n",
-           m_name.c_str());
-    return false;
-  }
-  for (int i = 0; i < count; ++i) {
-    TdsVoice& v = m_voices[static_cast<size_t>(i)];
-    v.used = flags != nullptr && flags[i] != 0;
-    if (!v.used) continue;
-    const char* name = vox_name(m_engine, i);
-    SycMsg(m_engine, SYC_LVL_TRACE, "Module %s, Acces a la voix #%d (%s):\n", m_name.c_str(), i + 1, name);
-    v.dicophone = m_dicts->Access(SycEngineVoices(m_engine)[i].dict_desc);
-    if (v.dicophone == nullptr) {
-      SycMsg(m_engine, SYC_LVL_INTERVENTION, "Acces impossible a la voix #%d (%s), module %s.\n", i + 1, name,
-             m_name.c_str());
-      return false;
-    }
-    if (flags[i] != kFlagOnUse) {
-      if (!voice_load(i)) {
-        SycMsg(m_engine, SYC_LVL_INTERVENTION, "Chargement du dicophone impossible pour la voix #%d (%s), module %s.\n",
-               i + 1, name, m_name.c_str());
-        return false;
-      }
-      v.dicophone->loaded_at_open = true;
-    }
-    if (flags[i] == kFlagStandard) m_standard = i;
-  }
-  if (m_standard < 0) m_standard = vox_index(m_engine, nullptr);
-  return true;
-}
 
 bool TdsContext::open_windows() {
   SycStad* stad = SycGetStad(m_engine, SYC_STAD_EXEC, SYC_STAD_LOAD_NAMED, kWindowsName, nullptr);
@@ -92,15 +55,17 @@ bool TdsContext::Open(SycTask* task, int32_t* voices, int argc, char** argv) {
     if (c == 'H') m_no_voice_data = true;
   }
   m_dicts.reset(new (std::nothrow) TdsDictionaries(m_engine, task, m_name.c_str(), m_split));
+  if (m_dicts != nullptr)
+    m_voices.reset(new (std::nothrow) DiphoneVoices(task, m_name, TDS_SOURCE_SYC_TDS, m_no_voice_data, m_dicts.get()));
   m_units[0].reset(new (std::nothrow) TdsUnit);
   m_units[1].reset(new (std::nothrow) TdsUnit);
   m_port.reset(new (std::nothrow) TaskItemPort(task));
-  if (m_dicts == nullptr || m_units[0] == nullptr || m_units[1] == nullptr || m_port == nullptr) {
+  if (m_voices == nullptr || m_units[0] == nullptr || m_units[1] == nullptr || m_port == nullptr) {
     SycMsg(m_engine, SYC_LVL_INTERVENTION, "Module %s : allocation memoire impossible pour le stockage des voix.\n",
            m_name.c_str());
     return false;
   }
-  if (!open_voices(voices) || !open_windows()) return false;
+  if (!m_voices->Open(voices, [](int, const SycVoice&, const RglDictNumbers&) {}) || !open_windows()) return false;
   m_out.reset(new (std::nothrow) TdsOutput(m_port.get(), m_engine));
   if (m_out != nullptr) m_synth.reset(new (std::nothrow) TdsSynth(m_engine, m_name.c_str(), m_out.get(), m_windows));
   if (m_synth == nullptr || !m_out->Start()) {
@@ -108,74 +73,38 @@ bool TdsContext::Open(SycTask* task, int32_t* voices, int argc, char** argv) {
            TDS_SOURCE_SYC_TDS, __LINE__);
     return false;
   }
-  if (restart(m_no_voice_data ? -1 : m_standard) == 0) {
-    SycMsg(m_engine, SYC_LVL_INTERVENTION, "Impossible de parametrer la voix standard #%i.\n", m_standard + 1);
+  if (restart(m_no_voice_data ? -1 : m_voices->standard()) == 0) {
+    SycMsg(m_engine, SYC_LVL_INTERVENTION, "Impossible de parametrer la voix standard #%i.\n",
+           m_voices->standard() + 1);
     return false;
   }
   return true;
 }
 
 TdsContext::~TdsContext() {
-  if (m_synth != nullptr) restart(-1);
+  reset();
   release_ref();
+  if (m_voices != nullptr) m_voices->Release();
   if (m_dicts != nullptr) m_dicts->UnloadAll();
 }
 
 // ---------------------------------------------------------------------------
 // Voices.
 
-bool TdsContext::voice_load(int voice) {
-  if (voice < 0 || voice >= static_cast<int>(m_voices.size())) {
-    SycMsg(m_engine, SYC_LVL_INTERVENTION, "Voix %d non declaree ? (fichier %s ligne %d)\n", voice + 1,
-           TDS_SOURCE_SYC_TDS, __LINE__);
-    return false;
-  }
-  TdsDicophone* d = m_voices[static_cast<size_t>(voice)].dicophone;
-  if (d == nullptr) return false;
-  if (m_no_voice_data || d->loaded_at_open) return true;
-  return m_dicts->Load(d, voice);
-}
-
-void TdsContext::voice_unload(int voice) {
-  if (voice < 0 || voice >= static_cast<int>(m_voices.size())) return;
-  TdsDicophone* d = m_voices[static_cast<size_t>(voice)].dicophone;
-  if (d == nullptr || m_no_voice_data || d->loaded_at_open) return;
-  m_dicts->Unload(d);
-}
-
 int TdsContext::voice_switch(int voice) {
-  if (m_current == voice) {
-    if (m_active) put_format(m_dicophone->rate);
-    return 1;
-  }
-  const int previous = m_current;
-  if (previous >= 0) voice_unload(previous);
-  if (voice < 0 || voice >= static_cast<int>(m_voices.size()) || !m_voices[static_cast<size_t>(voice)].used) {
-    m_current = voice;
-    m_active = false;
-    return 1;
-  }
-  int taken = voice;
-  if (!voice_load(voice)) {
-    taken = vox_fallback(m_engine, voice, previous, m_standard, [this](int v) { return voice_load(v); });
-    if (taken < 0) {
-      m_current = -1;
-      m_active = false;
+  switch (m_voices->Select(voice)) {
+    case DiphoneVoices::Selected::kSame:
+      if (active()) put_format(m_voices->dicophone()->rate);
+      return 1;
+    case DiphoneVoices::Selected::kNone:
+      return 1;
+    case DiphoneVoices::Selected::kLost:
       return 0;
-    }
-    SycItem vox = SycItemMake(SYC_VOX, taken);
-    SycPut(m_task, &vox);
-    if (!m_voices[static_cast<size_t>(taken)].used) {
-      m_current = taken;
-      m_active = false;
-      return 0;
-    }
+    case DiphoneVoices::Selected::kTaken:
+      put_format(m_voices->dicophone()->rate);
+      return 1;
   }
-  m_current = taken;
-  m_active = true;
-  m_dicophone = m_voices[static_cast<size_t>(taken)].dicophone;
-  put_format(m_dicophone->rate);
-  return 1;
+  return 0;
 }
 
 void TdsContext::release_ref() {
@@ -191,9 +120,9 @@ void TdsContext::reset() {
 
 int TdsContext::restart(int voice) {
   reset();
-  const int before = m_current;
+  const int before = m_voices->current();
   const int result = voice_switch(voice);
-  if (result == 0 || voice < 0 || m_current != before) release_ref();
+  if (result == 0 || voice < 0 || m_voices->current() != before) release_ref();
   return result;
 }
 
@@ -227,7 +156,7 @@ void TdsContext::drop_malformed(SycItem* item) {
 
 int TdsContext::ref_in(SycItem* item) {
   SycKeep(m_task, item);
-  if (!m_active) {
+  if (!active()) {
     SycPut(m_task, item);
     return 0;
   }
@@ -265,7 +194,7 @@ int TdsContext::ref_in(SycItem* item) {
 
 int TdsContext::unit_in(SycItem* item) {
   SycKeep(m_task, item);
-  if (!m_active) {
+  if (!active()) {
     SycPut(m_task, item);
     return 0;
   }
@@ -289,7 +218,7 @@ int TdsContext::unit_in(SycItem* item) {
     SycMsg(m_engine, SYC_LVL_PERTE, "reference tds incorrecte (erreur interne)\n");
     return TDS_FIN;
   }
-  const int status = m_dicts->UnitSignal(*m_dicophone, m_ref, header, unit);
+  const int status = m_dicts->UnitSignal(*m_voices->dicophone(), m_ref, header, unit);
   if (status != 0) return status > 0 ? status : 0;
   bool failed = false;
   if (m_synth->Synthesize(m_prev, *unit, &failed)) m_prev = unit;
@@ -366,8 +295,8 @@ int TdsContext::Intr(SycTask*, int code, void* argument) {
       return 1;
     case SYC_INT_RESET: {
       auto* word = static_cast<int32_t*>(argument);
-      const int result = restart(word != nullptr && *word >= 0 ? *word : m_standard);
-      if (word != nullptr) *word = m_current;
+      const int result = restart(word != nullptr && *word >= 0 ? *word : m_voices->standard());
+      if (word != nullptr) *word = m_voices->current();
       return result;
     }
     default:

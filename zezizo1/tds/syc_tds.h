@@ -18,6 +18,7 @@
 
 #include "global/syc/sykimpl.h"
 #include "zezizo1/app/item_port.h"
+#include "zezizo1/rgl/diphone_voices.h"
 #include "zezizo1/tds/dic_tds.h"
 #include "zezizo1/tds/tds_output.h"
 #include "zezizo1/tds/tds_synth.h"
@@ -28,11 +29,6 @@ inline constexpr const char* TDS_SOURCE_SYC_TDS = "zezizo1/tds/syc_tds";
 // SYC_C_SIG payload: seven i32 (sample frequency, bytes per sample, 1,
 // bits per sample, byte order 1 = little-endian, coding, 1).
 inline constexpr int TDS_FORMAT_SIZE = 28;
-
-struct TdsVoice {
-  TdsDicophone* dicophone = nullptr;
-  bool used = false;
-};
 
 // The module's task context (its row comes from the module kit).
 class TdsContext {
@@ -46,7 +42,6 @@ class TdsContext {
   ~TdsContext();
 
  private:
-  bool open_voices(int32_t* flags);
   bool open_windows();
   void dispatch(SycItem item);
   int flush(bool final);
@@ -55,9 +50,8 @@ class TdsContext {
   void put_format(int32_t rate);
   void drop_malformed(SycItem* item);
   int voice_switch(int voice);
-  bool voice_load(int voice);
-  void voice_unload(int voice);
   int restart(int voice);
+  bool active() const { return m_voices->active(); }
   void reset();
   void release_ref();
 
@@ -67,11 +61,7 @@ class TdsContext {
   bool m_no_voice_data = false;
   int m_split = 0;
   std::unique_ptr<TdsDictionaries> m_dicts;
-  std::vector<TdsVoice> m_voices;
-  int m_standard = -1;
-  int m_current = -1;
-  bool m_active = false;
-  TdsDicophone* m_dicophone = nullptr;
+  std::unique_ptr<DiphoneVoices> m_voices;
   int32_t m_format = 3;  // 16-bit linear, for the module's whole life
 
   // The current reference (its item owns an inline signal).
