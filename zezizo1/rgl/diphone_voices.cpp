@@ -106,6 +106,15 @@ DiphoneVoices::Selected DiphoneVoices::Select(int voice) {
   return Selected::kTaken;
 }
 
+int DiphoneVoices::Requested(const void* argument) const {
+  const auto* word = static_cast<const int32_t*>(argument);
+  return word != nullptr && *word >= 0 ? *word : m_standard;
+}
+
+void DiphoneVoices::Answer(void* argument) const {
+  if (argument != nullptr) *static_cast<int32_t*>(argument) = m_current;
+}
+
 void DiphoneVoices::Release() {
   if (m_current >= 0) unload(m_current);
   m_current = -1;

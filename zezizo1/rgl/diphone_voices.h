@@ -34,6 +34,11 @@ class DiphoneVoices {
   bool Open(int32_t* flags, const Opened& opened);
 
   Selected Select(int voice);
+  // The voice an SYC_INT_RESET asks for: the int at argument when there is
+  // one and it is not negative, else the standard voice.
+  int Requested(const void* argument) const;
+  // Writes the current voice back into the interrupt's argument.
+  void Answer(void* argument) const;
   // Releases the current voice's files (close).
   void Release();
 

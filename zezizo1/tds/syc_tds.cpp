@@ -294,9 +294,8 @@ int TdsContext::Intr(SycTask*, int code, void* argument) {
       reset();
       return 1;
     case SYC_INT_RESET: {
-      auto* word = static_cast<int32_t*>(argument);
-      const int result = restart(word != nullptr && *word >= 0 ? *word : m_voices->standard());
-      if (word != nullptr) *word = m_voices->current();
+      const int result = restart(m_voices->Requested(argument));
+      m_voices->Answer(argument);
       return result;
     }
     default:

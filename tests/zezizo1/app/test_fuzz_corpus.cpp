@@ -1,36 +1,14 @@
 // Replays the seed corpora of the matcher's fuzz targets in the normal build.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
 #include "tests/zezizo1/app/fuzz_bodies.h"
+#include "tests/zezizo1/fuzz_corpus.h"
 
 namespace {
 
-struct Corpus {
-  const char* folder;
-  int (*body)(const uint8_t*, size_t);
-};
-
 TEST(AppFuzzCorpus, EveryInputIsHandled) {
-  const Corpus corpora[] = {
-      {"fuzz_rule_file", FuzzRuleFile},
-      {"fuzz_access_table", FuzzAccessTable},
-      {"fuzz_phoneme_payloads", FuzzPhonemePayloads},
-  };
-  for (const Corpus& c : corpora) {
-    int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KVX_TEST_DATA_DIR) / c.folder)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      EXPECT_EQ(c.body(bytes.data(), bytes.size()), 0) << entry.path();
-      ++replayed;
-    }
-    EXPECT_GE(replayed, 5) << c.folder;
-  }
+  fuzz_test::ReplayCorpora({{"fuzz_rule_file", FuzzRuleFile},
+                            {"fuzz_access_table", FuzzAccessTable},
+                            {"fuzz_phoneme_payloads", FuzzPhonemePayloads}},
+                           KVX_TEST_DATA_DIR);
 }
 
 }  // namespace

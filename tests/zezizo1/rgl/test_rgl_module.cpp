@@ -234,6 +234,12 @@ TEST(RglModule, ParametersNotifyTheController) {
   ASSERT_NE(rgl, nullptr);
   int16_t pitch[2] = {MOD_PITCH, 10};
   for (int i = 0; i < 3; ++i) EXPECT_EQ(rgl->module->intr(rgl, SYC_INT_PARAM, pitch), 1);
+  // A reset goes back to the voice's own settings and user factors.
+  int32_t voice = -1;
+  EXPECT_EQ(rgl->module->intr(rgl, SYC_INT_RESET, &voice), 1);
+  EXPECT_EQ(voice, 0);
+  int16_t neutral[2] = {MOD_PITCH, 0};
+  EXPECT_EQ(rgl->module->intr(rgl, SYC_INT_PARAM, neutral), 1);
   int16_t speed[2] = {SET_VITESSE, 200};
   EXPECT_EQ(rgl->module->intr(rgl, SYC_INT_PARAM, speed), 1);
   int16_t unknown[2] = {MOD_VOLUM, 10};
@@ -242,14 +248,15 @@ TEST(RglModule, ParametersNotifyTheController) {
   EXPECT_EQ(unknown[1], 0);
   run.engine()->links.master_route = controller;
   run.finish();
-  ASSERT_EQ(routed.size(), 4u);
+  ASSERT_EQ(routed.size(), 5u);
   auto value = [](const SycMastMsg& m) { return *reinterpret_cast<const int32_t*>(m.payload); };
   EXPECT_EQ(routed[0].code, MOD_PITCH);
   EXPECT_EQ(routed[0].type, SYC_MSG_NOTIF);
   EXPECT_EQ(value(routed[0]), 109);  // 2252 * 100 >> 11
   EXPECT_EQ(value(routed[2]), 132);  // 2722 * 100 >> 11
-  EXPECT_EQ(routed[3].code, SET_VITESSE);
-  EXPECT_EQ(value(routed[3]), 5000);
+  EXPECT_EQ(value(routed[3]), 100);  // after the reset
+  EXPECT_EQ(routed[4].code, SET_VITESSE);
+  EXPECT_EQ(value(routed[4]), 5000);
   // The regulator's own parameter items are consumed, the others passed on.
   const auto params = of_kind(run.output(), SYC_PARAM);
   ASSERT_EQ(params.size(), 1u);
