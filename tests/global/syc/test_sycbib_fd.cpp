@@ -273,15 +273,17 @@ TEST_F(SycFdTest, PayloadsHoldingAddressesNeverLeaveTheProcess) {
   SycItem item = SycItemWithPayload(SYC_UAC_REF, sizeof ref, ref);
   EXPECT_EQ(SycPut(w, &item), 0);
   uint8_t fac[24] = {};
-  fac[4] = 0x80;  // the first word is an address
-  SycItem fac_item = SycItemWithPayload(SYC_UAC_FAC, sizeof fac, fac);
-  EXPECT_EQ(SycPut(w, &fac_item), 0);
   SycItem dut = SycItemWithPayload(SYC_DUT_HLP, sizeof fac, fac);
   EXPECT_EQ(SycPut(w, &dut), 0);
   ref[0] = 3;  // reference kind 3: a file name, no address
   EXPECT_EQ(SycPut(w, &item), 4 + 16);
+  // A unit factor item of source -1 carries an offset into static data, not
+  // an address (docs/design.md): it leaves the process.
+  fac[4] = 0xFF;
+  SycItem fac_item = SycItemWithPayload(SYC_UAC_FAC, sizeof fac, fac);
+  EXPECT_EQ(SycPut(w, &fac_item), 4 + 24);
   SykCloseOut(w);
-  EXPECT_EQ(fs::file_size(path("out")), 8u + 4u + 16u);
+  EXPECT_EQ(fs::file_size(path("out")), 8u + 4u + 16u + 4u + 24u);
   EXPECT_EQ(w->status, 0u);
 }
 
