@@ -142,6 +142,28 @@ TEST_F(TdsModule, AnItemBetweenUnitsFollowsTheAudioThatCannotChange) {
   EXPECT_TRUE(audio_after);
 }
 
+TEST(TdsAddressing, TheSpeechIsTheSameHoweverTheUnitsAreAddressed) {
+  const auto setup = kvx::voicekit::synth_voice();
+  std::vector<Item> in;
+  for (const char* ph : {"sl", "a", "m", "i", "s", "u", "sl"}) in.push_back(pho(ph, 130, {{90, 5}}));
+  in.push_back(value_item(SYC_FLUSH, 0));
+  auto speech = [&](const std::string& options, int16_t expected_ref) {
+    DiphoneRun run(setup, "appr rgl tds", options);
+    EXPECT_EQ(run.run(in), 0) << run.log();
+    // The references rgl wrote, as tds read them, are not in its output:
+    // look at them through a run without tds.
+    DiphoneRun regulator(setup, "appr rgl", options);
+    EXPECT_EQ(regulator.run(in), 0);
+    for (const Item& r : of_kind(regulator.output(), SYC_UAC_REF))
+      EXPECT_EQ(kvx::get_le16s(r.payload.data()), expected_ref) << options;
+    return diphone_test::items_to_wave(run.output()).samples;
+  };
+  const std::vector<int16_t> offsets = speech("", UAC_REF_OFFSET);
+  ASSERT_GT(offsets.size(), 8000u);
+  EXPECT_EQ(speech("-C", UAC_REF_PART), offsets);
+  EXPECT_EQ(speech("-@ " + setup.dictionary.name + ".ana", UAC_REF_INLINE), offsets);
+}
+
 TEST_F(TdsModule, MalformedUnitsAreReportedAndDropped) {
   Item short_fac = fac(3, UAC_POS_LAST_OF_STRETCH);
   short_fac.payload.pop_back();
