@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "global/syc/sycengine.h"
+#include "tests/tools/voicekit/voice_edit.h"
 #include "tests/zezizo1/tds/diphone_bench.h"
 #include "tools/voicekit/synth.h"
 #include "zezizo1/rgl/uac_items.h"
@@ -148,6 +149,20 @@ TEST(RglModule, APauseOf250MsWrites150AndMerges100IntoTheNextSequence) {
   const Fac& mi = f[1];
   EXPECT_EQ(mi.duration[0], (1600 << 11) / 1920);
   EXPECT_EQ(mi.pitch[0], 2048);
+}
+
+// Coded frames (80) and the other codings neither module decodes are
+// refused when the voice is opened, by the regulator and the signal module.
+TEST(RglModule, VoicesOfCodingsWithoutADecoderAreRefusedAtOpen) {
+  const auto setup = kvx::voicekit::synth_voice();
+  for (const char* modules : {"rgl", "tds"}) {
+    for (const char* coding : {"CODE_TRAME", "CODE_MP"}) {
+      DiphoneRun run(setup, modules);
+      voice_edit::replace(run.voice().descriptor, "LINEAIRE", coding);
+      EXPECT_NE(run.run({value_item(SYC_FLUSH, 0)}), 0) << modules << " " << coding;
+      EXPECT_TRUE(has(run.log(), "Codage du dico non reconnu")) << modules << " " << coding << "\n" << run.log();
+    }
+  }
 }
 
 TEST(RglModule, SequencesOfBadLengthAreRefusedUnitByUnit) {
