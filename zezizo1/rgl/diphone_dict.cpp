@@ -1,6 +1,9 @@
 // The unit dictionaries of the diphone back end (see diphone_dict.h).
 #include "zezizo1/rgl/diphone_dict.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <new>
 
 #include "global/appl/dicoload.h"
@@ -15,6 +18,11 @@ bool diphone_coding(int32_t coding) {
 }
 
 }  // namespace
+
+int diphone_split_option(const char* value) {
+  if (value == nullptr || !std::isdigit(static_cast<unsigned char>(value[0]))) return kDiphoneSplitDefault;
+  return static_cast<int>(std::min<long>(std::strtol(value, nullptr, 10), kDiphoneSplitMax));
+}
 
 DiphoneDictionaries::DiphoneDictionaries(SycProcess* engine, SycTask* task, std::string module, const char* source,
                                          DiphoneFiles files)

@@ -30,6 +30,15 @@ struct DiphoneDicophone {
   SycStad* signal[DICOPHON_MAX_PARTS] = {};        // null for the parts the module does not hold
 };
 
+// The split of the -C option, which rgl and tds both read from the SYN
+// set's option string: value is the argument after -C (null when none); a
+// number when it starts with a digit (held at kDiphoneSplitMax), else
+// kDiphoneSplitDefault. Parts with an index below the split have their
+// signal read by tds itself.
+inline constexpr int kDiphoneSplitDefault = 6;
+inline constexpr int kDiphoneSplitMax = 1000;
+int diphone_split_option(const char* value);
+
 // Which files of a dictionary a module holds.
 struct DiphoneFiles {
   bool segmentation = false;                // the .seg of every part

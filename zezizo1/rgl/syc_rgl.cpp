@@ -3,8 +3,6 @@
 #include "zezizo1/rgl/syc_rgl.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -14,7 +12,6 @@
 
 namespace {
 
-constexpr int kDefaultSplit = 6;
 constexpr int32_t kUacDiphones = 3;
 constexpr int kBoundaryUnits = 40;  // SYC_SGM units from phrase-group boundaries up
 
@@ -35,8 +32,7 @@ bool RglRegulator::read_options(int argc, char** argv) {
         SycEngineSetOnDemand(m_engine);
         break;
       case 'C':
-        m_options.split = next != nullptr && std::isdigit(static_cast<unsigned char>(next[0])) ? std::atoi(next)
-                                                                                               : kDefaultSplit;
+        m_options.split = diphone_split_option(next);
         break;
       case 'H':
         m_options.no_voice_data = true;

@@ -3,8 +3,6 @@
 #include "zezizo1/tds/syc_tds.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdlib>
 #include <new>
 
 #include "base/byteio.h"
@@ -15,7 +13,6 @@
 
 namespace {
 
-constexpr int kDefaultSplit = 6;
 constexpr int32_t kUacDiphones = 3;
 constexpr int kFlushUnits = 19;  // SYC_SGM units above it end a stretch of output
 constexpr const char* kWindowsName = "Fenetres_de_Hanning";
@@ -51,7 +48,7 @@ bool TdsContext::Open(SycTask* task, int32_t* voices, int argc, char** argv) {
   for (int c; (c = SycGetOpt(m_engine, argc, argv, &index)) != 0;) {
     const char* next = index + 1 < argc ? argv[index + 1] : nullptr;
     if (c == 'C')
-      m_split = next != nullptr && std::isdigit(static_cast<unsigned char>(next[0])) ? std::atoi(next) : kDefaultSplit;
+      m_split = diphone_split_option(next);
     if (c == 'H') m_no_voice_data = true;
   }
   m_dicts.reset(new (std::nothrow) TdsDictionaries(m_engine, task, m_name.c_str(), m_split));

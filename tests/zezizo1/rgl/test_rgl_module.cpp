@@ -11,6 +11,7 @@
 #include "tests/tools/voicekit/voice_edit.h"
 #include "tests/zezizo1/tds/diphone_bench.h"
 #include "tools/voicekit/synth.h"
+#include "zezizo1/rgl/diphone_dict.h"
 #include "zezizo1/rgl/uac_items.h"
 
 namespace {
@@ -125,6 +126,14 @@ TEST(RglModule, SplitAloneSendsPartsAndAPartReferenceAfterAVoiceChange) {
     parts_seen.insert(id.part);
   }
   EXPECT_GT(parts_seen.size(), 1u);
+}
+
+TEST(RglModule, SplitOption) {
+  const struct {
+    const char* value;
+    int split;
+  } cases[] = {{nullptr, 6}, {"-Q", 6}, {"tst16", 6}, {"0", 0}, {"2", 2}, {"99999999999999999999", 1000}};
+  for (const auto& c : cases) EXPECT_EQ(diphone_split_option(c.value), c.split) << (c.value ? c.value : "none");
 }
 
 TEST(RglModule, APauseOf250MsWrites150AndMerges100IntoTheNextSequence) {
