@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kFlagStandard = 1;
 constexpr int kFlagOnUse = 3;
 
 }  // namespace
@@ -50,9 +49,8 @@ bool DiphoneVoices::Open(int32_t* flags, const Opened& opened) {
       d->loaded_at_open = true;
     }
     opened(i, voice, numbers);
-    if (flags[i] == kFlagStandard) m_standard = i;
   }
-  if (m_standard < 0) m_standard = vox_index(m_engine, nullptr);
+  m_standard = vox_channel_voice(m_engine, flags, VoxPick::last);
   return true;
 }
 
