@@ -1,7 +1,6 @@
 // The selection's voices and their files.
 #include "tessara/selection/sel_voice.h"
 
-#include <sys/stat.h>
 
 #include "global/appl/dicoload.h"
 #include "global/appl/vox.h"
@@ -22,11 +21,6 @@ std::string segmentation_name(const DicophonDesc& d, int part) {
 }  // namespace
 
 SelVoices::SelVoices(SycTask* task) : UsVoices(task, SEL_TEXT, SEL_SOURCE_SYC_SEL) {}
-
-bool SelVoices::open(const int32_t* declared, const std::string& s_dir) {
-  m_sgm_bytes.assign(static_cast<size_t>(std::max(0, SycEngineVoiceCount(engine()))), {});
-  return UsVoices::open(declared, s_dir);
-}
 
 SelParams SelVoices::params(int voice) const {
   SelParams p;
@@ -123,7 +117,7 @@ bool SelVoices::load_files(int voice, UsVoiceSlot& s) {
       ok = SycLoadStad(dic_sel_load_cost_right, engine(), SYC_STAD_EXEC, stad, reinterpret_cast<intptr_t>(d.cost_left));
       failure = "Chargement des couts de concat. a droite pour la voix %d impossible (%s).\n";
     } else {
-      ok = load_segmentation(voice, stad, static_cast<int>(taken - (uses.size() - d.segmentation.size())));
+      ok = load_segmentation(stad);
       failure = "Chargement de la segmentation pour la voix %d impossible (%s).\n";
     }
     if (ok != 0) {
@@ -140,17 +134,13 @@ bool SelVoices::load_files(int voice, UsVoiceSlot& s) {
 
 // Loads one part's segmentation; the search reads descriptions only from a
 // block copied whole into static data, so a file left open for reading on
-// demand is refused. Its size is kept for the checks of the readers.
-int SelVoices::load_segmentation(int voice, SycStad* stad, int part) {
+// demand is refused. The loader keeps its size for the checks of the readers.
+int SelVoices::load_segmentation(SycStad* stad) {
   if (SycLoadStad(dicophon_load_sgm, engine(), SYC_STAD_EXEC, stad, 0) == 0) return 0;
-  struct stat st {};
-  if (stad->state != SYC_STAD_LOADED || ::stat(stad->path, &st) != 0) {
+  if (stad->state != SYC_STAD_LOADED) {
     SycUnloadStad(engine(), 1, nullptr, SYC_STAD_EXEC, stad);
     return 0;
   }
-  std::vector<size_t>& sizes = m_sgm_bytes[static_cast<size_t>(voice)];
-  if (sizes.size() <= static_cast<size_t>(part)) sizes.resize(static_cast<size_t>(part) + 1, 0);
-  sizes[static_cast<size_t>(part)] = static_cast<size_t>(st.st_size);
   return 1;
 }
 
@@ -177,13 +167,10 @@ bool SelVoices::view(int voice, SelVoiceView* out, std::unique_ptr<RuleEnv>* rul
     const SelBlock right = sel_block(engine(), SYC_STAD_EXEC, d.cost_right);
     v.costs.cost_left = SgmData{left.data, left.size};
     v.costs.cost_right = SgmData{right.data, right.size};
-    const std::vector<size_t>& sizes = m_sgm_bytes[static_cast<size_t>(voice)];
-    for (size_t p = 0; p < d.segmentation.size(); ++p) {
-      const SycStad* part = d.segmentation[p];
-      const bool there = part->state == SYC_STAD_LOADED && p < sizes.size();
-      v.costs.segmentation.push_back(
-          there ? SgmData{static_cast<const uint8_t*>(SycStaticDataAddr(engine(), SYC_STAD_EXEC, part->handle)), sizes[p]}
-                : SgmData{});
+    for (const SycStad* part : d.segmentation) {
+      int64_t size = 0;
+      const uint8_t* data = dicophon_data(engine(), SYC_STAD_EXEC, part, &size);
+      v.costs.segmentation.push_back(data != nullptr ? SgmData{data, static_cast<size_t>(size)} : SgmData{});
     }
   }
   if (!v.access.valid()) return false;

@@ -15,7 +15,6 @@ class SelVoices : public UsVoices {
   explicit SelVoices(SycTask* task);
   ~SelVoices() override { close(); }
 
-  bool open(const int32_t* declared, const std::string& s_dir);
   // The selection parameters of a voice's entry ("-" or missing numbers:
   // the defaults).
   SelParams params(int voice) const;
@@ -29,7 +28,5 @@ class SelVoices : public UsVoices {
   void unload_files(UsVoiceSlot& s, bool release) override;
 
  private:
-  int load_segmentation(int voice, SycStad* stad, int part);
-
-  std::vector<std::vector<size_t>> m_sgm_bytes;  // per voice and part, as loaded
+  int load_segmentation(SycStad* stad);
 };
