@@ -236,7 +236,8 @@ int ieti_lex_lookup(SycProcess* engine, const SycStad* stad, const char* word, I
     SycMsg(engine, SYC_LVL_ATTENTION, "TAGGER : liste d'etiquettes de %s coupee a %d caracteres\n", word,
            IETI_WORK_SIZE - 1);
   }
-  const size_t n = kvx::bounded_copy(work, sizeof work, inner);
+  kvx::bounded_copy(work, sizeof work, inner);
+  const size_t n = std::strlen(work);
   if (n > 0) work[n - 1] = '\0';
   ieti_tags_add(engine, set, work);
   return 1;
