@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr const char* kUnknown = "unknown";  // placeholder: the pending slot
-constexpr const char* kType = "type";        // placeholder: the item's kind
+// Placeholder keys: the pending slot and the item's kind.
+constexpr const char* kUnknown = Lng_HLP_unknown;
+constexpr const char* kType = Lng_HLP_type;
 
 bool is_placeholder(cell* c) { return cell_get_value_type(kUnknown, c) != 0; }
 

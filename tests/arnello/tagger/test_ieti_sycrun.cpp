@@ -37,10 +37,11 @@ struct ChainRun {
   kvx::test::TempDir dir;
   int status = -1;
 
-  std::vector<std::string> run(const std::string& input, const std::string& voice, const std::string& resources) {
+  std::vector<std::string> run(const std::string& input, const std::string& voice, const std::string& resources,
+                               const std::string& modules = "ippi ieti") {
     dir.write("voix.dsc", "it1 it - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
                           "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
-    dir.write("canaux.dsc", "PROCES ieti\nIN\nmdl predoc ini\ni/o plain\nvox " + voice + "\nSYN\nmdl ippi ieti\nvox " +
+    dir.write("canaux.dsc", "PROCES ieti\nIN\nmdl predoc ini\ni/o plain\nvox " + voice + "\nSYN\nmdl " + modules + "\nvox " +
                                 voice + "\nOUT\nmdl null\ni/o plain\nvox " + voice + "\n");
     const kvx::test::ProgramResult r = kvx::test::run_program(
         KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-i", dir.write("in.txt", input), "-o",
@@ -63,6 +64,16 @@ TEST(IetiSycrun, ItalianTextIsTaggedAsTheGoldenFile) {
       EXPECT_NE(line.find(":tag="), std::string::npos) << line;
     }
   }
+}
+
+// On a voice that is not Italian every item passes through unchanged.
+TEST(IetiSycrun, NonItalianVoicePassesThrough) {
+  ChainRun tagged;
+  ChainRun plain;
+  const std::string text = read_data("chain_in.txt");
+  const std::vector<std::string> with_tagger = tagged.run(text, "fr1", kResources);
+  EXPECT_EQ(with_tagger, plain.run(text, "fr1", kResources, "ippi")) << tagged.log();
+  EXPECT_GT(with_tagger.size(), 1u);
 }
 
 TEST(IetiSycrun, WithoutItsLexiconTheChannelDoesNotStart) {
