@@ -37,6 +37,7 @@
 
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "global/appl/vox.h"
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
@@ -216,6 +217,27 @@ class ItemStock {
 
   // The i-th cell of the block (0: the first stocked).
   cell* block_cell(int i) const { return m_stock[(m_start + i) % Policy::kCells]; }
+  // The k-th free cell after the block.
+  cell* fresh_cell(int k) const { return m_stock[(m_start + m_count + k) % Policy::kCells]; }
+  // A member that rebuilds its block in other cells (enlp): the block
+  // becomes order, followed in the ring by the spare cells (cleared). Order
+  // and spare together are the block's cells and the first free cells after
+  // it, each once; false (nothing changed) when they do not fit the ring.
+  bool rebuild(const std::vector<cell*>& order, const std::vector<cell*>& spare) {
+    if (order.size() + spare.size() > static_cast<size_t>(Policy::kCells)) return false;
+    int at = m_start;
+    for (cell* c : order) {
+      m_stock[at] = c;
+      at = (at + 1) % Policy::kCells;
+    }
+    for (cell* c : spare) {
+      cell_clear(c);
+      m_stock[at] = c;
+      at = (at + 1) % Policy::kCells;
+    }
+    m_count = static_cast<int32_t>(order.size());
+    return true;
+  }
   int count() const { return m_count; }
   int start() const { return m_start; }
   int pending_count() const { return m_pendingCount; }

@@ -17,7 +17,7 @@ namespace tagtest {
 
 // The source: the data file and café in code page 1252.
 inline std::string lexicon_source() {
-  std::ifstream in(std::string(KVX_TEST_DATA_DIR) + "/tagger_lexicon.txt");
+  std::ifstream in(std::string(KVX_SOURCE_DIR) + "/tests/thamwick3/tagger/data/tagger_lexicon.txt");
   std::ostringstream text;
   text << in.rdbuf() << "caf\xE9\t/NN k a f ei *\n";
   return text.str();

@@ -1,0 +1,71 @@
+// The English parser module enlp: gives each block of helper records a
+// shallow labelled bracketing (Penn Treebank categories) from the words'
+// tags, written as bracket records in place of the pre-processor's.
+//
+// A block's parse runs in four stages, one per turn once the block is
+// forced: the tokens (tags and brackets), the pre-parse with the
+// rebracketing rules, the labels, the rebuild of the stock.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "global/syc/sykimpl.h"
+#include "thamwick3/common/item_stock.h"
+#include "thamwick3/common/trie.h"
+#include "thamwick3/parser/parse_list.h"
+
+inline constexpr int NLP_CELLS = 1500;
+inline constexpr const char* ENLP_DESCRIPTOR = "enlp   2.0     21/04/98 (parser - english)";
+
+struct ParsePolicy;
+using ParseStock = ItemStock<ParsePolicy>;
+
+struct TrieDeleter {
+  void operator()(Trie* trie) const { trie_free(trie); }
+};
+
+struct ParsePolicy : LngStockHooks<ParseStock> {
+  static constexpr int kCells = NLP_CELLS;
+  static constexpr int kStockLimit = 500;
+  static constexpr int kPendingSlots = 100;
+  static constexpr int kPendingLimit = 99;
+  static constexpr int16_t kHelperKind = SYC_LNGST;
+  static constexpr bool kDialect = false;
+  static constexpr bool kCheckTags = false;
+  static constexpr const char* kSource = "thamwick3/parser/syc_nlp";
+  static constexpr const char* kIntrMessage = "Interruption, requete %s\n";
+  static constexpr const char* kOtherCode = "not handled";
+
+  ParsePolicy() = default;
+  ParsePolicy(const ParsePolicy&) = delete;
+  ParsePolicy& operator=(const ParsePolicy&) = delete;
+  ~ParsePolicy();
+
+  // The pair trie and the score cells; false when they cannot be had.
+  bool init();
+  // Runs the next stage of the block's parse; true when the block is done.
+  bool process(ParseStock& stock);
+  // Drops a parse in progress.
+  void reset(ParseStock& stock);
+
+  std::unique_ptr<Trie, TrieDeleter> pairs;
+  std::array<cell*, NLP_CELLS> scores{};  // one per position of the parse list
+  int stage = 0;                          // next stage to run, 0 between parses
+  int tagCount = 0;
+  int bracketCount = 0;
+  int tokenCount = 0;
+  int otherCount = 0;   // block cells minus tokens
+  int listLength = 0;
+  std::vector<std::string> texts;  // the tokens' texts
+  std::vector<const char*> tokens;
+  ParseList list;
+};
+
+// Runs one stage of the parse of the stocked block; true when the block is
+// done (parsed or passed unparsed).
+bool enlp_parse_step(ParseStock& stock);
+
+SycModuleDesc enlp_module_desc();

@@ -1,0 +1,134 @@
+// The rebracketing rules on a parse list.
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "thamwick3/parser/parse_list.h"
+#include "thamwick3/parser/parse_tables.h"
+
+namespace {
+
+constexpr const char* kSource = "thamwick3/parser/initialp";
+
+// The far end of the element next to p in direction d (+1 or -1), or -1.
+int element_end(SycProcess* process, const ParseList& list, int p, int d) {
+  const int next = p + d;
+  if (next < 0 || next >= static_cast<int>(list.size())) return -1;
+  const char* token = list[static_cast<size_t>(next)];
+  if (token[0] == '(') return d > 0 ? matching_bracket(process, '(', list, next) : -1;
+  if (token[0] == ')') return d < 0 ? matching_bracket(process, ')', list, next) : -1;
+  return next;
+}
+
+// Takes the token at from out and puts it back at to.
+void move_token(ParseList& list, int from, int to) {
+  const auto first = list.begin();
+  if (from < to) {
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  } else if (to < from) {
+    std::rotate(first + to, first + from, first + from + 1);
+  }
+}
+
+// "+": separates the tags at a and b by moving the bracket that spans their
+// boundary. False when the rule does not apply.
+bool separate(SycProcess* process, ParseList& list, char bracket, int a, int b) {
+  int left = a, right = b;
+  for (int j = a; j <= b; ++j) {
+    const char c = list[static_cast<size_t>(j)][0];
+    if (c == '(') {
+      left = j - 1;
+      right = j;
+      break;
+    }
+    if (c == ')') {
+      left = j;
+      right = j + 1;
+    }
+  }
+  const int s = bracket == ')' ? right : left;
+  const int d = bracket == ')' ? -1 : +1;
+  const char other = bracket == ')' ? '(' : ')';
+  const int p = matching_bracket(process, bracket, list, s);
+  if (p < 0) return false;
+  const int q = matching_bracket(process, other, list, p);
+  const int e = element_end(process, list, p, d);
+  if (q < 0 || e < 0) return false;
+  move_token(list, p, e);
+  move_token(list, q, s);
+  return true;
+}
+
+// "-": joins the tags at a and b by moving the bracket between them. False
+// when the rule does not apply.
+bool join(SycProcess* process, ParseList& list, char bracket, int a, int b) {
+  int open = -1, close = -1;
+  for (int j = a; j <= b; ++j) {
+    const char c = list[static_cast<size_t>(j)][0];
+    if (c == '(') {
+      open = j;
+      break;
+    }
+    if (c == ')') close = j;
+  }
+  const int e = bracket == ')' ? close : open;
+  const int d1 = bracket == ')' ? -1 : +1;
+  if (e < 0) return false;
+  int g = element_end(process, list, e, d1);
+  if (g < 0) return false;
+  g += d1;
+  const int p = matching_bracket(process, bracket, list, e);
+  const int h = element_end(process, list, e, -d1);
+  if (p < 0 || h < 0 || g < 0 || g >= static_cast<int>(list.size())) return false;
+  move_token(list, e, h);
+  move_token(list, p, g);
+  return true;
+}
+
+bool pattern_matches(const char* pattern, const char* tag) { return *pattern == '\0' || std::string_view(pattern) == tag; }
+
+std::vector<int> tag_positions(const ParseList& list) {
+  std::vector<int> positions;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!parse_is_bracket(list[i])) positions.push_back(static_cast<int>(i));
+  }
+  return positions;
+}
+
+}  // namespace
+
+bool rebracket_apply(SycProcess* process, ParseList& list, const RebracketRule& rule, int a, int b) {
+  return rule.operation == '+' ? separate(process, list, rule.bracket, a, b) : join(process, list, rule.bracket, a, b);
+}
+
+int matching_bracket(SycProcess* process, char bracket, const ParseList& list, int position) {
+  const int step = bracket == ')' ? -1 : +1;
+  int depth = 1;
+  for (int i = position + step; i >= 0 && i < static_cast<int>(list.size()); i += step) {
+    const char* token = list[static_cast<size_t>(i)];
+    if (parse_is_open(token)) depth += step;
+    if (parse_is_close(token)) depth -= step;
+    if (depth == 0) return i;
+  }
+  SycMsg(process, SYC_LVL_ATTENTION, "[matching_bracket] Something is seriously wrong\n");
+  return -1;
+}
+
+void rebracket(SycProcess* process, ParseList& list, bool verbose) {
+  std::vector<int> tags = tag_positions(list);
+  for (int number = 0; number < REBRACKET_RULE_COUNT; ++number) {
+    const RebracketRule& rule = REBRACKET_RULES[number];
+    for (size_t k = 0; k + 1 < tags.size(); ++k) {
+      const int a = tags[k], b = tags[k + 1];
+      if (!pattern_matches(rule.left, list[static_cast<size_t>(a)]) ||
+          !pattern_matches(rule.right, list[static_cast<size_t>(b)])) {
+        continue;
+      }
+      if (!rebracket_apply(process, list, rule, a, b)) continue;
+      if (verbose) {
+        SycMsg(process, SYC_LVL_TRACE, "[rebracket] Rule: %d matches the pattern, between %d and %d\n", number, a, b);
+      }
+      tags = tag_positions(list);
+    }
+  }
+}
