@@ -4,9 +4,8 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
+
+#include "tests/tools/support/fuzz_corpus.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -14,14 +13,7 @@ namespace {
 
 TEST(NotifyCorpus, EveryInputIsReadSafely) {
   const std::filesystem::path dir = std::filesystem::path(KVX_TEST_DATA_DIR) / "notify_corpus";
-  size_t inputs = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(LLVMFuzzerTestOneInput(bytes.data(), bytes.size()), 0) << entry.path();
-    ++inputs;
-  }
-  EXPECT_GE(inputs, 5u);
+  EXPECT_GE(kvx::test::replay_corpus(dir, LLVMFuzzerTestOneInput), 5);
 }
 
 }  // namespace

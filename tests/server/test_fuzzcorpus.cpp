@@ -2,24 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 #include "request_fuzz_body.h"
+#include "tests/tools/support/fuzz_corpus.h"
 
 namespace {
 
 TEST(RequestFuzzCorpus, EveryInputIsHandled) {
   const std::filesystem::path corpus = std::filesystem::path(KVX_TEST_DATA_DIR) / "fuzz_requestframe";
-  int replayed = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(FuzzRequestStream(bytes.data(), bytes.size()), 0) << entry.path();
-    ++replayed;
-  }
-  EXPECT_GE(replayed, 5);
+  EXPECT_GE(kvx::test::replay_corpus(corpus, FuzzRequestStream), 5);
 }
 
 }  // namespace

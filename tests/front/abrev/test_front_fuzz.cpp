@@ -12,6 +12,7 @@
 #include "front/abrev/abrev_table.h"
 #include "front/except/exc_dict.h"
 #include "tests/front/abrev/front_fuzz.h"
+#include "tests/tools/support/fuzz_corpus.h"
 
 namespace {
 
@@ -29,13 +30,7 @@ TEST(FrontFuzzCorpus, EveryInputIsHandled) {
   } corpora[] = {{"fuzz_abrev_file", FuzzAbrevFile}, {"fuzz_except_file", FuzzExceptFile},
                  {"fuzz_stad_tables", FuzzStadTables}};
   for (const auto& c : corpora) {
-    int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kData / c.folder)) {
-      const std::vector<uint8_t> bytes = read_bytes(entry.path());
-      EXPECT_EQ(c.body(bytes.data(), bytes.size()), 0) << entry.path();
-      ++replayed;
-    }
-    EXPECT_GE(replayed, 5) << c.folder;
+    EXPECT_GE(kvx::test::replay_corpus(kData / c.folder, c.body), 5) << c.folder;
   }
 }
 

@@ -3,26 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
-#include <vector>
 
 #include "tests/front/predoc/predoc_fuzz_body.h"
+#include "tests/tools/support/fuzz_corpus.h"
 
 namespace {
 
 TEST(PredocFuzzCorpus, EveryInputIsHandled) {
   const std::filesystem::path corpus = std::filesystem::path(KVX_TEST_DATA_DIR) / "fuzz_predoc";
-  int replayed = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(front_test::FuzzFrontText(bytes.data(), bytes.size()), 0) << entry.path();
-    ++replayed;
-  }
-  EXPECT_GE(replayed, 5);
+  EXPECT_GE(kvx::test::replay_corpus(corpus, front_test::FuzzFrontText), 5);
 }
 
 TEST(PredocFuzzCorpus, GeneratedInputsWithAFixedSeed) {

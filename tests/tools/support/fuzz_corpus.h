@@ -25,4 +25,14 @@ inline int replay_corpus(const std::filesystem::path& folder, int (*body)(const 
   return replayed;
 }
 
+struct Corpus {
+  const char* folder;  // under the test's data folder
+  int (*body)(const uint8_t*, size_t);
+};
+
+// Replays several corpora; each must hold at least min_inputs files.
+inline void ReplayCorpora(const std::vector<Corpus>& corpora, const std::filesystem::path& data, int min_inputs = 5) {
+  for (const Corpus& c : corpora) EXPECT_GE(replay_corpus(data / c.folder, c.body), min_inputs) << c.folder;
+}
+
 }  // namespace kvx::test

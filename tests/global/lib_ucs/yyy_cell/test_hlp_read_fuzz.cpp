@@ -4,25 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 
 #include "tests/global/lib_ucs/yyy_cell/hlp_read_fuzz_body.h"
+#include "tests/tools/support/fuzz_corpus.h"
 
 namespace {
 
 TEST(HlpReadFuzz, TheCorpusIsHandled) {
   const std::filesystem::path corpus = std::filesystem::path(KVX_TEST_DATA_DIR) / "fuzz_hlp_read";
-  int replayed = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(FuzzHlpRead(bytes.data(), bytes.size()), 0) << entry.path();
-    ++replayed;
-  }
-  EXPECT_GE(replayed, 4);
+  EXPECT_GE(kvx::test::replay_corpus(corpus, FuzzHlpRead), 4);
 }
 
 TEST(HlpReadFuzz, FixedSeedHostileRecords) {

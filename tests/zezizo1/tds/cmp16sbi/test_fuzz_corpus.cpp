@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
 
 #include "tests/zezizo1/tds/cmp16sbi/fuzz_bodies.h"
+#include "tests/tools/support/fuzz_corpus.h"
 
 namespace {
 
@@ -22,14 +20,7 @@ TEST(CmpFuzzCorpus, EveryInputIsHandled) {
       {"fuzz_cmp_side_files", FuzzCmpSideFiles},
   };
   for (const Corpus& c : corpora) {
-    int replayed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(KVX_TEST_DATA_DIR) / c.folder)) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      EXPECT_EQ(c.body(bytes.data(), bytes.size()), 0) << entry.path();
-      ++replayed;
-    }
-    EXPECT_GE(replayed, 5) << c.folder;
+    EXPECT_GE(kvx::test::replay_corpus(std::filesystem::path(KVX_TEST_DATA_DIR) / c.folder, c.body), 5) << c.folder;
   }
 }
 
