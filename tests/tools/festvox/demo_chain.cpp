@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "global/appl/phontab.h"
@@ -35,6 +37,11 @@ std::vector<std::string> words_of(const std::string& item) {
 }
 
 }  // namespace
+
+std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice, const std::string& text) {
   // The descriptors are named from the folder, as the demo's rsrc.dsc names

@@ -19,6 +19,9 @@ struct ChainRun {
   std::string log;                  // the engine's messages
 };
 
+// The bytes of a file ("" when it cannot be read).
+std::string file_text(const std::string& path);
+
 // Runs text on voice; dir holds a copy of the demo's voix.dsc and the
 // voice's files under voices/<voice>.
 ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice, const std::string& text);
