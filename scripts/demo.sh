@@ -8,7 +8,7 @@
 #
 # kal16 speaks English and ita16 Italian; a voice whose Debian package
 # cannot be fetched is left out and the synthetic voice tst16, which always
-# speaks, takes its place.
+# speaks, takes its place. Status 1 when a voice could not speak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -23,6 +23,7 @@ for voice in kal16 ita16; do
   if [[ -f demo/voices/$voice/$voice.dsc ]]; then
     speakers+=("$voice")
   else
+    rm -f "demo/out/$voice.wav"
     echo "demo: $voice is not set up; tst16 speaks in its place"
   fi
 done
@@ -65,27 +66,18 @@ echo "server status (kvxstat):"
 echo "its voices (wavegen -list):"
 "$build/tools/wavegen/wavegen" -list
 
-spoken=0
+silent=0
 for voice in "${speakers[@]}"; do
   wave=demo/out/$voice.wav
   rm -f "$wave" "demo/out/$voice.log"
   if "$build/tools/wavegen/wavegen" "demo/text/$voice.txt" "$wave" -v "$voice" -d 0; then
     bytes=$(($(stat -c %s "$wave") - 48))
     echo "demo: $wave: $voice speaks demo/text/$voice.txt ($((bytes / 32)) ms of 16 kHz speech)"
-    spoken=$((spoken + 1))
     continue
   fi
   rm -f "$wave"
-  # Say plainly why the voice could not speak: a module that this build of
-  # the engine does not have yet, or the engine's own complaint.
-  missing=$(sed -n 's/^.*Module \([[:alnum:]_]*\).* non disponible dans ce moteur.*$/\1/p' "demo/out/$voice.log" 2>/dev/null |
-    head -n 1)
-  if [[ -n "$missing" ]]; then
-    echo "demo: $voice cannot speak yet: module $missing is not in this build of the engine" \
-      "(the demo's channels run wininput, predoc, appr, rgl, tds and waveout)"
-  else
-    echo "demo: $voice could not speak; see demo/out/$voice.log and $log"
-  fi
+  echo "demo: $voice could not speak; see demo/out/$voice.log and $log" >&2
+  silent=$((silent + 1))
 done
 echo "stopping the server (soft exit)"
-((spoken > 0)) || echo "demo: no voice spoke; the WAVE files are not written"
+((silent == 0))

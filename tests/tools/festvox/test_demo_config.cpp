@@ -68,11 +68,6 @@ std::string demo_language(const std::string& voice) {
 
 int language_of(const std::string& voice) { return vox_language_code(demo_language(voice).c_str()); }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The dictionary labels of a demo voice.
 std::set<std::string> dictionary_labels(const DemoVoice& v) {
   std::set<std::string> labels;
@@ -145,24 +140,11 @@ TEST(DemoConfig, TextsNameOnlyPhonesOfTheirVoice) {
   for (const DemoVoice& v : kVoices) {
     const std::set<std::string> labels = dictionary_labels(v);
     const std::vector<std::string> codes =
-        test::proso_codes(slurp(kSource + "/demo/text/" + v.name + ".txt"), language_of(v.name));
+        test::proso_codes(test::file_text(kSource + "/demo/text/" + v.name + ".txt"), language_of(v.name));
     EXPECT_FALSE(codes.empty()) << v.name;
     for (const std::string& code : codes)
       EXPECT_TRUE(labels.count(code)) << v.name << ": \\proso gives '" << code << "', which is no phone of the voice";
   }
-}
-
-// tst16 always: predoc reads its text and appr finds a unit for every
-// phone (kal16 and ita16 are checked so by the smoke test).
-TEST(DemoConfig, TheSyntheticVoiceMatchesItsText) {
-  kvx::test::TempDir dir;
-  const voicekit::VoiceSetup voice = voicekit::synth_voice();
-  ASSERT_TRUE(voicekit::write_voice(voice, dir.file("voices/tst16")).ok());
-  fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
-  const std::string text = slurp(kSource + "/demo/text/tst16.txt");
-  const test::ChainRun run = test::run_demo_chain(dir, "tst16", text);
-  ASSERT_TRUE(run.started) << run.log;
-  test::expect_matched(run, test::proso_codes(text, language_of("tst16")), voice.dictionary);
 }
 
 }  // namespace
