@@ -4,7 +4,7 @@
 // to its 2046 characters, scanned on an opened spps task; then every reader
 // and the unit scanner read them. Whatever the bytes (digit runs of
 // hundreds, words of 2 KB, commands left open), nothing may crash, the
-// output cells stay within the cell limit, and no reading reaches 1020
+// output cells stay within the cell lists, and no reading reaches 1020
 // characters (the unit scanner's 1024). Returns 0, or 1 on a broken bound.
 #pragma once
 
@@ -56,7 +56,7 @@ inline int ScanBytes(const uint8_t* data, size_t size) {
     if (c == '\0') c = ' ';
   }
   const std::vector<std::string> cells = task.scan(text);
-  if (cells.size() > static_cast<size_t>(task.context()->instance->cell_limit)) return 1;
+  if (cells.size() > static_cast<size_t>(task.context()->instance->cell_capacity)) return 1;
   return ReadersStayBounded(text) ? 0 : 1;
 }
 
