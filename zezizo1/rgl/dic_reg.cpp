@@ -32,8 +32,6 @@ bool read_at(FILE* stream, int64_t offset, uint8_t* out, int64_t n) {
          std::fread(out, 1, static_cast<size_t>(n), stream) == static_cast<size_t>(n);
 }
 
-int bytes_per_sample(int32_t coding) { return coding == DICOPHON_LINEAR ? 2 : 1; }
-
 }  // namespace
 
 RglDictionaries::RglDictionaries(SycProcess* engine, SycTask* task, const char* module, int split,
@@ -101,7 +99,7 @@ int RglDictionaries::Resolve(const DiphoneDicophone& d, const UacId& uac, int k,
   if (!record_bytes(d, uac, k, &bytes, &size)) return 1760;
   SegMarks marks;
   const bool read = d.compressed ? seg_expand(bytes, size, d.rate, d.coding, &marks) : seg_read_plain(bytes, size, &marks);
-  if (!read || !seg_to_unit(marks, d.compressed, bytes_per_sample(d.coding), unit)) {
+  if (!read || !seg_to_unit(marks, d.compressed, d.coding, unit)) {
     rgl_unit_empty(unit);
     where(__LINE__);
     SycMsg(m_engine, SYC_LVL_ATTENTION, "erreur interne: marquage de diphone incorrect\n");

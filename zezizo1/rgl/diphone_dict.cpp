@@ -14,7 +14,8 @@ namespace {
 const char* name_or(const char* first, const char* second) { return first[0] != '\0' ? first : second; }
 
 bool diphone_coding(int32_t coding) {
-  return coding == DICOPHON_LINEAR || coding == DICOPHON_ALAW || coding == DICOPHON_MULAW;
+  return coding == DICOPHON_LINEAR || coding == DICOPHON_ALAW || coding == DICOPHON_MULAW ||
+         coding == DICOPHON_FRAMES;
 }
 
 }  // namespace
@@ -77,6 +78,7 @@ DiphoneDicophone* DiphoneDictionaries::Access(const char* name, RglDictNumbers* 
     }
     SycMsg(m_engine, SYC_LVL_TRACE, "\tsignal de parole[%d]\t%s\n", p, d->signal[p]->path);
   }
+  if (!LocateExtra(d.get(), *desc)) return nullptr;
   m_list.push_back(std::move(d));
   return m_list.back().get();
 }
@@ -108,6 +110,10 @@ bool DiphoneDictionaries::Load(DiphoneDicophone* d, int voice) {
       return false;
     }
   }
+  if (d->loads == 0 && !LoadExtra(d, voice)) {
+    release(d, d->parts);
+    return false;
+  }
   ++d->loads;
   return true;
 }
@@ -115,6 +121,7 @@ bool DiphoneDictionaries::Load(DiphoneDicophone* d, int voice) {
 void DiphoneDictionaries::Unload(DiphoneDicophone* d) {
   if (d->loads <= 0) return;
   --d->loads;
+  if (d->loads == 0) ReleaseExtra(d);
   release(d, d->parts);
 }
 

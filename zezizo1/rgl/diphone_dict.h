@@ -53,8 +53,7 @@ class DiphoneDictionaries {
   virtual ~DiphoneDictionaries() = default;
 
   // The record of a descriptor (found or created), with the numbers of the
-  // voice model; null after the messages when it cannot be had. Frame-coded
-  // dictionaries (coding 80) are refused until the frame codec is built in.
+  // voice model; null after the messages when it cannot be had.
   DiphoneDicophone* Access(const char* name, RglDictNumbers* numbers);
 
   // Loads the files the module holds (voice: the index named by the
@@ -67,6 +66,14 @@ class DiphoneDictionaries {
 
  protected:
   void where(int line) const;
+
+  // What a module holds of a dictionary beyond its parts' files: located
+  // with the record (desc: its descriptor), loaded with its first load and
+  // released with its last. false after a message refuses the record or
+  // the load.
+  virtual bool LocateExtra(DiphoneDicophone* /*d*/, const DicophonDesc& /*desc*/) { return true; }
+  virtual bool LoadExtra(DiphoneDicophone* /*d*/, int /*voice*/) { return true; }
+  virtual void ReleaseExtra(DiphoneDicophone* /*d*/) {}
 
   SycProcess* m_engine;
   SycTask* m_task;

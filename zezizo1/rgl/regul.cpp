@@ -311,7 +311,7 @@ int RglRegulator::put_unit(const RglUnit& unit, int position) {
                           : source == UAC_SOURCE_INLINE ? 0
                                                         : static_cast<uint32_t>(unit.start);
   const UacFacHeader header{origin, static_cast<int8_t>(source), static_cast<uint8_t>(position),
-                            static_cast<int16_t>(unit.count), 0, 0};
+                            static_cast<int16_t>(unit.count), unit.compressed_start, unit.lead};
   uac_fac_write(header, {unit.duration, unit.pitch, unit.marks, unit.voiced}, SycItemPayload(fac));
   SycPut(m_task, &fac);
   return 0;

@@ -36,12 +36,16 @@ struct RglUnit {
   int16_t voiced[RGL_MAX_MARKS];
   int16_t duration[RGL_MAX_MARKS];
   int16_t pitch[RGL_MAX_MARKS];
+  int32_t compressed_start;  // coding 80: the unit's first frame in its part
+  int16_t lead;              // coding 80: decoded samples before mark 0
 };
 
 // The empty unit: one mark at 0, no period.
 inline void rgl_unit_empty(RglUnit* unit) {
   unit->start = 0;
   unit->length = 0;
+  unit->compressed_start = 0;
+  unit->lead = 0;
   unit->count = 1;
   unit->middle = 0;
   unit->marks[0] = 0;

@@ -22,6 +22,11 @@ constexpr int kPackedHAt = 8;
 constexpr int kPackedInnerAt = 10;
 constexpr int kPackedMiddleAt = 12;
 constexpr int kPackedRunsBase = 10;
+constexpr int kFramesLeadAt = 14;  // coding 80: the lead follows the header
+constexpr int kFramesRunsBase = 12;
+
+constexpr int kFrameBytes = 32;
+constexpr int kFrameSamples = 256;
 
 // Reads the mark runs of a compressed record into positions 1..inner.
 class RunReader {
@@ -73,6 +78,7 @@ bool seg_read_plain(const uint8_t* record, int64_t size, SegMarks* out) {
   if (record == nullptr || size < SEG_RECORD_SIZE) return false;
   out->start = kvx::get_le32s(record + kPlainStartAt);
   out->end = kvx::get_le32s(record + kPlainEndAt);
+  out->lead = 0;
   out->first = kvx::get_le32s(record + kPlainFirstAt);
   out->middle = kvx::get_le32s(record + kPlainMiddleAt);
   out->last = kvx::get_le32s(record + kPlainLastAt);
@@ -84,23 +90,31 @@ bool seg_read_plain(const uint8_t* record, int64_t size, SegMarks* out) {
 }
 
 bool seg_expand(const uint8_t* record, int64_t size, int32_t rate, int32_t coding, SegMarks* out) {
-  if (record == nullptr || size < kPackedHeader) return false;
+  const bool frames = coding == DICOPHON_FRAMES;
+  if (record == nullptr || size < kPackedHeader + (frames ? 2 : 0)) return false;
   const int32_t end_word = kvx::get_le32s(record + kPackedEndAt);
   const int h = kvx::get_le16s(record + kPackedHAt);
   const int inner = kvx::get_le16s(record + kPackedInnerAt);
   const int middle = kvx::get_le16s(record + kPackedMiddleAt);
-  if (inner < 0 || inner + 2 > SEG_RECORD_MARKS) return false;
+  const int lead = frames ? kvx::get_le16s(record + kFramesLeadAt) : 0;
+  if (inner < 0 || inner + 2 > SEG_RECORD_MARKS || lead < 0) return false;
 
   *out = SegMarks{};
   out->start = magnitude(kvx::get_le32s(record));
   out->end = magnitude(end_word);
+  out->lead = lead;
   out->position[0] = 0;
   out->voiced[0] = h >= 0 ? 1 : 0;
-  RunReader runs(record, size, kPackedRunsBase + 2 * int64_t{std::abs(h)});
+  RunReader runs(record, size, (frames ? kFramesRunsBase : kPackedRunsBase) + 2 * int64_t{std::abs(h)});
   if (!expand_runs(&runs, inner, rate, out)) return false;
 
   int64_t last_position;
   switch (coding) {
+    case DICOPHON_FRAMES:
+      // The end counts samples from the first frame; it becomes the last frame.
+      last_position = out->end - lead;
+      out->end = out->start + out->end / kFrameSamples + 1;
+      break;
     case DICOPHON_LINEAR:
       last_position = (out->end - out->start) / 2 - 1;
       break;
@@ -121,17 +135,28 @@ bool seg_expand(const uint8_t* record, int64_t size, int32_t rate, int32_t codin
   return true;
 }
 
-bool seg_to_unit(const SegMarks& m, bool compressed, int bytes_per_sample, RglUnit* unit) {
+bool seg_to_unit(const SegMarks& m, bool compressed, int32_t coding, RglUnit* unit) {
   const int64_t count = int64_t{m.last} - m.first + 1;
   const int64_t middle = int64_t{m.middle} - m.first;
   if (count < 1 || count > RGL_MAX_MARKS || middle < 0 || middle >= count) return false;
   if (m.first < 0 || m.first > m.last || m.last >= SEG_RECORD_MARKS) return false;
 
-  const int64_t start = compressed ? m.start : m.start * SEG_BLOCK_BYTES;
-  const int64_t length = compressed ? m.end - m.start : (m.end - m.start) * SEG_BLOCK_BYTES + SEG_BLOCK_BYTES;
+  const bool frames = coding == DICOPHON_FRAMES;
+  int64_t start;
+  int64_t length;
+  int64_t samples;  // what the signal decodes to, from mark 0
+  if (frames) {
+    start = m.start * kFrameBytes;
+    length = (m.end - m.start) * kFrameBytes + kFrameBytes;
+    samples = length / kFrameBytes * kFrameSamples - m.lead;
+  } else {
+    start = compressed ? m.start : m.start * SEG_BLOCK_BYTES;
+    length = compressed ? m.end - m.start : (m.end - m.start) * SEG_BLOCK_BYTES + SEG_BLOCK_BYTES;
+    samples = length / (coding == DICOPHON_LINEAR ? 2 : 1);
+  }
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   if (start < 0 || length < 0 || start > kMax || length > kMax || start + length > kMax) return false;
-  const int64_t samples = length / bytes_per_sample;
+  if (m.lead < 0 || m.lead > std::numeric_limits<int16_t>::max()) return false;
   int64_t previous = 0;
   for (int i = m.first; i <= m.last; ++i) {
     const int32_t at = m.position[i];
@@ -141,6 +166,8 @@ bool seg_to_unit(const SegMarks& m, bool compressed, int bytes_per_sample, RglUn
 
   unit->start = static_cast<int32_t>(start);
   unit->length = static_cast<int32_t>(length);
+  unit->compressed_start = frames ? static_cast<int32_t>(m.start) : 0;
+  unit->lead = frames ? static_cast<int16_t>(m.lead) : 0;
   unit->count = static_cast<int32_t>(count);
   unit->middle = static_cast<int32_t>(middle);
   for (int i = 0; i < count; ++i) {

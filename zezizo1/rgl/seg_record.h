@@ -13,6 +13,13 @@
 // byte 10 + 2 |h|. A run word r >= 0 is followed by r words v, each one mark
 // |v| samples after the previous one, voiced when v >= 0; a run word r < 0
 // stands for -r unvoiced marks spaced by a hundredth of a second.
+//
+// Frame-coded dictionaries (coding 80) address their signal in 32-byte
+// frames of 256 samples: start and end are frame numbers. Their compressed
+// record has an i16 lead at 14 (the decoded samples before mark 0) and its
+// runs start at 12 + 2 |h|; its end counts samples there: the last mark is
+// at |end| - lead, and the expanded end is the unit's last frame,
+// |start| + |end| / 256 + 1.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +35,7 @@ struct SegMarks {
   int64_t start;  // as stored: blocks (plain) or bytes (expanded)
   int64_t end;
   int32_t first, middle, last;  // mark indices
+  int32_t lead;                  // coding 80: decoded samples before mark 0
   int32_t position[SEG_RECORD_MARKS];
   int32_t voiced[SEG_RECORD_MARKS];
 };
@@ -37,15 +45,16 @@ struct SegMarks {
 bool seg_read_plain(const uint8_t* record, int64_t size, SegMarks* out);
 
 // Rebuilds the plain form of a compressed record of size bytes for a
-// dictionary of the given sample frequency and signal coding (1, 2 or 3).
-// false when the record is shorter than its header or its runs, or holds
-// more marks than a record can.
+// dictionary of the given sample frequency and signal coding (1, 2, 3 or
+// 80). false when the record is shorter than its header or its runs, holds
+// more marks than a record can, or has a negative lead.
 bool seg_expand(const uint8_t* record, int64_t size, int32_t rate, int32_t coding, SegMarks* out);
 
 // Fills a unit from a record: signal start and length in bytes by the
-// dictionary's form (plain: blocks of 512 bytes; compressed: bytes), its
-// marks, voicing and middle index. false (unit untouched) when the indices
-// do not describe 1 to 1000 marks with the middle among them, when the
-// marks go backwards or leave the unit's signal, or when the signal does
-// not fit 31 bits.
-bool seg_to_unit(const SegMarks& marks, bool compressed, int bytes_per_sample, RglUnit* unit);
+// dictionary's form (coding 80: frames of 32 bytes, with the first frame
+// and the lead; plain: blocks of 512 bytes; compressed: bytes), its marks,
+// voicing and middle index. false (unit untouched) when the indices do not
+// describe 1 to 1000 marks with the middle among them, when the marks go
+// backwards or leave the unit's signal, or when the signal does not fit 31
+// bits.
+bool seg_to_unit(const SegMarks& marks, bool compressed, int32_t coding, RglUnit* unit);

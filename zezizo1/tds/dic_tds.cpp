@@ -7,6 +7,7 @@
 
 #include "global/appl/dicoload.h"
 #include "global/appl/sampfmt.h"
+#include "global/appl/vox.h"
 
 namespace {
 
@@ -61,37 +62,52 @@ const uint8_t* TdsDictionaries::static_bytes(const DiphoneDicophone& d, uint32_t
   return nullptr;
 }
 
-int TdsDictionaries::UnitSignal(const DiphoneDicophone& d, const UacRef& ref, const UacFacHeader& header, TdsUnit* unit) {
-  const int32_t samples = *std::max_element(unit->marks, unit->marks + unit->count) + 1;
-  const int bytes_per_sample = d.coding == DICOPHON_LINEAR ? 2 : 1;
-  const int64_t need = int64_t{samples} * bytes_per_sample;
-  const uint8_t* bytes = nullptr;
-  bool shared = true;  // the bytes outlive the unit
+int TdsDictionaries::signal_bytes(const DiphoneDicophone& d, const UacRef& ref, const UacFacHeader& header,
+                                  int64_t need, const uint8_t** bytes, bool* shared) {
+  *bytes = nullptr;
+  *shared = true;
   switch (ref.kind) {
     case UAC_REF_OFFSET:
-      bytes = static_bytes(d, header.origin, need);
-      break;
+      *bytes = static_bytes(d, header.origin, need);
+      return 0;
     case UAC_REF_PART: {
       int64_t size = 0;
       const uint8_t* part = part_bytes(d, header.source, &size);
       if (part == nullptr) return fail(__LINE__, TDS_FIN, "reference a une partietds incorrecte (erreur interne)");
-      if (int64_t{header.origin} + need <= size) bytes = part + header.origin;
-      break;
+      if (int64_t{header.origin} + need <= size) *bytes = part + header.origin;
+      return 0;
     }
     case UAC_REF_INLINE:
-      if (need <= ref.signal_bytes) bytes = ref.signal;
-      shared = false;
-      break;
+      if (need <= ref.signal_bytes) *bytes = ref.signal;
+      *shared = false;
+      return 0;
     default:
       return fail(__LINE__, TDS_FIN, "reference tds incorrecte (erreur interne)");
   }
-  if (bytes == nullptr) {
+}
+
+int TdsDictionaries::UnitSignal(const DiphoneDicophone& d, const UacRef& ref, const UacFacHeader& header, TdsUnit* unit) {
+  const int32_t samples = *std::max_element(unit->marks, unit->marks + unit->count) + 1;
+  const bool frames = d.coding == DICOPHON_FRAMES;
+  // Coding 80: whole frames from the unit's first one cover its lead and
+  // its marks (one frame short for the dictionaries made so).
+  const int64_t decoded =
+      frames ? (int64_t{std::max<int16_t>(header.compressed_lead, 0)} + samples) / CMP_FRAME_SAMPLES * CMP_FRAME_SAMPLES +
+                   CMP_FRAME_SAMPLES
+             : 0;
+  const int64_t frame_count = decoded / CMP_FRAME_SAMPLES - (m_short_frames ? 1 : 0);
+  const int64_t need = frames ? frame_count * CMP_FRAME_BYTES : int64_t{samples} * (d.coding == DICOPHON_LINEAR ? 2 : 1);
+  const uint8_t* bytes = nullptr;
+  bool shared = true;  // the bytes outlive the unit
+  if (const int status = signal_bytes(d, ref, header, need, &bytes, &shared); status != 0) return status;
+  if (bytes == nullptr || header.compressed_lead < 0) {
     SycMsgWhere(m_task, TDS_SOURCE_DIC_TDS, __LINE__);
     SycMsg(m_engine, SYC_LVL_ATTENTION, "unite hors du signal de parole ignoree (origine %u, %d echantillons)\n",
            header.origin, samples);
     return -1;
   }
   unit->samples = samples;
+  if (frames) return decode_frames(d, header, bytes, static_cast<int>(frame_count), static_cast<int>(decoded), unit);
   const bool aligned = reinterpret_cast<uintptr_t>(bytes) % alignof(int16_t) == 0;
   if (d.coding == DICOPHON_LINEAR && shared && aligned) {
     unit->signal = reinterpret_cast<const int16_t*>(bytes);
@@ -118,4 +134,73 @@ int TdsDictionaries::UnitSignal(const DiphoneDicophone& d, const UacRef& ref, co
   }
   unit->signal = out;
   return 0;
+}
+
+int TdsDictionaries::decode_frames(const DiphoneDicophone& d, const UacFacHeader& header, const uint8_t* bytes,
+                                   int frames, int decoded, TdsUnit* unit) {
+  try {
+    unit->own.assign(static_cast<size_t>(decoded), 0);
+  } catch (const std::bad_alloc&) {
+    return fail(__LINE__, TDS_FIN, "Allocation memoire impossible pour le signal d'une unite");
+  }
+  CmpDecoder* codec = Codec(d);
+  const int written = codec == nullptr ? -1
+                                       : cmp_decode(codec, bytes, static_cast<size_t>(frames) * CMP_FRAME_BYTES,
+                                                    unit->own.data(), frames, decoded, header.compressed_start);
+  if (written < 0) {
+    SycMsgWhere(m_task, TDS_SOURCE_DIC_TDS, __LINE__);
+    SycMsg(m_engine, SYC_LVL_ATTENTION, "unite hors de la sequence de decompression ignoree (trame %d, %d trames)\n",
+           header.compressed_start, frames);
+    return -1;
+  }
+  // The lead is the first transform's half alone: the unit starts after it.
+  unit->own.erase(unit->own.begin(), unit->own.begin() + header.compressed_lead);
+  unit->signal = unit->own.data();
+  return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The frame codec of coding-80 dictionaries.
+
+CmpDecoder* TdsDictionaries::Codec(const DiphoneDicophone& d) const {
+  for (const auto& [owner, codec] : m_codecs)
+    if (owner == &d) return codec.get();
+  return nullptr;
+}
+
+bool TdsDictionaries::LocateExtra(DiphoneDicophone* d, const DicophonDesc& desc) {
+  if (d->coding != DICOPHON_FRAMES) return true;
+  std::unique_ptr<CmpDecoder> codec =
+      tds_cmp_access(m_engine, m_task, m_module.c_str(), desc.frame_extra_name, d->directory.c_str());
+  if (codec == nullptr) return false;
+  try {
+    m_codecs.emplace_back(d, std::move(codec));
+  } catch (const std::bad_alloc&) {
+    SycMsg(m_engine, SYC_LVL_PERTE, "Allocation memoire impossible pour le descripteur de decompression %s, ",
+           desc.frame_extra_name);
+    return false;
+  }
+  return true;
+}
+
+bool TdsDictionaries::LoadExtra(DiphoneDicophone* d, int voice) {
+  CmpDecoder* codec = Codec(*d);
+  if (codec == nullptr) return true;
+  const char* name = vox_name(m_engine, voice);
+  if (tds_cmp_load(codec) == 0) {
+    SycMsg(m_engine, SYC_LVL_ATTENTION, "Chargement des donnees de decompression  pour la voix %d impossible (%s).\n",
+           voice + 1, name);
+    return false;
+  }
+  if (tds_cmp_init(codec) == 0) {
+    tds_cmp_unload(codec, 1);
+    SycMsg(m_engine, SYC_LVL_ATTENTION,
+           "Initialisation des donnees de decompression  pour la voix %d impossible (%s).\n", voice + 1, name);
+    return false;
+  }
+  return true;
+}
+
+void TdsDictionaries::ReleaseExtra(DiphoneDicophone* d) {
+  if (CmpDecoder* codec = Codec(*d)) tds_cmp_unload(codec, 1);
 }

@@ -63,6 +63,9 @@ bool TdsContext::Open(SycTask* task, int32_t* voices, int argc, char** argv) {
     return false;
   }
   if (!m_voices->Open(voices, [](int, const SycVoice&, const RglDictNumbers&) {}) || !open_windows()) return false;
+  const int standard = m_voices->standard();
+  if (standard >= 0 && standard < SycEngineVoiceCount(m_engine))
+    m_dicts->SetStandardLanguage(SycEngineVoices(m_engine)[standard].language);
   m_out.reset(new (std::nothrow) TdsOutput(m_port.get(), m_engine));
   if (m_out != nullptr) m_synth.reset(new (std::nothrow) TdsSynth(m_engine, m_name.c_str(), m_out.get(), m_windows));
   if (m_synth == nullptr || !m_out->Start()) {

@@ -160,12 +160,12 @@ TEST(RglModule, APauseOf250MsWrites150AndMerges100IntoTheNextSequence) {
   EXPECT_EQ(mi.pitch[0], 2048);
 }
 
-// Coded frames (80) and the other codings neither module decodes are
-// refused when the voice is opened, by the regulator and the signal module.
+// Codings neither module decodes are refused when the voice is opened, by
+// the regulator and the signal module.
 TEST(RglModule, VoicesOfCodingsWithoutADecoderAreRefusedAtOpen) {
   const auto setup = kvx::voicekit::synth_voice();
   for (const char* modules : {"rgl", "tds"}) {
-    for (const char* coding : {"CODE_TRAME", "CODE_MP"}) {
+    for (const char* coding : {"CODE_MP"}) {
       DiphoneRun run(setup, modules);
       voice_edit::replace(run.voice().descriptor, "LINEAIRE", coding);
       EXPECT_NE(run.run({value_item(SYC_FLUSH, 0)}), 0) << modules << " " << coding;

@@ -48,7 +48,7 @@ TEST(SegPlain, RecordToUnit) {
   SegMarks m;
   ASSERT_TRUE(seg_read_plain(rec.data(), static_cast<int64_t>(rec.size()), &m));
   auto unit = std::make_unique<RglUnit>();
-  ASSERT_TRUE(seg_to_unit(m, false, 2, unit.get()));
+  ASSERT_TRUE(seg_to_unit(m, false, DICOPHON_LINEAR, unit.get()));
   EXPECT_EQ(unit->start, 3 * 512);
   EXPECT_EQ(unit->length, 1024);
   EXPECT_EQ(unit->count, 5);
@@ -82,7 +82,7 @@ TEST(SegPlain, MarkingsThatCannotBeAUnitAreRefused) {
     ASSERT_TRUE(seg_read_plain(rec.data(), SEG_RECORD_SIZE, &m));
     auto unit = std::make_unique<RglUnit>();
     unit->count = 77;
-    EXPECT_FALSE(seg_to_unit(m, false, 2, unit.get())) << c.name;
+    EXPECT_FALSE(seg_to_unit(m, false, DICOPHON_LINEAR, unit.get())) << c.name;
     EXPECT_EQ(unit->count, 77) << c.name;
   }
 }
@@ -119,7 +119,7 @@ TEST(SegExpand, OneByteCodingsAndSignsOfTheEnds) {
   EXPECT_EQ(m.voiced[0], 0);  // h < 0
   EXPECT_EQ(m.voiced[2], 0);  // end < 0
   auto unit = std::make_unique<RglUnit>();
-  ASSERT_TRUE(seg_to_unit(m, true, 1, unit.get()));
+  ASSERT_TRUE(seg_to_unit(m, true, DICOPHON_MULAW, unit.get()));
   EXPECT_EQ(unit->start, 100);
   EXPECT_EQ(unit->length, 500);
   EXPECT_EQ(unit->count, 3);
@@ -141,8 +141,68 @@ TEST(SegExpand, RecordsAreExpandedOnlyWithinTheirLength) {
   EXPECT_FALSE(seg_expand(many.data(), static_cast<int64_t>(many.size()), 16000, DICOPHON_LINEAR, &m));
   const auto negative = packed(0, 1000, 2, -1, 0, {});
   EXPECT_FALSE(seg_expand(negative.data(), static_cast<int64_t>(negative.size()), 16000, DICOPHON_LINEAR, &m));
-  // Frame coding is not read here.
-  EXPECT_FALSE(seg_expand(rec.data(), full, 16000, DICOPHON_FRAMES, &m));
+}
+
+// A compressed record of coding 80: the header words, the lead, then the
+// run words.
+std::vector<uint8_t> packed_frames(int32_t start, int32_t end, int16_t inner, int16_t middle, int16_t lead,
+                                   const std::vector<int16_t>& runs) {
+  std::vector<uint8_t> r = packed(start, end, 2, inner, middle, {});
+  r.resize(16);
+  kvx::put_le16(r.data() + 14, static_cast<uint16_t>(lead));
+  for (int16_t w : runs) {
+    r.resize(r.size() + 2);
+    kvx::put_le16(r.data() + r.size() - 2, static_cast<uint16_t>(w));
+  }
+  return r;
+}
+
+// Frames 40 on; the end counts 1100 samples, 256 of them the lead: the last
+// mark at 844, the last frame 40 + 1100 / 256 + 1 = 45, six frames of 32
+// bytes from byte 1280.
+TEST(SegExpand, FrameRecordsCarryTheirFirstFrameAndTheirLead) {
+  const auto rec = packed_frames(40, -1100, 2, 0, 256, {2, 300, 300});
+  SegMarks m;
+  ASSERT_TRUE(seg_expand(rec.data(), static_cast<int64_t>(rec.size()), 16000, DICOPHON_FRAMES, &m));
+  EXPECT_EQ(m.lead, 256);
+  EXPECT_EQ(m.end, 45);
+  EXPECT_EQ(m.position[1], 300);
+  EXPECT_EQ(m.position[2], 600);
+  EXPECT_EQ(m.position[3], 844);
+  EXPECT_EQ(m.voiced[3], 0);
+  auto unit = std::make_unique<RglUnit>();
+  ASSERT_TRUE(seg_to_unit(m, true, DICOPHON_FRAMES, unit.get()));
+  EXPECT_EQ(unit->start, 40 * 32);
+  EXPECT_EQ(unit->length, 6 * 32);
+  EXPECT_EQ(unit->compressed_start, 40);
+  EXPECT_EQ(unit->lead, 256);
+  EXPECT_EQ(unit->count, 4);
+  EXPECT_EQ(unit->middle, 1);
+
+  // Without its lead word the record is too short; a negative lead, or one
+  // that puts the last mark before the inner ones, is refused.
+  EXPECT_FALSE(seg_expand(rec.data(), 15, 16000, DICOPHON_FRAMES, &m));
+  const auto negative = packed_frames(40, 1100, 2, 0, -1, {2, 300, 300});
+  EXPECT_FALSE(seg_expand(negative.data(), static_cast<int64_t>(negative.size()), 16000, DICOPHON_FRAMES, &m));
+  const auto past = packed_frames(40, 1100, 2, 0, 1000, {2, 300, 300});
+  ASSERT_TRUE(seg_expand(past.data(), static_cast<int64_t>(past.size()), 16000, DICOPHON_FRAMES, &m));
+  EXPECT_FALSE(seg_to_unit(m, true, DICOPHON_FRAMES, unit.get()));
+}
+
+// A plain record of coding 80 counts frames and has no lead.
+TEST(SegPlain, FrameRecordsCountFrames) {
+  const auto rec = plain(7, 9, 0, 1, 2, {{0, 1}, {300, 1}, {767, 1}});
+  SegMarks m;
+  ASSERT_TRUE(seg_read_plain(rec.data(), SEG_RECORD_SIZE, &m));
+  auto unit = std::make_unique<RglUnit>();
+  ASSERT_TRUE(seg_to_unit(m, false, DICOPHON_FRAMES, unit.get()));
+  EXPECT_EQ(unit->start, 7 * 32);
+  EXPECT_EQ(unit->length, 3 * 32);
+  EXPECT_EQ(unit->compressed_start, 7);
+  EXPECT_EQ(unit->lead, 0);
+  const auto longer = plain(7, 9, 0, 1, 2, {{0, 1}, {300, 1}, {768, 1}});  // past the three frames
+  ASSERT_TRUE(seg_read_plain(longer.data(), SEG_RECORD_SIZE, &m));
+  EXPECT_FALSE(seg_to_unit(m, false, DICOPHON_FRAMES, unit.get()));
 }
 
 TEST(SegExpand, ExtremeHeaderValuesStayDefined) {
@@ -151,11 +211,11 @@ TEST(SegExpand, ExtremeHeaderValuesStayDefined) {
   ASSERT_TRUE(seg_expand(rec.data(), static_cast<int64_t>(rec.size()), 16000, DICOPHON_LINEAR, &m));
   EXPECT_EQ(m.start, int64_t{1} << 31);
   auto refused = std::make_unique<RglUnit>();
-  EXPECT_FALSE(seg_to_unit(m, true, 2, refused.get()));
+  EXPECT_FALSE(seg_to_unit(m, true, DICOPHON_LINEAR, refused.get()));
   const auto wide = packed(0, INT32_MAX, 2, 1, 0, {1, INT16_MIN});
   ASSERT_TRUE(seg_expand(wide.data(), static_cast<int64_t>(wide.size()), 16000, DICOPHON_LINEAR, &m));
   auto unit = std::make_unique<RglUnit>();
-  EXPECT_TRUE(seg_to_unit(m, true, 2, unit.get()));
+  EXPECT_TRUE(seg_to_unit(m, true, DICOPHON_LINEAR, unit.get()));
   EXPECT_EQ(unit->marks[1], 32768);
 }
 

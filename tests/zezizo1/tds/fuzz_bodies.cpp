@@ -61,7 +61,7 @@ std::unique_ptr<RglUnit> unit_of(const std::vector<uint8_t>& record, bool compre
   std::copy_n(record.begin(), std::min(record.size(), plain.size()), plain.begin());
   const bool read = compressed ? seg_expand(record.data(), static_cast<int64_t>(record.size()), kRate, coding, &marks)
                                : seg_read_plain(plain.data(), SEG_RECORD_SIZE, &marks);
-  if (!read || !seg_to_unit(marks, compressed, coding == DICOPHON_LINEAR ? 2 : 1, unit.get())) rgl_unit_empty(unit.get());
+  if (!read || !seg_to_unit(marks, compressed, coding, unit.get())) rgl_unit_empty(unit.get());
   return unit;
 }
 
