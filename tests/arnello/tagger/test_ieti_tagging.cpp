@@ -13,13 +13,13 @@ namespace {
 
 // A token as the sentence gives it: "p:" marks punctuation, "t=TAG:" a
 // token that already holds a tag; anything else is a word.
-IetiToken token(const std::string& spec) {
-  if (spec.rfind("p:", 0) == 0) return {spec.substr(2), std::nullopt, 'p'};
-  if (spec.rfind("t=", 0) == 0) {
-    const size_t colon = spec.find(':');
-    return {spec.substr(colon + 1), spec.substr(2, colon - 2), 'n'};
+IetiToken token(const std::string& text) {
+  if (text.rfind("p:", 0) == 0) return {text.substr(2), std::nullopt, 'p'};
+  if (text.rfind("t=", 0) == 0) {
+    const size_t colon = text.find(':');
+    return {text.substr(colon + 1), text.substr(2, colon - 2), 'n'};
   }
-  return {spec, std::nullopt, 'y'};
+  return {text, std::nullopt, 'y'};
 }
 
 struct Case {
@@ -55,7 +55,7 @@ TEST(IetiTagging, Sentences) {
   ASSERT_NE(lexicon, nullptr) << engine.messages();
   for (const Case& c : cases) {
     std::vector<IetiToken> tokens;
-    for (const std::string& spec : c.tokens) tokens.push_back(token(spec));
+    for (const std::string& text : c.tokens) tokens.push_back(token(text));
     ieti_punct_tags(engine.get(), tokens);
     ieti_guess_tags(engine.get(), lexicon, tokens);
     ASSERT_EQ(tokens.size(), c.tags.size()) << c.name;

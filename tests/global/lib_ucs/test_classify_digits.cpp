@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "date_spec.h"
+#include "date_expect.h"
 #include "global/lib_ucs/ucs_classify_digits.h"
 
 namespace {
@@ -60,7 +60,7 @@ int g_cookie_h;
 const DigitReaders kReaders{date_reader,     date_interval_reader, time_reader,  duration_reader, phone_reader,
                             fraction_reader, number_reader,        group_reader, &g_cookie_g,     &g_cookie_h};
 
-struct ModeSpec {
+struct ModeCase {
   int d = 2, h = 2, n = 2, t = 2, a = 2;
   const char* order = "";
   const char* format = "";
@@ -68,27 +68,27 @@ struct ModeSpec {
 
 struct ClassifyCase {
   const char* token;
-  ModeSpec mode;
+  ModeCase mode;
   char decimal;
   int country;
   const char* name;
   int code;
   const char* reader;     // "" when none is called; "groups" for the group reader's output
   char separator = '\0';  // the number reader's group separator
-  DateSpec date = {};
+  DateExpect date = {};
 };
 
 std::ostream& operator<<(std::ostream& os, const ClassifyCase& c) { return os << '"' << c.token << '"'; }
 
-PpxReadingMode make_mode(const ModeSpec& spec) {
+PpxReadingMode make_mode(const ModeCase& mode_case) {
   PpxReadingMode mode = ppx_default_reading_mode;
-  mode.level[PPX_D] = spec.d;
-  mode.level[PPX_H] = spec.h;
-  mode.level[PPX_N] = spec.n;
-  mode.level[PPX_T] = spec.t;
-  mode.level[PPX_A] = spec.a;
-  std::strcpy(mode.date_order, spec.order);
-  std::strcpy(mode.number_format, spec.format);
+  mode.level[PPX_D] = mode_case.d;
+  mode.level[PPX_H] = mode_case.h;
+  mode.level[PPX_N] = mode_case.n;
+  mode.level[PPX_T] = mode_case.t;
+  mode.level[PPX_A] = mode_case.a;
+  std::strcpy(mode.date_order, mode_case.order);
+  std::strcpy(mode.number_format, mode_case.format);
   return mode;
 }
 

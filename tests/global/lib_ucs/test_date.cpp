@@ -1,7 +1,7 @@
 // The date parser: splitting, the choice of the order and the fields.
 #include <gtest/gtest.h>
 
-#include "date_spec.h"
+#include "date_expect.h"
 #include "global/lib_ucs/ucs_date.h"
 
 namespace {
@@ -9,7 +9,7 @@ namespace {
 struct DateCase {
   const char* token;
   const char* order;
-  DateSpec date;
+  DateExpect date;
 };
 
 std::ostream& operator<<(std::ostream& os, const DateCase& c) { return os << c.token << " " << c.order; }
