@@ -10,7 +10,7 @@
 
 #include "PARTWALK/stockup.h"
 #include "base/bounded.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 class MailDataFixture : public ::testing::Test {
  protected:

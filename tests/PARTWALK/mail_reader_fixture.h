@@ -19,7 +19,7 @@
 #include "PARTWALK/mailtexts.h"
 #include "PARTWALK/quillmail.h"
 #include "base/bounded.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 struct MailItem {
   int type;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "PARTWALK/inileaf.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 

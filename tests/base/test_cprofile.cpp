@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/bench/temp_dir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -21,24 +23,14 @@ namespace fs = std::filesystem;
 // restored too.
 class ProfileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/kvx_cprofile_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_cwd_ = fs::current_path();
-  }
-  void TearDown() override {
-    fs::current_path(old_cwd_);
-    fs::remove_all(dir_);
-  }
+  void SetUp() override { old_cwd_ = fs::current_path(); }
+  void TearDown() override { fs::current_path(old_cwd_); }
   std::string Write(const std::string& name, const std::string& text) {
-    const fs::path path = dir_ / name;
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+    return tmp_.write(name, text);
   }
 
-  fs::path dir_;
+  kvx::test::TempDir tmp_;
+  fs::path dir_ = tmp_.path();
   fs::path old_cwd_;
 };
 

@@ -14,7 +14,7 @@
 #include "base/paths.h"
 #include "client/kvxapi.h"
 #include "fake_server.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 struct AppEvent {
   enum Kind { Data, Started, Done } kind;

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "base/paths.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 

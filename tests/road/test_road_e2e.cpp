@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "client/kvxapi.h"
-#include "tests/road/road_modules.h"
-#include "tests/tools/support/temp_dir.h"
-#include "tests/tools/support/test_server.h"
+#include "tests/bench/bench_modules.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ int on_event(unsigned int event, unsigned int, _KVX_EVENT_DATA* data, void* user
   return 0;
 }
 
-size_t tone_bytes(const std::string& text) { return road::tone_bytes(text.size(), kRate); }
+size_t tone_bytes(const std::string& text) { return kvx::test::tone_bytes(text.size(), kRate); }
 
 class RoadThroughTheServer : public ::testing::Test {
  protected:
@@ -61,7 +61,7 @@ class RoadThroughTheServer : public ::testing::Test {
     mode.samples_per_sec = kRate;
     mode.command_line = "-v " + dir_.file("voix.dsc") + " -c " + dir_.file("canaux.dsc") + " -p kvxtone -e " +
                         dir_.file("engine.log");
-    ASSERT_TRUE(server_.start(KVX_ROAD_SERVER, {mode})) << server_.log();
+    ASSERT_TRUE(server_.start(KVX_BENCH_SERVER, {mode})) << server_.log();
 
     ASSERT_EQ(kvxCreateServerContext(2, server_.port(), "127.0.0.1", &host_), KVX_OK);
     ASSERT_EQ(kvxCreateDispatcher(&dispatcher_), KVX_OK);

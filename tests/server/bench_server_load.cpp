@@ -75,24 +75,24 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 10;
   ServerFixtureDir dir;
   const std::string engine = std::string(KVX_TEST_DATA_DIR) + "/engine";
-  for (const char* file : {"canaux.dsc", "voix.dsc"}) std::filesystem::copy_file(engine + "/" + file, dir.dir() / file);
+  for (const char* file : {"canaux.dsc", "voix.dsc"}) std::filesystem::copy_file(engine + "/" + file, dir.dir().file(file));
   dir.WriteConf("[SERVER]\nCapacity=999\n");
   auto mode = DefaultModeKeys("tst");
   mode["COMMAND/CustomCmdLine"] =
-      "-c " + (dir.dir() / "canaux.dsc") + " -v " + (dir.dir() / "voix.dsc") + " -P kvxtest -e null";
+      "-c " + dir.dir().file("canaux.dsc") + " -v " + dir.dir().file("voix.dsc") + " -P kvxtest -e null";
   dir.AddMode("tst", mode);
-  ServerProcess server;
-  if (!server.Start(dir, {}, KVX_TEST_SERVER_BIN)) {
-    std::fprintf(stderr, "the server did not start:\n%s", server.Output().c_str());
+  kvx::test::TestServer server{dir.dir()};
+  if (!server.start_program(KVX_BENCH_SERVER, {})) {
+    std::fprintf(stderr, "the server did not start:\n%s", server.log().c_str());
     return 1;
   }
-  std::printf("start:    %3d descriptors, %6ld KiB resident\n", server.OpenDescriptors(), ResidentKiB(server.pid()));
+  std::printf("start:    %3d descriptors, %6ld KiB resident\n", server.open_descriptors(), ResidentKiB(server.pid()));
   for (int r = 1; r <= rounds; ++r) {
     if (!Round(server.port())) {
       std::fprintf(stderr, "round %d failed\n", r);
       return 1;
     }
-    std::printf("round %2d: %3d descriptors, %6ld KiB resident\n", r, server.OpenDescriptors(),
+    std::printf("round %2d: %3d descriptors, %6ld KiB resident\n", r, server.open_descriptors(),
                 ResidentKiB(server.pid()));
     std::fflush(stdout);
   }

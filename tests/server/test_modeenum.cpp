@@ -45,7 +45,7 @@ TEST(ModeFile, RecordFromKeys) {
   keys.erase("MODEINFO/Gender");
   WriteModeFile(dir, "Ondine16.inf", keys);
   TTSEMODEINFO mode;
-  ASSERT_TRUE(kvx::modefile::ReadModeInfo(dir / "Ondine16.inf", mode));
+  ASSERT_TRUE(kvx::modefile::ReadModeInfo(dir.file("Ondine16.inf"), mode));
   EXPECT_EQ(mode.MfgName[2], 0xFFE9) << "bytes above 127 are sign-extended";
   EXPECT_EQ(mode.MfgName[6], 0);
   EXPECT_EQ(mode.Gender, 0xFFF6) << "a missing integer key is -10";
@@ -65,18 +65,18 @@ TEST(ModeFile, RequiredKeysAndDataFile) {
     keys.erase(std::string("MODEINFO/") + key);
     WriteModeFile(dir, "v.inf", keys);
     TTSEMODEINFO mode;
-    EXPECT_FALSE(kvx::modefile::ReadModeInfo(dir / "v.inf", mode)) << key;
+    EXPECT_FALSE(kvx::modefile::ReadModeInfo(dir.file("v.inf"), mode)) << key;
   }
 
   auto keys = DefaultModeKeys("v");
   keys.erase("COMMAND/IgnoreDataFile");
   WriteModeFile(dir, "v.inf", keys);
-  EXPECT_FALSE(kvx::modefile::HasDataFile(dir / "v.inf", dir.path())) << "data file missing";
-  server_test::WriteFile(dir / "v.dat", "x");
-  EXPECT_TRUE(kvx::modefile::HasDataFile(dir / "v.inf", dir.path()));
+  EXPECT_FALSE(kvx::modefile::HasDataFile(dir.file("v.inf"), dir.path())) << "data file missing";
+  dir.write("v.dat", "x");
+  EXPECT_TRUE(kvx::modefile::HasDataFile(dir.file("v.inf"), dir.path()));
   keys.erase("COMMAND/DataFile");
   WriteModeFile(dir, "v.inf", keys);
-  EXPECT_FALSE(kvx::modefile::HasDataFile(dir / "v.inf", dir.path())) << "no DataFile key";
+  EXPECT_FALSE(kvx::modefile::HasDataFile(dir.file("v.inf"), dir.path())) << "no DataFile key";
 }
 
 TEST(ModeEnum, ReadsEveryModeFileAndSkipsIncompleteOnes) {
@@ -120,7 +120,7 @@ TEST(ModeEnum, NoModeFileOrNoDirectoryFails) {
   TempDir dir;
   CModeEnum empty(dir.path());
   EXPECT_EQ(empty.Init(), 0);
-  CModeEnum missing(dir / "nowhere");
+  CModeEnum missing(dir.file("nowhere"));
   EXPECT_EQ(missing.Init(), 0);
 }
 

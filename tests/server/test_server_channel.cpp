@@ -28,18 +28,18 @@ class ServerChannel : public ::testing::Test {
   void SetUp() override {
     const std::string engine = std::string(KVX_TEST_DATA_DIR) + "/engine";
     for (const char* file : {"canaux.dsc", "voix.dsc"}) {
-      std::filesystem::copy_file(engine + "/" + file, dir_.dir() / file);
+      std::filesystem::copy_file(engine + "/" + file, dir_.dir().file(file));
     }
     dir_.WriteConf();
-    const std::string files = "-c " + (dir_.dir() / "canaux.dsc") + " -v " + (dir_.dir() / "voix.dsc");
+    const std::string files = "-c " + dir_.dir().file("canaux.dsc") + " -v " + dir_.dir().file("voix.dsc");
     auto good = DefaultModeKeys("tst");
-    good["COMMAND/CustomCmdLine"] = files + " -P kvxtest -e " + (dir_.dir() / "Log/engine.log");
+    good["COMMAND/CustomCmdLine"] = files + " -P kvxtest -e " + dir_.dir().file("Log/engine.log");
     dir_.AddMode("tst", good);
     auto broken = DefaultModeKeys("bad");
-    broken["COMMAND/CustomCmdLine"] = "-c " + (dir_.dir() / "nosuch.dsc") + " -v " + (dir_.dir() / "voix.dsc") + " -e null";
+    broken["COMMAND/CustomCmdLine"] = "-c " + dir_.dir().file("nosuch.dsc") + " -v " + dir_.dir().file("voix.dsc") + " -e null";
     dir_.AddMode("bad", broken);
     setenv("KORVEX_CONF_DIR", dir_.dir().path().c_str(), 1);
-    ASSERT_TRUE(server_.Start(dir_, {"-d", "200"}, KVX_TEST_SERVER_BIN)) << server_.Output();
+    ASSERT_TRUE(server_.start_program(KVX_BENCH_SERVER, {"-d", "200"})) << server_.log();
   }
   void TearDown() override { unsetenv("KORVEX_CONF_DIR"); }
 
@@ -68,7 +68,7 @@ class ServerChannel : public ::testing::Test {
   }
 
   ServerFixtureDir dir_;
-  ServerProcess server_;
+  kvx::test::TestServer server_{dir_.dir()};
 };
 
 TEST_F(ServerChannel, OpenTextStopAndLeave) {
@@ -106,7 +106,7 @@ TEST_F(ServerChannel, OpenTextStopAndLeave) {
   // The connection is gone: the engine stops, its thread is joined and the
   // connection removed.
   EXPECT_TRUE(WaitRunningChannels(0));
-  EXPECT_TRUE(server_.Running());
+  EXPECT_TRUE(server_.running());
 }
 
 TEST_F(ServerChannel, FailedStartIsReportedAndEndsTheConnection) {
@@ -171,7 +171,7 @@ TEST_F(ServerChannel, CrashedEngineEndsItsConnection) {
   // ends the client's connection as for any engine that ended.
   bool dumped = false;
   for (int i = 0; i < 100 && !dumped; ++i) {
-    for (const auto& entry : std::filesystem::directory_iterator(dir_.dir() / "Log")) {
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.dir().file("Log"))) {
       dumped = dumped || entry.path().filename().string().ends_with(".stack.log");
     }
     usleep(50000);
@@ -179,17 +179,17 @@ TEST_F(ServerChannel, CrashedEngineEndsItsConnection) {
   EXPECT_TRUE(dumped) << "a stack dump in the log directory";
   EXPECT_TRUE(WaitRunningChannels(0));
   EXPECT_TRUE(client.ClosedByServer()) << "the server ended the connection";
-  EXPECT_TRUE(server_.Running());
+  EXPECT_TRUE(server_.running());
 }
 
 TEST_F(ServerChannel, SoftExitWaitsForAnOpenChannel) {
   NotifyListener notify;
   auto client = std::make_unique<RawClient>(server_.port());
   ASSERT_TRUE(OpenChannel(*client, notify, "tst"));
-  server_.Signal(SIGTERM);
-  EXPECT_EQ(server_.WaitExit(std::chrono::milliseconds(800)), -1);
+  server_.signal(SIGTERM);
+  EXPECT_EQ(server_.wait_exit(std::chrono::milliseconds(800)), -1);
   client.reset();
-  const int status = server_.WaitExit(std::chrono::seconds(10));
+  const int status = server_.wait_exit(std::chrono::seconds(10));
   ASSERT_NE(status, -1);
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -1,6 +1,8 @@
 // The server driven through the client library: voices, server
 // information, start-up errors and the soft exit.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <set>
 #include <string>
@@ -40,12 +42,12 @@ class ServerProtocol : public ::testing::Test {
   }
 
   ServerFixtureDir dir_;
-  ServerProcess server_;
+  kvx::test::TestServer server_{dir_.dir()};
   HSERVER session_ = nullptr;
 };
 
 TEST_F(ServerProtocol, VoiceListingAndServerInformation) {
-  ASSERT_TRUE(server_.Start(dir_)) << server_.Output();
+  ASSERT_TRUE(server_.start_program(KVX_SERVER_BIN)) << server_.log();
   HSERVER session = Connect();
   ASSERT_NE(session, nullptr);
 
@@ -78,13 +80,13 @@ TEST_F(ServerProtocol, VoiceListingAndServerInformation) {
 }
 
 TEST_F(ServerProtocol, SoftExitWaitsForTheLastClient) {
-  ASSERT_TRUE(server_.Start(dir_, {"-d", "200"})) << server_.Output();
+  ASSERT_TRUE(server_.start_program(KVX_SERVER_BIN, {"-d", "200"})) << server_.log();
   RawClient client(server_.port());
   ASSERT_TRUE(client.Send(Request(WP_GETNBMODE)));
   ASSERT_EQ(client.ReadBare(), 2);
 
-  server_.Signal(SIGTERM);
-  EXPECT_EQ(server_.WaitExit(std::chrono::milliseconds(600)), -1) << "a client is still connected";
+  server_.signal(SIGTERM);
+  EXPECT_EQ(server_.wait_exit(std::chrono::milliseconds(600)), -1) << "a client is still connected";
   ASSERT_TRUE(client.Send(Request(WP_GETSERVERINFO)));
   const auto info = client.ReadFrame();
   ASSERT_TRUE(info);
@@ -93,16 +95,16 @@ TEST_F(ServerProtocol, SoftExitWaitsForTheLastClient) {
   EXPECT_EQ(client.ReadBare(), 0) << "no new channel during a soft exit";
 
   close(client.fd());
-  const int status = server_.WaitExit(std::chrono::seconds(5));
+  const int status = server_.wait_exit(std::chrono::seconds(5));
   ASSERT_NE(status, -1);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ServerProtocol, SigtermWithoutClientsEndsWithinOneDelay) {
-  ASSERT_TRUE(server_.Start(dir_, {"-d", "200"})) << server_.Output();
-  server_.Signal(SIGTERM);
-  const int status = server_.WaitExit(std::chrono::seconds(3));
+  ASSERT_TRUE(server_.start_program(KVX_SERVER_BIN, {"-d", "200"})) << server_.log();
+  server_.signal(SIGTERM);
+  const int status = server_.wait_exit(std::chrono::seconds(3));
   ASSERT_NE(status, -1);
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
@@ -110,12 +112,12 @@ TEST_F(ServerProtocol, SigtermWithoutClientsEndsWithinOneDelay) {
 TEST_F(ServerProtocol, StartUpErrors) {
   ServerFixtureDir empty;
   empty.WriteConf();
-  ServerProcess noModes;
-  EXPECT_FALSE(noModes.Start(empty));
-  EXPECT_NE(noModes.Output().find("Parlomat server initialization error: -2\n"), std::string::npos)
-      << noModes.Output();
+  kvx::test::TestServer noModes{empty.dir()};
+  EXPECT_FALSE(noModes.start_program(KVX_SERVER_BIN));
+  EXPECT_NE(noModes.log().find("Parlomat server initialization error: -2\n"), std::string::npos)
+      << noModes.log();
 
-  ASSERT_TRUE(server_.Start(dir_)) << server_.Output();
+  ASSERT_TRUE(server_.start_program(KVX_SERVER_BIN)) << server_.log();
   // A second server on the same port cannot listen.
   const int busy = ConnectLoopback(server_.port());
   ASSERT_GE(busy, 0);
@@ -123,7 +125,7 @@ TEST_F(ServerProtocol, StartUpErrors) {
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir_.dir().path().c_str()) != 0) _exit(127);
-    const int out = open((dir_.dir() / "second.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = open(dir_.dir().file("second.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     const std::string port = std::to_string(server_.port());
     execl(KVX_SERVER_BIN, KVX_SERVER_BIN, "-i", "-p", port.c_str(), static_cast<char*>(nullptr));
@@ -131,7 +133,7 @@ TEST_F(ServerProtocol, StartUpErrors) {
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  std::ifstream in(dir_.dir() / "second.out");
+  std::ifstream in(dir_.dir().file("second.out"));
   const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(output.find("Parlomat server initialization error: -5\n"), std::string::npos) << output;
   EXPECT_EQ(static_cast<signed char>(WEXITSTATUS(status)), -5);

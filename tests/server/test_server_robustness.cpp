@@ -1,6 +1,8 @@
 // What clients that break the protocol can do to the server: nothing but
 // lose their own connection.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -21,8 +23,8 @@ class Robustness : public ::testing::Test {
     dir_->WriteConf();
     dir_->AddMode("Ondine16", DefaultModeKeys("Ondine16"));
     dir_->AddMode("Arnaud16", DefaultModeKeys("Arnaud16"));
-    server_ = new ServerProcess;
-    ASSERT_TRUE(server_->Start(*dir_)) << server_->Output();
+    server_ = new kvx::test::TestServer(dir_->dir());
+    ASSERT_TRUE(server_->start_program(KVX_SERVER_BIN)) << server_->log();
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -32,17 +34,17 @@ class Robustness : public ::testing::Test {
 
   // A well-behaved request on a new connection is still answered.
   static void ExpectServing() {
-    ASSERT_TRUE(server_->Running()) << server_->Output();
+    ASSERT_TRUE(server_->running()) << server_->log();
     RawClient client(server_->port());
     ASSERT_TRUE(client.Send(Request(WP_GETNBMODE)));
     EXPECT_EQ(client.ReadBare(), 2);
   }
 
   static ServerFixtureDir* dir_;
-  static ServerProcess* server_;
+  static kvx::test::TestServer* server_;
 };
 ServerFixtureDir* Robustness::dir_ = nullptr;
-ServerProcess* Robustness::server_ = nullptr;
+kvx::test::TestServer* Robustness::server_ = nullptr;
 
 std::vector<unsigned char> LengthWord(uint32_t total) {
   std::vector<unsigned char> b(4);

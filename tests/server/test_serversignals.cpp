@@ -39,7 +39,7 @@ TEST(ServerSignals, CrashWritesItsDumpAndEndsTheProcess) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
   EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 
-  std::ifstream dump(dir.path() + "/m" + std::to_string(child) + ".stack.log");
+  std::ifstream dump(dir.file("m" + std::to_string(child) + ".stack.log"));
   ASSERT_TRUE(dump.good());
   std::stringstream text;
   text << dump.rdbuf();
@@ -61,7 +61,7 @@ TEST(ServerSignals, CrashesNotCaughtWhenSwitchedOff) {
   // The fault ends the child (by the signal, or through a sanitizer's own
   // handler in a sanitizer build).
   EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
-  std::ifstream dump(dir.path() + "/m" + std::to_string(child) + ".stack.log");
+  std::ifstream dump(dir.file("m" + std::to_string(child) + ".stack.log"));
   EXPECT_FALSE(dump.good()) << "no dump file";
 }
 

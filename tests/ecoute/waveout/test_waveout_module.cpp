@@ -12,12 +12,12 @@
 #include "ecoute/waveout/wvo_format.h"
 #include "global/syc/sycaudio.h"
 #include "tests/global/engchan/audio_test_support.h"
-#include "tests/road/road_engine.h"
-#include "tests/road/road_modules.h"
+#include "tests/bench/engine_bench.h"
+#include "tests/bench/bench_modules.h"
 
 namespace {
 
-using road::ScriptItem;
+using kvx::test::ScriptItem;
 using audio_test::event_of;
 
 const char* const kChannels =
@@ -44,7 +44,7 @@ class WaveoutModule : public ::testing::Test {
  protected:
   void Run(std::vector<ScriptItem> script) {
     ASSERT_TRUE(engine_.Init(kChannels)) << engine_.Log();
-    road::feed_script() = std::move(script);
+    kvx::test::feed_script() = std::move(script);
     engine_.EndInput();
     engine_.ExecAndClose();
   }
@@ -54,7 +54,7 @@ class WaveoutModule : public ::testing::Test {
     return sizes;
   }
 
-  road::RoadEngine engine_;
+  kvx::test::EngineBench engine_;
 };
 
 TEST_F(WaveoutModule, LongSilencesGoOutInPiecesAndTheTextEndsAfterThem) {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/road/road_engine.h"
+#include "tests/bench/engine_bench.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string MakeText(size_t bytes) {
 int main(int argc, char** argv) {
   const double megabytes = argc > 1 ? std::atof(argv[1]) : 1.0;
   const std::string text = MakeText(static_cast<size_t>(megabytes * 1024 * 1024));
-  road::RoadEngine engine;
+  kvx::test::EngineBench engine;
   if (!engine.Init("PROCES bench\nIN\nmdl wininput predoc ini\nvox fr1\nSYN\nmdl kvxtone\nOUT\nmdl null\ni/o null\n")) {
     std::fprintf(stderr, "engine init failed:\n%s\n", engine.Log().c_str());
     return 1;

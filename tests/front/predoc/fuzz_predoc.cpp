@@ -3,5 +3,5 @@
 #include "tests/front/predoc/predoc_fuzz_body.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  return front_test::FuzzFrontText(data, size);
+  return kvx::test::FuzzFrontText(data, size);
 }

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/front/predoc/front_chain.h"
+#include "tests/bench/engine_bench.h"
 
-namespace front_test {
+namespace kvx::test {
 
 inline int FuzzFrontText(const uint8_t* data, size_t size) {
   static const char* const kVoices[] = {"fr1", "de1", "it1", "en1", "ru1", "br1",
@@ -32,7 +32,7 @@ inline int FuzzFrontText(const uint8_t* data, size_t size) {
   const uint8_t flags = data[1];
   std::vector<std::string> args;
   if ((flags & 4) != 0) args = {"-m", "-p"};
-  FrontChain chain((flags & 8) != 0 ? "predoc" : "predoc ini", kVoices[data[0] % std::size(kVoices)],
+  ModuleChain chain((flags & 8) != 0 ? "predoc" : "predoc ini", kVoices[data[0] % std::size(kVoices)],
                    kCodings[flags & 3], args);
   if (!chain.Init()) return 0;
   Script script;
@@ -54,4 +54,4 @@ inline int FuzzFrontText(const uint8_t* data, size_t size) {
   return 0;
 }
 
-}  // namespace front_test
+}  // namespace kvx::test

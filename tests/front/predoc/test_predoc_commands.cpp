@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "front/predoc/predoc_cmd.h"
-#include "tests/front/predoc/front_chain.h"
+#include "tests/bench/engine_bench.h"
 
 namespace {
 
-using front_test::FrontChain;
-using front_test::Text;
+using kvx::test::ModuleChain;
+using kvx::test::Text;
 using Items = std::vector<std::string>;
 
 // What predoc writes for one client text and its flush, without its opening
 // items, the flush and the end.
 Items Commands(const std::string& text, const std::string& voice = "fr1") {
-  FrontChain chain("predoc", voice);
+  ModuleChain chain("predoc", voice);
   if (!chain.Init()) return {"init failed: " + chain.Log()};
-  Items items = chain.Run({Text(text), front_test::Flush()});
+  Items items = chain.Run({Text(text), kvx::test::Flush()});
   Items body;
   for (size_t i = 2; i < items.size(); ++i) {
     if (items[i].rfind("SYC_FLUSH", 0) == 0 || items[i].rfind("SYC_FIN", 0) == 0) continue;
@@ -40,7 +40,7 @@ Items Controls(const std::string& text, const std::string& voice = "fr1") {
 
 std::string Joined(const Items& items) {
   std::string all;
-  for (const std::string& t : front_test::Texts(items)) all += t;
+  for (const std::string& t : kvx::test::Texts(items)) all += t;
   return all;
 }
 
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PredocRawCommand, UsesOnlyTheDecodedBytes) {
   const Items items = Controls("\\raw{1, 9, 41 42} x");
   ASSERT_EQ(items.size(), 0u);  // a text item: among the texts
-  const Items texts = front_test::Texts(Commands("\\raw{1, 9, 41 42} x"));
+  const Items texts = kvx::test::Texts(Commands("\\raw{1, 9, 41 42} x"));
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts[0], "AB");
 }
@@ -209,10 +209,10 @@ TEST(PredocProsoCommand, WritesPhonemesAndPauses) {
 TEST(PredocProsoCommand, ReportsASyntaxErrorAndDropsTheRest) {
   for (const char* block : {"a 2000 0 b", "a 100 0 300 100 0 b", "a 100 0 10 300 0 b", "a 100", "sil x b",
                             "a 1 0 1 1 0 2 1 0 3 1 0 4 1 0 5 1 0 6 1 0 7 1 0 8 1 0 9 1 0 10 1 0 11 1 0 b"}) {
-    FrontChain chain("predoc", "xx1");
+    ModuleChain chain("predoc", "xx1");
     ASSERT_TRUE(chain.Init()) << chain.Log();
-    const Items items = chain.Run({Text(std::string("\\proso{") + block + "} z"), front_test::Flush()});
-    EXPECT_TRUE(front_test::Named(items, "SYC_PHO          b").empty()) << block;
+    const Items items = chain.Run({Text(std::string("\\proso{") + block + "} z"), kvx::test::Flush()});
+    EXPECT_TRUE(kvx::test::Named(items, "SYC_PHO          b").empty()) << block;
     const std::string shown = std::string(block).substr(0, 64);
     EXPECT_NE(chain.Log().find("syntax error on prosodic entry : " + shown + "..."), std::string::npos)
         << block << "\n" << chain.Log();

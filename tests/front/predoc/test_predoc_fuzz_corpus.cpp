@@ -13,7 +13,7 @@ namespace {
 
 TEST(PredocFuzzCorpus, EveryInputIsHandled) {
   const std::filesystem::path corpus = std::filesystem::path(KVX_TEST_DATA_DIR) / "fuzz_predoc";
-  EXPECT_GE(kvx::test::replay_corpus(corpus, front_test::FuzzFrontText), 5);
+  EXPECT_GE(kvx::test::replay_corpus(corpus, kvx::test::FuzzFrontText), 5);
 }
 
 TEST(PredocFuzzCorpus, GeneratedInputsWithAFixedSeed) {
@@ -29,7 +29,7 @@ TEST(PredocFuzzCorpus, GeneratedInputsWithAFixedSeed) {
     input += static_cast<char>(random() % 16);
     const int pieces = 1 + static_cast<int>(random() % 200);
     for (int p = 0; p < pieces; ++p) input += kPieces[random() % std::size(kPieces)];
-    EXPECT_EQ(front_test::FuzzFrontText(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
+    EXPECT_EQ(kvx::test::FuzzFrontText(reinterpret_cast<const uint8_t*>(input.data()), input.size()), 0);
   }
 }
 

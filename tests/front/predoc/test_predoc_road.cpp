@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "client/kvxapi.h"
-#include "tests/road/road_modules.h"
-#include "tests/tools/support/temp_dir.h"
-#include "tests/tools/support/test_server.h"
+#include "tests/bench/bench_modules.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ TEST(PredocOnTheRoad, CommandsArriveBetweenTheTextsAndPausesAreHeard) {
   mode.samples_per_sec = kRate;
   mode.command_line = "-v " + dir.file("voix.dsc") + " -c " + dir.file("canaux.dsc") + " -p front -e " +
                       dir.file("engine.log");
-  ASSERT_TRUE(server.start(KVX_ROAD_SERVER, {mode})) << server.log();
+  ASSERT_TRUE(server.start(KVX_BENCH_SERVER, {mode})) << server.log();
 
   HSERVER host = nullptr;
   HDISPATCH dispatcher = nullptr;
@@ -93,7 +93,7 @@ TEST(PredocOnTheRoad, CommandsArriveBetweenTheTextsAndPausesAreHeard) {
       << dir.read("recorded.txt");
   EXPECT_EQ(texts, std::string("Hello.  world.").size() + 1);
   const size_t silence = 2u * kRate * 450 / 1000;
-  EXPECT_EQ(bytes, road::tone_bytes(texts, kRate) + silence) << dir.read("engine.log");
+  EXPECT_EQ(bytes, kvx::test::tone_bytes(texts, kRate) + silence) << dir.read("engine.log");
 }
 
 }  // namespace

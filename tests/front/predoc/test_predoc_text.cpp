@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "front/predoc/syc_ppd.h"
-#include "tests/front/predoc/front_chain.h"
+#include "tests/bench/engine_bench.h"
 
 namespace {
 
-using front_test::Flush;
-using front_test::FrontChain;
-using front_test::Script;
-using front_test::Text;
-using front_test::Value;
+using kvx::test::Flush;
+using kvx::test::ModuleChain;
+using kvx::test::Script;
+using kvx::test::Text;
+using kvx::test::Value;
 using Items = std::vector<std::string>;
 
 // What predoc writes for the script, without its two opening items.
 Items Written(const Script& script, const std::string& voice = "fr1", const std::string& options = "",
           const std::vector<std::string>& args = {}) {
-  FrontChain chain("predoc", voice, options, args);
+  ModuleChain chain("predoc", voice, options, args);
   if (!chain.Init()) return {"init failed: " + chain.Log()};
   Items items = chain.Run(script);
   return Items(items.begin() + std::min<size_t>(2, items.size()), items.end());
@@ -41,7 +41,7 @@ Items Only(const Items& items, std::initializer_list<const char*> kinds) {
 
 std::string Joined(const Items& items) {
   std::string all;
-  for (const std::string& t : front_test::Texts(items)) all += t;
+  for (const std::string& t : kvx::test::Texts(items)) all += t;
   return all;
 }
 
@@ -72,13 +72,13 @@ TEST(PredocSentences, EmptyLinesMakeParagraphsAndChapters) {
 
 TEST(PredocCuts, LongWordsAreCutAtTheVoiceLimit) {
   const std::string word(40, 'x');
-  EXPECT_EQ(front_test::Texts(Written({Text(word + "."), Flush()}, "fr1")), Items{word + "."});
-  EXPECT_EQ(front_test::Texts(Written({Text(word + "."), Flush()}, "xx1")),
+  EXPECT_EQ(kvx::test::Texts(Written({Text(word + "."), Flush()}, "fr1")), Items{word + "."});
+  EXPECT_EQ(kvx::test::Texts(Written({Text(word + "."), Flush()}, "xx1")),
             Items{std::string(25, 'x') + " " + std::string(15, 'x') + "."});
 }
 
 TEST(PredocCuts, AllOfALongRunArrivesInWordsOfTheLimit) {
-  FrontChain chain("predoc", "xx1");
+  ModuleChain chain("predoc", "xx1");
   ASSERT_TRUE(chain.Init());
   const Items items = chain.Run({Text(std::string(2001, 'q')), Flush()});
   const std::string all = Joined(items);
@@ -99,9 +99,9 @@ TEST(PredocCuts, ALongSentenceGetsAnEndBeforeTheLimit) {
   std::string text;
   while (text.size() < 1100) text += "wort ";
   text.resize(1100);
-  FrontChain chain("predoc", "de1");
+  ModuleChain chain("predoc", "de1");
   ASSERT_TRUE(chain.Init());
-  const Items texts = front_test::Texts(chain.Run({Text(text), Flush()}));
+  const Items texts = kvx::test::Texts(chain.Run({Text(text), Flush()}));
   ASSERT_GE(texts.size(), 2u);
   EXPECT_LT(texts[0].size(), 1024u);
   EXPECT_EQ(texts[0].substr(texts[0].size() - 2), " .");
@@ -113,11 +113,11 @@ TEST(PredocMarks, AMarkBecomesANotificationAtItsPlace) {
   EXPECT_EQ(items, (Items{"SYC_TXT          {ab }", std::string("SYC_NOTIF        (0 / \x01\x03\x04\x05)"),
                           "SYC_TXT          {cd.}"}));
   // Fewer than four bytes behind the mark character: it stays text.
-  EXPECT_EQ(front_test::Texts(Written({Text("ab \x01" "cd"), Flush()})), Items{"ab \x01" "cd"});
+  EXPECT_EQ(kvx::test::Texts(Written({Text("ab \x01" "cd"), Flush()})), Items{"ab \x01" "cd"});
 }
 
 TEST(PredocMarks, TheMarkCharacterComesFromTheParameterInterrupt) {
-  FrontChain chain("predoc");
+  ModuleChain chain("predoc");
   ASSERT_TRUE(chain.Init());
   int16_t param[2] = {MOD_MARK, '#'};
   EXPECT_EQ(chain.Interrupt(0, SYC_INT_PARAM, param), 0);
@@ -142,7 +142,7 @@ TEST(PredocCodings, TextIsConvertedIntoTheVoiceCoding) {
       {"ar1", "-c a", "al-kitab.", "al-kitab."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(front_test::Texts(Written({Text(c.text), Flush()}, c.voice, c.options)), Items{c.written})
+    EXPECT_EQ(kvx::test::Texts(Written({Text(c.text), Flush()}, c.voice, c.options)), Items{c.written})
         << c.voice << " " << c.options << " " << c.text;
   }
 }
@@ -150,37 +150,37 @@ TEST(PredocCodings, TextIsConvertedIntoTheVoiceCoding) {
 TEST(PredocCodings, TheOpeningCodingIsPredocsOwnAndALaterAlphaSwitches) {
   const Items items = Written({Value(SYC_VOX, 0), Value(SYC_ALPHA, 0), Text("\x82.\n"), Value(SYC_ALPHA, 0),
                                Text("\x82.\n"), Text("\\alpha{iso}\x82.\n"), Text("\\alpha{dos}\x82.\n"), Flush()});
-  EXPECT_EQ(front_test::Texts(items), (Items{"\x82.", "\xe9.", "\x82.", "\xe9."}));
+  EXPECT_EQ(kvx::test::Texts(items), (Items{"\x82.", "\xe9.", "\x82.", "\xe9."}));
 }
 
 TEST(PredocCodings, AResetReadsTheTextAsAtOpen) {
   const std::string text = "caf\xe9 \x82t\xe9.";
-  FrontChain opened("predoc");
+  ModuleChain opened("predoc");
   ASSERT_TRUE(opened.Init());
-  const Items before = front_test::Texts(opened.Run({Value(SYC_VOX, 0), Value(SYC_ALPHA, 0), Text(text), Flush()}));
+  const Items before = kvx::test::Texts(opened.Run({Value(SYC_VOX, 0), Value(SYC_ALPHA, 0), Text(text), Flush()}));
 
-  FrontChain reset("predoc");
+  ModuleChain reset("predoc");
   ASSERT_TRUE(reset.Init());
   int32_t voice = -1;
   EXPECT_EQ(reset.Interrupt(0, SYC_INT_RESET, &voice), 1);
   EXPECT_EQ(voice, 0) << "the open voice is written back";
   const Items items = reset.Run({Value(SYC_VOX, 0), Text(text), Flush()});
-  EXPECT_EQ(front_test::Texts(items), before);
+  EXPECT_EQ(kvx::test::Texts(items), before);
   EXPECT_EQ(Only(items, {"SYC_ALPHA"}).back(), "SYC_ALPHA        iso Code ISO 8859/Latin 1");
 }
 
 TEST(PredocCodings, WithoutDiacritics) {
   const Items items = Written({Text("caf\xe9\x80 na\xefve."), Flush()}, "fr1", "", {"-m", "-p"});
-  EXPECT_EQ(front_test::Texts(items), Items{"cafe naive."});
+  EXPECT_EQ(kvx::test::Texts(items), Items{"cafe naive."});
   EXPECT_EQ(Only(items, {"SYC_DIACR"}), Items{});
   // F_SYC_C_NONACC switches the stripping and tells the chain.
   const Items switched = Written({Value(F_SYC_C_NONACC, 1), Text("\xe9.\n"), Value(F_SYC_C_NONACC, 0), Text("\xe9.\n"), Flush()});
-  EXPECT_EQ(front_test::Texts(switched), (Items{"e.", "\xe9."}));
+  EXPECT_EQ(kvx::test::Texts(switched), (Items{"e.", "\xe9."}));
   EXPECT_EQ(Only(switched, {"SYC_PROMPT"}), (Items{"SYC_PROMPT       0", "SYC_PROMPT       1"}));
 }
 
 TEST(PredocOpen, AWrongCodingOptionRefusesTheChannel) {
-  FrontChain chain("predoc", "fr1", "-c x");
+  ModuleChain chain("predoc", "fr1", "-c x");
   EXPECT_FALSE(chain.Init());
   EXPECT_NE(chain.Log().find("Erreur de parametre de codage pour predoc ( -c { d[os] | i[so] | a[rabtex] }\t)\n"),
             std::string::npos)
@@ -188,7 +188,7 @@ TEST(PredocOpen, AWrongCodingOptionRefusesTheChannel) {
 }
 
 TEST(PredocOpen, WritesTheAccentSwitchAndTheCoding) {
-  FrontChain chain("predoc", "ru1", "-c d -j");
+  ModuleChain chain("predoc", "ru1", "-c d -j");
   ASSERT_TRUE(chain.Init()) << chain.Log();
   const Items items = chain.Run({});
   ASSERT_GE(items.size(), 2u);
@@ -209,14 +209,14 @@ TEST(PredocItems, ControlItemsPassAndAudioGetsItsSilence) {
 }
 
 TEST(PredocInterrupts, ClearDropsTheBufferAndOtherCodesAreNotTaken) {
-  FrontChain chain("predoc");
+  ModuleChain chain("predoc");
   ASSERT_TRUE(chain.Init());
   EXPECT_EQ(chain.Interrupt(0, SYC_INT_CLEAR, nullptr), 1);
   EXPECT_EQ(chain.Interrupt(0, SYC_INT_PAUSE, nullptr), 0);
   int32_t far_voice = 99;
   EXPECT_EQ(chain.Interrupt(0, SYC_INT_RESET, &far_voice), 1);
   const Items items = chain.Run({Text("x."), Flush()});
-  EXPECT_EQ(front_test::Texts(items), Items{"x."});
+  EXPECT_EQ(kvx::test::Texts(items), Items{"x."});
 }
 
 }  // namespace

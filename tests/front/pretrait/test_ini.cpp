@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "global/appl/except.h"
-#include "tests/front/predoc/front_chain.h"
+#include "tests/bench/engine_bench.h"
 
 namespace {
 
-using front_test::Flush;
-using front_test::FrontChain;
-using front_test::Script;
-using front_test::Text;
-using front_test::Value;
+using kvx::test::Flush;
+using kvx::test::ModuleChain;
+using kvx::test::Script;
+using kvx::test::Text;
+using kvx::test::Value;
 using Items = std::vector<std::string>;
 
 const std::string kWord = "SYC_PTM_WORD     ";
@@ -29,7 +29,7 @@ std::string Word(const std::string& w) { return kWord + "{" + w + "}"; }
 
 // What ini writes for the script.
 Items Split(const Script& script, const std::string& voice = "fr1") {
-  FrontChain chain("ini", voice);
+  ModuleChain chain("ini", voice);
   if (!chain.Init()) return {"init failed: " + chain.Log()};
   Items items = chain.Run(script);
   items.erase(std::remove_if(items.begin(), items.end(),
@@ -104,7 +104,7 @@ TEST(IniSplit, ARunAcrossTheReadArrivesWhole) {
   while (run.size() < 400) run += "ab,";
   const Items items = Split({Text(lead + run + "\n")});
   std::string joined;
-  for (const std::string& w : front_test::Texts(items, "SYC_PTM_WORD")) {
+  for (const std::string& w : kvx::test::Texts(items, "SYC_PTM_WORD")) {
     EXPECT_LE(w.size(), 256u);
     if (w.find(',') != std::string::npos) joined += w;
   }
@@ -133,7 +133,7 @@ TEST(IniSplit, AUserExceptionIsFollowedByASeparator) {
 }
 
 TEST(IniBehindPredoc, CommandsArriveBetweenTheWords) {
-  FrontChain chain("predoc ini", "fr1");
+  ModuleChain chain("predoc ini", "fr1");
   ASSERT_TRUE(chain.Init()) << chain.Log();
   Items items = chain.Run({Text("Un \\pause{250} deux. infor-"), Text("\nmation.\n"), Flush()});
   items = Items(items.begin() + 2, items.end());  // predoc's accent switch and coding
@@ -142,7 +142,7 @@ TEST(IniBehindPredoc, CommandsArriveBetweenTheWords) {
 }
 
 TEST(IniInterrupts, ResetDropsThePendingWord) {
-  FrontChain chain("ini");
+  ModuleChain chain("ini");
   ASSERT_TRUE(chain.Init());
   int32_t voice = 9;  // dk1: no splitting
   EXPECT_EQ(chain.Interrupt(0, SYC_INT_RESET, &voice), 1);

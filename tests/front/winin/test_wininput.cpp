@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/road/road_engine.h"
-#include "tests/road/road_modules.h"
+#include "tests/bench/engine_bench.h"
+#include "tests/bench/bench_modules.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ const char* const kChannels =
 
 std::vector<std::string> items_starting(const std::string& prefix) {
   std::vector<std::string> out;
-  for (const std::string& item : road::recorded_items()) {
+  for (const std::string& item : kvx::test::recorded_items()) {
     if (item.rfind(prefix, 0) == 0) out.push_back(item);
   }
   return out;
@@ -41,9 +41,9 @@ class WininputRun : public ::testing::Test {
     engine_.EndInput();
     engine_.ExecAndClose();
   }
-  const std::vector<std::string>& items() { return road::recorded_items(); }
+  const std::vector<std::string>& items() { return kvx::test::recorded_items(); }
 
-  road::RoadEngine engine_;
+  kvx::test::EngineBench engine_;
 };
 
 TEST_F(WininputRun, OpensWithTheChannelVoiceItsCodingAndAFirstMark) {

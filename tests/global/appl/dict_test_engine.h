@@ -6,12 +6,12 @@
 
 #include "global/syc/sycdata.h"
 #include "global/syc/sykimpl.h"
-#include "tests/global/syc/stad_test_engine.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/test_engine.h"
+#include "tests/bench/temp_dir.h"
 
 namespace dict_test {
 
-class Engine : public kvx_test::TestEngine {
+class Engine : public kvx::test::TestEngine {
  public:
   Engine() : TestEngine("dicttest") { ok_ = SycStaticDataInit(get(), nullptr, nullptr, 0, 0) == 1; }
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "global/appl/appl.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 

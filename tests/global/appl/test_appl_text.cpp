@@ -10,7 +10,7 @@
 #include "base/byteio.h"
 #include "global/appl/appl.h"
 #include "global/syc/sycengine.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 
@@ -212,7 +212,7 @@ TEST(ItemToTextTest, LongRenderingsStayWithinTheLine) {
   std::memset(pre.data() + 2100, 'w', 1000);
   const char* line = item_to_text(te.get(), SycItemWithPayload(SYC_PREPROC, 4000, pre.data()), 1, 1);
   EXPECT_EQ(std::strlen(line), static_cast<size_t>(SYC_TEXT_LINE_SIZE - 1));
-  EXPECT_NE(te.log().find("MAX_VALEUR_LENGTH overflow in global/appl/appl. CRASH DOWN!!!\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("MAX_VALEUR_LENGTH overflow in global/appl/appl. CRASH DOWN!!!\n"), std::string::npos);
 }
 
 // Lines that read back to the same item after a trip through the text form.
@@ -274,7 +274,7 @@ TEST(PlainRoundTripTest, EveryReadableKind) {
   for (const char* line : lines) {
     PlainInput first(te, std::string(line) + "\n");
     SycItem a = first.next();
-    ASSERT_NE(a.kind, SYC_FIN) << line << "\n" << te.log();
+    ASSERT_NE(a.kind, SYC_FIN) << line << "\n" << te.messages();
     const std::vector<uint8_t> pa = a.length ? first.payload(a) : std::vector<uint8_t>();
     const std::string text = item_to_text(te.get(), a, 1, 1);
     PlainInput second(te, text + "\n");
@@ -287,7 +287,7 @@ TEST(PlainRoundTripTest, EveryReadableKind) {
       EXPECT_EQ(second.payload(b), pa) << line << " -> " << text;
     }
   }
-  EXPECT_EQ(te.log().find("nosy line ignored"), std::string::npos) << te.log();
+  EXPECT_EQ(te.messages().find("nosy line ignored"), std::string::npos) << te.messages();
 }
 
 TEST(PlainReadTest, Examples) {
@@ -297,7 +297,7 @@ TEST(PlainReadTest, Examples) {
   EXPECT_EQ(SycItemValue(in.next()), 99 << 16);
   EXPECT_EQ(in.next().kind, SYC_FIN);
   EXPECT_EQ(in.next().kind, SYC_FIN);
-  EXPECT_NE(te.log().find("Lecture plain sur stream ferm\xe9.\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("Lecture plain sur stream ferm\xe9.\n"), std::string::npos);
 }
 
 TEST(PlainReadTest, EleventhPhonemePointIsAddedIntoTheTenth) {
@@ -370,8 +370,8 @@ TEST(PlainReadTest, RefusedLinesAreReportedAndSkipped) {
     PlainInput in(te, std::string(c.line) + "\nSYC_SIL 7\n");
     SycItem item = in.next();
     EXPECT_EQ(item.kind, SYC_SIL) << c.line;
-    EXPECT_NE(te.log().find(c.message), std::string::npos) << c.line << "\n" << te.log();
-    EXPECT_NE(te.log().find("nosy line ignored: ... "), std::string::npos) << c.line;
+    EXPECT_NE(te.messages().find(c.message), std::string::npos) << c.line << "\n" << te.messages();
+    EXPECT_NE(te.messages().find("nosy line ignored: ... "), std::string::npos) << c.line;
   }
 }
 
@@ -381,8 +381,8 @@ TEST(PlainReadTest, HelperPartsNotReadAreDropped) {
   SycItem item = in.next();
   ASSERT_EQ(item.kind, SYC_LNGST);
   EXPECT_EQ(item.length, 20 + 1 + 2);
-  EXPECT_NE(te.log().find("item SYC_LNGST -> partie proso non acceptable\n"), std::string::npos);
-  EXPECT_NE(te.log().find("item SYC_LNGST -> partie word non acceptable\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("item SYC_LNGST -> partie proso non acceptable\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("item SYC_LNGST -> partie word non acceptable\n"), std::string::npos);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "global/appl/appl.h"
 #include "global/appl/el_queue.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 
 #include "global/appl/resource.h"
 #include "global/syc/sycdata.h"
-#include "../syc/stad_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 
-using kvx_test::TempDir;
-using kvx_test::TestEngine;
+using kvx::test::WorkDir;
+using kvx::test::TestEngine;
 
 const std::string kData = std::string(KVX_TEST_DATA_DIR) + "/rsrc";
 
-class Resource : public kvx_test::EngineDataTest {};
+class Resource : public kvx::test::EngineDataTest {};
 
 
 struct KeyCase {
@@ -76,7 +76,7 @@ TEST_F(Resource, WithoutAnyFileEveryRequestIsEmpty) {
   EXPECT_EQ(rsrc_get(engine_.get(), nullptr, "Syc", "VoxDsc", nullptr), nullptr);
   char directory[SYC_PATH_SIZE] = "";
   EXPECT_EQ(rsrc_get(engine_.get(), directory, "", nullptr), nullptr);
-  EXPECT_EQ(std::string(directory), dir_.path() + "/synth");
+  EXPECT_EQ(std::string(directory), dir_.file("synth"));
 }
 
 TEST_F(Resource, OverLongKeyPathIsRefused) {
@@ -91,7 +91,7 @@ TEST_F(Resource, OverLongKeyPathIsRefused) {
 }
 
 TEST_F(Resource, ReadingEndsAtALineTooLong) {
-  kvx_test::write_file(dir_.file("rsrc.dsc"), "First.Key one\n" + std::string(400, 'x') + "\nLast.Key two\n");
+  kvx::test::write_file(dir_.file("rsrc.dsc"), "First.Key one\n" + std::string(400, 'x') + "\nLast.Key two\n");
   EXPECT_EQ(rsrc_init(engine_.get(), nullptr), 1);
   EXPECT_TRUE(engine_.said("STANDARD.C: line too long"));
   EXPECT_STREQ(rsrc_get(engine_.get(), nullptr, "First", "Key", nullptr), "one");
@@ -108,8 +108,8 @@ TEST_F(Resource, ValuesAreGoneOnceTheInitialisationStaticsAreReleased) {
 }
 
 TEST(ResourceFromDat, ResourceFileSavedInStaticDataIsFoundThere) {
-  TempDir dir;
-  setenv("KORVEX_DATA_ROOT", (dir.path() + "/synth").c_str(), 1);
+  WorkDir dir;
+  setenv("KORVEX_DATA_ROOT", dir.file("synth").c_str(), 1);
   std::filesystem::copy_file(kData + "/rsrc.dsc", dir.file("rsrc.dsc"));
   {
     TestEngine builder;

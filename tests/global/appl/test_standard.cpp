@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "global/appl/standard.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ TEST(FgetunsTest, TooLongLineEndsTheReading) {
   TestEngine te;
   const std::string text = "ok\n" + std::string(40, 'x') + "\nafter\n";
   EXPECT_EQ(read_lines(te, text, 16), std::vector<std::string>{"ok"});
-  EXPECT_NE(te.log().find("STANDARD.C: line too long:\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("STANDARD.C: line too long:\n"), std::string::npos);
 
   TestEngine te2;  // a continuation that no longer fits
   EXPECT_TRUE(read_lines(te2, "aaaaaa \\\nbbbbbbbbbb\n", 12).empty());
@@ -64,20 +65,15 @@ TEST(FgetunsTest, TooLongLineEndsTheReading) {
 class FindFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("findfile_" + std::to_string(::getpid()));
-    fs::create_directories(root_ / "cwd");
-    fs::create_directories(root_ / "data");
-    std::ofstream(root_ / "cwd" / "voix.dsc") << "cwd";
-    std::ofstream(root_ / "data" / "voix.dsc") << "data";
-    std::ofstream(root_ / "data" / "only.dsc") << "data";
+    tmp_.write("cwd/voix.dsc", "cwd");
+    tmp_.write("data/voix.dsc", "data");
+    tmp_.write("data/only.dsc", "data");
     old_ = fs::current_path();
     fs::current_path(root_ / "cwd");
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(root_);
-  }
-  fs::path root_, old_;
+  void TearDown() override { fs::current_path(old_); }
+  kvx::test::TempDir tmp_;
+  fs::path root_ = tmp_.path(), old_;
 };
 
 TEST_F(FindFileTest, SearchOrder) {
@@ -170,7 +166,7 @@ TEST(MemoryHelpersTest, MoveAllocAlign) {
   void* z = syc_malloc(te.get(), 0, "here.cpp", 12);
   ASSERT_NE(z, nullptr);
   std::free(z);
-  EXPECT_NE(te.log().find("zero-sized malloc required by here.cpp at line 12.\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("zero-sized malloc required by here.cpp at line 12.\n"), std::string::npos);
   void* c = syc_calloc(te.get(), 4, 4, "here.cpp", 13);
   ASSERT_NE(c, nullptr);
   void* grown = mem_realloc_copy(c, 32, 16);

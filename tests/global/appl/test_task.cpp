@@ -10,12 +10,12 @@
 #include "global/appl/vox.h"
 #include "global/syc/sycdata.h"
 #include "global/syc/sycengine.h"
-#include "../syc/stad_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 
-using kvx_test::TempDir;
-using kvx_test::TestEngine;
+using kvx::test::WorkDir;
+using kvx::test::TestEngine;
 
 const std::string kData = std::string(KVX_TEST_DATA_DIR) + "/task";
 
@@ -27,7 +27,7 @@ const char* const kModuleTexts[] = {
     "wininput 1.0 01/01/99 (text input)", "predoc 2.1 (documents)", "ini\t1.0", "abrev", "except",
     "appr", "rgl", "tds", "waveout 3.0 date (audio output)\n", "null"};
 
-class ChannelDescription : public kvx_test::EngineDataTest {
+class ChannelDescription : public kvx::test::EngineDataTest {
  protected:
   void SetUp() override {
     for (const char* text : kModuleTexts) {
@@ -53,7 +53,7 @@ class ChannelDescription : public kvx_test::EngineDataTest {
   }
   // Reads a description made of the given text.
   SycChannelDesc* read_text(const std::string& text, const char* process = nullptr) {
-    kvx_test::write_file(dir_.file("canaux.dsc"), text);
+    kvx::test::write_file(dir_.file("canaux.dsc"), text);
     return SycChannelDescRead(engine_.get(), process, nullptr);
   }
   std::vector<std::string> task_names(const SycChannelRecord& c) {
@@ -189,7 +189,7 @@ TEST_F(ChannelDescription, FileWithoutSectionsIsOneSection) {
   SycChannelDesc* d = read_text("mdl predoc\nIN\nmdl wininput\n");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(task_names(d->channels[SYC_SET_SYN]), std::vector<std::string>{"predoc"});
-  kvx_test::write_file(dir_.file("plain.dsc"), "mdl predoc\n");
+  kvx::test::write_file(dir_.file("plain.dsc"), "mdl predoc\n");
   EXPECT_EQ(SycChannelDescRead(engine_.get(), "other", "plain.dsc"), nullptr);
   EXPECT_TRUE(engine_.said(" Undeclared process other in "));
 }
@@ -251,7 +251,7 @@ TEST_F(ChannelDescription, ThirtyThirdTaskOfAChannelIsRefused) {
   other->modules = modules_.data();
   other->module_count = engine_->module_count;
   ASSERT_EQ(SycStaticDataInit(other.get(), nullptr, nullptr, 0, 0), 1);
-  kvx_test::write_file(dir_.file("c33.dsc"), many_tasks(33));
+  kvx::test::write_file(dir_.file("c33.dsc"), many_tasks(33));
   EXPECT_EQ(SycChannelDescRead(other.get(), nullptr, "c33.dsc"), nullptr);
   EXPECT_TRUE(other.said("Trop de taches declarees dans " + dir_.file("c33.dsc") + ", ensemble SYN, canal #0. (max 32)\n"));
   SycModuleVersionsFree(other.get());

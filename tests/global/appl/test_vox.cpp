@@ -8,16 +8,16 @@
 #include "global/appl/vox.h"
 #include "global/syc/sycdata.h"
 #include "global/syc/sycengine.h"
-#include "../syc/stad_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 
-using kvx_test::TempDir;
-using kvx_test::TestEngine;
+using kvx::test::WorkDir;
+using kvx::test::TestEngine;
 
 const std::string kData = std::string(KVX_TEST_DATA_DIR) + "/vox";
 
-class VoiceTable : public kvx_test::EngineDataTest {
+class VoiceTable : public kvx::test::EngineDataTest {
  protected:
   const SycVoice& voice(const char* name) {
     const int i = vox_index(engine_.get(), name);
@@ -27,7 +27,7 @@ class VoiceTable : public kvx_test::EngineDataTest {
 
   // Loads a voice file made of the given text.
   int load_text(const std::string& text) {
-    kvx_test::write_file(dir_.file("voix.dsc"), text);
+    kvx::test::write_file(dir_.file("voix.dsc"), text);
     return vox_load(engine_.get(), nullptr);
   }
 };
@@ -132,7 +132,7 @@ TEST_F(VoiceTable, ThirtySixVoicesFitTheThirtySeventhFailsTheTable) {
 
   TestEngine other;
   ASSERT_EQ(SycStaticDataInit(other.get(), nullptr, nullptr, 0, 0), 1);
-  kvx_test::write_file(dir_.file("voix37.dsc"), text + voice_line(36));
+  kvx::test::write_file(dir_.file("voix37.dsc"), text + voice_line(36));
   EXPECT_EQ(vox_load(other.get(), "voix37.dsc"), 0);
   EXPECT_TRUE(other.said("Too much voices in " + dir_.file("voix37.dsc")));
   EXPECT_TRUE(other.said("Augmentez la valeur de MAX_SYC_VOX dans appl\n"));
@@ -176,8 +176,8 @@ TEST_F(VoiceTable, FileFromTheResourceFileOrTheDefaultName) {
 
   TestEngine other;
   ASSERT_EQ(SycStaticDataInit(other.get(), nullptr, nullptr, 0, 0), 1);
-  kvx_test::write_file(dir_.file("rsrc.dsc"), "Syc.VoxDsc : other.dsc\n");
-  kvx_test::write_file(dir_.file("other.dsc"), voice_line(7));
+  kvx::test::write_file(dir_.file("rsrc.dsc"), "Syc.VoxDsc : other.dsc\n");
+  kvx::test::write_file(dir_.file("other.dsc"), voice_line(7));
   ASSERT_EQ(rsrc_init(other.get(), nullptr), 1);
   ASSERT_EQ(vox_load(other.get(), nullptr), 1);
   EXPECT_STREQ(vox_name(other.get(), 0), "v7");
@@ -188,7 +188,7 @@ TEST_F(VoiceTable, MissingOrEmptyFile) {
   EXPECT_TRUE(engine_.said("impossible to open voice definition file absent.dsc\n"));
   TestEngine other;
   ASSERT_EQ(SycStaticDataInit(other.get(), nullptr, nullptr, 0, 0), 1);
-  kvx_test::write_file(dir_.file("empty.dsc"), "// nothing\n");
+  kvx::test::write_file(dir_.file("empty.dsc"), "// nothing\n");
   EXPECT_EQ(vox_load(other.get(), "empty.dsc"), 0);
   EXPECT_TRUE(other.said("no defined voice in empty.dsc\n"));
 }

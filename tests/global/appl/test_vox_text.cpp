@@ -8,11 +8,11 @@
 
 #include "global/appl/vox.h"
 #include "global/syc/sycdata.h"
-#include "../syc/stad_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 
-using kvx_test::TestEngine;
+using kvx::test::TestEngine;
 
 std::vector<SycItem>* g_written = nullptr;
 

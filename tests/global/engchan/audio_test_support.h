@@ -11,16 +11,16 @@
 #include "global/engchan/enginebridge.h"
 #include "global/engchan/engineevent.h"
 #include "global/syc/sykimpl.h"
-#include "tests/road/rate_scope.h"
-#include "tests/road/recording_sink.h"
+#include "tests/bench/rate_scope.h"
+#include "tests/bench/recording_sink.h"
 
 namespace audio_test {
 
-using road::Frame;
-using road::kPaused;
-using road::kRunning;
-using road::RateControlScope;
-using road::RecordingSink;
+using kvx::test::Frame;
+using kvx::test::kPaused;
+using kvx::test::kRunning;
+using kvx::test::RateControlScope;
+using kvx::test::RecordingSink;
 
 // A channel's bridge with a recording sink installed.
 class BridgeChannel {

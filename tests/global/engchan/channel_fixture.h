@@ -26,7 +26,8 @@
 #include "global/engchan/linestatus.h"
 #include "global/syc/rtshared.h"
 #include "global/syc/sykimpl.h"
-#include "recording_sink.h"
+#include "tests/bench/recording_sink.h"
+#include "tests/bench/temp_dir.h"
 
 namespace kvx::test {
 
@@ -57,13 +58,7 @@ struct Reader {
     return SycOpen(task, 8, 0) != nullptr && SycSetInputMethod(task, 0);
   }
   static int exec(SycTask* task) {
-    for (;;) {
-      const int verdict = SykGo(task->engine, task);
-      if (verdict == SYK_GO_PASS) {
-        SykPass(task);
-        continue;
-      }
-      if (verdict != SYK_GO_ITEM) return SykEnd(task);
+    return syc::RunTurn(task, "tests/global/engchan/reader", [task] {
       char buf[64];
       const int n = BridgeGetText(task->engine, buf, sizeof buf);
       if (n > 0) {
@@ -78,7 +73,7 @@ struct Reader {
         SykFlushed(task);
         SycPutFin(task, 2);
       }
-    }
+    });
   }
   static int close(SycTask* task) {
     SycClose(task);
@@ -111,24 +106,17 @@ struct Drain {
   static int init_gbl(int32_t*, int, char**, SycProcess*) { return 1; }
   static int open(SycTask* task, int32_t*, int, char**, SycProcess*) { return SycOpen(task, 8, 0) != nullptr; }
   static int exec(SycTask* task) {
-    for (;;) {
-      const int verdict = SykGo(task->engine, task);
-      if (verdict == SYK_GO_PASS) {
-        SykPass(task);
-      } else if (verdict != SYK_GO_ITEM) {
-        return SykEnd(task);
+    return syc::RunTurn(task, "tests/global/engchan/drain", [task] {
+      SycItem item = SycGet(task);
+      if (item.kind == SYC_NULL) {
+        SykStarved(task);
+      } else if (item.kind == SYC_FIN) {
+        SycPutFin(task, SycItemValue(item));
       } else {
-        SycItem item = SycGet(task);
-        if (item.kind == SYC_NULL) {
-          SykStarved(task);
-        } else if (item.kind == SYC_FIN) {
-          SycPutFin(task, SycItemValue(item));
-        } else {
-          if (item.length != 0) SycRelease(task, &item);
-          if (item.kind == SYC_FLUSH) SykFlushed(task);
-        }
+        if (item.length != 0) SycRelease(task, &item);
+        if (item.kind == SYC_FLUSH) SykFlushed(task);
       }
-    }
+    });
   }
   static int close(SycTask* task) {
     SycClose(task);
@@ -217,7 +205,6 @@ class RecordingLine : public CAbstractLineStatus {
 class ChannelConfig {
  public:
   ChannelConfig() {
-    root_ = std::filesystem::temp_directory_path() / ("kvx_channel_" + std::to_string(getpid()));
     std::filesystem::create_directories(root_ / "Data");
     std::filesystem::create_directories(root_ / "Log");
     AllowRawCommandLine(false);
@@ -236,7 +223,6 @@ class ChannelConfig {
   ~ChannelConfig() {
     CEngineChannel::UseRegistry(nullptr, 0);
     rt_detach();
-    std::filesystem::remove_all(root_);
   }
   ChannelConfig(const ChannelConfig&) = delete;
   ChannelConfig& operator=(const ChannelConfig&) = delete;
@@ -262,7 +248,8 @@ class ChannelConfig {
         << " -p " << process << " -e " << (root_ / "engine.log").string() << "\n";
   }
 
-  std::filesystem::path root_;
+  TempDir tmp_;
+  std::filesystem::path root_ = tmp_.path();
 };
 
 // Waits until the reader has taken a text.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "global/engchan/cmdline.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 
@@ -54,12 +55,9 @@ TEST(CommandLine, TwentyFiveWordsKeepNineteen) {
 class ModeFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kvx_cmdline_" + std::to_string(getpid()));
-    fs::create_directories(dir_);
     settings_.data_dir = dir_.string();
     settings_.log_dir = "/var/log/kvx";
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   void Mode(const std::string& voice, const std::string& command_section) {
     std::ofstream(dir_ / (voice + ".inf")) << "[MODEINFO]\nModeName=" << voice << "\n[COMMAND]\n" << command_section;
@@ -76,7 +74,8 @@ class ModeFiles : public ::testing::Test {
     return ok;
   }
 
-  fs::path dir_;
+  kvx::test::TempDir tmp_;
+  fs::path dir_ = tmp_.path();
   EngineCommandSettings settings_;
 };
 

@@ -14,7 +14,7 @@
 #include "global/engchan/enginebridge.h"
 #include "global/engchan/engineevent.h"
 #include "global/syc/sycengine.h"
-#include "recording_sink.h"
+#include "tests/bench/recording_sink.h"
 
 namespace {
 

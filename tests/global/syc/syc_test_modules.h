@@ -18,6 +18,7 @@
 #include "global/appl/appl.h"
 #include "global/appl/sycentry.h"
 #include "global/syc/sycengine.h"
+#include "tests/bench/temp_dir.h"
 
 namespace kvx::test {
 
@@ -87,33 +88,24 @@ struct Fake {
     ++b.turns;
     if (b.on_turn) b.on_turn(task);
     if (b.exec_status != 0) return b.exec_status;
-    for (;;) {
-      const int verdict = SykGo(task->engine, task);
-      if (verdict == SYK_GO_ITEM) {
-        SycItem item = SycGet(task);
-        if (item.kind == SYC_NULL) {
-          SykStarved(task);
-        } else if (item.kind == SYC_FIN) {
-          SycPutFin(task, SycItemValue(item));
-        } else {
-          if (item.length != 0) SycKeep(task, &item);
-          if (N == 1 && item.kind == SYC_TXT) {
-            for (int i = 0; i < SycItemSize(item); ++i) {
-              SycItemPayload(item)[i] = static_cast<uint8_t>(std::toupper(SycItemPayload(item)[i]));
-            }
-          }
-          if (b.on_item) b.on_item(task, &item);
-          SycPut(task, &item);
-          if (item.kind == SYC_FLUSH) SykFlushed(task);
-        }
-      } else if (verdict == SYK_GO_PASS) {
-        SykPass(task);
-      } else if (verdict == SYK_GO_END) {
-        return SykEnd(task);
+    return syc::RunTurn(task, "tests/global/syc/fake", [task, &b] {
+      SycItem item = SycGet(task);
+      if (item.kind == SYC_NULL) {
+        SykStarved(task);
+      } else if (item.kind == SYC_FIN) {
+        SycPutFin(task, SycItemValue(item));
       } else {
-        SycPutFin(task, 48);
+        if (item.length != 0) SycKeep(task, &item);
+        if (N == 1 && item.kind == SYC_TXT) {
+          for (int i = 0; i < SycItemSize(item); ++i) {
+            SycItemPayload(item)[i] = static_cast<uint8_t>(std::toupper(SycItemPayload(item)[i]));
+          }
+        }
+        if (b.on_item) b.on_item(task, &item);
+        SycPut(task, &item);
+        if (item.kind == SYC_FLUSH) SykFlushed(task);
       }
-    }
+    });
   }
   static int close(SycTask* task) {
     events().push_back("close " + fake_name(N));
@@ -150,9 +142,6 @@ inline constexpr int kFakeRows = kFakeCount + 1;
 class EngineRun {
  public:
   EngineRun() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("sycrun_" + std::to_string(::getpid()) + "_" + std::to_string(counter()++));
-    std::filesystem::create_directories(dir_);
     write("voix.dsc", "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
                       "en2 en - M 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
     ::setenv("KORVEX_DATA_ROOT", dir_.c_str(), 1);
@@ -160,7 +149,6 @@ class EngineRun {
   }
   ~EngineRun() {
     if (engine_ != nullptr) close();
-    std::filesystem::remove_all(dir_);
   }
   EngineRun(const EngineRun&) = delete;
   EngineRun& operator=(const EngineRun&) = delete;
@@ -200,11 +188,8 @@ class EngineRun {
   int enter(int argc, char** argv, int flags) {
     return SycMainWithRegistry(argc, argv, flags, &engine_, nullptr, fake_registry(), kFakeRows);
   }
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-  std::filesystem::path dir_;
+  TempDir tmp_;
+  std::filesystem::path dir_ = tmp_.path();
   std::vector<std::string> args_;
   std::vector<char*> argv_;
   SycProcess* engine_ = nullptr;

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/paths.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 
@@ -101,20 +103,15 @@ class RateControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (int attempt = 0; attempt < 20 && key_ == -1; ++attempt) {
-      char tmpl[] = "/tmp/kvx_rtshared_XXXXXX";
-      ASSERT_NE(mkdtemp(tmpl), nullptr);
-      const fs::path dir = tmpl;
-      std::ofstream(dir / "korvex.conf") << "[PATH]\n";
-      const key_t key = ftok((dir / "korvex.conf").c_str(), '1');
+      auto dir = std::make_unique<kvx::test::TempDir>();
+      const key_t key = ftok(dir->write("korvex.conf", "[PATH]\n").c_str(), '1');
       if (key != -1 && shmget(key, 0, 0) < 0) {
-        dir_ = dir;
+        dir_ = std::move(dir);
         key_ = key;
-      } else {
-        fs::remove_all(dir);  // the key is in use: try another file
-      }
+      }  // else the key is in use: the folder goes, another file is tried
     }
     ASSERT_NE(key_, -1);
-    setenv(kvx::kConfDirEnv, dir_.c_str(), 1);
+    setenv(kvx::kConfDirEnv, dir_->path().c_str(), 1);
   }
 
   void TearDown() override {
@@ -123,7 +120,6 @@ class RateControlTest : public ::testing::Test {
     const int id = shmget(key_, 0, 0);
     if (id >= 0) shmctl(id, IPC_RMID, nullptr);
     unsetenv(kvx::kConfDirEnv);
-    fs::remove_all(dir_);
   }
 
   bool RecordExists() const { return shmget(key_, 0, 0) >= 0; }
@@ -148,7 +144,7 @@ class RateControlTest : public ::testing::Test {
     return ds.shm_perm.mode & 0777;
   }
 
-  fs::path dir_;
+  std::unique_ptr<kvx::test::TempDir> dir_;
   key_t key_ = -1;
 };
 
@@ -328,9 +324,8 @@ TEST_F(RateControlTest, SetModeAcceptsTheFourModesOnly) {
 }
 
 TEST(RateControlUnreachableTest, WithoutAConfigurationFileNothingIsShared) {
-  char tmpl[] = "/tmp/kvx_rtshared_none_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  setenv(kvx::kConfDirEnv, tmpl, 1);  // no korvex.conf there: ftok fails
+  kvx::test::TempDir empty;
+  setenv(kvx::kConfDirEnv, empty.path().c_str(), 1);  // no korvex.conf there: ftok fails
 
   int total = 0;
   RtClock clock{};
@@ -345,7 +340,6 @@ TEST(RateControlUnreachableTest, WithoutAConfigurationFileNothingIsShared) {
   EXPECT_EQ(rt_detach(), -1);
 
   unsetenv(kvx::kConfDirEnv);
-  rmdir(tmpl);
 }
 
 TEST(RateClockTest, WaitUntilSleepsForAFutureClockAndResetsAPastOne) {

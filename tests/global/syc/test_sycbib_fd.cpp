@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "base/byteio.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 
@@ -21,20 +22,15 @@ namespace fs = std::filesystem;
 
 class SycFdTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sycfd_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string path(const char* name) const { return (dir_ / name).string(); }
+  std::string path(const char* name) const { return tmp_.file(name); }
 
   static void write_bytes(const std::string& file, const std::vector<uint8_t>& bytes) {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
   }
 
-  fs::path dir_;
+  kvx::test::TempDir tmp_;
+  fs::path dir_ = tmp_.path();
 };
 
 // Big-endian wire pieces.
@@ -262,7 +258,7 @@ TEST_F(SycFdTest, NegativeLengthOnTheWireStopsTheInput) {
   ASSERT_EQ(SykOpenIn(r, path("bad").c_str()), 1);
   EXPECT_EQ(SycGet(r).kind, SYC_NULL);
   EXPECT_EQ(r->status, 0x40u);
-  EXPECT_NE(te.log().find("-> item monstrueux sur stream d'entree.\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("-> item monstrueux sur stream d'entree.\n"), std::string::npos);
 }
 
 TEST_F(SycFdTest, PayloadsHoldingAddressesNeverLeaveTheProcess) {
@@ -307,14 +303,14 @@ TEST_F(SycFdTest, OpenFailuresAndDoubleOpens) {
   TestEngine te;
   SycTask* r = te.task(SYC_ITF_FD, SYC_ITF_NULL);
   EXPECT_EQ(SykOpenIn(r, path("missing").c_str()), 0);
-  EXPECT_NE(te.log().find("-> impossible to open  "), std::string::npos);
+  EXPECT_NE(te.messages().find("-> impossible to open  "), std::string::npos);
   ASSERT_EQ(SykOpenIn(r, nullptr), 1);  // standard input
   EXPECT_EQ(SykOpenIn(r, "x"), 0);
-  EXPECT_NE(te.log().find("-> try to open ( \"x\")  yet opened input.\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("-> try to open ( \"x\")  yet opened input.\n"), std::string::npos);
 
   SycTask* w = te.task(SYC_ITF_NULL, SYC_ITF_FD_NREG);
   EXPECT_EQ(SykOpenOut(w, path("o").c_str()), 0);
-  EXPECT_NE(te.log().find("-> erreur interne, methode de transfert inconnue (1).\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("-> erreur interne, methode de transfert inconnue (1).\n"), std::string::npos);
 }
 
 }  // namespace

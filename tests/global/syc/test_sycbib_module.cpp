@@ -4,7 +4,7 @@
 #include <string>
 
 #include "global/syc/sycengine.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(SycMsgTest, LevelPrefixes) {
   for (auto [level, want] : cases) {
     TestEngine te;
     EXPECT_EQ(SycMsg(te.get(), level, "%s\n", "x"), 2);
-    EXPECT_EQ(te.log(), want) << level;
+    EXPECT_EQ(te.messages(), want) << level;
   }
 }
 
@@ -35,7 +35,7 @@ TEST(SycMsgTest, NoStreamNoMessageAndLongTextsWhole) {
   te.get()->msg = saved;
   const std::string long_text(1500, 'q');
   EXPECT_EQ(SycMsg(te.get(), 1, "%s|", long_text.c_str()), 1501);
-  EXPECT_EQ(te.log(), long_text + "|");
+  EXPECT_EQ(te.messages(), long_text + "|");
 }
 
 TEST(SycMsgTest, OriginNote) {
@@ -46,7 +46,7 @@ TEST(SycMsgTest, OriginNote) {
   SycMsgWhere(t, "global/syc/sycbib", 42);
   SycMsgWhere(t, nullptr, 0);
   SycMsgWhere(nullptr, "x", 1);
-  EXPECT_EQ(te.log(), "test       waveout:out[0][3] <global/syc/sycbib, line 42>\ntest       waveout:out[0][3] ");
+  EXPECT_EQ(te.messages(), "test       waveout:out[0][3] <global/syc/sycbib, line 42>\ntest       waveout:out[0][3] ");
 }
 
 std::string scan(TestEngine& te, std::vector<const char*> args, int* index_out = nullptr) {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/byteio.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(SycRingTest, HoldsExactly1799ItemsAndRefusesThe1800th) {
   SycItem extra = SycItemMake(SYC_SIL, 1);
   EXPECT_EQ(SycPut(p.writer, &extra), -1);
   EXPECT_EQ(p.writer->status & 0x60u, 0x60u);
-  EXPECT_NE(p.te.log().find("-> full buffer in SycPut()/SYC_ITF_BUFT. Increase SYC_GO_MAX_ITEM value ( greater "
+  EXPECT_NE(p.te.messages().find("-> full buffer in SycPut()/SYC_ITF_BUFT. Increase SYC_GO_MAX_ITEM value ( greater "
                             "than 1799) in global/syc/sykimpl\n"),
             std::string::npos);
 
@@ -139,7 +139,7 @@ TEST(SycRingTest, KeepTwiceWarnsAndClearsTheItem) {
   SycItem again = got;
   EXPECT_EQ(SycKeep(p.reader, &again), 0);
   EXPECT_EQ(again.length, 0);
-  EXPECT_NE(p.te.log().find("Potential memory leak condition, SycKeep called twice on:>"), std::string::npos);
+  EXPECT_NE(p.te.messages().find("Potential memory leak condition, SycKeep called twice on:>"), std::string::npos);
   SycRelease(p.reader, &got);
 }
 
@@ -148,7 +148,7 @@ TEST(SycRingTest, PayloadLengthWithNullValueIsRefused) {
   SycItem bad{SYC_TXT, 4, 0};
   EXPECT_EQ(SycPut(p.writer, &bad), -1);
   EXPECT_EQ(p.writer->status, 0x10u);
-  EXPECT_NE(p.te.log().find("-> transmission de donnees non acquises dans SycPut().\n"), std::string::npos);
+  EXPECT_NE(p.te.messages().find("-> transmission de donnees non acquises dans SycPut().\n"), std::string::npos);
   EXPECT_EQ(SycGet(p.reader).kind, SYC_NULL);  // nothing was written
   SycItem later = SycItemMake(SYC_SIL, 1);
   EXPECT_EQ(SycPut(p.writer, &later), -1);     // the output is dead
@@ -158,7 +158,7 @@ TEST(SycRingTest, TakeAndTrunc) {
   RingPair p;
   SycItem item{SYC_TXT, 0, 0};
   EXPECT_EQ(SycTake(p.writer, &item), -1);
-  EXPECT_NE(p.te.log().find("-> SycTake()pour une longueur de 0.\n"), std::string::npos);
+  EXPECT_NE(p.te.messages().find("-> SycTake()pour une longueur de 0.\n"), std::string::npos);
 
   item.length = 10;
   ASSERT_EQ(SycTake(p.writer, &item), 10);
@@ -173,7 +173,7 @@ TEST(SycRingTest, TakeAndTrunc) {
   char text[] = "ab";
   SycItem borrowed = SycItemWithPayload(SYC_TXT, 2, text);
   EXPECT_EQ(SycTrunc(p.writer, &borrowed, 1), -1);
-  EXPECT_NE(p.te.log().find("-> SycTrunc() sur donnee non-Syc.\n"), std::string::npos);
+  EXPECT_NE(p.te.messages().find("-> SycTrunc() sur donnee non-Syc.\n"), std::string::npos);
 }
 
 TEST(SycRingTest, PurgeDropsUpToAndIncludingAnEnd) {

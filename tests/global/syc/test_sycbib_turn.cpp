@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "global/syc/sycengine.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 

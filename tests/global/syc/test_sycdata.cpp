@@ -14,17 +14,17 @@
 #include "global/syc/sycdata.h"
 #include "global/syc/sycdata_mapping.h"
 #include "global/syc/sycengine.h"
-#include "stad_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace {
 
-using kvx_test::ShmGuard;
-using kvx_test::TempDir;
-using kvx_test::TestEngine;
+using kvx::test::ShmGuard;
+using kvx::test::WorkDir;
+using kvx::test::TestEngine;
 
 // Loads a text file as one NUL-terminated block.
 int load_text(SycProcess* engine, int segment, SycStad* stad, intptr_t) {
-  const std::string text = kvx_test::read_file(stad->path);
+  const std::string text = kvx::test::read_file(stad->path);
   const int32_t offset = SycStaticDataMalloc(engine, segment, text.size() + 1);
   if (offset == 0) return 0;
   std::memcpy(engine->stad_base[segment] + offset, text.c_str(), text.size() + 1);
@@ -47,9 +47,9 @@ const char* loaded_text(SycProcess* engine, int segment, const SycStad* stad) {
 class StaticData : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("KORVEX_DATA_ROOT", (dir_.path() + "/synth").c_str(), 1);
-    kvx_test::write_file(dir_.file("lex.txt"), "lexicon contents");
-    kvx_test::write_file(dir_.file("rules.txt"), "rule contents");
+    setenv("KORVEX_DATA_ROOT", dir_.file("synth").c_str(), 1);
+    kvx::test::write_file(dir_.file("lex.txt"), "lexicon contents");
+    kvx::test::write_file(dir_.file("rules.txt"), "rule contents");
   }
   void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
 
@@ -60,7 +60,7 @@ class StaticData : public ::testing::Test {
     EXPECT_EQ(SycStaticDataInit(builder.get(), nullptr, name, 65536, 8192), 1);
     load_into(builder.get(), SYC_STAD_EXEC, "lex.txt");
     load_into(builder.get(), SYC_STAD_INIT, "rules.txt");
-    kvx_test::write_file(dir_.file("never.txt"), "x");
+    kvx::test::write_file(dir_.file("never.txt"), "x");
     EXPECT_NE(SycGetStad(builder.get(), SYC_STAD_EXEC, SYC_STAD_LOAD_FOUND, "never.txt", "", nullptr), nullptr);
     EXPECT_EQ(SycStaticDataSave(builder.get(), name), 1);
     EXPECT_TRUE(builder.said("Donnees statiques"));
@@ -75,7 +75,7 @@ class StaticData : public ::testing::Test {
     return stad;
   }
 
-  TempDir dir_;
+  WorkDir dir_;
 };
 
 TEST_F(StaticData, WithoutStaticDataBlocksAreAddressedByOffsetsFromTheBase) {
@@ -133,7 +133,7 @@ TEST_F(StaticData, AllocationBeforeTheModesAreSetIsRefused) {
 
 TEST_F(StaticData, SavedFileHasHeaderSegmentsAndSignature) {
   const std::string path = build_dat();
-  const std::string bytes = kvx_test::read_file(path);
+  const std::string bytes = kvx::test::read_file(path);
   ASSERT_GT(bytes.size(), 16u + 33u);
   EXPECT_EQ(bytes.substr(bytes.size() - 33), SYC_STAD_SIGNATURE);
   const auto* h = reinterpret_cast<const uint8_t*>(bytes.data());
@@ -204,7 +204,7 @@ TEST_F(StaticData, PreloadedRecordNotLoadedIsCopiedBeforeItChanges) {
   EXPECT_EQ(never->state, SYC_STAD_NOT_LOADED);
   EXPECT_TRUE(e.said("\tDechargement de\t\t"));
   // A file the preloaded data do not hold becomes a new heap record.
-  kvx_test::write_file(dir_.file("new.txt"), "fresh");
+  kvx::test::write_file(dir_.file("new.txt"), "fresh");
   SycStad* fresh = load_into(e.get(), SYC_STAD_INIT, "new.txt");
   ASSERT_NE(fresh, nullptr);
   EXPECT_STREQ(loaded_text(e.get(), SYC_STAD_INIT, fresh), "fresh");
@@ -234,14 +234,14 @@ class BadDatFile : public StaticData, public ::testing::WithParamInterface<BadFi
 
 TEST_P(BadDatFile, IsRefusedWithAMessage) {
   const std::string path = build_dat("good.dat");
-  std::string bytes = kvx_test::read_file(path);
+  std::string bytes = kvx::test::read_file(path);
   if (GetParam().keep == 0) {
     bytes = "This is a text file, not static data. It is long enough to hold a header.";
   } else {
     bytes.resize(GetParam().keep == SIZE_MAX ? bytes.size() : bytes.size() - GetParam().keep);
     if (GetParam().keep == SIZE_MAX) bytes[bytes.size() - 5] ^= 0x20;  // damaged signature
   }
-  kvx_test::write_file(dir_.file("bad.dat"), bytes);
+  kvx::test::write_file(dir_.file("bad.dat"), bytes);
   for (const char* build : {static_cast<const char*>(nullptr), "shm"}) {
     TestEngine e;
     ShmGuard guard;
@@ -262,10 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(StaticData, CorruptRecordChainIsRefused) {
   const std::string path = build_dat();
-  std::string bytes = kvx_test::read_file(path);
+  std::string bytes = kvx::test::read_file(path);
   bytes[16] = '\xF0';  // first record of segment 0 far past its end
   bytes[17] = '\xFF';
-  kvx_test::write_file(path, bytes);
+  kvx::test::write_file(path, bytes);
   TestEngine e;
   EXPECT_EQ(SycStaticDataInit(e.get(), "built.dat", nullptr, 0, 0), 0);
   EXPECT_TRUE(e.said("bdd alteree"));
@@ -326,7 +326,7 @@ TEST_F(StaticData, SharedMemoryBuiltAndAttachedAgainGivesTheSameBytes) {
 
 TEST_F(StaticData, FileReadIntoSharedMemoryKeepsItsBytes) {
   const std::string path = build_dat();
-  const std::string file = kvx_test::read_file(path);
+  const std::string file = kvx::test::read_file(path);
   ShmGuard guard;
   int ids[2];
   {

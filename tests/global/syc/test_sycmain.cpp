@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "global/appl/appl.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 #include "tests/global/syc/syc_test_modules.h"
 
 namespace {

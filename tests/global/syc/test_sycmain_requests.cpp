@@ -8,7 +8,7 @@
 
 #include "base/byteio.h"
 #include "global/appl/appl.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 #include "tests/global/syc/syc_test_modules.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include <fstream>
 #include <string>
 
-#include "tests/global/syc/stad_test_engine.h"
+#include "tests/bench/test_engine.h"
 #include "tests/thamwick3/common/fuzz_bodies.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "thamwick3/common/hstore.h"
 
 int FuzzHashStoreImage(const uint8_t* data, size_t size) {
@@ -14,7 +14,7 @@ int FuzzHashStoreImage(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   for (const bool mapped : {false, true}) {
-    kvx_test::TestEngine engine("fuzz");
+    kvx::test::TestEngine engine("fuzz");
     if (SycStaticDataInit(engine.get(), nullptr, nullptr, 0, 0) != 1) return 0;
     char in_line[] = "line";
     SycProcessOptions options{};

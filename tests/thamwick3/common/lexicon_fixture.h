@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/global/syc/stad_test_engine.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/test_engine.h"
+#include "tests/bench/temp_dir.h"
 #include "thamwick3/common/lexicon.h"
 #include "tools/lexbuild/lexbuild.h"
 
@@ -72,7 +72,7 @@ class LoadedLexicon {
     return stad != nullptr && SycLoadStad(loader, engine(), LEXICON_SEGMENT, stad, 0) != 0 ? stad : nullptr;
   }
 
-  kvx_test::TestEngine m_engine{"lextest"};
+  kvx::test::TestEngine m_engine{"lextest"};
   bool m_ready = false;
   bool m_loaded = false;
   SycStad* m_range = nullptr;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "base/byteio.h"
-#include "tests/global/syc/stad_test_engine.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/test_engine.h"
+#include "tests/bench/temp_dir.h"
 #include "thamwick3/common/hstore.h"
 #include "thamwick3/common/huffman_codec.h"
 #include "thamwick3/common/lexicon.h"
@@ -35,7 +35,7 @@ class HashStoreTest : public ::testing::Test {
     return out;
   }
 
-  kvx_test::TestEngine engine{"hstore"};
+  kvx::test::TestEngine engine{"hstore"};
   kvx::test::TempDir folder;
 };
 

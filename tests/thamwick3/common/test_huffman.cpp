@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "thamwick3/common/huffman_codec.h"
 
 namespace {

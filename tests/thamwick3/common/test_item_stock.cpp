@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 #include "thamwick3/common/item_stock.h"
 
 namespace {
@@ -226,8 +226,8 @@ TEST_F(ItemStockTest, TheHundredthHeldItemForcesProcessing) {
   EXPECT_EQ(stock->pending_count(), 99);
   item(SYC_SIL, 99);
   turns(1);
-  EXPECT_NE(te.log().find("tests/thamwick3/common/test_member ("), std::string::npos);
-  EXPECT_NE(te.log().find("): too many other items, forcing processing\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("tests/thamwick3/common/test_member ("), std::string::npos);
+  EXPECT_NE(te.messages().find("): too many other items, forcing processing\n"), std::string::npos);
   EXPECT_TRUE(stock->forced());
   turns(2);  // 101 cells: 37 + 37 + 27
   const V got = out();
@@ -243,7 +243,7 @@ TEST_F(ItemStockTest, TheFiveHundredthCellForcesProcessing) {
   EXPECT_FALSE(stock->forced());
   word("last");
   turns(1);
-  EXPECT_NE(te.log().find("): too many items stocked, forcing processing\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("): too many items stocked, forcing processing\n"), std::string::npos);
   EXPECT_EQ(stock->policy.blocks, 1);
   while (stock->forced()) turns(1);
   EXPECT_EQ(out().size(), 500u);
@@ -291,7 +291,7 @@ TEST_F(ItemStockTest, ClearDropsTheBlockAndItsHeldPayloads) {
   item(SYC_SIL, 1);
   turns(3);
   EXPECT_EQ(Stock::intr(member, SYC_INT_CLEAR, nullptr), 1);
-  EXPECT_NE(te.log().find("Interruption requete SYC_INT_CLEAR\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("Interruption requete SYC_INT_CLEAR\n"), std::string::npos);
   EXPECT_EQ(stock->count(), 0);
   EXPECT_EQ(stock->pending_count(), 0);
   EXPECT_EQ(stock->policy.resets, 1);
@@ -314,7 +314,7 @@ TEST_F(ItemStockTest, ResetTakesAVoiceAndOtherCodesAreNotHandled) {
   EXPECT_EQ(Stock::intr(member, SYC_INT_RESET, &voice), 1);
   EXPECT_EQ(stock->head.voice, 1);
   EXPECT_EQ(Stock::intr(member, SYC_INT_PARAM, nullptr), 0);
-  EXPECT_NE(te.log().find("Interruption requete not handled\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("Interruption requete not handled\n"), std::string::npos);
   EXPECT_EQ(out(), V{});
 }
 

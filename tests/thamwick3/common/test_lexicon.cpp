@@ -158,7 +158,7 @@ TEST(PronEntry, WhatDoesNotFitIsRefusedAndTheRestKept) {
 }
 
 TEST(PronEntry, LookupReportsAnEntryThatOverflows) {
-  kvx_test::TestEngine engine;
+  kvx::test::TestEngine engine;
   PronEntry e{};
   std::string value = "/NN";
   for (int i = 0; i < 40; ++i) value += " x" + std::to_string(i) + " y y y y y y /";
@@ -168,7 +168,7 @@ TEST(PronEntry, LookupReportsAnEntryThatOverflows) {
 }
 
 TEST(PronEntry, SegmentsWithoutTagsOrPronunciationAreReported) {
-  kvx_test::TestEngine engine;
+  kvx::test::TestEngine engine;
   PronEntry e{};
   EXPECT_EQ(lexicon_fill_entry(engine.get(), "word", "/", &e), 1);
   EXPECT_TRUE(engine.said("no pronunciation or tags for \"word\""));

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "tests/tools/support/client_config.h"
-#include "tests/tools/support/process.h"
-#include "tests/tools/support/temp_dir.h"
-#include "tests/tools/support/test_server.h"
+#include "tests/bench/process.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
 
 namespace kvx::test {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tests/tools/support/process.h"
+#include "tests/bench/process.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 # Tests that run the tools (and the server) as programs.
 #
 #   kvx_tool_test(test_name SOURCES a.cpp ... PROGRAMS MACRO=target ...
-#                 [SUPPORT process.cpp ...] [LIBS lib ...] [RESOURCE_LOCK name])
+#                 [SUPPORT wave_reader.cpp ...] [LIBS lib ...] [RESOURCE_LOCK name])
 #
 # Each MACRO=target pair defines MACRO as the path of the target's program.
-# The test is left out while one of the targets does not exist.
+# The test is left out while one of the targets does not exist. Every such
+# test links the test bench (tests/bench: program and server launchers);
+# SUPPORT names sources of this folder (tests/tools/support).
 set(KVX_TOOL_TEST_SUPPORT ${CMAKE_CURRENT_LIST_DIR})
 
 function(kvx_tool_test NAME)
@@ -25,7 +27,7 @@ function(kvx_tool_test NAME)
   foreach(_src IN LISTS A_SUPPORT)
     list(APPEND _support ${KVX_TOOL_TEST_SUPPORT}/${_src})
   endforeach()
-  kvx_add_test(${NAME} SOURCES ${A_SOURCES} ${_support} LIBS ${A_LIBS})
+  kvx_add_test(${NAME} SOURCES ${A_SOURCES} ${_support} LIBS ${A_LIBS} kvx_test_bench)
   file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" _prefix "${_rel}")
   set(_target_name "${_prefix}_${NAME}")

@@ -11,8 +11,8 @@
 // engine gets -r, -v and -c for the folder's own files.
 #pragma once
 
-#include "tests/tools/support/temp_dir.h"
-#include "tests/tools/support/test_server.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
 #include "tools/voicekit/synth.h"
 
 namespace kvx::test {

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "tests/tools/voicekit/voice_edit.h"
 #include "tools/voicekit/check.h"
 #include "tools/voicekit/seg_record.h"

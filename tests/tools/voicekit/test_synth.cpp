@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "global/appl/dicoload.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "tests/tools/voicekit/voice_edit.h"
 #include "tools/voicekit/loader_probe.h"
 #include "tools/voicekit/synth.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "tests/tools/support/process.h"
-#include "tests/tools/support/test_server.h"
+#include "tests/bench/process.h"
+#include "tests/bench/test_server.h"
 #include "tests/tools/support/test_voice.h"
 #include "tests/tools/voicekit/voice_edit.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "tools/wavegen/wavegen_options.h"
 #include "tools/wavegen/wavegen_result.h"
 

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "tests/road/road_modules.h"
+#include "tests/bench/bench_modules.h"
 #include "tests/tools/support/client_config.h"
-#include "tests/tools/support/process.h"
-#include "tests/tools/support/temp_dir.h"
-#include "tests/tools/support/test_server.h"
+#include "tests/bench/process.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
 #include "tests/tools/support/wave_reader.h"
 
 namespace kvx::test {
@@ -112,7 +112,7 @@ class WavegenToneServer : public ::testing::Test {
                           " -p tone -e " + dir_.file(std::string(voice) + ".log");
       modes.push_back(mode);
     }
-    ASSERT_TRUE(server_.start(KVX_TONE_SERVER, modes)) << server_.log();
+    ASSERT_TRUE(server_.start(KVX_BENCH_SERVER, modes)) << server_.log();
     setup_ = client_setup(dir_, server_.port());
   }
 
@@ -141,7 +141,7 @@ TEST_F(WavegenToneServer, TextFileBecomesA16kHzWaveFileOfAllTheAudio) {
   EXPECT_EQ(wave->channels, 1);
   EXPECT_EQ(wave->samples_per_sec, 16000u);
   EXPECT_EQ(wave->bits_per_sample, 16);
-  EXPECT_EQ(wave->data.size(), road::tone_bytes(text.size(), 16000));
+  EXPECT_EQ(wave->data.size(), kvx::test::tone_bytes(text.size(), 16000));
   EXPECT_EQ(fs::file_size(dir_.file("out.wav")), 48 + wave->data.size());
 
   // The samples are the server's, byte for byte: the tone's wave.
@@ -149,7 +149,7 @@ TEST_F(WavegenToneServer, TextFileBecomesA16kHzWaveFileOfAllTheAudio) {
   for (std::size_t i = 0; i + 1 < wave->data.size(); i += 2) {
     const auto sample = static_cast<int16_t>(wave->data[i] | (wave->data[i + 1] << 8));
     const double expected =
-        road::kToneAmplitude * std::sin(2 * std::numbers::pi * road::kToneHz * (i / 2) / 16000.0);
+        kvx::test::kToneAmplitude * std::sin(2 * std::numbers::pi * kvx::test::kToneHz * (i / 2) / 16000.0);
     if (std::abs(sample - expected) > 1.0) ++off;
   }
   EXPECT_EQ(off, 0u);
@@ -165,7 +165,7 @@ TEST_F(WavegenToneServer, TextOnTheCommandLineIsSpokenAsItIs) {
   const auto wave = read_wave_file(dir_.file("out.wav"));
   ASSERT_TRUE(wave.has_value());
   EXPECT_EQ(wave->samples_per_sec, 11025u);
-  EXPECT_EQ(wave->data.size(), road::tone_bytes(text.size(), 11025));
+  EXPECT_EQ(wave->data.size(), kvx::test::tone_bytes(text.size(), 11025));
 }
 
 TEST_F(WavegenToneServer, EngineCrashMidTextEndsTheRunWithoutAFile) {

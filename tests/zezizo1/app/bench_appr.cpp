@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "global/appl/dicoload.h"
-#include "tests/global/syc/stad_test_engine.h"
+#include "tests/bench/test_engine.h"
 #include "tests/zezizo1/app/heap_port.h"
 #include "zezizo1/app/analyser.h"
 #include "zezizo1/app/buffer.h"
@@ -128,7 +128,7 @@ double micros_per(int iterations, F&& f) {
 
 int main(int argc, char** argv) {
   const int iterations = argc > 1 ? std::atoi(argv[1]) : 2000;
-  kvx_test::TestEngine engine("bench");
+  kvx::test::TestEngine engine("bench");
   if (SycStaticDataInit(engine.get(), nullptr, nullptr, 0, 0) != 1) return 1;
   DicophonPhones table = phone_table();
 

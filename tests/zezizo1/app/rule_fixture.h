@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "tests/global/syc/stad_test_engine.h"
+#include "tests/bench/test_engine.h"
 #include "zezizo1/app/analyser.h"
 #include "zezizo1/app/motorpho.h"
 
@@ -48,7 +48,7 @@ class RuleFixture {
   RuleSegment segment() const;
 
  private:
-  mutable kvx_test::TestEngine m_engine;
+  mutable kvx::test::TestEngine m_engine;
   DicophonPhones m_phones{};
   int32_t m_base = 0;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/support/process.h"
+#include "tests/bench/process.h"
 #include "tests/tools/support/test_voice.h"
 
 namespace {

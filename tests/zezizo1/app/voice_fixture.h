@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "global/syc/sykimpl.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace app_test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/global/syc/stad_test_engine.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_engine.h"
 #include "tools/voicekit/voice.h"
 #include "zezizo1/app/dic_app.h"
 
@@ -43,7 +43,7 @@ class WrittenTable {
   SycStad* load(SycStadLoader loader, const std::string& path, intptr_t user);
 
   kvx::test::TempDir m_dir;
-  kvx_test::TestEngine m_engine;
+  kvx::test::TestEngine m_engine;
   AppDictionary m_dict;
   AppVoice m_voice;
   const DicophonPhones* m_phones = nullptr;

@@ -15,7 +15,7 @@
 #include "global/appl/sycentry.h"
 #include "global/syc/sycengine.h"
 #include "tests/global/lib_ucs/syc_ppx/tst_scanner.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace ppx_test {
 

@@ -10,7 +10,7 @@
 
 #include "global/lib_ucs/yyy_cell/hlp_cell.h"
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace hlp_test {
 

@@ -96,10 +96,10 @@ TEST(HlpPack, Cases) {
       }
     }
     if (pc.message[0] != '\0') {
-      EXPECT_NE(te.log().find(pc.message), std::string::npos) << te.log();
-      EXPECT_NE(te.log().find("global/lib_ucs/yyy_cell/yyy_cell ("), std::string::npos) << te.log();
+      EXPECT_NE(te.messages().find(pc.message), std::string::npos) << te.messages();
+      EXPECT_NE(te.messages().find("global/lib_ucs/yyy_cell/yyy_cell ("), std::string::npos) << te.messages();
     } else {
-      EXPECT_EQ(te.log(), "");
+      EXPECT_EQ(te.messages(), "");
     }
   }
 }

@@ -112,7 +112,7 @@ TEST(MultiLayerBuilders, PhonemeBlockAndItsLimit) {
     EXPECT_EQ(yyy_ml_phono(task, &record, phones.data(), 0).kind, SYC_NULL) << n;
   }
   EXPECT_EQ(yyy_ml_word(task, &record, std::string(1023, 'x').c_str(), 0).kind, SYC_NULL);
-  EXPECT_NE(te.log().find("SYC_MULTI_LAYER record too small - item eliminated"), std::string::npos);
+  EXPECT_NE(te.messages().find("SYC_MULTI_LAYER record too small - item eliminated"), std::string::npos);
 }
 
 TEST(MultiLayerBuilders, TakeOwnsACopyAndPutWritesAtOnce) {

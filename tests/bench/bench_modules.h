@@ -1,14 +1,18 @@
-// Test modules of the road through the server, and the registry that holds
-// them beside every module of the engine:
+// The bench's test-only modules and the registry that holds them after every
+// module of the engine (for test programs only; the shipped server never
+// sees it). Each module has its folder under tests/bench/modules and its
+// line in tests/bench/modules.def:
 //   kvxtone  (synthesis set) turns each text item into a tone: 500 Hz,
 //            20 ms per character, at the rate of its -n option (default
-//            8000 Hz); every other item passes on.
+//            8000 Hz); a text starting with "CRASH" makes it fault; every
+//            other item passes on.
 //   kvxfeed  (input set) writes the items a test scripted, then ends its
 //            input.
-//   kvxrec   records the text form of every item it reads and passes it on;
-//            with -l file it also writes them to the file, one per line
-//            (for a test whose engine runs in a server process).
-// The registry is for test programs only; the shipped server never sees it.
+//   kvxrec   records the text form of every item it reads (and, with -l
+//            file, writes it there one per line) and passes it on.
+//   kvxpass  passes every item on; a text starting with "CRASH" makes it
+//            fault.
+// and the example modules, each described in its own folder.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +22,7 @@
 
 #include "global/syc/sykimpl.h"
 
-namespace road {
+namespace kvx::test {
 
 inline constexpr int kToneHz = 500;
 inline constexpr int kToneMsPerChar = 20;
@@ -42,8 +46,14 @@ std::vector<ScriptItem>& feed_script();
 // What kvxrec read, one text form per item (process-wide).
 std::vector<std::string>& recorded_items();
 
-// The engine's registry with the three test modules added before "null".
-const SycModuleDesc* road_registry();
-int road_registry_rows();
+// A text item that makes kvxtone and kvxpass fault.
+bool is_crash_text(const SycItem& item);
+// Hands an item on unchanged; a flush ends the piece of work, SYC_FIN ends
+// the flow.
+void pass_on(SycTask* task, SycItem* item);
 
-}  // namespace road
+// The engine's registry with the bench's modules added before "null".
+const SycModuleDesc* bench_registry();
+int bench_registry_rows();
+
+}  // namespace kvx::test

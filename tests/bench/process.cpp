@@ -1,4 +1,4 @@
-#include "tests/tools/support/process.h"
+#include "tests/bench/process.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -99,29 +99,42 @@ bool BackgroundProcess::start(const std::string& path, const std::vector<std::st
   }
   if (out_fd >= 0) ::close(out_fd);
   if (pid < 0) return false;
-  pid_ = pid;
+  m_pid = pid;
+  m_status = -1;
   return true;
 }
 
 bool BackgroundProcess::running() {
-  if (pid_ < 0) return false;
+  if (m_pid < 0) return false;
   int status = 0;
-  if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-    pid_ = -1;
+  if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+    m_pid = -1;
+    m_status = status;
     return false;
   }
   return true;
 }
 
-void BackgroundProcess::stop() {
-  if (pid_ < 0) return;
-  int status = 0;
-  ::kill(pid_, SIGINT);
-  if (!wait_child(pid_, std::chrono::milliseconds(5000), status)) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, &status, 0);
+void BackgroundProcess::signal(int sig) {
+  if (m_pid > 0) ::kill(m_pid, sig);
+}
+
+int BackgroundProcess::wait_exit(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (running()) {
+    if (Clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  pid_ = -1;
+  return m_status;
+}
+
+void BackgroundProcess::stop() {
+  if (!running()) return;
+  signal(SIGINT);
+  if (wait_exit(std::chrono::milliseconds(5000)) == -1) {
+    signal(SIGKILL);
+    wait_exit(std::chrono::milliseconds(5000));
+  }
 }
 
 namespace {

@@ -1,4 +1,4 @@
-// Running the tools and the server as child processes in the tests.
+// Running programs (the tools, the server) as child processes in the tests.
 #pragma once
 
 #include <sys/types.h>
@@ -39,10 +39,17 @@ class BackgroundProcess {
   bool start(const std::string& path, const std::vector<std::string>& args,
              const ProcessSetup& setup);
   bool running();
+  // SIGINT, then SIGKILL when it does not end within a few seconds.
   void stop();
+  void signal(int sig);
+  // Waits at most timeout for the program to end: its wait status, or -1
+  // while it still runs.
+  int wait_exit(std::chrono::milliseconds timeout);
+  pid_t pid() const { return m_pid; }
 
  private:
-  pid_t pid_ = -1;
+  pid_t m_pid = -1;
+  int m_status = -1;  // wait status once it ended
 };
 
 // A TCP port on the loopback address that nothing listens on right now.

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "global/syc/rtshared.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
-namespace road {
+namespace kvx::test {
 
 // A configuration directory of the test's own (KORVEX_CONF_DIR) whose
 // korvex.conf keys a private rate-control record; the record is attached
@@ -29,7 +29,7 @@ class RateControlScope {
   RateControlScope(const RateControlScope&) = delete;
   RateControlScope& operator=(const RateControlScope&) = delete;
 
-  const kvx::test::TempDir& dir() const { return dir_; }
+  const TempDir& dir() const { return dir_; }
 
   // Rewrites the file in place (same inode, so the record's key stays).
   void SetCapacity(int capacity) {
@@ -37,7 +37,7 @@ class RateControlScope {
   }
 
  private:
-  kvx::test::TempDir dir_;
+  TempDir dir_;
 };
 
-}  // namespace road
+}  // namespace kvx::test

@@ -1,0 +1,62 @@
+// The bench's registry and what its modules share (see bench_modules.h).
+#include "tests/bench/bench_modules.h"
+
+#include <cstring>
+
+#include "global/modules/modules.h"
+
+#define SYC_MODULE(row) SycModuleDesc row();
+#include "tests/bench/modules.def"
+#undef SYC_MODULE
+
+namespace kvx::test {
+
+namespace {
+
+std::vector<SycModuleDesc> build() {
+  const SycModuleDesc* engine_rows = SycRegistry();
+  const int count = SycRegistryRows();
+  std::vector<SycModuleDesc> rows(engine_rows, engine_rows + count - 1);  // all but "null"
+#define SYC_MODULE(row) rows.push_back(row());
+#include "tests/bench/modules.def"
+#undef SYC_MODULE
+  rows.push_back(engine_rows[count - 1]);
+  return rows;
+}
+
+const std::vector<SycModuleDesc>& registry() {
+  static const std::vector<SycModuleDesc> rows = build();
+  return rows;
+}
+
+}  // namespace
+
+std::vector<ScriptItem>& feed_script() {
+  static std::vector<ScriptItem> items;
+  return items;
+}
+
+std::vector<std::string>& recorded_items() {
+  static std::vector<std::string> items;
+  return items;
+}
+
+bool is_crash_text(const SycItem& item) {
+  static constexpr char kCrash[] = "CRASH";
+  return item.kind == SYC_TXT && SycItemSize(item) >= static_cast<int>(sizeof kCrash) - 1 &&
+         std::memcmp(SycItemPayload(item), kCrash, sizeof kCrash - 1) == 0;
+}
+
+void pass_on(SycTask* task, SycItem* item) {
+  if (item->kind == SYC_FIN) {
+    SycPutFin(task, SycItemValue(*item));
+    return;
+  }
+  SycPut(task, item);
+  if (item->kind == SYC_FLUSH) SykFlushed(task);
+}
+
+const SycModuleDesc* bench_registry() { return registry().data(); }
+int bench_registry_rows() { return static_cast<int>(registry().size()); }
+
+}  // namespace kvx::test

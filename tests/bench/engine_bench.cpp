@@ -1,0 +1,124 @@
+// Whole engine instances for the module tests (see engine_bench.h).
+#include "tests/bench/engine_bench.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+#include "global/appl/sycentry.h"
+#include "global/engchan/serverconf.h"
+#include "global/syc/sycengine.h"
+
+namespace kvx::test {
+
+EngineBench::EngineBench(int capacity, const char* voices, bool channel)
+    : m_rate(capacity), m_channel(channel ? &m_host : nullptr) {
+  m_rate.dir().write("voix.dsc", voices);
+  BridgeServerInit(&m_bridge);
+  m_bridge.sink = &m_sink;
+  feed_script().clear();
+  recorded_items().clear();
+}
+
+EngineBench::~EngineBench() {
+  if (m_engine != nullptr) {
+    SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &m_engine, m_channel, bench_registry(), bench_registry_rows());
+  }
+  BridgeServerFree(&m_bridge);
+}
+
+bool EngineBench::Init(const std::string& channels, const std::vector<std::string>& args) {
+  const TempDir& dir = m_rate.dir();
+  m_args = {"engine", "-v", dir.file("voix.dsc"), "-c", dir.write("canaux.dsc", channels),
+            "-e", dir.file("engine.log")};
+  m_args.insert(m_args.end(), args.begin(), args.end());
+  m_argv.clear();
+  for (std::string& a : m_args) m_argv.push_back(a.data());
+  m_argv.push_back(nullptr);
+  m_host.SetCapacity(kvx::server_capacity());
+  return SycMainWithRegistry(static_cast<int>(m_args.size()), m_argv.data(), SYC_MAIN_INIT, &m_engine, m_channel,
+                             bench_registry(), bench_registry_rows()) == 0;
+}
+
+void EngineBench::ExecAndClose() {
+  SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &m_engine, m_channel, bench_registry(),
+                      bench_registry_rows());
+}
+
+std::vector<std::string> EngineBench::RunLines(const std::string& modules, const std::vector<std::string>& lines) {
+  std::string input;
+  for (const std::string& line : lines) input += line + "\n";
+  const std::string in = dir().write("in.items", input);
+  const std::string out = dir().file("out.items");
+  const std::string channels = "PROCES bench\nIN\nmdl null\ni/o plain " + in + "\nSYN\nmdl " + modules +
+                               "\nOUT\nmdl null\ni/o plain " + out + "\n";
+  EndInput();
+  if (!Init(channels)) return {};
+  ExecAndClose();
+  std::vector<std::string> written;
+  std::istringstream text(dir().read("out.items"));
+  for (std::string line; std::getline(text, line);) written.push_back(line);
+  return written;
+}
+
+void EngineBench::SetText(const std::string& text) {
+  std::free(m_bridge.text);
+  m_bridge.text = static_cast<char*>(std::malloc(text.size() + 1));
+  std::memcpy(m_bridge.text, text.c_str(), text.size() + 1);
+  m_bridge.text_cursor = m_bridge.text;
+}
+
+SycTask* EngineBench::task(int set, int position) const {
+  if (m_engine == nullptr || m_engine->sets[set].channel == nullptr) return nullptr;
+  SycChannel* channel = m_engine->sets[set].channel;
+  return position < channel->task_count ? channel->tasks[position] : nullptr;
+}
+
+std::string EngineBench::Log() const { return m_rate.dir().read("engine.log"); }
+
+ModuleChain::ModuleChain(std::string modules, std::string voice, std::string options, std::vector<std::string> args)
+    : m_bench(999, kLanguageVoices, false),
+      m_modules(std::move(modules)),
+      m_voice(std::move(voice)),
+      m_options(std::move(options)),
+      m_args(std::move(args)) {}
+
+bool ModuleChain::Init() {
+  std::string channels = "PROCES front\nIN\nmdl kvxfeed " + m_modules + "\nvox " + m_voice + "\n";
+  if (!m_options.empty()) channels += "prm " + m_options + "\n";
+  channels += "SYN\nmdl kvxrec\nOUT\nmdl null\ni/o null\n";
+  return m_bench.Init(channels, m_args);
+}
+
+std::vector<std::string> ModuleChain::Run(const Script& script) {
+  feed_script() = script;
+  m_bench.ExecAndClose();
+  return recorded_items();
+}
+
+SycTask* ModuleChain::Task(int position) const { return m_bench.task(SYC_SET_IN, position + 1); }
+
+int ModuleChain::Interrupt(int position, int code, void* argument) const {
+  SycTask* task = Task(position);
+  return task != nullptr ? task->module->intr(task, code, argument) : -1;
+}
+
+std::vector<std::string> Named(const std::vector<std::string>& items, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& item : items) {
+    if (item.rfind(prefix, 0) == 0) out.push_back(item);
+  }
+  return out;
+}
+
+std::vector<std::string> Texts(const std::vector<std::string>& items, const std::string& kind) {
+  std::vector<std::string> out;
+  for (const std::string& item : Named(items, kind + " ")) {
+    const size_t open = item.find('{');
+    const size_t close = item.rfind('}');
+    out.push_back(open != std::string::npos && close > open ? item.substr(open + 1, close - open - 1) : "");
+  }
+  return out;
+}
+
+}  // namespace kvx::test

@@ -1,0 +1,130 @@
+// Whole engine instances for the module tests, on the bench's registry
+// (the engine's modules and the bench's test modules, bench_modules.h):
+//
+//   EngineBench  a temporary folder with a voice table and the test's
+//                channel description, a private rate-control record, and
+//                the engine's channel stand-in (a host on a bridge whose
+//                notification sink records what the engine sends), or no
+//                channel at all; RunLines runs modules on plain item lines.
+//   ModuleChain  the modules under test between the feeder (kvxfeed, the
+//                scripted items) and the recorder (kvxrec, the text form
+//                of every item they write).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "global/engchan/channelhost.h"
+#include "global/engchan/enginebridge.h"
+#include "global/syc/sykimpl.h"
+#include "tests/bench/bench_modules.h"
+#include "tests/bench/rate_scope.h"
+#include "tests/bench/recording_sink.h"
+
+namespace kvx::test {
+
+// The voice tables of the bench: two voices ("fr1", "en2"), and one voice
+// per language the front modules tell apart.
+inline const char* const kTwoVoices =
+    "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "en2 en - M 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
+inline const char* const kLanguageVoices =
+    "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "de1 de - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "it1 it - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "en1 en - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "ru1 ru - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "br1 br - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "pl1 pl - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "ar1 ar - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "nl1 du - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "dk1 dn - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "xx1 unk - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
+
+class EngineBench {
+ public:
+  // capacity: the pacing capacity of the private korvex.conf (999: none);
+  // voices: the voice table; channel: whether a channel runs the engine
+  // (without one the engine gets no client text and its audio goes
+  // nowhere).
+  explicit EngineBench(int capacity = 999, const char* voices = kTwoVoices, bool channel = true);
+  ~EngineBench();
+  EngineBench(const EngineBench&) = delete;
+  EngineBench& operator=(const EngineBench&) = delete;
+
+  // Initialises the engine on the channel description text; the log of its
+  // messages is Log(). args follow the standard files on the command line.
+  bool Init(const std::string& channels, const std::vector<std::string>& args = {});
+  // Runs the engine until its input has ended, then closes it.
+  void ExecAndClose();
+  // Runs the modules (codes of the synthesis set) on plain item lines (the
+  // item text form, one item a line) and returns the lines they wrote. An
+  // engine that cannot start gives no line (Log() says why). Meant for a
+  // bench without a channel.
+  std::vector<std::string> RunLines(const std::string& modules, const std::vector<std::string>& lines);
+
+  // As the server side's AddText: the text is pending, the cursor at its
+  // start.
+  void SetText(const std::string& text);
+  // As the server side's Stop: no more text will come.
+  void EndInput() { m_bridge.stop = 1; }
+
+  SycProcess* engine() const { return m_engine; }
+  EngineBridge& bridge() { return m_bridge; }
+  RecordingSink& sink() { return m_sink; }
+  const TempDir& dir() const { return m_rate.dir(); }
+  // The task at a position of a set's channel.
+  SycTask* task(int set, int position) const;
+  std::string Log() const;
+
+ private:
+  RateControlScope m_rate;
+  EngineBridge m_bridge{};
+  CChannelHost m_host{&m_bridge, 0};
+  RecordingSink m_sink;
+  SycHost* m_channel;  // &m_host, or null
+  SycProcess* m_engine = nullptr;
+  std::vector<std::string> m_args;
+  std::vector<char*> m_argv;
+};
+
+using Script = std::vector<ScriptItem>;
+
+inline ScriptItem Text(const std::string& text) { return {SYC_TXT, 0, text}; }
+inline ScriptItem Value(int16_t kind, int32_t value) { return {kind, value, ""}; }
+inline ScriptItem Flush() { return {SYC_FLUSH, 0, ""}; }
+
+class ModuleChain {
+ public:
+  // modules: the codes under test, between the feeder and the recorder;
+  // voice: the channel's main voice; options: the channel's option string;
+  // args: the engine's command line after the standard files.
+  explicit ModuleChain(std::string modules, std::string voice = "fr1", std::string options = "",
+                       std::vector<std::string> args = {});
+  ModuleChain(const ModuleChain&) = delete;
+  ModuleChain& operator=(const ModuleChain&) = delete;
+
+  // Initialises the engine (false: the log says why).
+  bool Init();
+  // Runs the script through the chain and closes the engine; the items the
+  // recorder saw.
+  std::vector<std::string> Run(const Script& script);
+  // The task of the module under test at a position (0: the first).
+  SycTask* Task(int position) const;
+  // Calls the module's interrupt entry.
+  int Interrupt(int position, int code, void* argument) const;
+  SycProcess* engine() const { return m_bench.engine(); }
+  std::string Log() const { return m_bench.Log(); }
+
+ private:
+  EngineBench m_bench;
+  std::string m_modules, m_voice, m_options;
+  std::vector<std::string> m_args;
+};
+
+// The items of a run whose text form starts with prefix.
+std::vector<std::string> Named(const std::vector<std::string>& items, const std::string& prefix);
+// Text payloads of the SYC_TXT (or other text-form) items, in order.
+std::vector<std::string> Texts(const std::vector<std::string>& items, const std::string& kind = "SYC_TXT");
+
+}  // namespace kvx::test

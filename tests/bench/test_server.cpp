@@ -1,0 +1,115 @@
+// The speech server for the tests (see test_server.h).
+#include "tests/bench/test_server.h"
+
+#include <filesystem>
+
+namespace kvx::test {
+
+namespace {
+
+ModeKeys mode_keys(const TestMode& mode) {
+  ModeKeys keys = {
+      {"COMMAND/DataFile", mode.voice + ".dat"},
+      {"COMMAND/IgnoreDataFile", "1"},
+      {"MODEINFO/EngineID", "{4b565845-0001-0002-0304-050607080910}"},
+      {"MODEINFO/MfgName", "korvex tests"},
+      {"MODEINFO/ProductName", "tools test voices"},
+      {"MODEINFO/ModeID", "{4b565845-0003-0004-0506-070809101112}"},
+      {"MODEINFO/ModeName", mode.voice + " mode"},
+      {"MODEINFO/Language", "12"},
+      {"MODEINFO/Dialect", "test"},
+      {"MODEINFO/Speaker", mode.voice},
+      {"MODEINFO/Style", "neutral"},
+      {"MODEINFO/Gender", "1"},
+      {"MODEINFO/SamplesPerSec", std::to_string(mode.samples_per_sec)},
+      {"MODEINFO/FormatTag", std::to_string(mode.format_tag)},
+      {"MODEINFO/Cmd", mode.voice},
+  };
+  if (!mode.command_line.empty()) keys["COMMAND/CustomCmdLine"] = mode.command_line;
+  return keys;
+}
+
+}  // namespace
+
+ModeKeys DefaultModeKeys(const std::string& cmd) {
+  return {
+      {"COMMAND/DataFile", cmd + ".dat"},
+      {"COMMAND/IgnoreDataFile", "1"},
+      {"MODEINFO/EngineID", "{12345678-9abc-DEF0-0102-030405060708}"},
+      {"MODEINFO/MfgName", "Quorel"},
+      {"MODEINFO/ProductName", "Parlomat"},
+      {"MODEINFO/ModeID", "{87654321-0000-0001-0a0b-0c0d0e0f1011}"},
+      {"MODEINFO/ModeName", cmd + " mode"},
+      {"MODEINFO/Language", "0x40C"},
+      {"MODEINFO/Dialect", "Standard"},
+      {"MODEINFO/Speaker", "Ondine"},
+      {"MODEINFO/Style", "Neutral"},
+      {"MODEINFO/Gender", "1"},
+      {"MODEINFO/Age", "30"},
+      {"MODEINFO/SamplesPerSec", "16000"},
+      {"MODEINFO/FormatTag", "1"},
+      {"MODEINFO/Cmd", cmd},
+  };
+}
+
+std::string ModeFileText(const ModeKeys& keys) {
+  std::string command = "[COMMAND]\n";
+  std::string info = "[MODEINFO]\n";
+  for (const auto& [name, value] : keys) {
+    const size_t slash = name.find('/');
+    std::string& section = name.compare(0, slash, "COMMAND") == 0 ? command : info;
+    section += name.substr(slash + 1) + "=" + value + "\n";
+  }
+  return command + info;
+}
+
+bool TestServer::start(const std::string& program, const std::vector<TestMode>& modes, int port) {
+  const std::string data = m_dir.file("Data");
+  std::filesystem::create_directories(data);
+  for (const auto& mode : modes) {
+    if (mode.mode_file.empty()) {
+      m_dir.write("Data/" + mode.voice + ".inf", ModeFileText(mode_keys(mode)));
+      continue;
+    }
+    std::error_code ec;
+    std::filesystem::copy_file(mode.mode_file, data + "/" + mode.voice + ".inf",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+  }
+  m_dir.write("korvex.conf", "[PATH]\nData=" + data + "\nLog=" + m_dir.path().string() +
+                                 "\n[DEBUG]\nCatchExceptions=" + (m_catchExceptions ? "1" : "0") +
+                                 "\n[SERVER]\nCapacity=" + std::to_string(m_capacity) + "\n");
+  return start_program(program, {}, port);
+}
+
+bool TestServer::start_program(const std::string& program, const std::vector<std::string>& args, int port) {
+  m_port = port != 0 ? port : free_tcp_port();
+  ProcessSetup setup;
+  setup.working_dir = m_dir.path().string();
+  setup.env.emplace_back("KORVEX_CONF_DIR", m_dir.path().string());
+  setup.output_file = m_dir.file("server.out");
+  std::vector<std::string> words = {"-i", "-p", std::to_string(m_port)};
+  words.insert(words.end(), args.begin(), args.end());
+  if (!m_process.start(program, words, setup)) return false;
+  // A server that ends (a refused start) is not waited for.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!m_process.running()) return false;
+    if (wait_for_listener(m_port, std::chrono::milliseconds(100))) return m_process.running();
+  }
+  return false;
+}
+
+std::string TestServer::log() const { return m_dir.read("server.out"); }
+
+int TestServer::open_descriptors() const {
+  int n = 0;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid()) + "/fd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace kvx::test
