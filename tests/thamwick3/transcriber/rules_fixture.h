@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/global/syc/stad_test_engine.h"
+#include "tests/bench/test_engine.h"
 #include "thamwick3/transcriber/phoneme.h"
 #include "thamwick3/transcriber/xscrules.h"
 
@@ -116,7 +116,7 @@ class RuleEngine {
   RuleEngine& operator=(const RuleEngine&) = delete;
 
   SycProcess* engine() { return m_engine.get(); }
-  kvx_test::TestEngine& test_engine() { return m_engine; }
+  kvx::test::TestEngine& test_engine() { return m_engine; }
   XscRuleContext* context() { return &m_context; }
   std::string messages() { return m_engine.messages(); }
 
@@ -145,7 +145,7 @@ class RuleEngine {
   }
 
  private:
-  kvx_test::TestEngine m_engine{"xsctest"};
+  kvx::test::TestEngine m_engine{"xsctest"};
   bool m_ready = false;
   SycStad* m_stad = nullptr;
   XscRuleContext m_context{};

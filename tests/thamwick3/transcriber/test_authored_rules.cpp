@@ -8,7 +8,7 @@
 
 #include "tests/thamwick3/transcriber/lexicon_words.h"
 #include "tests/thamwick3/transcriber/rules_fixture.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "tests/thamwick3/transcriber/rules_fixture.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "thamwick3/transcriber/phoneme_lattice.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "tests/thamwick3/transcriber/rules_fixture.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 
@@ -247,13 +247,13 @@ TEST(RuleLoaderRefusals, OneWarningAndNothingLeft) {
   kvx::test::TempDir dir;
   const std::string dat = dir.file("empty.dat");
   {
-    kvx_test::TestEngine builder;
+    kvx::test::TestEngine builder;
     ASSERT_EQ(SycStaticDataInit(builder.get(), nullptr, dat.c_str(), 65536, 4096), 1);
     ASSERT_EQ(SycStaticDataSave(builder.get(), dat.c_str()), 1);
   }
   {
     // Such an engine counts the rule tables' blocks while they are loaded.
-    kvx_test::TestEngine engine;
+    kvx::test::TestEngine engine;
     ASSERT_EQ(SycStaticDataInit(engine.get(), dat.c_str(), nullptr, 0, 0), 1);
     const int32_t blocks = engine->stad->seg[XSC_RULES_SEGMENT].block_count;
     SycStad stad{};
@@ -267,7 +267,7 @@ TEST(RuleLoaderRefusals, OneWarningAndNothingLeft) {
   }
   for (const Refusal& refusal : kRefusals) {
     SCOPED_TRACE(refusal.name);
-    kvx_test::TestEngine engine;
+    kvx::test::TestEngine engine;
     ASSERT_EQ(SycStaticDataInit(engine.get(), dat.c_str(), nullptr, 0, 0), 1);
     const int32_t blocks = engine->stad->seg[XSC_RULES_SEGMENT].block_count;
     const size_t before = engine.messages().size();

@@ -8,7 +8,7 @@
 
 #include "global/appl/phontab.h"
 #include "global/appl/sycentry.h"
-#include "tests/road/road_modules.h"
+#include "tests/bench/bench_modules.h"
 
 namespace kvx::festvox::test {
 
@@ -56,16 +56,16 @@ ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice,
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  road::feed_script() = {{SYC_TXT, 0, text}, {SYC_FLUSH, 0, ""}};
-  road::recorded_items().clear();
+  kvx::test::feed_script() = {{SYC_TXT, 0, text}, {SYC_FLUSH, 0, ""}};
+  kvx::test::recorded_items().clear();
   ChainRun run;
   SycProcess* engine = nullptr;
   run.started = SycMainWithRegistry(static_cast<int>(args.size()), argv.data(), SYC_MAIN_INIT, &engine, nullptr,
-                                    road::road_registry(), road::road_registry_rows()) == 0;
+                                    kvx::test::bench_registry(), kvx::test::bench_registry_rows()) == 0;
   if (run.started)
-    SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, nullptr, road::road_registry(),
-                        road::road_registry_rows());
-  run.items = road::recorded_items();
+    SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, nullptr, kvx::test::bench_registry(),
+                        kvx::test::bench_registry_rows());
+  run.items = kvx::test::recorded_items();
   run.log = dir.read("chain.log");
   return run;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "tools/voicekit/voice.h"
 
 namespace kvx::festvox::test {

@@ -14,7 +14,7 @@
 #include "global/appl/vox.h"
 #include "tests/tools/festvox/demo_chain.h"
 #include "tests/tools/festvox/group_builder.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "tools/festvox/convert.h"
 #include "tools/proso/proso.h"
 #include "tools/voicekit/check.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "tests/tools/festvox/group_builder.h"
-#include "tests/tools/support/process.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/process.h"
+#include "tests/bench/temp_dir.h"
 
 namespace kvx::festvox {
 namespace {
