@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "global/syc/sykimpl.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace front_test {
 

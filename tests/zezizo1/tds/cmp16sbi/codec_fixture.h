@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/global/syc/stad_test_engine.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/test_engine.h"
+#include "tests/bench/temp_dir.h"
 #include "tools/voicekit/codec_tables.h"
 #include "tools/voicekit/frame_builder.h"
 #include "zezizo1/tds/cmp16sbi/cmp_decoder.h"
@@ -52,7 +52,7 @@ class CodecFixture {
 
   kvx::test::TempDir m_dir;
   std::string m_folder;
-  kvx_test::TestEngine m_engine;
+  kvx::test::TestEngine m_engine;
   std::string m_signal;
 };
 

@@ -6,7 +6,7 @@
 
 #include "global/syc/sycprocess.h"
 #include "global/syc/sykimpl.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "tools/voicekit/codec_tables.h"
 #include "tools/voicekit/frame_builder.h"
 #include "zezizo1/tds/cmp16sbi/cmp_decoder.h"

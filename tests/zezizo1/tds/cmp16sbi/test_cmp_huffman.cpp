@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/global/syc/stad_test_engine.h"
+#include "tests/bench/test_engine.h"
 #include "tools/voicekit/codec_tables.h"
 #include "tools/voicekit/frame_builder.h"
 #include "zezizo1/tds/cmp16sbi/huffman_dec.h"
@@ -34,7 +34,7 @@ std::vector<uint8_t> bits_of(const CodecCode& code) {
   return bits;
 }
 
-bool build(kvx_test::TestEngine& e, const std::vector<CodecCode>& codes, CmpHuffTree* tree) {
+bool build(kvx::test::TestEngine& e, const std::vector<CodecCode>& codes, CmpHuffTree* tree) {
   const Columns c = columns(codes);
   return huff_build(e.get(), c.lengths.data(), c.codes.data(), static_cast<int>(codes.size()), tree) != 0;
 }
@@ -57,7 +57,7 @@ TEST(CmpHuffman, EveryCodeDecodesToItsSymbol) {
                         {3, 0x00000006u}, {2, 0x00000002u}}},
   };
   for (const auto& t : tables) {
-    kvx_test::TestEngine e;
+    kvx::test::TestEngine e;
     CmpHuffTree tree;
     ASSERT_TRUE(build(e, t.codes, &tree)) << t.name << e.messages();
     for (size_t s = 0; s < t.codes.size(); ++s) {
@@ -82,7 +82,7 @@ TEST(CmpHuffman, CodesThatAreNotACompletePrefixCodeAreRefused) {
       {"a length of 33", {{1, 0}, {33, 1}}, "Pb traitement (0)"},
   };
   for (const auto& t : tables) {
-    kvx_test::TestEngine e;
+    kvx::test::TestEngine e;
     CmpHuffTree tree;
     EXPECT_FALSE(build(e, t.codes, &tree)) << t.name;
     EXPECT_TRUE(e.said(t.depth)) << t.name << ": " << e.messages();
@@ -92,7 +92,7 @@ TEST(CmpHuffman, CodesThatAreNotACompletePrefixCodeAreRefused) {
 }
 
 TEST(CmpHuffman, RunningOutOfBitsGivesMinusOne) {
-  kvx_test::TestEngine e;
+  kvx::test::TestEngine e;
   CmpHuffTree tree;
   ASSERT_TRUE(build(e, fixed_code(4), &tree));
   const uint8_t bits[] = {1, 0, 1, 1, 0, 1};
@@ -122,7 +122,7 @@ TEST(CmpHuffman, FrameBuilderBitsDecodeBackToTheirSymbols) {
   for (unsigned char b : bytes)
     for (int i = 7; i >= 0; --i) bits.push_back(static_cast<uint8_t>((b >> i) & 1));
 
-  kvx_test::TestEngine e;
+  kvx::test::TestEngine e;
   std::vector<CmpHuffTree> powers(t.powers.size());
   for (size_t r = 0; r < t.powers.size(); ++r) ASSERT_TRUE(build(e, t.powers[r].codes, &powers[r]));
   std::vector<CmpHuffTree> vectors(t.categories.size());
