@@ -7,6 +7,7 @@
 // match order and ended by a row with an empty key.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -33,6 +34,10 @@ struct PhoneTable {
 template <size_t N>
 constexpr PhoneTable phone_table(const PhoneRow (&rows)[N]) {
   return {rows, static_cast<int>(N)};
+}
+template <size_t N>
+constexpr PhoneTable phone_table(const std::array<PhoneRow, N>& rows) {
+  return {rows.data(), static_cast<int>(N)};
 }
 
 // Language codes with alphabets: 1 French, 2 German, 3 Italian, 4 English,

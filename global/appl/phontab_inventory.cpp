@@ -4,8 +4,11 @@
 // Labels and codes are bytes in the language's code page; bytes above 127
 // are written as escapes so that the source stays ASCII.
 #include "global/appl/phontab.h"
+#include "global/appl/phontab_shared_internal.h"
 
 namespace {
+
+using namespace phontab_internal;
 
 // French, 37 rows.
 constexpr PhoneRow kFrenchInventory[] = {
@@ -256,75 +259,11 @@ constexpr PhoneRow kSpanishInventory[] = {
     {"z\"", "Z", 0, 2, 12},
 };
 
-// Russian, 66 rows.
-constexpr PhoneRow kRussianInventory[] = {
+// Russian, 66 rows: the 65 shared rows and these.
+constexpr PhoneRow kRussianInventoryOwn[] = {
     {"#", "#", 0, 0, 0},
-    {"A0\"", "A0", 0, 0, 0},
-    {"A1\"", "A1", 0, 0, 0},
-    {"C0\"", "C", 0, 0, 0},
-    {"CH\"", "CH", 0, 0, 0},
-    {"E0\"", "E0", 0, 0, 0},
-    {"E4\"", "E4", 0, 0, 0},
-    {"O0\"", "O0", 0, 0, 0},
-    {"SC\"", "SC", 0, 0, 0},
-    {"U0\"", "U0", 0, 0, 0},
-    {"U4\"", "U4", 0, 0, 0},
-    {"X0\"", "X", 0, 0, 0},
-    {"a0\"", "a0", 0, 0, 0},
-    {"a1\"", "a1", 0, 0, 0},
-    {"a3\"", "a3", 0, 0, 0},
-    {"a4\"", "a4", 0, 0, 0},
-    {"a5\"", "a5", 0, 0, 0},
-    {"b0\"", "b", 0, 0, 0},
-    {"b1\"", "b'", 0, 0, 0},
-    {"c0\"", "c", 0, 0, 0},
-    {"ch\"", "ch", 0, 0, 0},
-    {"d0\"", "d", 0, 0, 0},
-    {"d1\"", "d'", 0, 0, 0},
-    {"e0\"", "e0", 0, 0, 0},
-    {"e4\"", "e4", 0, 0, 0},
-    {"f0\"", "f", 0, 0, 0},
-    {"f1\"", "f'", 0, 0, 0},
-    {"g0\"", "g", 0, 0, 0},
-    {"g1\"", "g'", 0, 0, 0},
-    {"i0\"", "i0", 0, 0, 0},
-    {"i1\"", "i1", 0, 0, 0},
-    {"i4\"", "i4", 0, 0, 0},
-    {"j0\"", "j", 0, 0, 0},
-    {"k0\"", "k", 0, 0, 0},
-    {"k1\"", "k'", 0, 0, 0},
-    {"l0\"", "l", 0, 0, 0},
-    {"l1\"", "l'", 0, 0, 0},
-    {"m0\"", "m", 0, 0, 0},
-    {"m1\"", "m'", 0, 0, 0},
-    {"n0\"", "n", 0, 0, 0},
-    {"n1\"", "n'", 0, 0, 0},
-    {"o0\"", "o0", 0, 0, 0},
-    {"o1\"", "o1", 0, 0, 0},
-    {"p0\"", "p", 0, 0, 0},
-    {"p1\"", "p'", 0, 0, 0},
-    {"r0\"", "r", 0, 0, 0},
-    {"r1\"", "r'", 0, 0, 0},
-    {"s0\"", "s", 0, 0, 0},
-    {"s1\"", "s'", 0, 0, 0},
-    {"sc\"", "sc", 0, 0, 0},
-    {"sh\"", "sh", 0, 0, 0},
-    {"t0\"", "t", 0, 0, 0},
-    {"t1\"", "t'", 0, 0, 0},
-    {"u0\"", "u0", 0, 0, 0},
-    {"u1\"", "u1", 0, 0, 0},
-    {"u4\"", "u4", 0, 0, 0},
-    {"v0\"", "v", 0, 0, 0},
-    {"v1\"", "v'", 0, 0, 0},
-    {"x0\"", "x", 0, 0, 0},
-    {"x1\"", "x'", 0, 0, 0},
-    {"y0\"", "y0", 0, 0, 0},
-    {"y1\"", "y1", 0, 0, 0},
-    {"y4\"", "y4", 0, 0, 0},
-    {"z0\"", "z", 0, 0, 0},
-    {"z1\"", "z'", 0, 0, 0},
-    {"zh\"", "zh", 0, 0, 0},
 };
+constexpr auto kRussianInventory = merged_rows(kRussianShared, kRussianInventoryOwn);
 
 // Brazilian Portuguese, 38 rows.
 constexpr PhoneRow kBrazilianInventory[] = {
@@ -368,47 +307,11 @@ constexpr PhoneRow kBrazilianInventory[] = {
     {"zz\"", "zz", 0, 2, 12},
 };
 
-// Polish, 38 rows.
-constexpr PhoneRow kPolishInventory[] = {
+// Polish, 38 rows: the 37 shared rows and these.
+constexpr PhoneRow kPolishInventoryOwn[] = {
     {"#", "#", 0, 0, 0},
-    {"Dz\"", "Dz", 0, 0, 0},
-    {"I\"", "I ", 0, 0, 0},
-    {"N\"", "N ", 0, 0, 0},
-    {"S\"", "S ", 0, 0, 0},
-    {"Ts\"", "Ts", 0, 0, 0},
-    {"Z\"", "Z ", 0, 0, 0},
-    {"a\"", "a ", 0, 0, 0},
-    {"b\"", "b ", 0, 0, 0},
-    {"d\"", "d ", 0, 0, 0},
-    {"dZ\"", "dZ", 0, 0, 0},
-    {"dz\"", "dz", 0, 0, 0},
-    {"e\"", "e ", 0, 0, 0},
-    {"f\"", "f ", 0, 0, 0},
-    {"g\"", "g ", 0, 0, 0},
-    {"i\"", "i ", 0, 0, 0},
-    {"j\"", "j ", 0, 0, 0},
-    {"k\"", "k ", 0, 0, 0},
-    {"k'\"", "k'", 0, 0, 0},
-    {"l\"", "l ", 0, 0, 0},
-    {"m\"", "m ", 0, 0, 0},
-    {"n\"", "n ", 0, 0, 0},
-    {"n'\"", "n'", 0, 0, 0},
-    {"o\"", "o ", 0, 0, 0},
-    {"p\"", "p ", 0, 0, 0},
-    {"r\"", "r ", 0, 0, 0},
-    {"rr\"", "rr", 0, 0, 0},
-    {"s\"", "s ", 0, 0, 0},
-    {"s'\"", "s'", 0, 0, 0},
-    {"t\"", "t ", 0, 0, 0},
-    {"tS\"", "tS", 0, 0, 0},
-    {"ts\"", "ts", 0, 0, 0},
-    {"u\"", "u ", 0, 0, 0},
-    {"v\"", "v ", 0, 0, 0},
-    {"w\"", "w ", 0, 0, 0},
-    {"x\"", "x ", 0, 0, 0},
-    {"z\"", "z ", 0, 0, 0},
-    {"z'\"", "z'", 0, 0, 0},
 };
+constexpr auto kPolishInventory = merged_rows(kPolishShared, kPolishInventoryOwn);
 
 // Arabic, 44 rows.
 constexpr PhoneRow kArabicInventory[] = {
@@ -458,48 +361,14 @@ constexpr PhoneRow kArabicInventory[] = {
     {"u\"", "u", 0, 2, 11},
 };
 
-// Dutch, 47 rows.
-constexpr PhoneRow kDutchInventory[] = {
+// Dutch, 47 rows: the 34 shared rows and these.
+constexpr PhoneRow kDutchInventoryOwn[] = {
     {"#", "#", 0, 0, 0},
-    {"$\"", "$", 0, 0, 0},
     {"?\"", "?", 0, 0, 0},
     {"@\"", "@", 0, 0, 0},
-    {"A\"", "A", 0, 0, 0},
-    {"E\"", "E", 0, 0, 0},
-    {"G\"", "G", 0, 0, 0},
-    {"H\"", "H", 0, 0, 0},
-    {"I\"", "I", 0, 0, 0},
     {"J\"", "J", 0, 0, 0},
     {"N\"", "N", 0, 0, 0},
-    {"O\"", "O", 0, 0, 0},
-    {"S\"", "S", 0, 0, 0},
-    {"V\"", "V", 0, 0, 0},
     {"Y\"", "Y", 0, 0, 0},
-    {"Z\"", "Z", 0, 0, 0},
-    {"^\"", "^", 0, 0, 0},
-    {"a\"", "a", 0, 0, 0},
-    {"b\"", "b", 0, 0, 0},
-    {"d\"", "d", 0, 0, 0},
-    {"e\"", "e", 0, 0, 0},
-    {"f\"", "f", 0, 0, 0},
-    {"g\"", "g", 0, 0, 0},
-    {"h\"", "h", 0, 0, 0},
-    {"i\"", "i", 0, 0, 0},
-    {"j\"", "j", 0, 0, 0},
-    {"k\"", "k", 0, 0, 0},
-    {"l\"", "l", 0, 0, 0},
-    {"m\"", "m", 0, 0, 0},
-    {"n\"", "n", 0, 0, 0},
-    {"o\"", "o", 0, 0, 0},
-    {"p\"", "p", 0, 0, 0},
-    {"r\"", "r", 0, 0, 0},
-    {"s\"", "s", 0, 0, 0},
-    {"t\"", "t", 0, 0, 0},
-    {"u\"", "u", 0, 0, 0},
-    {"v\"", "v", 0, 0, 0},
-    {"w\"", "w", 0, 0, 0},
-    {"y\"", "y", 0, 0, 0},
-    {"z\"", "z", 0, 0, 0},
     {"\xC9\"", "\xC9", 0, 0, 0},
     {"\xD6\"", "\xD6", 0, 0, 0},
     {"\xE2\"", "\xE2", 0, 0, 0},
@@ -508,6 +377,7 @@ constexpr PhoneRow kDutchInventory[] = {
     {"\xF6\"", "\xF6", 0, 0, 0},
     {"\xFB\"", "\xFB", 0, 0, 0},
 };
+constexpr auto kDutchInventory = merged_rows(kDutchShared, kDutchInventoryOwn);
 
 }  // namespace
 

@@ -46,6 +46,10 @@ const char* type_name(int t) {
   }
 }
 
+// The message trace's own names of the mark units. They are not the item
+// text form's keywords (sycitem_names.cpp): the clause unit reads "PRP" in
+// item lines but "MPR" in a traced mark, and a unit without a name here is
+// traced by its number.
 const char* mark_unit(int unit) {
   switch (unit) {
     case SYC_SGM_MOT: return "MOT";
