@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "global/lib_ucs/syc_ppx/ppx_context.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace ippi_test {
 
@@ -35,7 +35,7 @@ class Scan {
   std::vector<std::string> cells() const;  // the last scan's output cells
   std::vector<int> alignment() const;      // its alignment entries
   PpxContext& context() { return *m_ctx; }
-  std::string log() { return m_engine.log(); }
+  std::string log() { return m_engine.messages(); }
 
  private:
   void reset_cells();

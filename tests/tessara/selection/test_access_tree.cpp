@@ -14,7 +14,7 @@
 #include "tessara/selection/access_tree.h"
 #include "tessara/selection/dic_sel.h"
 #include "tests/tessara/support/loader_engine.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 

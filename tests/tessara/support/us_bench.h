@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "global/syc/sykimpl.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "tools/usvoice/description.h"
 
 namespace us_test {

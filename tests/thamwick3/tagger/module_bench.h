@@ -15,7 +15,7 @@
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "global/syc/sycdata.h"
 #include "global/syc/sycengine.h"
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 
 namespace tagtest {
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace tagtest {
 

@@ -26,7 +26,7 @@ const std::string kFlush = "#" + std::to_string(SYC_FLUSH);
 const std::string kSil = "#" + std::to_string(SYC_SIL);
 
 TEST_F(TagModule, BlocksLeaveTaggedInStreamOrder) {
-  ASSERT_EQ(m->open(), 1) << m->te.log();
+  ASSERT_EQ(m->open(), 1) << m->te.messages();
   struct Case {
     const char* name;
     void (*feed)(Bench&);
@@ -109,27 +109,27 @@ TEST_F(TagModule, BlocksLeaveTaggedInStreamOrder) {
 }
 
 TEST_F(TagModule, OptionCReportsAGivenTagTheLexiconLacks) {
-  ASSERT_EQ(m->open({"-c"}), 1) << m->te.log();
+  ASSERT_EQ(m->open({"-c"}), 1) << m->te.messages();
   m->helper({"cat", "", "VB", "", ""});
   m->item(SYC_FLUSH);
   m->run();
   EXPECT_EQ(m->out(), "cat/VB " + kFlush);
-  EXPECT_NE(m->te.log().find("\"cat\" tagged with \"VB\" (not in lexicon tag list \"NN\")\n"), std::string::npos);
+  EXPECT_NE(m->te.messages().find("\"cat\" tagged with \"VB\" (not in lexicon tag list \"NN\")\n"), std::string::npos);
 }
 
 TEST_F(TagModule, OptionVTraces) {
-  ASSERT_EQ(m->open({"-v"}), 1) << m->te.log();
+  ASSERT_EQ(m->open({"-v"}), 1) << m->te.messages();
   m->word("gotta");
   m->item(SYC_FLUSH);
   m->run();
   EXPECT_EQ(m->out(), "gotta/VB|TO " + kFlush);
-  EXPECT_NE(m->te.log().find("Lexical Rule: "), std::string::npos);
-  EXPECT_NE(m->te.log().find("\"gotta\" multiple tag  "), std::string::npos);
+  EXPECT_NE(m->te.messages().find("Lexical Rule: "), std::string::npos);
+  EXPECT_NE(m->te.messages().find("\"gotta\" multiple tag  "), std::string::npos);
 }
 
 TEST_F(TagModule, OpenReportsTheFilesItLoads) {
   ASSERT_EQ(m->open(), 1);
-  const std::string log = m->te.log();
+  const std::string log = m->te.messages();
   EXPECT_NE(log.find("Module etag, Acces and local loads :\n\ttagger lexicon:\t\t"), std::string::npos) << log;
   EXPECT_NE(log.find("english/data/lexicon_range.all\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\t" + data_dir() + "/offset_fin_grp.all\n"), std::string::npos) << log;
@@ -155,9 +155,9 @@ TEST_F(TagModule, OpenFailsOnAMissingFile) {
   for (const Case& c : cases) {
     const std::string path = data_dir() + "/" + c.file;
     std::filesystem::rename(path, path + ".away");
-    m->te.clear_log();
+    m->te.clear_messages();
     EXPECT_EQ(m->open(), 0) << c.file;
-    EXPECT_NE(m->te.log().find(c.message), std::string::npos) << m->te.log();
+    EXPECT_NE(m->te.messages().find(c.message), std::string::npos) << m->te.messages();
     std::filesystem::rename(path + ".away", path);
   }
 }
@@ -170,7 +170,7 @@ TEST_F(TagModule, ClearDropsTheBlockAndItsHeldItems) {
   m->word("cat");
   for (int i = 0; i < 3; ++i) m->stock()->step();
   EXPECT_EQ(m->row().intr(m->member, SYC_INT_CLEAR, nullptr), 1);
-  EXPECT_NE(m->te.log().find("Interruption requete SYC_INT_CLEAR\n"), std::string::npos);
+  EXPECT_NE(m->te.messages().find("Interruption requete SYC_INT_CLEAR\n"), std::string::npos);
   m->word("dog");
   m->item(SYC_FLUSH);
   m->run();

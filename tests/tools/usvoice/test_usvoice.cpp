@@ -11,7 +11,7 @@
 #include "tessara/selection/sgm_view.h"
 #include "tests/tessara/support/loader_engine.h"
 #include "tests/tessara/support/us_bench.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "tools/usvoice/writer.h"
 
 namespace {
