@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/support/process.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/process.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     const kvx::test::TempDir dir;
     std::vector<std::string> args;
     SycProcess* engine = nullptr;
-    road::feed_script() = script;
+    kvx::test::feed_script() = script;
     if (!spps_test::start_engine(dir, {"predoc ini", "-c i", "es1", "spps"}, &args, &engine)) {
       std::fprintf(stderr, "spps_bench: the engine did not start:\n%s\n", dir.read("engine.log").c_str());
       return 1;

@@ -10,7 +10,7 @@
 #include "global/syc/sycengine.h"
 #include "sierrano/preproc/spps.h"
 #include "global/lib_ucs/ucs_utf8.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 
 namespace spps_test {
 
@@ -62,15 +62,15 @@ bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::
   for (std::string& a : *args) argv.push_back(a.data());
   argv.push_back(nullptr);
   return SycMainWithRegistry(static_cast<int>(args->size()), argv.data(), SYC_MAIN_INIT, engine, nullptr,
-                             road::road_registry(), road::road_registry_rows()) == 0;
+                             kvx::test::bench_registry(), kvx::test::bench_registry_rows()) == 0;
 }
 
 void run_engine(SycProcess** engine) {
-  SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, engine, nullptr, road::road_registry(),
-                      road::road_registry_rows());
+  SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, engine, nullptr, kvx::test::bench_registry(),
+                      kvx::test::bench_registry_rows());
 }
 
-road::ScriptItem word(const std::string& utf8) { return {SYC_PTM_WORD, 0, cp1252(utf8)}; }
+kvx::test::ScriptItem word(const std::string& utf8) { return {SYC_PTM_WORD, 0, cp1252(utf8)}; }
 
 Script words(const std::string& utf8_text) {
   Script script;
@@ -79,11 +79,11 @@ Script words(const std::string& utf8_text) {
   return script;
 }
 
-road::ScriptItem item(int16_t kind, int32_t value) { return {kind, value, ""}; }
+kvx::test::ScriptItem item(int16_t kind, int32_t value) { return {kind, value, ""}; }
 
-road::ScriptItem flush() { return item(SYC_FLUSH, 0); }
+kvx::test::ScriptItem flush() { return item(SYC_FLUSH, 0); }
 
-road::ScriptItem except(const std::string& category, const std::string& phon, const std::string& text,
+kvx::test::ScriptItem except(const std::string& category, const std::string& phon, const std::string& text,
                         const std::string& word) {
   std::string payload(EXC_ITEM_SIZE, '\0');
   payload.replace(EXC_CAT_OFFSET, category.size(), category);
@@ -96,13 +96,13 @@ road::ScriptItem except(const std::string& category, const std::string& phon, co
 Result run(const Script& script, const std::string& prm, const std::string& voice) {
   const kvx::test::TempDir dir;
   std::vector<std::string> args;
-  road::feed_script() = script;
-  road::recorded_items().clear();
+  kvx::test::feed_script() = script;
+  kvx::test::recorded_items().clear();
   Result result;
   SycProcess* engine = nullptr;
   result.started = start_engine(dir, EngineSetup{"spps", prm, voice, "kvxrec"}, &args, &engine);
   if (result.started) run_engine(&engine);
-  for (const std::string& line : road::recorded_items()) result.items.push_back(ucs_cp1252_to_utf8(compact(line)));
+  for (const std::string& line : kvx::test::recorded_items()) result.items.push_back(ucs_cp1252_to_utf8(compact(line)));
   result.log = dir.read("engine.log");
   return result;
 }
@@ -145,7 +145,7 @@ Result read(const std::string& utf8_text, const std::string& prm) {
 }
 
 SppsTask::SppsTask() {
-  road::feed_script().clear();
+  kvx::test::feed_script().clear();
   if (!start_engine(m_dir, EngineSetup{}, &m_args, &m_engine)) return;
   SycChannel* channel = m_engine->sets[SYC_SET_IN].channel;
   if (channel != nullptr && channel->task_count > 1) m_context = static_cast<PpxContext*>(SycData(channel->tasks[1]));
@@ -153,8 +153,8 @@ SppsTask::SppsTask() {
 
 SppsTask::~SppsTask() {
   if (m_engine != nullptr) {
-    SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &m_engine, nullptr, road::road_registry(),
-                        road::road_registry_rows());
+    SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &m_engine, nullptr, kvx::test::bench_registry(),
+                        kvx::test::bench_registry_rows());
   }
 }
 

@@ -11,12 +11,12 @@
 
 #include "global/lib_ucs/syc_ppx/ppx_context.h"
 #include "global/syc/sykimpl.h"
-#include "tests/road/road_modules.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/bench_modules.h"
+#include "tests/bench/temp_dir.h"
 
 namespace spps_test {
 
-using Script = std::vector<road::ScriptItem>;
+using Script = std::vector<kvx::test::ScriptItem>;
 
 // An engine of the road registry: the feeder and in_modules in the input
 // set, on the voice, with the channel options prm; syn_modules after them.
@@ -34,12 +34,12 @@ bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::
 void run_engine(SycProcess** engine);
 
 // One word item (SYC_PTM_WORD), and one per blank-separated word of text.
-road::ScriptItem word(const std::string& utf8);
+kvx::test::ScriptItem word(const std::string& utf8);
 Script words(const std::string& utf8_text);
-road::ScriptItem item(int16_t kind, int32_t value);
-road::ScriptItem flush();
+kvx::test::ScriptItem item(int16_t kind, int32_t value);
+kvx::test::ScriptItem flush();
 // A user exception (SYC_EXCEPT): category, phonetic form, text and word.
-road::ScriptItem except(const std::string& category, const std::string& phon, const std::string& text,
+kvx::test::ScriptItem except(const std::string& category, const std::string& phon, const std::string& text,
                         const std::string& word);
 
 struct Result {

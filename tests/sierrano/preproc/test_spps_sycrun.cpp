@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "global/lib_ucs/ucs_utf8.h"
-#include "tests/tools/support/process.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/process.h"
+#include "tests/bench/temp_dir.h"
 
 namespace {
 

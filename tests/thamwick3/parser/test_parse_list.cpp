@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 #include "thamwick3/parser/parse_list.h"
 #include "thamwick3/parser/parse_tables.h"
 
@@ -63,9 +63,9 @@ TEST_F(ParseListTest, Preparse) {
 
 TEST_F(ParseListTest, UnbalancedInputIsReportedAndParsedFromTheTop) {
   EXPECT_EQ(preparsed("DT ) NN"), "( DT NN )");
-  EXPECT_NE(te.log().find("): too many close brackets in pre-parse\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("): too many close brackets in pre-parse\n"), std::string::npos);
   preparsed("( DT NN");
-  EXPECT_NE(te.log().find("): too many open brackets in pre-parse\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("): too many open brackets in pre-parse\n"), std::string::npos);
 }
 
 TEST_F(ParseListTest, EachOperationOnAHandWorkedList) {
@@ -97,8 +97,8 @@ TEST_F(ParseListTest, RebracketTracesEveryAppliedRule) {
   ParseList list;
   preparse(te.get(), texts.split("DT NN VBZ ."), &list);
   rebracket(te.get(), list, true);
-  EXPECT_NE(te.log().find("[rebracket] Rule: 0 matches the pattern, between 4 and 5\n"), std::string::npos)
-      << te.log();
+  EXPECT_NE(te.messages().find("[rebracket] Rule: 0 matches the pattern, between 4 and 5\n"), std::string::npos)
+      << te.messages();
   EXPECT_EQ(joined(list), "( ( ( DT NN ) VBZ ) . )");
 }
 
@@ -108,7 +108,7 @@ TEST_F(ParseListTest, HyphenRulesPullTheWordAfterTheHyphenIntoItsBracket) {
   rebracket(te.get(), list, true);
   const std::string text = joined(list);
   EXPECT_EQ(text, "( ( DT ( JJ ( ( -HYPHEN- NN ) NN ) ) ) . )");
-  EXPECT_NE(te.log().find("[rebracket] Rule: 300 matches the pattern, between 6 and 8\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("[rebracket] Rule: 300 matches the pattern, between 6 and 8\n"), std::string::npos);
 }
 
 TEST_F(ParseListTest, MatchingBracket) {
@@ -117,7 +117,7 @@ TEST_F(ParseListTest, MatchingBracket) {
   EXPECT_EQ(matching_bracket(te.get(), ')', list, 5), 2);
   EXPECT_EQ(matching_bracket(te.get(), ')', list, 3), 2);
   EXPECT_EQ(matching_bracket(te.get(), '(', list, 6), -1);
-  EXPECT_NE(te.log().find("[matching_bracket] Something is seriously wrong\n"), std::string::npos);
+  EXPECT_NE(te.messages().find("[matching_bracket] Something is seriously wrong\n"), std::string::npos);
 }
 
 TEST(ParseTables, RulesAndPairs) {

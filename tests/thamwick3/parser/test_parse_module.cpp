@@ -22,7 +22,7 @@ class ParseModule : public ::testing::Test {
  public:  // the feeding helpers, for the case tables
   void SetUp() override {
     m = std::make_unique<Bench>(enlp_module_desc(), "/nonexistent");
-    ASSERT_EQ(m->open(), 1) << m->te.log();
+    ASSERT_EQ(m->open(), 1) << m->te.messages();
   }
   void tagged(const std::string& word, const std::string& tag, const std::string& comment = "") {
     m->helper({word, "", tag, comment, ""});
@@ -108,8 +108,8 @@ TEST_F(ParseModule, ABlockTooBigForTheCellsPassesUnparsed) {
   p.tokens.assign(600, "NN");
   p.otherCount = 0;
   m->run();
-  EXPECT_NE(m->te.log().find("thamwick3/parser/syc_nlp ("), std::string::npos);
-  EXPECT_NE(m->te.log().find("): too many items (1798 >= NLP_CELLS)\n"), std::string::npos) << m->te.log();
+  EXPECT_NE(m->te.messages().find("thamwick3/parser/syc_nlp ("), std::string::npos);
+  EXPECT_NE(m->te.messages().find("): too many items (1798 >= NLP_CELLS)\n"), std::string::npos) << m->te.messages();
   EXPECT_EQ(m->out(), "cat/NN " + kFlush);
   EXPECT_TRUE(p.list.empty());
 }
@@ -134,7 +134,7 @@ TEST_F(ParseModule, VerboseTracesTheRules) {
   tagged("sat", "VBD");
   m->item(SYC_FLUSH);
   m->run();
-  EXPECT_NE(m->te.log().find("[rebracket] Rule: "), std::string::npos) << m->te.log();
+  EXPECT_NE(m->te.messages().find("[rebracket] Rule: "), std::string::npos) << m->te.messages();
 }
 
 TEST_F(ParseModule, AClearInTheMiddleOfAParseDropsIt) {
@@ -146,7 +146,7 @@ TEST_F(ParseModule, AClearInTheMiddleOfAParseDropsIt) {
   m->turns(5);  // stages 1 and 2 done
   ASSERT_EQ(m->stock()->policy.stage, 3);
   EXPECT_EQ(m->row().intr(m->member, SYC_INT_CLEAR, nullptr), 1);
-  EXPECT_NE(m->te.log().find("Interruption, requete SYC_INT_CLEAR\n"), std::string::npos);
+  EXPECT_NE(m->te.messages().find("Interruption, requete SYC_INT_CLEAR\n"), std::string::npos);
   EXPECT_EQ(m->stock()->policy.stage, 0);
   EXPECT_TRUE(m->stock()->policy.list.empty());
   tagged("dog", "NN");

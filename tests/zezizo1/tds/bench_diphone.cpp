@@ -23,7 +23,7 @@
 
 #include "global/appl/sycentry.h"
 #include "global/modules/modules.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "tools/voicekit/synth.h"
 #include "zezizo1/app/syc_app.h"
 #include "zezizo1/rgl/syc_rgl.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "global/syc/sykimpl.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/temp_dir.h"
 #include "tools/voicekit/voice.h"
 #include "tools/voicekit/writer.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "tests/global/syc/syc_test_engine.h"
+#include "tests/bench/test_engine.h"
 #include "tests/zezizo1/app/heap_port.h"
 #include "zezizo1/tds/psola.h"
 #include "zezizo1/tds/tds_output.h"

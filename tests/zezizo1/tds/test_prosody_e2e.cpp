@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/byteio.h"
-#include "tests/tools/support/process.h"
+#include "tests/bench/process.h"
 #include "tests/tools/support/test_voice.h"
 #include "tests/tools/support/wave_reader.h"
 #include "tests/zezizo1/tds/diphone_bench.h"

@@ -113,7 +113,7 @@ TEST(UnitSynth, LowPitchIsCappedAt3200Samples) {
   auto unit = pulse_unit(3, 2000, 1024);  // 4000-sample periods
   bench.run({unit.get()});
   EXPECT_EQ(bench.port.samples.size(), 3u * 3200u);
-  EXPECT_NE(bench.engine.log().find("tds: pitch trop bas"), std::string::npos);
+  EXPECT_NE(bench.engine.messages().find("tds: pitch trop bas"), std::string::npos);
 }
 
 TEST(UnitSynth, BackwardMarksSkipTheirPeriodWithAMessage) {
@@ -121,7 +121,7 @@ TEST(UnitSynth, BackwardMarksSkipTheirPeriodWithAMessage) {
   auto unit = pulse_unit(6, 160);
   unit->marks[3] = unit->marks[2] - 10;  // period 2 runs backwards
   bench.run({unit.get()});
-  EXPECT_NE(bench.engine.log().find("dicophone douteux"), std::string::npos);
+  EXPECT_NE(bench.engine.messages().find("dicophone douteux"), std::string::npos);
   EXPECT_GT(bench.port.samples.size(), 0u);
 }
 
