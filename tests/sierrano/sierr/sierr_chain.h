@@ -1,0 +1,58 @@
+// The Spanish module on engine instances of the bench registry: scripted
+// items go through modules (spps and sierr, or sierr alone) and the text
+// form of every item they write comes back. Texts are given in UTF-8 and
+// fed in Windows-1252.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sierrano/sierr/sierr_analysis.h"
+#include "tests/bench/engine_bench.h"
+
+namespace sierr_test {
+
+using kvx::test::Script;
+using kvx::test::ScriptItem;
+
+// Voices of the bench: es1 Spanish (Spain), ve1 Spanish (Venezuela), fr1
+// French.
+inline const char* const kVoices =
+    "es1 es - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "ve1 es.VEN - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+    "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
+
+struct Run {
+  bool started = false;
+  std::vector<std::string> items;  // text form of every item written, in UTF-8
+  std::string log;
+};
+
+// Runs the modules (on the voice, with the channel options) over the
+// script, then closes the engine.
+Run run(const std::string& modules, const Script& script, const std::string& voice = "es1",
+        const std::string& options = "");
+
+// One blank-separated word per SYC_PTM_WORD item (Windows-1252, with its
+// terminator).
+ScriptItem word(const std::string& utf8);
+Script words(const std::string& utf8_text);
+// A helper record (SYC_SPA_HLP) with a word, a punctuation (eos "yes"
+// when it ends the sentence) or a transcription.
+ScriptItem helper_word(const std::string& utf8, const std::string& xsc = "");
+ScriptItem helper_punct(const std::string& punct);
+// The text through predoc, ini, spps and sierr (with sierr's options).
+Run speak(const std::string& utf8_text, const std::string& options = "", const std::string& voice = "es1");
+
+// Items of a run whose text form starts with prefix.
+std::vector<std::string> named(const Run& run, const std::string& prefix);
+// The phone names of the SYC_PHO items of a run, in order.
+std::vector<std::string> phone_names(const Run& run);
+
+// An analysis on the heap (it is large), and the sentence analysed.
+std::unique_ptr<sierr::SierrAnalysis> analyse(const std::string& utf8_text, int sentence = 0);
+// Text (UTF-8) to code page 437.
+std::string cp437(const std::string& utf8);
+
+}  // namespace sierr_test
