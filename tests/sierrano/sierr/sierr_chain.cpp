@@ -18,6 +18,64 @@ std::string cp437(const std::string& utf8) {
   return std::string(buffer.data());
 }
 
+std::string utf8(const std::string& cp437_text) {
+  std::vector<char> buffer(cp437_text.begin(), cp437_text.end());
+  buffer.push_back('\0');
+  ucs_cp437_to_cp1252(buffer.data());
+  return ucs_cp1252_to_utf8(buffer.data());
+}
+
+std::vector<std::string> code_words(const int32_t* codes) {
+  std::vector<std::string> words;
+  std::string word;
+  for (int i = 0; codes[i] != sierr::kListEnd; ++i) {
+    const int32_t c = codes[i];
+    if (c == sierr::kWordBegin) {
+      word.clear();
+    } else if (c == sierr::kWordEnd) {
+      words.push_back(utf8(word));
+    } else if (c > 0 && c <= 255) {
+      word.push_back(static_cast<char>(c));
+    } else if (c == sierr::kSentenceStart) {
+      word += "<start>";
+    } else if (c == sierr::kEllipsis) {
+      word += "...";
+    } else if (c >= sierr::kQuoteOpen && c <= sierr::kDashClose) {
+      static const char* const kMarks[] = {"<q>", "</q>", "<d>", "</d>"};
+      word += kMarks[c - sierr::kQuoteOpen];
+    } else {
+      words.push_back("{" + std::to_string(c) + "}");
+    }
+  }
+  return words;
+}
+
+std::string phone_text(const int32_t* phones) {
+  static const char* const kSymbols[] = {
+      "#", "P", "B", "BB", "T", "D", "DD", "K", "G", "GG", "GV", "F", "Z", "S", "SS", "X", "CH", "R", "RR", "L", "LL",
+      "Y", "M", "N", "NN", "SH", "A", "E", "I", "O", "U", "NG", "J", "W", "GH", "A:", "E:", "I:", "O:", "U:", "PA", "^"};
+  std::string text;
+  for (int i = 0; phones[i] != sierr::kListEnd; ++i) {
+    const int32_t c = phones[i];
+    std::string symbol;
+    if (c == sierr::kWordBegin) {
+      symbol = "[";
+    } else if (c == sierr::kWordEnd) {
+      symbol = "]";
+    } else if (c >= sierr::kWordInitial && c <= sierr::kWordFinal) {
+      symbol = "|" + std::to_string(c - 10000);
+    } else if (c >= 5000 && c <= 5041) {
+      symbol = kSymbols[c - 5000];
+    } else if (c == sierr::kPhonePunctuation) {
+      symbol = "?";
+    } else {
+      symbol = "{" + std::to_string(c) + "}";
+    }
+    text += (text.empty() ? "" : " ") + symbol;
+  }
+  return text;
+}
+
 Run run(const std::string& modules, const Script& script, const std::string& voice, const std::string& options) {
   kvx::test::EngineBench bench(999, kVoices, false);
   std::string channels = "PROCES front\nIN\nmdl kvxfeed " + modules + "\nvox " + voice + "\n";

@@ -52,7 +52,16 @@ std::vector<std::string> phone_names(const Run& run);
 
 // An analysis on the heap (it is large), and the sentence analysed.
 std::unique_ptr<sierr::SierrAnalysis> analyse(const std::string& utf8_text, int sentence = 0);
-// Text (UTF-8) to code page 437.
+// Text (UTF-8) to code page 437, and back.
 std::string cp437(const std::string& utf8);
+std::string utf8(const std::string& cp437_text);
+
+// The words of a code stream (letters in UTF-8; "<start>" for the sentence
+// start, "..." for the ellipsis, "<q>" and "</q>" for quotes, "<d>" and
+// "</d>" for dashes); codes between words as "{2011}".
+std::vector<std::string> code_words(const int32_t* codes);
+// A phone list in the symbols of the rule sources ("[ K E: S O ]"),
+// prosodic markers as "|1" "|2" "|3".
+std::string phone_text(const int32_t* phones);
 
 }  // namespace sierr_test
