@@ -76,11 +76,20 @@ std::string phone_text(const int32_t* phones) {
   return text;
 }
 
-Run run(const std::string& modules, const Script& script, const std::string& voice, const std::string& options) {
+Run run(const std::string& modules, const Script& script, const std::string& voice) {
+  Chain chain;
+  chain.modules = modules;
+  chain.voice = voice;
+  return run(chain, script);
+}
+
+Run run(const Chain& chain, const Script& script) {
   kvx::test::EngineBench bench(999, kVoices, false);
-  std::string channels = "PROCES front\nIN\nmdl kvxfeed " + modules + "\nvox " + voice + "\n";
-  if (!options.empty()) channels += "prm " + options + "\n";
-  channels += "SYN\nmdl kvxrec\nOUT\nmdl null\ni/o null\n";
+  std::string channels = "PROCES front\nIN\nmdl kvxfeed " + chain.modules + "\nvox " + chain.voice + "\n";
+  if (!chain.options.empty()) channels += "prm " + chain.options + "\n";
+  channels += "SYN\nmdl " + (chain.syn_modules.empty() ? "" : chain.syn_modules + " ") + "kvxrec\nvox " + chain.voice + "\n";
+  if (!chain.syn_options.empty()) channels += "prm " + chain.syn_options + "\n";
+  channels += "OUT\nmdl null\ni/o null\n";
   Run r;
   r.started = bench.Init(channels);
   if (r.started) {
@@ -138,7 +147,12 @@ Run speak(const std::string& utf8_text, const std::string& options, const std::s
   std::string text;
   ucs_utf8_to_cp1252(utf8_text, &text);
   Script script = {{SYC_TXT, 0, text}, kvx::test::Flush()};
-  return run(options.empty() ? "predoc ini spps sierr" : "predoc ini spps sierr " + options, script, voice);
+  Chain chain;
+  chain.modules = "predoc ini spps";
+  chain.voice = voice;
+  chain.syn_modules = "sierr";
+  chain.syn_options = options;
+  return run(chain, script);
 }
 
 std::vector<std::string> named(const Run& run, const std::string& prefix) { return kvx::test::Named(run.items, prefix); }

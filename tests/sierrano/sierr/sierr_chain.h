@@ -29,10 +29,18 @@ struct Run {
   std::string log;
 };
 
-// Runs the modules (on the voice, with the channel options) over the
-// script, then closes the engine.
-Run run(const std::string& modules, const Script& script, const std::string& voice = "es1",
-        const std::string& options = "");
+// Runs the modules of the input set (on the voice, with the channel
+// options), then the modules of the synthesis set (with theirs) before the
+// recorder, over the script; then closes the engine.
+struct Chain {
+  std::string modules;
+  std::string voice = "es1";
+  std::string options;
+  std::string syn_modules;
+  std::string syn_options;
+};
+Run run(const Chain& chain, const Script& script);
+Run run(const std::string& modules, const Script& script, const std::string& voice = "es1");
 
 // One blank-separated word per SYC_PTM_WORD item (Windows-1252, with its
 // terminator).
@@ -42,7 +50,7 @@ Script words(const std::string& utf8_text);
 // when it ends the sentence) or a transcription.
 ScriptItem helper_word(const std::string& utf8, const std::string& xsc = "");
 ScriptItem helper_punct(const std::string& punct);
-// The text through predoc, ini, spps and sierr (with sierr's options).
+// The text through predoc, ini and spps, then sierr (with its options).
 Run speak(const std::string& utf8_text, const std::string& options = "", const std::string& voice = "es1");
 
 // Items of a run whose text form starts with prefix.
