@@ -83,7 +83,8 @@ void sierr_place_stress(SierrAnalysis& a) {
 }
 
 void sierr_insert_exceptions(SierrAnalysis& a) {
-  int32_t result[kPhonesMax];
+  // The letter-rule output is done with: it holds the result.
+  int32_t* result = a.letters.v;
   int n = 0;
   int next = 0;  // position in the given codes
   auto put = [&](int32_t c) {
@@ -118,6 +119,7 @@ void sierr_insert_exceptions(SierrAnalysis& a) {
   }
   a.phones.clear();
   for (int k = 0; k < n; ++k) a.phones.push(result[k]);
+  a.letters.clear();
 }
 
 void sierr_transcribe(SierrAnalysis& a) {
