@@ -268,7 +268,7 @@ void CAudioDest::WaitForClient() {
 }
 
 int CAudioDest::DataSet(int kind, const void* data, int length) {
-  if (!audio_pace_block(&m_pacing, PacingClock(), kind, audio_block_ms(length, m_blockSize, m_rate))) {
+  if (!audio_pace_block(&m_pacing, PacingClock(), kind, audio_block_us(length, m_blockSize, m_rate))) {
     EnterError(true);
     return 0;
   }

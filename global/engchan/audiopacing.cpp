@@ -20,12 +20,12 @@ void audio_pacing_init(AudioPacing* pacing, RtClock* clock, int capacity) {
 
 void audio_pacing_restart(AudioPacing* pacing) { pacing->first_block = 1; }
 
-int audio_block_ms(int length, int block_size, int rate) {
-  if (block_size <= 0 || rate <= 0) return 0;
-  return static_cast<int>(static_cast<int64_t>(length) * (1000 / block_size) / rate);
+int64_t audio_block_us(int length, int block_size, int rate) {
+  if (block_size <= 0 || rate <= 0 || length <= 0) return 0;
+  return int64_t{length} * (1000000 / block_size) / rate;
 }
 
-int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int ms) {
+int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int64_t us) {
   if (pacing->capacity == kUnpaced) return 1;
   const bool paced = kind == IAD_DATA_AUDIO || (kind == IAD_DATA_CODED && pacing->mode == RT_MODE_CHANNEL_LIMIT);
   if (!paced) return 1;
@@ -39,7 +39,7 @@ int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int ms) {
       if (first) rt_wait_until(clock, 0);
       int channels = rt_peek_channels();
       if (channels < 1) channels = 1;
-      rt_clock_add(clock, ms, static_cast<double>(pacing->capacity) / channels);
+      rt_clock_add_us(clock, us, static_cast<double>(pacing->capacity) / channels);
       return 1;
     }
     case RT_MODE_CHANNEL_LIMIT:
@@ -51,7 +51,7 @@ int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int ms) {
       // means that more channels run than allowed.
       return rt_peek_channels() > pacing->capacity ? 0 : 1;
     default:
-      return rt_pace_shared(ms, AUDIO_PACING_KEY, pacing->capacity) == 0 ? 1 : 0;
+      return rt_pace_shared_us(us, AUDIO_PACING_KEY, pacing->capacity) == 0 ? 1 : 0;
   }
 }
 

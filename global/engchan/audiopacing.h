@@ -9,6 +9,8 @@
 // clock. A capacity of kCapacityUnpaced (999) switches pacing off.
 #pragma once
 
+#include <cstdint>
+
 #include "global/syc/rtshared.h"
 
 inline constexpr int AUDIO_PACING_KEY = 0;  // caller key of this process's pacing calls
@@ -26,14 +28,15 @@ void audio_pacing_init(AudioPacing* pacing, RtClock* clock, int capacity);
 // A new text begins.
 void audio_pacing_restart(AudioPacing* pacing);
 
-// The duration in ms of length bytes of output at rate Hz, block_size bytes
-// a sample.
-int audio_block_ms(int length, int block_size, int rate);
+// The duration in microseconds of length bytes of output at rate Hz,
+// block_size bytes a sample. Blocks are paced to the microsecond: a whole-
+// millisecond duration would lose up to a millisecond on every block.
+int64_t audio_block_us(int length, int block_size, int rate);
 
 // Paces one data block of the given kind (1 audio, 6 coded, others are not
-// paced) lasting ms. 1: it may be sent; 0: it is refused (rate control out
+// paced) lasting us microseconds. 1: it may be sent; 0: it is refused (rate control out
 // of reach, or more channels running than the capacity allows).
-int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int ms);
+int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int64_t us);
 
 // Rate mode 3: paces one phoneme of ms on the channel's clock.
 void audio_pace_phoneme(AudioPacing* pacing, RtClock* clock, int ms);

@@ -7,6 +7,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -31,6 +32,7 @@ struct RtProcessState {
   int counted = 0;  // rt_attach calls of this process not yet undone
   int shared_key = -1;
   int own_key = -1;
+  int64_t produced_rest_ns = 0;  // charges not yet counted in produced_ms
 };
 RtProcessState g_rt;
 
@@ -51,29 +53,56 @@ int32_t DecrementToZero(int32_t& field) {
   return value > 0 ? value - 1 : 0;
 }
 
-// Milliseconds from b to a. The seconds are 32-bit, so their difference is
+constexpr int64_t kNsPerMs = 1000000;
+constexpr int64_t kNsPerUs = 1000;
+// Longest duration one call charges (about 11 days): keeps the nanosecond
+// arithmetic far from overflow.
+constexpr int64_t kMaxChargeUs = int64_t{1} << 40;
+
+// The nanoseconds within the millisecond; a value another program left out
+// of range counts modulo one millisecond.
+int64_t SubMs(const RtClock& clock) { return clock.ns % kNsPerMs; }
+
+// Nanoseconds from b to a. The seconds are 32-bit, so their difference is
 // taken modulo 2^32 to survive a wrap.
-int64_t DiffMs(const RtClock& a, const RtClock& b) {
+int64_t DiffNs(const RtClock& a, const RtClock& b) {
   const int32_t sec = static_cast<int32_t>(static_cast<uint32_t>(a.sec) - static_cast<uint32_t>(b.sec));
-  return static_cast<int64_t>(sec) * 1000 + a.ms - b.ms;
+  return (static_cast<int64_t>(sec) * 1000 + a.ms - b.ms) * kNsPerMs + SubMs(a) - SubMs(b);
 }
 
-void AddMs(RtClock& clock, int64_t ms) {
-  int64_t t = clock.ms + ms;
-  int64_t sec = t / 1000;
-  t %= 1000;
-  if (t < 0) {
-    t += 1000;
+void AddNs(RtClock& clock, int64_t ns) {
+  // Milliseconds since the clock's second, then split back.
+  int64_t sub = SubMs(clock) + ns % kNsPerMs;
+  int64_t ms = clock.ms + ns / kNsPerMs;
+  if (sub < 0) {
+    sub += kNsPerMs;
+    --ms;
+  } else if (sub >= kNsPerMs) {
+    sub -= kNsPerMs;
+    ++ms;
+  }
+  int64_t sec = ms / 1000;
+  ms %= 1000;
+  if (ms < 0) {
+    ms += 1000;
     --sec;
   }
   clock.sec = static_cast<int32_t>(static_cast<uint32_t>(clock.sec) + static_cast<uint32_t>(sec));
-  clock.ms = static_cast<uint16_t>(t);
+  clock.ms = static_cast<uint16_t>(ms);
+  clock.ns = static_cast<uint32_t>(sub);
 }
 
 RtClock Now() {
   RtClock clock{};
   rt_now(&clock);
   return clock;
+}
+
+void SleepNs(int64_t ns) {
+  if (ns <= 0) return;
+  timespec left{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
 }
 
 // The lock word of the shared clock. The holder writes its process id; a
@@ -192,6 +221,7 @@ int rt_detach() {
     if (left == 0) shmctl(g_rt.shmid, IPC_RMID, nullptr);
     shmdt(mapped);
     g_rt.shmid = -1;
+    g_rt.produced_rest_ns = 0;
   }
   return left;
 }
@@ -229,31 +259,39 @@ int rt_peek_channels() {
   return record != nullptr ? Field(record->channels).load(std::memory_order_relaxed) : 1;
 }
 
-int rt_pace_shared(int ms, int key, int divisor) {
+int rt_pace_shared(int ms, int key, int divisor) { return rt_pace_shared_us(int64_t{ms} * 1000, key, divisor); }
+
+int rt_pace_shared_us(int64_t us, int key, int divisor) {
   if (divisor <= 0) return -1;
-  ms /= divisor;
-  const int ahead_limit = RT_AHEAD_LIMIT_MS / divisor;
+  us = std::clamp<int64_t>(us, 0, kMaxChargeUs);
+  // The block's share of the shared clock and the lead allowed, both in
+  // nanoseconds: with large divisors they are well below a millisecond.
+  const int64_t charge = us * kNsPerUs / divisor;
+  const int64_t ahead_limit = RT_AHEAD_LIMIT_MS * kNsPerMs / divisor;
   const RtClock now = Now();
 
   int64_t wait = 0;
   {
     LockedRecord record;
     if (!record || !AcceptKey(g_rt.shared_key, key)) return -1;
-    Field(record->produced_ms).fetch_add(ms);
+    // The produced time is counted in whole milliseconds; this process
+    // carries the rest of its own charges.
+    g_rt.produced_rest_ns += charge;
+    Field(record->produced_ms).fetch_add(static_cast<int32_t>(g_rt.produced_rest_ns / kNsPerMs));
+    g_rt.produced_rest_ns %= kNsPerMs;
 
     SharedClockLock lock(record.operator->());
     RtClock& clock = record->clock;
-    if (DiffMs(clock, now) < 0) {
-      clock.sec = now.sec;  // the clock lags real time: restart it from now
-      clock.ms = now.ms;
-      AddMs(clock, ms);
+    if (DiffNs(clock, now) < 0) {
+      clock = now;  // the clock lags real time: restart it from now
+      AddNs(clock, charge);
     } else {
-      AddMs(clock, ms);
-      const int64_t ahead = DiffMs(clock, now);
+      AddNs(clock, charge);
+      const int64_t ahead = DiffNs(clock, now);
       if (ahead > ahead_limit) wait = ahead - ahead_limit;
     }
   }
-  if (wait > 0) rt_sleep_ms(static_cast<int>(wait));
+  SleepNs(wait);
   return 0;
 }
 
@@ -265,36 +303,34 @@ int rt_pace(int ms, int key, int* total, RtClock* clock) {
     if (!record || !AcceptKey(g_rt.own_key, key)) return -1;
     *total = static_cast<int>(static_cast<unsigned>(*total) + static_cast<unsigned>(ms));
     const RtClock now = Now();
-    if (DiffMs(*clock, now) < 0) {
-      clock->sec = now.sec;
-      clock->ms = now.ms;
-    }
-    AddMs(*clock, ms);
-    ahead = DiffMs(*clock, now);
+    if (DiffNs(*clock, now) < 0) *clock = now;
+    AddNs(*clock, int64_t{ms} * kNsPerMs);
+    ahead = DiffNs(*clock, now);
   }
-  if (ahead > RT_AHEAD_LIMIT_MS) rt_sleep_ms(static_cast<int>(ahead - RT_AHEAD_LIMIT_MS));
+  SleepNs(ahead - RT_AHEAD_LIMIT_MS * kNsPerMs);
   return 0;
 }
 
 void rt_wait_until(RtClock* clock, int reset) {
   if (clock == nullptr) return;
   const RtClock now = Now();
-  const int64_t d = DiffMs(*clock, now);
+  const int64_t d = DiffNs(*clock, now);
   if (reset || d < 0) {
-    clock->sec = now.sec;
-    clock->ms = now.ms;
+    *clock = now;
   } else {
-    rt_sleep_ms(static_cast<int>(d < INT32_MAX ? d : INT32_MAX));
+    SleepNs(d);
   }
 }
 
-void rt_clock_add(RtClock* clock, int ms, double ratio) {
+void rt_clock_add(RtClock* clock, int ms, double ratio) { rt_clock_add_us(clock, int64_t{ms} * 1000, ratio); }
+
+void rt_clock_add_us(RtClock* clock, int64_t us, double ratio) {
   if (clock == nullptr) return;
   if (!(ratio > 0) || !std::isfinite(ratio)) ratio = 1;
   // Bounded to what 32-bit seconds can hold.
-  constexpr double kLimit = 2147483648.0 * 1000;
-  const double advance = std::trunc(ms / ratio);
-  AddMs(*clock, static_cast<int64_t>(advance > kLimit ? kLimit : advance < -kLimit ? -kLimit : advance));
+  constexpr double kLimit = 2147483648.0 * 1e9;
+  const double advance = std::trunc(static_cast<double>(us) * kNsPerUs / ratio);
+  AddNs(*clock, static_cast<int64_t>(advance > kLimit ? kLimit : advance < -kLimit ? -kLimit : advance));
 }
 
 int rt_now(RtClock* clock) {
@@ -303,12 +339,9 @@ int rt_now(RtClock* clock) {
   gettimeofday(&tv, nullptr);
   clock->sec = static_cast<int32_t>(tv.tv_sec);
   clock->ms = static_cast<uint16_t>(tv.tv_usec / 1000);
+  clock->unused = 0;
+  clock->ns = static_cast<uint32_t>(tv.tv_usec % 1000 * kNsPerUs);
   return 0;
 }
 
-void rt_sleep_ms(int ms) {
-  if (ms <= 0) return;
-  timespec left{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
+void rt_sleep_ms(int ms) { SleepNs(int64_t{ms} * kNsPerMs); }

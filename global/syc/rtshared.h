@@ -19,14 +19,20 @@
 #include <cstddef>
 #include <cstdint>
 
-// A pacing clock: seconds and milliseconds of the real-time clock. The same
-// 12-byte record is used for the shared clock and for each channel's clock.
+// A pacing clock: seconds and milliseconds of the real-time clock, and the
+// nanoseconds within the millisecond, so that charges smaller than a
+// millisecond (a block's share of a large capacity) add up exactly. The same
+// 12-byte record is used for the shared clock and for each channel's clock;
+// readers that only know seconds and milliseconds see the clock to the
+// millisecond.
 struct RtClock {
   int32_t sec;
   uint16_t ms;  // 0..999
-  uint8_t unused[6];
+  uint16_t unused;
+  uint32_t ns;  // 0..999999, nanoseconds within the millisecond
 };
 static_assert(sizeof(RtClock) == 12);
+static_assert(offsetof(RtClock, ns) == 8);
 
 // The shared record (native little-endian words).
 struct RtShared {
@@ -40,6 +46,7 @@ struct RtShared {
 static_assert(sizeof(RtShared) == 32);
 static_assert(offsetof(RtShared, clock) == 4);
 static_assert(offsetof(RtShared, clock) + offsetof(RtClock, ms) == 8);
+static_assert(offsetof(RtShared, clock) + offsetof(RtClock, ns) == 12);
 static_assert(offsetof(RtShared, channels) == 16);
 static_assert(offsetof(RtShared, mode) == 20);
 static_assert(offsetof(RtShared, processes) == 24);
@@ -81,9 +88,13 @@ int rt_peek_channels();
 // Paces ms of audio against the shared clock with divisor channels of
 // capacity: the shared clock advances by ms / divisor and may run at most
 // RT_AHEAD_LIMIT_MS / divisor ms ahead of real time; the caller sleeps off
-// the excess. 0, or -1 (unreachable record, divisor not positive, a key
-// outside 0..9 or other than the process's first).
+// the excess. Both are kept to the nanosecond, so every divisor paces (a
+// share below a millisecond is not lost). 0, or -1 (unreachable record,
+// divisor not positive, a key outside 0..9 or other than the process's
+// first).
 int rt_pace_shared(int ms, int key, int divisor);
+// The same for a duration in microseconds (negative counts as 0).
+int rt_pace_shared_us(int64_t us, int key, int divisor);
 // Paces ms of audio on the caller's own clock: adds ms to *total, advances
 // *clock from max(*clock, now) and sleeps while it is more than
 // RT_AHEAD_LIMIT_MS ahead. 0, or -1 (as rt_pace_shared, null pointers).
@@ -91,10 +102,13 @@ int rt_pace(int ms, int key, int* total, RtClock* clock);
 // With reset, sets the clock to now; otherwise sleeps until the clock, or
 // sets it to now when it lies in the past.
 void rt_wait_until(RtClock* clock, int reset);
-// Advances the clock by ms / ratio (cut toward zero). A ratio that is not
-// positive counts as 1.
+// Advances the clock by ms / ratio, kept to the nanosecond. A ratio that is
+// not positive counts as 1.
 void rt_clock_add(RtClock* clock, int ms, double ratio);
-// Sets the clock to the current time: 0, or -1 for a null clock.
+// The same for a duration in microseconds.
+void rt_clock_add_us(RtClock* clock, int64_t us, double ratio);
+// Sets the clock to the current time (to the microsecond): 0, or -1 for a
+// null clock.
 int rt_now(RtClock* clock);
 // Sleeps ms milliseconds (nothing for ms <= 0).
 void rt_sleep_ms(int ms);

@@ -112,4 +112,37 @@ TEST_F(PacingTest, RateMode3RefusesBlocksBeyondTheChannelLimitAndSaysSo) {
   rt_remove_channel();
 }
 
+// Block durations are kept to the microsecond: in whole milliseconds a
+// block of a few samples would count nothing and an 11025 Hz block lose a
+// tenth of its time.
+TEST(AudioBlockTest, DurationsAreExactToTheMicrosecond) {
+  const struct {
+    int length, block_size, rate;
+    int64_t us;
+  } cases[] = {
+      {1, 1, 8000, 125},          {2, 2, 8000, 125},     {100, 2, 11025, 4535},
+      {4000, 2, 8000, 250000},    {441, 1, 44100, 10000}, {0, 2, 8000, 0},
+      {-5, 2, 8000, 0},           {100, 0, 8000, 0},      {100, 2, 0, 0},
+      {2147483647, 1, 1001, 2145338308691},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(audio_block_us(c.length, c.block_size, c.rate), c.us)
+        << c.length << " bytes of " << c.block_size << " at " << c.rate;
+  }
+}
+
+// A capacity above 1000 still paces in rate mode 0: a capacity's worth of
+// 20 ms blocks holds the channel back by about 20 ms.
+TEST_F(PacingTest, LargeCapacitiesStillPace) {
+  ASSERT_EQ(rt_set_mode(RT_MODE_SHARED), 0);
+  for (int capacity : {1024, 4000}) {
+    AudioPacing pacing{};
+    RtClock clock{};
+    audio_pacing_init(&pacing, &clock, capacity);
+    const auto start = Clock::now();
+    for (int i = 0; i < capacity; ++i) ASSERT_EQ(audio_pace_block(&pacing, &clock, IAD_DATA_AUDIO, 20000), 1);
+    EXPECT_GE(ms_since(start), 10) << "capacity " << capacity;
+  }
+}
+
 }  // namespace

@@ -30,6 +30,10 @@ int64_t MsBetween(const RtClock& later, const RtClock& earlier) {
   return (static_cast<int64_t>(later.sec) - earlier.sec) * 1000 + later.ms - earlier.ms;
 }
 
+int64_t NsBetween(const RtClock& later, const RtClock& earlier) {
+  return MsBetween(later, earlier) * 1000000 + static_cast<int64_t>(later.ns) - earlier.ns;
+}
+
 RtClock Now() {
   RtClock c{};
   rt_now(&c);
@@ -251,6 +255,60 @@ TEST_F(RateControlTest, SharedPacingAdvancesTheClockAcrossProcesses) {
   EXPECT_EQ(rt_detach(), 0);
 }
 
+// One block's charge of the shared clock keeps its fraction of a
+// millisecond at every capacity: a whole-millisecond charge would cap the
+// capacity (128 paced like 142.9) and charge nothing from 1001 on.
+TEST_F(RateControlTest, SharedChargeOfOneBlockIsExactAtEveryCapacity) {
+  constexpr int64_t kBlockUs = 20000;
+  const struct {
+    int capacity;
+    int64_t charge_ns;
+  } cases[] = {{1, 20000000}, {128, 156250}, {999, 20020}, {1000, 20000}, {1024, 19531}, {4000, 5000}};
+  ASSERT_EQ(rt_attach(), 1);
+  for (const auto& c : cases) {
+    // With the clock well ahead of real time the charge is all that moves
+    // it; a stall that lets real time overtake it restarts it from now, so
+    // the measure is taken again.
+    int64_t moved = -1;
+    for (int attempt = 0; attempt < 3 && moved != c.charge_ns; ++attempt) {
+      ASSERT_EQ(rt_pace_shared_us(50000, 0, 1), 0);
+      const RtClock before = Record().clock;
+      ASSERT_EQ(rt_pace_shared_us(kBlockUs, 0, c.capacity), 0);
+      moved = NsBetween(Record().clock, before);
+    }
+    EXPECT_EQ(moved, c.charge_ns) << "capacity " << c.capacity;
+  }
+  EXPECT_EQ(rt_detach(), 0);
+}
+
+// A capacity's worth of 20 ms blocks adds about 20 ms to the produced time
+// and to the shared clock at every capacity, large ones included, and the
+// caller is held back by about that much real time.
+TEST_F(RateControlTest, EveryCapacityPacesItsShareOfTheBlocks) {
+  constexpr int kBlockMs = 20;
+  ASSERT_EQ(rt_attach(), 1);
+  int64_t charged_ns = 0;
+  // Largest first: the clock's lead stays small for the small limits.
+  for (int capacity : {4000, 1024, 1000, 256, 128, 16, 1}) {
+    const RtClock before = Record().clock;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < capacity; ++i) ASSERT_EQ(rt_pace_shared(kBlockMs, 0, capacity), 0);
+    const int64_t elapsed_ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const RtShared record = Record();
+    const int64_t charge_ns = static_cast<int64_t>(capacity) * (kBlockMs * int64_t{1000000} / capacity);
+    charged_ns += charge_ns;
+    EXPECT_EQ(record.produced_ms, charged_ns / 1000000) << "capacity " << capacity;
+    // The clock never moves by less than the charges (it may jump to now).
+    EXPECT_GE(NsBetween(record.clock, before), charge_ns) << "capacity " << capacity;
+    // Capacities of 1000 and more allow a lead of at most 4 ms: most of the
+    // 20 ms is waited for in real time.
+    if (capacity >= 1000) {
+      EXPECT_GE(elapsed_ms, 10) << "capacity " << capacity;
+    }
+  }
+  EXPECT_EQ(rt_detach(), 0);
+}
+
 TEST_F(RateControlTest, PacingRefusesOtherKeysAndBadDivisors) {
   // Key 0 is the one every test of this program paces with.
   OtherProcess other({rt_attach, [] { return rt_pace_shared(40, 0, 1); }, [] { return rt_pace_shared(40, 5, 1); },
@@ -376,14 +434,34 @@ TEST(RateClockTest, ClockAddCarriesAndGuardsTheRatio) {
       {100, 300, std::nan(""), 0, 400},
   };
   for (const auto& c : cases) {
-    RtClock clock{1000, c.ms, {}};
+    RtClock clock{1000, c.ms, 0, 0};
     rt_clock_add(&clock, c.add, c.ratio);
     EXPECT_EQ(clock.sec, 1000 + c.sec_delta) << c.ms << " + " << c.add << " / " << c.ratio;
     EXPECT_EQ(clock.ms, c.result_ms) << c.ms << " + " << c.add << " / " << c.ratio;
   }
-  RtClock clock{1000, 0, {}};
+  RtClock clock{1000, 0, 0, 0};
   rt_clock_add(&clock, 1000, 1e-300);  // bounded, no overflow
   rt_clock_add(nullptr, 10, 1.0);
+}
+
+TEST(RateClockTest, ClockAddKeepsFractionsOfAMillisecond) {
+  RtClock clock{1000, 0, 0, 0};
+  for (int i = 0; i < 1000; ++i) rt_clock_add(&clock, 1, 4.0);  // 250 us each
+  EXPECT_EQ(clock.sec, 1000);
+  EXPECT_EQ(clock.ms, 250);
+  EXPECT_EQ(clock.ns, 0u);
+  for (int i = 0; i < 8; ++i) rt_clock_add_us(&clock, 125, 1.0);
+  EXPECT_EQ(clock.ms, 251);
+  rt_clock_add_us(&clock, 750, 2.0);  // 375 us
+  EXPECT_EQ(clock.ms, 251);
+  EXPECT_EQ(clock.ns, 375000u);
+  rt_clock_add_us(&clock, -1000, 1.0);  // back over the millisecond
+  EXPECT_EQ(clock.ms, 250);
+  EXPECT_EQ(clock.ns, 375000u);
+  clock.ns = 4000000;  // out of range in a record: taken modulo 1 ms
+  rt_clock_add_us(&clock, 0, 1.0);
+  EXPECT_EQ(clock.ms, 250);
+  EXPECT_EQ(clock.ns, 0u);
 }
 
 TEST(RateClockTest, NowAndSleep) {
