@@ -1,88 +1,142 @@
 #include "base/dispatch.h"
 
 #include <poll.h>
+#include <sys/epoll.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
 // Readiness that select() would report for each kind of interest.
-constexpr short kReadReady = POLLIN | POLLRDNORM | POLLRDBAND | POLLHUP | POLLERR;
-constexpr short kWriteReady = POLLOUT | POLLWRNORM | POLLWRBAND | POLLERR;
-constexpr short kExceptReady = POLLPRI;
+constexpr uint32_t kReadReady = EPOLLIN | EPOLLRDNORM | EPOLLRDBAND | EPOLLHUP | EPOLLERR;
+constexpr uint32_t kWriteReady = EPOLLOUT | EPOLLWRNORM | EPOLLWRBAND | EPOLLERR;
+constexpr uint32_t kExceptReady = EPOLLPRI;
+constexpr uint32_t kHangUp = EPOLLHUP | EPOLLERR;
 
-// True when fd reports an error or a hang-up right now.
-bool HungUp(int fd) {
-  pollfd p{fd, 0, 0};
-  return poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLHUP)) != 0;
-}
+// Events taken from the kernel in one wait; more ready descriptors are
+// served by the next waits (level-triggered, so none is lost, and the
+// kernel hands them out in turn).
+constexpr int kMaxEvents = 512;
 
 }  // namespace
 
+CDispatch::CDispatch() : m_epoll(epoll_create1(EPOLL_CLOEXEC)) {}
+
+CDispatch::~CDispatch() {
+  if (m_epoll >= 0) close(m_epoll);
+}
+
 int CDispatch::AsyncSelect(int fd, CSelectNotif* target, long events) {
   if (fd < 0 || target == nullptr) return -1;
-  if (!Registered(fd)) m_registrations.push_back({{target, fd}, m_nextSerial++});
+  if (static_cast<size_t>(fd) >= m_slots.size()) m_slots.resize(static_cast<size_t>(fd) + 1);
+  Slot& slot = m_slots[fd];
+  if (slot.target == nullptr) {
+    slot.target = target;
+    slot.serial = m_nextSerial++;
+  }
 
   unsigned interest = 0;
   if (events & (FD_READ | FD_ACCEPT)) interest |= kRead;
   if (events & (FD_WRITE | FD_CONNECT)) interest |= kWrite;
   if (events & FD_CLOSE) interest |= kExcept;
-  if (interest != 0) {
-    m_interest[fd] = interest;
-  } else {
-    m_interest.erase(fd);
-  }
+  slot.interest = interest;
+  Watch(fd, slot);
   return 0;
+}
+
+void CDispatch::Watch(int fd, Slot& slot) {
+  if (slot.interest == 0) {
+    Unwatch(fd, slot);
+    return;
+  }
+  if (slot.alwaysReady) return;
+  if (m_epoll < 0) m_epoll = epoll_create1(EPOLL_CLOEXEC);  // none could be made at construction
+  if (m_epoll < 0) return;
+
+  epoll_event ev{};
+  if (slot.interest & kRead) ev.events |= EPOLLIN;
+  if (slot.interest & kWrite) ev.events |= EPOLLOUT;
+  if (slot.interest & kExcept) ev.events |= EPOLLPRI;
+  ev.data.fd = fd;
+  // The kernel drops a descriptor from the list when it is closed: a
+  // watched slot may have to be added again, an unwatched one modified.
+  if (slot.watched && epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &ev) == 0) return;
+  if (epoll_ctl(m_epoll, EPOLL_CTL_ADD, fd, &ev) == 0 ||
+      (errno == EEXIST && epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &ev) == 0)) {
+    slot.watched = true;
+    return;
+  }
+  slot.watched = false;
+  if (errno == EPERM) {
+    // Regular files (and devices without readiness) cannot be watched;
+    // select() reports them always ready, and so does this dispatcher.
+    slot.alwaysReady = true;
+    m_alwaysReady.push_back(fd);
+  }
+}
+
+void CDispatch::Unwatch(int fd, Slot& slot) {
+  if (slot.watched && m_epoll >= 0) epoll_ctl(m_epoll, EPOLL_CTL_DEL, fd, nullptr);
+  slot.watched = false;
 }
 
 bool CDispatch::GetEvent(int ms) {
   m_ready.clear();
-  std::vector<pollfd> fds;
-  fds.reserve(m_interest.size());
-  for (const auto& [fd, interest] : m_interest) {
-    short events = 0;
-    if (interest & kRead) events |= POLLIN;
-    if (interest & kWrite) events |= POLLOUT;
-    if (interest & kExcept) events |= POLLPRI;
-    fds.push_back({fd, events, 0});
-  }
-  if (poll(fds.data(), fds.size(), ms < 0 ? 0 : ms) <= 0) return false;
+  bool alwaysReady = false;
+  for (int fd : m_alwaysReady) alwaysReady = alwaysReady || (m_slots[fd].interest & (kRead | kWrite)) != 0;
+  const int timeout = alwaysReady || ms < 0 ? 0 : ms;
 
-  for (const pollfd& p : fds) {
-    const unsigned interest = m_interest[p.fd];
-    unsigned ready = 0;
-    if ((interest & kRead) && (p.revents & kReadReady)) ready |= kRead;
-    if ((interest & kWrite) && (p.revents & kWriteReady)) ready |= kWrite;
-    if ((interest & kExcept) && (p.revents & kExceptReady)) ready |= kExcept;
-    if (ready != 0) m_ready[p.fd] = ready;
+  epoll_event events[kMaxEvents];
+  int count = 0;
+  if (m_epoll >= 0) {
+    count = epoll_wait(m_epoll, events, kMaxEvents, timeout);
+  } else {
+    count = poll(nullptr, 0, timeout);  // nothing can be watched: only wait
   }
+  if (count < 0 && !alwaysReady) return false;
+
+  for (int i = 0; i < count; ++i) {
+    const int fd = events[i].data.fd;
+    const Slot* slot = Registered(fd);
+    if (slot == nullptr) continue;
+    const uint32_t revents = events[i].events;
+    unsigned kinds = 0;
+    if ((slot->interest & kRead) && (revents & kReadReady)) kinds |= kRead;
+    if ((slot->interest & kWrite) && (revents & kWriteReady)) kinds |= kWrite;
+    if ((slot->interest & kExcept) && (revents & kExceptReady)) kinds |= kExcept;
+    if (kinds != 0) m_ready.push_back({slot->serial, fd, kinds, (revents & kHangUp) != 0});
+  }
+  for (int fd : m_alwaysReady) {
+    const unsigned kinds = m_slots[fd].interest & (kRead | kWrite);
+    if (kinds != 0) m_ready.push_back({m_slots[fd].serial, fd, kinds, false});
+  }
+  std::sort(m_ready.begin(), m_ready.end(), [](const Ready& a, const Ready& b) { return a.serial < b.serial; });
   return !m_ready.empty();
 }
 
 void CDispatch::ProcessEvent() {
-  // The walk covers the registrations that exist now; each is looked up
-  // again before every callback since callbacks may change the list.
-  std::vector<uint64_t> serials;
-  serials.reserve(m_registrations.size());
-  for (const Registration& r : m_registrations) serials.push_back(r.serial);
-  const std::map<int, unsigned> ready = m_ready;
-
-  for (uint64_t serial : serials) {
-    const Registration* r = FindBySerial(serial);
-    if (r == nullptr) continue;
-    const int fd = r->info.fd;
-    const auto it = ready.find(fd);
-    if (it == ready.end()) continue;
-
-    if (it->second & kRead) {
-      if (HungUp(fd)) {
-        r->info.target->OnFdClose(fd);
+  // Only the descriptors found ready are visited. Before every callback the
+  // registration is looked up again: an earlier callback may have removed
+  // it, or removed it and registered the descriptor anew (a new serial).
+  const std::vector<Ready> ready = m_ready;
+  for (const Ready& r : ready) {
+    auto current = [&]() -> Slot* {
+      Slot* slot = Registered(r.fd);
+      return slot != nullptr && slot->serial == r.serial ? slot : nullptr;
+    };
+    Slot* slot = current();
+    if (slot == nullptr) continue;
+    if (r.kinds & kRead) {
+      if (r.hungUp) {
+        slot->target->OnFdClose(r.fd);
       } else {
-        r->info.target->OnFdRead(fd);
+        slot->target->OnFdRead(r.fd);
       }
     }
-    if ((it->second & kWrite) && (r = FindBySerial(serial)) != nullptr) r->info.target->OnFdWrite(fd);
-    if ((it->second & kExcept) && (r = FindBySerial(serial)) != nullptr) r->info.target->OnFdExcept(fd);
+    if ((r.kinds & kWrite) && (slot = current()) != nullptr) slot->target->OnFdWrite(r.fd);
+    if ((r.kinds & kExcept) && (slot = current()) != nullptr) slot->target->OnFdExcept(r.fd);
   }
 }
 
@@ -93,21 +147,24 @@ bool CDispatch::GetandProcess(int ms) {
 }
 
 void CDispatch::RemoveDispatch(int fd) {
-  m_interest.erase(fd);
-  m_ready.erase(fd);
-  std::erase_if(m_registrations, [fd](const Registration& r) { return r.info.fd == fd; });
+  Slot* slot = Registered(fd);
+  if (slot == nullptr) return;
+  Unwatch(fd, *slot);
+  if (slot->alwaysReady) std::erase(m_alwaysReady, fd);
+  *slot = Slot{};
 }
 
-void CDispatch::ClearInfo() { m_interest.clear(); }
-
-const CDispatch::Registration* CDispatch::FindBySerial(uint64_t serial) const {
-  // Serials grow along the list, so a binary search finds them.
-  const auto it = std::lower_bound(m_registrations.begin(), m_registrations.end(), serial,
-                                   [](const Registration& r, uint64_t s) { return r.serial < s; });
-  return (it != m_registrations.end() && it->serial == serial) ? &*it : nullptr;
+void CDispatch::ClearInfo() {
+  for (size_t fd = 0; fd < m_slots.size(); ++fd) {
+    Slot& slot = m_slots[fd];
+    if (slot.target == nullptr) continue;
+    slot.interest = 0;
+    Unwatch(static_cast<int>(fd), slot);
+  }
 }
 
-bool CDispatch::Registered(int fd) const {
-  return std::any_of(m_registrations.begin(), m_registrations.end(),
-                     [fd](const Registration& r) { return r.info.fd == fd; });
+CDispatch::Slot* CDispatch::Registered(int fd) {
+  if (fd < 0 || static_cast<size_t>(fd) >= m_slots.size()) return nullptr;
+  Slot& slot = m_slots[fd];
+  return slot.target != nullptr ? &slot : nullptr;
 }

@@ -4,11 +4,12 @@
 // Objects register a descriptor with a CSelectNotif callback object and the
 // kinds of readiness they want (the event bits below); GetEvent waits for
 // readiness and ProcessEvent calls the callbacks. The wait is built on
-// poll(), so descriptors of any number can be registered.
+// epoll: the kernel keeps the registered set, so a wait costs in proportion
+// to the descriptors that are ready, not to those registered, and
+// descriptors of any number can be registered.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 // Event bits of AsyncSelect (the values of the Windows socket library's
@@ -51,8 +52,8 @@ struct CStockInfo {
 
 class CDispatch {
  public:
-  CDispatch() = default;
-  ~CDispatch() = default;
+  CDispatch();
+  ~CDispatch();
 
   CDispatch(const CDispatch&) = delete;
   CDispatch& operator=(const CDispatch&) = delete;
@@ -66,9 +67,9 @@ class CDispatch {
   // Waits up to ms milliseconds (0 polls) for readiness of a registered
   // descriptor; true when at least one is ready.
   bool GetEvent(int ms);
-  // Calls the callbacks for the readiness found by the last wait, walking
-  // the registrations in the order they were made. Callbacks may add and
-  // remove registrations (their own included): a removed one is not visited
+  // Calls the callbacks for the readiness found by the last wait, in the
+  // order the registrations were made. Callbacks may add and remove
+  // registrations (their own included): a removed one is not visited
   // afterwards, an added one only from the next walk on.
   void ProcessEvent();
   // GetEvent(ms), then ProcessEvent() when something is ready; true when
@@ -93,17 +94,31 @@ class CDispatch {
   // Interest and readiness kinds, one bit each.
   enum : unsigned { kRead = 1, kWrite = 2, kExcept = 4 };
 
-  struct Registration {
-    CStockInfo info;
-    uint64_t serial;  // tells a registration apart from a later one of the same fd
+  // The registration of one descriptor (indexed by the descriptor).
+  struct Slot {
+    CSelectNotif* target = nullptr;  // null: not registered
+    uint64_t serial = 0;             // registration order; tells a registration from a later one of the same fd
+    unsigned interest = 0;
+    bool watched = false;            // in the kernel's interest list
+    bool alwaysReady = false;        // a file the kernel cannot watch (a regular file): always ready
+  };
+  // One descriptor found ready by the last wait.
+  struct Ready {
+    uint64_t serial;
+    int fd;
+    unsigned kinds;
+    bool hungUp;  // error or hang-up reported with it
   };
 
-  const Registration* FindBySerial(uint64_t serial) const;
-  bool Registered(int fd) const;
+  Slot* Registered(int fd);
+  // Brings the kernel's interest list in line with the slot's interest.
+  void Watch(int fd, Slot& slot);
+  void Unwatch(int fd, Slot& slot);
 
-  std::vector<Registration> m_registrations;
-  std::map<int, unsigned> m_interest;  // fd -> kRead | kWrite | kExcept
-  std::map<int, unsigned> m_ready;     // filled by the last wait
+  int m_epoll = -1;
+  std::vector<Slot> m_slots;
+  std::vector<int> m_alwaysReady;  // registered descriptors with alwaysReady set
+  std::vector<Ready> m_ready;      // filled by the last wait, in registration order
   uint64_t m_nextSerial = 1;
   int m_refCount = 0;
 };

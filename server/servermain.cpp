@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "global/syc/rtshared.h"
+#include "server/fdlimit.h"
 #include "server/serveroptions.h"
 #include "server/terminal.h"
 #include "server/vodraserver.h"
@@ -19,6 +20,11 @@ int RunServerProgram(int argc, char** argv) {
     if (options.mtrace) mtrace();
     // The status console needs a terminal on standard input.
     if (!ConsoleTerminal::IsTerminal()) options.console = false;
+
+    const DescriptorBudget budget = RaiseDescriptorLimit();
+    std::printf("Descriptor limit %llu: about %llu client connections\n",
+                static_cast<unsigned long long>(budget.limit), static_cast<unsigned long long>(budget.connections));
+    std::fflush(stdout);
 
     auto server = std::make_unique<CVodraServer>(options, ServerConfig::FromConfigFile());
     server->SetRateMode(rt_get_mode());

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,16 +204,31 @@ TEST_F(DispatchTest, CallbackMayDestroyItsOwnSocket) {
   EXPECT_EQ(owned, nullptr);
 }
 
-TEST_F(DispatchTest, DescriptorsAbove1023AreServed) {
-  rlimit limit{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
-  constexpr int kHighFd = 1500;
-  if (limit.rlim_cur <= kHighFd) {
-    rlimit raised = limit;
-    raised.rlim_cur = std::min<rlim_t>(limit.rlim_max, 2048);
-    if (raised.rlim_cur <= kHighFd) GTEST_SKIP() << "descriptor limit too low";
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &raised), 0);
+// Raises the descriptor soft limit to at least needed (within the hard
+// limit) for the scope of a test.
+class DescriptorLimit {
+ public:
+  explicit DescriptorLimit(rlim_t needed) {
+    m_ok = getrlimit(RLIMIT_NOFILE, &m_saved) == 0;
+    if (!m_ok || m_saved.rlim_cur >= needed) return;
+    rlimit raised = m_saved;
+    raised.rlim_cur = std::min(m_saved.rlim_max, needed);
+    m_ok = raised.rlim_cur >= needed && setrlimit(RLIMIT_NOFILE, &raised) == 0;
   }
+  ~DescriptorLimit() { setrlimit(RLIMIT_NOFILE, &m_saved); }
+  DescriptorLimit(const DescriptorLimit&) = delete;
+  DescriptorLimit& operator=(const DescriptorLimit&) = delete;
+  bool ok() const { return m_ok; }
+
+ private:
+  rlimit m_saved{};
+  bool m_ok = false;
+};
+
+TEST_F(DispatchTest, DescriptorsAbove1023AreServed) {
+  constexpr int kHighFd = 1500;
+  DescriptorLimit limit(2048);
+  if (!limit.ok()) GTEST_SKIP() << "descriptor limit too low";
   SocketPair p;
   ASSERT_EQ(dup2(p.fd[0], kHighFd), kHighFd);
   ASSERT_EQ(dispatch.AsyncSelect(kHighFd, &target, FD_READ), 0);
@@ -221,7 +237,81 @@ TEST_F(DispatchTest, DescriptorsAbove1023AreServed) {
   EXPECT_EQ(log, (std::vector<std::string>{Fd("R", kHighFd)}));
   dispatch.RemoveDispatch(kHighFd);
   close(kHighFd);
-  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// 1500 idle connections and one active: only the active one is called, at
+// every wait, and a connection that closes is dropped by its own callback
+// without disturbing the others.
+TEST_F(DispatchTest, ManyIdleConnectionsOneActive) {
+  constexpr int kConnections = 1500;
+  DescriptorLimit limit(2 * kConnections + 64);
+  if (!limit.ok()) GTEST_SKIP() << "descriptor limit too low";
+  std::vector<std::unique_ptr<SocketPair>> pairs;
+  for (int i = 0; i < kConnections; ++i) {
+    pairs.push_back(std::make_unique<SocketPair>());
+    ASSERT_EQ(dispatch.AsyncSelect(pairs.back()->fd[0], &target, FD_READ | FD_CLOSE), 0);
+  }
+  SocketPair& active = *pairs[kConnections / 2];
+  SocketPair& closing = *pairs[kConnections - 1];
+  ASSERT_GE(closing.fd[0], 1024);
+
+  for (int round = 0; round < 3; ++round) {
+    log.clear();
+    active.Write(1);
+    EXPECT_TRUE(dispatch.GetandProcess(1000));
+    EXPECT_EQ(log, (std::vector<std::string>{Fd("R", active.fd[0])}));
+    char c;
+    ASSERT_EQ(read(active.fd[0], &c, 1), 1);
+  }
+  log.clear();
+  EXPECT_FALSE(dispatch.GetandProcess(0)) << "all idle again";
+
+  // The closing connection's peer leaves; its callback drops it.
+  const int closed_fd = closing.fd[0];
+  target.action = [&](int fd) {
+    if (fd == closed_fd) {
+      dispatch.RemoveDispatch(fd);
+      closing.CloseEnd(0);
+    }
+  };
+  closing.CloseEnd(1);
+  active.Write(1);
+  EXPECT_TRUE(dispatch.GetandProcess(1000));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("R", active.fd[0]), Fd("C", closed_fd)}));
+  log.clear();
+  char byte;
+  ASSERT_EQ(read(active.fd[0], &byte, 1), 1);
+  EXPECT_FALSE(dispatch.GetandProcess(0)) << "the closed connection is gone";
+
+  // Its descriptor number comes back for a new connection, registered anew.
+  SocketPair reused;
+  ASSERT_EQ(reused.fd[0], closed_fd);
+  std::vector<std::string> other_log;
+  Recorder other(&other_log);
+  ASSERT_EQ(dispatch.AsyncSelect(reused.fd[0], &other, FD_READ), 0);
+  reused.Write(1);
+  EXPECT_TRUE(dispatch.GetandProcess(1000));
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(other_log, (std::vector<std::string>{Fd("R", closed_fd)}));
+  dispatch.RemoveDispatch(reused.fd[0]);
+}
+
+// A regular file cannot be waited for; like select(), the dispatcher
+// reports it ready at once.
+TEST_F(DispatchTest, RegularFileIsAlwaysReady) {
+  char path[] = "/tmp/kvx_dispatch_XXXXXX";
+  const int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  unlink(path);
+  ASSERT_EQ(dispatch.AsyncSelect(fd, &target, FD_READ), 0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(dispatch.GetandProcess(2000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("R", fd)}));
+  ASSERT_EQ(dispatch.AsyncSelect(fd, &target, 0), 0);
+  EXPECT_FALSE(dispatch.GetandProcess(0)) << "silenced";
+  dispatch.RemoveDispatch(fd);
+  close(fd);
 }
 
 TEST_F(DispatchTest, RefusesBadRegistrations) {
