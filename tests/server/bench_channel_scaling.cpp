@@ -1,0 +1,431 @@
+// Channel scaling of the server (a program, not a test): N channels of the
+// tone test server (korvex_bench) each keep one text of 2 s of audio in
+// flight, for a warm-up and then a measured window. For each N it prints
+//   - audio seconds per wall second and per server CPU second,
+//   - each channel's real-time ratio over the window (min, median, max),
+//   - the first-audio latency of the texts begun in the window (p50, p99),
+//   - the server's CPU (whole process, and its main thread, which runs the
+//     event loop), threads, resident memory and descriptors.
+//
+//   server_scaling_bench [options] N...
+//     --pacing on|off   on (default): capacity N, so that each channel may run
+//                       at real time; off: capacity 999 (no pacing)
+//     --capacity C      the pacing capacity, whatever N is
+//     --seconds T       the measured window (default 20)
+//     --warmup T        seconds before the window (default 3)
+//     --server PATH     the server program (default: this build's korvex_bench)
+//
+// Each channel is a thread of this program with its own request connection
+// and notification listener; it answers the server's free-space questions
+// like the client library does (running, 16000 bytes free).
+#include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/byteio.h"
+#include "client/wirerecords.h"
+#include "raw_client.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
+
+using namespace server_test;
+using namespace kvx::wire;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kRate = 8000;
+constexpr double kBytesPerSecond = 2.0 * kRate;
+constexpr int kTextChars = 100;  // 2 s of tone
+constexpr int kStepTimeoutMs = 60000;
+constexpr int kPollMs = 500;
+constexpr int kConcurrentOpens = 32;
+constexpr size_t kChannelStack = 256 * 1024;
+
+struct Options {
+  bool pacing = true;
+  int capacity = 0;  // 0: from the pacing switch
+  double seconds = 20;
+  double warmup = 3;
+  std::string server = KVX_BENCH_SERVER;
+  std::vector<int> counts;
+};
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// --------------------------------------------------------------- the server
+
+// CPU seconds (user + system) of /proc/<pid>/stat or /proc/<pid>/task/<tid>/stat.
+double CpuSeconds(const std::string& statPath) {
+  std::ifstream in(statPath);
+  std::string line;
+  if (!std::getline(in, line)) return 0;
+  const size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(line.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  // Fields from the state (3rd) on: utime is the 14th, stime the 15th.
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
+    if (i == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+long StatusValue(pid_t pid, const char* key) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  const size_t n = std::strlen(key);
+  while (std::getline(status, line)) {
+    if (line.compare(0, n, key) == 0) return std::strtol(line.c_str() + n, nullptr, 10);
+  }
+  return -1;
+}
+
+struct ServerSample {
+  double cpu = 0;      // whole process
+  double loopCpu = 0;  // main thread
+};
+
+ServerSample SampleServer(pid_t pid) {
+  const std::string base = "/proc/" + std::to_string(pid);
+  return {CpuSeconds(base + "/stat"), CpuSeconds(base + "/task/" + std::to_string(pid) + "/stat")};
+}
+
+// -------------------------------------------------------------- a channel
+
+// The client end of one channel: its request connection and the
+// notification connection the server makes back to it.
+class ChannelClient {
+ public:
+  ChannelClient() {
+    m_listen = socket(AF_INET, SOCK_STREAM, 0);
+    m_port = BindLoopback(m_listen);
+    listen(m_listen, 1);
+  }
+  ~ChannelClient() {
+    if (m_notify >= 0) close(m_notify);
+    if (m_listen >= 0) close(m_listen);
+  }
+  ChannelClient(const ChannelClient&) = delete;
+  ChannelClient& operator=(const ChannelClient&) = delete;
+
+  // Opens the channel on the tone voice; false on any refusal.
+  bool Open(int serverPort) {
+    m_request = std::make_unique<RawClient>(serverPort);
+    if (!m_request->connected()) return false;
+    std::string open(kOpenParamSize, '\0');
+    EncodeOpenParam(MakeOpenParam("tone", 0, 0), reinterpret_cast<unsigned char*>(open.data()));
+    if (!m_request->Send(Request(WP_NOTIFYPORT, {}, static_cast<uint32_t>(m_port))) ||
+        m_request->ReadBare(kStepTimeoutMs) != 1) {
+      return false;
+    }
+    if (!m_request->Send(Request(WP_OPEN, {open}, 1)) || m_request->ReadBare(kStepTimeoutMs) != 1) return false;
+    pollfd p{m_listen, POLLIN, 0};
+    if (poll(&p, 1, kStepTimeoutMs) <= 0) return false;
+    m_notify = accept(m_listen, nullptr, nullptr);
+    if (m_notify < 0) return false;
+    // The engine has started when the server reports status 1.
+    for (;;) {
+      const Frame f = Next(kStepTimeoutMs);
+      if (!f.ok) return false;
+      if (f.id == WPN_STATUS) return f.lparam == 1;
+    }
+  }
+
+  bool Say(const std::string& text) {
+    const std::string item = text + std::string(1, '\0');
+    return m_request->Send(Request(WP_SAYTEXT, {item}, 0, static_cast<uint32_t>(item.size()))) &&
+           m_request->ReadBare(kStepTimeoutMs).has_value();
+  }
+
+  struct Frame {
+    bool ok = false;       // false: time-out, error or end of the connection
+    bool timedOut = false;
+    uint32_t id = 0;
+    uint32_t kind = 0;
+    uint32_t dataLength = 0;
+    int32_t lparam = 0;
+  };
+
+  // The next notification, answered when the server waits for an answer.
+  Frame Next(int timeoutMs) {
+    Frame f;
+    unsigned char head[kInHeaderSize];
+    pollfd p{m_notify, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) == 0) {
+      f.timedOut = true;
+      return f;
+    }
+    if (!ReceiveExactly(m_notify, head, sizeof head, kStepTimeoutMs)) return f;
+    const uint32_t total = kvx::get_le32(head + kInTotal);
+    if (total < kInBaseSize || total > kMaxInFrameTotal) return f;
+    m_body.resize(total - kInHeaderSize);
+    if (!ReceiveExactly(m_notify, m_body.data(), m_body.size(), kStepTimeoutMs)) return f;
+    f.id = kvx::get_le32(head + kInId);
+    f.kind = kvx::get_le32(head + kInValue);
+    f.dataLength = total - kInBaseSize;
+    f.lparam = kvx::get_le32s(head + kInLparam);
+    if ((kvx::get_le32(head + kInFlags) & 3) == 0 && !Answer(f.id)) return f;
+    f.ok = true;
+    return f;
+  }
+
+ private:
+  bool Answer(uint32_t id) {
+    uint32_t value = 0;
+    if (id == WPN_FREESPACESTATUS) value = (kFlowRunning << 24) | kDefaultFreeSpace;
+    if (id == WPN_FREESPACE) value = kDefaultFreeSpace;
+    if (id == WPN_GETSTATUS) value = kFlowRunning;
+    unsigned char answer[4];
+    kvx::put_le32(answer, value);
+    return send(m_notify, answer, sizeof answer, MSG_NOSIGNAL) == sizeof answer;
+  }
+
+  int m_listen = -1;
+  int m_port = 0;
+  int m_notify = -1;
+  std::unique_ptr<RawClient> m_request;
+  std::vector<unsigned char> m_body;
+};
+
+// ------------------------------------------------------------------ a run
+
+struct Shared {
+  int serverPort = 0;
+  std::counting_semaphore<kConcurrentOpens> openGate{kConcurrentOpens};
+  std::atomic<int> opened{0};
+  std::atomic<int> failed{0};
+  std::atomic<bool> stop{false};
+  std::atomic<int64_t> windowStart{0};  // steady-clock ticks; 0 before the window
+  std::atomic<int64_t> windowEnd{0};
+};
+
+struct ChannelResult {
+  std::atomic<uint64_t> bytes{0};
+  // Audio blocks arriving in the window: the time of the first and of the
+  // last, and the bytes of all but the first. Their ratio is the channel's
+  // rate, free of the block granularity (a block holds up to 1 s).
+  std::atomic<int64_t> firstInWindow{0};
+  std::atomic<int64_t> lastInWindow{0};
+  std::atomic<uint64_t> windowBytes{0};
+  std::vector<double> latenciesMs;  // of texts begun in the window; read after the join
+  std::atomic<bool> lost{false};
+};
+
+struct ChannelThread {
+  Shared* shared;
+  ChannelResult* result;
+  pthread_t thread{};
+  bool started = false;
+};
+
+bool InWindow(const Shared& s, Clock::time_point t) {
+  const int64_t start = s.windowStart.load();
+  const int64_t end = s.windowEnd.load();
+  const int64_t at = t.time_since_epoch().count();
+  return start != 0 && at >= start && (end == 0 || at < end);
+}
+
+void* RunChannel(void* arg) {
+  auto* self = static_cast<ChannelThread*>(arg);
+  Shared& s = *self->shared;
+  ChannelResult& r = *self->result;
+  ChannelClient client;
+  s.openGate.acquire();
+  const bool open = client.Open(s.serverPort);
+  s.openGate.release();
+  if (!open) {
+    ++s.failed;
+    return nullptr;
+  }
+  ++s.opened;
+
+  const std::string text(kTextChars, 'a');
+  while (!s.stop.load()) {
+    const Clock::time_point said = Clock::now();
+    if (!client.Say(text)) break;
+    bool first = true;
+    for (;;) {
+      const ChannelClient::Frame f = client.Next(kPollMs);
+      if (s.stop.load()) return nullptr;
+      if (f.timedOut) continue;
+      if (!f.ok) {
+        r.lost = true;
+        return nullptr;
+      }
+      if (f.id == WPN_DATA && f.kind == WPD_AUDIO) {
+        r.bytes += f.dataLength;
+        const Clock::time_point now = Clock::now();
+        if (InWindow(s, now)) {
+          if (r.firstInWindow == 0) {
+            r.firstInWindow = now.time_since_epoch().count();
+          } else {
+            r.windowBytes += f.dataLength;
+            r.lastInWindow = now.time_since_epoch().count();
+          }
+        }
+        if (first && InWindow(s, said)) r.latenciesMs.push_back(Seconds(Clock::now() - said) * 1000);
+        first = false;
+      }
+      if (f.id == WPN_TEXTDONE) break;
+    }
+  }
+  return nullptr;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+bool RunOnce(const Options& o, int channels) {
+  const int capacity = o.capacity > 0 ? o.capacity : (o.pacing ? channels : 999);
+  kvx::test::TempDir dir;
+  dir.write("voix.dsc", "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
+  dir.write("canaux.dsc",
+            "PROCES kvxtone\n"
+            "IN\nmdl wininput\ni/o null\nvox all\n"
+            "SYN\nmdl kvxtone\n"
+            "OUT\nmdl waveout\ni/o null\n");
+  kvx::test::TestMode mode;
+  mode.voice = "tone";
+  mode.samples_per_sec = kRate;
+  mode.command_line = "-v " + dir.file("voix.dsc") + " -c " + dir.file("canaux.dsc") + " -p kvxtone -e null";
+  kvx::test::TestServer server(dir);
+  server.set_capacity(capacity);
+  if (!server.start(o.server, {mode})) {
+    std::fprintf(stderr, "the server did not start:\n%s", server.log().c_str());
+    return false;
+  }
+
+  Shared shared;
+  shared.serverPort = server.port();
+  std::vector<std::unique_ptr<ChannelResult>> results;
+  std::vector<ChannelThread> threads(static_cast<size_t>(channels));
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, kChannelStack);
+  const Clock::time_point begun = Clock::now();
+  for (int i = 0; i < channels; ++i) {
+    results.push_back(std::make_unique<ChannelResult>());
+    threads[i] = {&shared, results.back().get()};
+    threads[i].started = pthread_create(&threads[i].thread, &attr, RunChannel, &threads[i]) == 0;
+    if (!threads[i].started) ++shared.failed;
+  }
+  pthread_attr_destroy(&attr);
+  while (shared.opened + shared.failed < channels) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const double openSeconds = Seconds(Clock::now() - begun);
+
+  std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
+  std::vector<uint64_t> before(results.size());
+  const ServerSample cpuBefore = SampleServer(server.pid());
+  const Clock::time_point start = Clock::now();
+  shared.windowStart = start.time_since_epoch().count();
+  for (size_t i = 0; i < results.size(); ++i) before[i] = results[i]->bytes;
+
+  std::this_thread::sleep_for(std::chrono::duration<double>(o.seconds));
+  const Clock::time_point end = Clock::now();
+  shared.windowEnd = end.time_since_epoch().count();
+  std::vector<double> ratios;
+  double audioSeconds = 0;
+  int lost = 0;
+  for (size_t i = 0; i < results.size(); ++i) {
+    const double audio = static_cast<double>(results[i]->bytes - before[i]) / kBytesPerSecond;
+    audioSeconds += audio;
+    const ChannelResult& r = *results[i];
+    if (r.lost) {
+      ++lost;
+    } else if (threads[i].started) {
+      const double span = Seconds(Clock::duration(r.lastInWindow - r.firstInWindow));
+      ratios.push_back(r.lastInWindow > r.firstInWindow ? static_cast<double>(r.windowBytes) / kBytesPerSecond / span
+                                                        : 0.0);
+    }
+  }
+  const ServerSample cpuAfter = SampleServer(server.pid());
+  const long serverThreads = StatusValue(server.pid(), "Threads:");
+  const long rssKiB = StatusValue(server.pid(), "VmRSS:");
+  const int descriptors = server.open_descriptors();
+
+  shared.stop = true;
+  std::vector<double> latencies;
+  for (size_t i = 0; i < threads.size(); ++i) {
+    if (!threads[i].started) continue;
+    pthread_join(threads[i].thread, nullptr);
+    latencies.insert(latencies.end(), results[i]->latenciesMs.begin(), results[i]->latenciesMs.end());
+  }
+  server.stop();
+
+  const double wall = Seconds(end - start);
+  const double cpu = cpuAfter.cpu - cpuBefore.cpu;
+  std::sort(ratios.begin(), ratios.end());
+  std::printf("%6d %5d %7d %4d | %9.1f %9.1f | %5.2f %5.2f %5.2f | %8.1f %8.1f | %6.2f %6.1f%% | %6ld %7.1f %6d | %5.1f\n",
+              channels, capacity, shared.failed.load(), lost, audioSeconds / wall, cpu > 0 ? audioSeconds / cpu : 0.0,
+              ratios.empty() ? 0.0 : ratios.front(), Percentile(ratios, 0.5), ratios.empty() ? 0.0 : ratios.back(),
+              Percentile(latencies, 0.5), Percentile(latencies, 0.99), cpu / wall,
+              100 * (cpuAfter.loopCpu - cpuBefore.loopCpu) / wall, serverThreads, static_cast<double>(rssKiB) / 1024,
+              descriptors, openSeconds);
+  std::fflush(stdout);
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--pacing" && hasValue) {
+      o.pacing = std::string(argv[++i]) != "off";
+    } else if (a == "--capacity" && hasValue) {
+      o.capacity = std::atoi(argv[++i]);
+    } else if (a == "--seconds" && hasValue) {
+      o.seconds = std::atof(argv[++i]);
+    } else if (a == "--warmup" && hasValue) {
+      o.warmup = std::atof(argv[++i]);
+    } else if (a == "--server" && hasValue) {
+      o.server = argv[++i];
+    } else if (std::atoi(a.c_str()) > 0) {
+      o.counts.push_back(std::atoi(a.c_str()));
+    } else {
+      return false;
+    }
+  }
+  return !o.counts.empty() && o.seconds > 0 && o.warmup >= 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, o)) {
+    std::fprintf(stderr,
+                 "usage: server_scaling_bench [--pacing on|off] [--capacity C] [--seconds T] [--warmup T] "
+                 "[--server PATH] N...\n");
+    return 2;
+  }
+  std::printf("# %s, pacing %s, window %.0f s after %.0f s, one 2 s text in flight per channel\n", o.server.c_str(),
+              o.pacing ? "on" : "off", o.seconds, o.warmup);
+  std::printf("#  chan   cap  failed lost | audio s/s audio/cpu |  min   med   max  | 1st p50  1st p99  | cores  loop  "
+              "| thrds  RSS MiB    fds | open s\n");
+  for (int n : o.counts) {
+    if (!RunOnce(o, n)) return 1;
+  }
+  return 0;
+}
