@@ -63,6 +63,21 @@ std::string ModeFileText(const ModeKeys& keys) {
   return command + info;
 }
 
+TestMode ToneMode(const TempDir& dir, const std::string& voice, int rate, const std::string& engine_log) {
+  dir.write("voix.dsc", "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
+  dir.write("canaux.dsc",
+            "PROCES kvxtone\n"
+            "IN\nmdl wininput\ni/o null\nvox all\n"
+            "SYN\nmdl kvxtone\n"
+            "OUT\nmdl waveout\ni/o null\n");
+  TestMode mode;
+  mode.voice = voice;
+  mode.samples_per_sec = rate;
+  mode.command_line =
+      "-v " + dir.file("voix.dsc") + " -c " + dir.file("canaux.dsc") + " -p kvxtone -e " + engine_log;
+  return mode;
+}
+
 bool TestServer::start(const std::string& program, const std::vector<TestMode>& modes, int port) {
   const std::string data = m_dir.file("Data");
   std::filesystem::create_directories(data);

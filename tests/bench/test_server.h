@@ -34,6 +34,11 @@ struct TestMode {
   std::string mode_file{};   // a ready mode file installed as the voice's; empty: one made of the fields above
 };
 
+// A voice whose channel speaks tones (wininput, kvxtone, waveout at its
+// default rate): writes its voice table and channel description into dir.
+// The engine writes its messages to engine_log ("null": none).
+TestMode ToneMode(const TempDir& dir, const std::string& voice, int rate, const std::string& engine_log);
+
 class TestServer {
  public:
   explicit TestServer(const TempDir& dir) : m_dir(dir) {}

@@ -50,17 +50,7 @@ size_t tone_bytes(const std::string& text) { return kvx::test::tone_bytes(text.s
 class RoadThroughTheServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_.write("voix.dsc", "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
-    dir_.write("canaux.dsc",
-               "PROCES kvxtone\n"
-               "IN\nmdl wininput\ni/o null\nvox all\n"
-               "SYN\nmdl kvxtone\n"
-               "OUT\nmdl waveout\ni/o null\n");
-    kvx::test::TestMode mode;
-    mode.voice = "tone";
-    mode.samples_per_sec = kRate;
-    mode.command_line = "-v " + dir_.file("voix.dsc") + " -c " + dir_.file("canaux.dsc") + " -p kvxtone -e " +
-                        dir_.file("engine.log");
+    const kvx::test::TestMode mode = kvx::test::ToneMode(dir_, "tone", kRate, dir_.file("engine.log"));
     ASSERT_TRUE(server_.start(KVX_BENCH_SERVER, {mode})) << server_.log();
 
     ASSERT_EQ(kvxCreateServerContext(2, server_.port(), "127.0.0.1", &host_), KVX_OK);

@@ -300,16 +300,7 @@ double Percentile(std::vector<double> v, double p) {
 bool RunOnce(const Options& o, int channels) {
   const int capacity = o.capacity > 0 ? o.capacity : (o.pacing ? channels : 999);
   kvx::test::TempDir dir;
-  dir.write("voix.dsc", "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
-  dir.write("canaux.dsc",
-            "PROCES kvxtone\n"
-            "IN\nmdl wininput\ni/o null\nvox all\n"
-            "SYN\nmdl kvxtone\n"
-            "OUT\nmdl waveout\ni/o null\n");
-  kvx::test::TestMode mode;
-  mode.voice = "tone";
-  mode.samples_per_sec = kRate;
-  mode.command_line = "-v " + dir.file("voix.dsc") + " -c " + dir.file("canaux.dsc") + " -p kvxtone -e null";
+  const kvx::test::TestMode mode = kvx::test::ToneMode(dir, "tone", kRate, "null");
   kvx::test::TestServer server(dir);
   server.set_capacity(capacity);
   if (!server.start(o.server, {mode})) {
