@@ -41,6 +41,9 @@ int CDispatch::AsyncSelect(int fd, CSelectNotif* target, long events) {
   if (events & (FD_READ | FD_ACCEPT)) interest |= kRead;
   if (events & (FD_WRITE | FD_CONNECT)) interest |= kWrite;
   if (events & FD_CLOSE) interest |= kExcept;
+  // Connections ask for the same interest again and again: only a change
+  // goes to the kernel.
+  if (interest == slot.interest && (slot.watched || slot.alwaysReady || interest == 0)) return 0;
   slot.interest = interest;
   Watch(fd, slot);
   return 0;
