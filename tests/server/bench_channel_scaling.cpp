@@ -15,6 +15,9 @@
 //     --warmup T        seconds before the window (default 3)
 //     --server PATH     the server program (default: this build's korvex_bench)
 //
+// The channels are opened first (32 at a time; the last column gives how
+// long that took), then they all begin to speak.
+//
 // Each channel is a thread of this program with its own request connection
 // and notification listener; it answers the server's free-space questions
 // like the client library does (running, 16000 bytes free).
@@ -212,6 +215,7 @@ struct Shared {
   std::counting_semaphore<kConcurrentOpens> openGate{kConcurrentOpens};
   std::atomic<int> opened{0};
   std::atomic<int> failed{0};
+  std::atomic<bool> go{false};  // every channel is open (or failed): texts begin
   std::atomic<bool> stop{false};
   std::atomic<int64_t> windowStart{0};  // steady-clock ticks; 0 before the window
   std::atomic<int64_t> windowEnd{0};
@@ -256,6 +260,7 @@ void* RunChannel(void* arg) {
     return nullptr;
   }
   ++s.opened;
+  s.go.wait(false);
 
   const std::string text(kTextChars, 'a');
   while (!s.stop.load()) {
@@ -308,6 +313,8 @@ bool RunOnce(const Options& o, int channels) {
     return false;
   }
 
+  // For a profiler run beside the bench.
+  std::fprintf(stderr, "# server pid %d\n", static_cast<int>(server.pid()));
   Shared shared;
   shared.serverPort = server.port();
   std::vector<std::unique_ptr<ChannelResult>> results;
@@ -325,6 +332,8 @@ bool RunOnce(const Options& o, int channels) {
   pthread_attr_destroy(&attr);
   while (shared.opened + shared.failed < channels) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   const double openSeconds = Seconds(Clock::now() - begun);
+  shared.go = true;
+  shared.go.notify_all();
 
   std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
   std::vector<uint64_t> before(results.size());
