@@ -202,7 +202,7 @@ void CAudioDest::Notif(int type, int value, const void* data, int size) {
     // Phoneme records are not sent; in rate mode 3 each phoneme is paced.
     if (data != nullptr && size >= 4) {
       const uint16_t duration = kvx::load_native<uint16_t>(static_cast<const uint8_t*>(data) + 2);
-      audio_pace_phoneme(&m_pacing, PacingClock(), static_cast<int>(int64_t{1000} * duration / m_rate));
+      audio_pace_phoneme(&m_pacing, PacingClock(), int64_t{1000000} * duration / m_rate);
     }
     return;
   }

@@ -13,7 +13,7 @@ constexpr int kUnpaced = kvx::kCapacityUnpaced;
 void audio_pacing_init(AudioPacing* pacing, RtClock* clock, int capacity) {
   pacing->mode = rt_get_mode();
   if (pacing->mode == RT_MODE_BATCH) rt_wait_until(clock, 1);
-  pacing->total_ms = 0;
+  pacing->total_us = 0;
   pacing->capacity = capacity;
   audio_pacing_restart(pacing);
 }
@@ -45,7 +45,7 @@ int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int64_t us) 
     case RT_MODE_CHANNEL_LIMIT:
       if (first) {
         rt_now(clock);
-        pacing->total_ms = 0;
+        pacing->total_us = 0;
       }
       // The channel itself is counted: only a count beyond the capacity
       // means that more channels run than allowed.
@@ -55,7 +55,7 @@ int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int64_t us) 
   }
 }
 
-void audio_pace_phoneme(AudioPacing* pacing, RtClock* clock, int ms) {
+void audio_pace_phoneme(AudioPacing* pacing, RtClock* clock, int64_t us) {
   if (pacing->mode != RT_MODE_CHANNEL_LIMIT || pacing->capacity == kUnpaced) return;
-  rt_pace(ms, AUDIO_PACING_KEY, &pacing->total_ms, clock);
+  rt_pace_us(us, AUDIO_PACING_KEY, &pacing->total_us, clock);
 }

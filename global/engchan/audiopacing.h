@@ -16,10 +16,10 @@
 inline constexpr int AUDIO_PACING_KEY = 0;  // caller key of this process's pacing calls
 
 struct AudioPacing {
-  int mode;         // rate mode read when the output was created
-  int capacity;     // the channel's capacity setting
-  int first_block;  // the next block is the first of a text
-  int total_ms;     // rate mode 3: audio time counted on the channel's clock
+  int mode;          // rate mode read when the output was created
+  int capacity;      // the channel's capacity setting
+  int first_block;   // the next block is the first of a text
+  int64_t total_us;  // rate mode 3: audio time counted on the channel's clock
 };
 
 // Reads the rate mode and keeps the capacity; the next block is a text's
@@ -38,5 +38,5 @@ int64_t audio_block_us(int length, int block_size, int rate);
 // of reach, or more channels running than the capacity allows).
 int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int64_t us);
 
-// Rate mode 3: paces one phoneme of ms on the channel's clock.
-void audio_pace_phoneme(AudioPacing* pacing, RtClock* clock, int ms);
+// Rate mode 3: paces one phoneme of us microseconds on the channel's clock.
+void audio_pace_phoneme(AudioPacing* pacing, RtClock* clock, int64_t us);

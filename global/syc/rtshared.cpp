@@ -295,20 +295,39 @@ int rt_pace_shared_us(int64_t us, int key, int divisor) {
   return 0;
 }
 
-int rt_pace(int ms, int key, int* total, RtClock* clock) {
-  if (total == nullptr || clock == nullptr) return -1;
+namespace {
+
+// Advances the caller's clock from max(clock, now) by ns and sleeps while
+// it is more than RT_AHEAD_LIMIT_MS ahead; count adds the duration to the
+// caller's total under the process lock.
+template <typename Count>
+int PaceOwnClock(int64_t ns, int key, RtClock* clock, Count count) {
   int64_t ahead = 0;
   {
     LockedRecord record;
     if (!record || !AcceptKey(g_rt.own_key, key)) return -1;
-    *total = static_cast<int>(static_cast<unsigned>(*total) + static_cast<unsigned>(ms));
+    count();
     const RtClock now = Now();
     if (DiffNs(*clock, now) < 0) *clock = now;
-    AddNs(*clock, int64_t{ms} * kNsPerMs);
+    AddNs(*clock, ns);
     ahead = DiffNs(*clock, now);
   }
   SleepNs(ahead - RT_AHEAD_LIMIT_MS * kNsPerMs);
   return 0;
+}
+
+}  // namespace
+
+int rt_pace(int ms, int key, int* total, RtClock* clock) {
+  if (total == nullptr || clock == nullptr) return -1;
+  return PaceOwnClock(int64_t{ms} * kNsPerMs, key, clock,
+                      [&] { *total = static_cast<int>(static_cast<unsigned>(*total) + static_cast<unsigned>(ms)); });
+}
+
+int rt_pace_us(int64_t us, int key, int64_t* total_us, RtClock* clock) {
+  if (total_us == nullptr || clock == nullptr) return -1;
+  us = std::clamp<int64_t>(us, 0, kMaxChargeUs);
+  return PaceOwnClock(us * kNsPerUs, key, clock, [&] { *total_us += us; });
 }
 
 void rt_wait_until(RtClock* clock, int reset) {

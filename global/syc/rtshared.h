@@ -99,6 +99,9 @@ int rt_pace_shared_us(int64_t us, int key, int divisor);
 // *clock from max(*clock, now) and sleeps while it is more than
 // RT_AHEAD_LIMIT_MS ahead. 0, or -1 (as rt_pace_shared, null pointers).
 int rt_pace(int ms, int key, int* total, RtClock* clock);
+// The same for a duration in microseconds (negative counts as 0), counted
+// in *total_us.
+int rt_pace_us(int64_t us, int key, int64_t* total_us, RtClock* clock);
 // With reset, sets the clock to now; otherwise sleeps until the clock, or
 // sets it to now when it lies in the past.
 void rt_wait_until(RtClock* clock, int reset);

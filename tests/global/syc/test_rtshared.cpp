@@ -350,6 +350,20 @@ TEST_F(RateControlTest, OwnClockPacingSleepsPastFourSecondsAhead) {
   EXPECT_EQ(rt_detach(), 0);
 }
 
+TEST_F(RateControlTest, OwnClockPacingKeepsMicroseconds) {
+  ASSERT_EQ(rt_attach(), 1);
+  RtClock clock = Now();
+  rt_clock_add(&clock, 100, 1.0);  // ahead of real time: only the pacing moves it
+  const RtClock start = clock;
+  int64_t total = 0;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(rt_pace_us(1500, 0, &total, &clock), 0);
+  EXPECT_EQ(rt_pace_us(-20, 0, &total, &clock), 0);
+  EXPECT_EQ(total, 4500);
+  EXPECT_EQ(NsBetween(clock, start), 4500000);
+  EXPECT_EQ(rt_pace_us(10, 0, nullptr, &clock), -1);
+  EXPECT_EQ(rt_detach(), 0);
+}
+
 TEST_F(RateControlTest, OnlyAttachCreatesTheRecord) {
   EXPECT_EQ(rt_get_mode(), RT_MODE_UNREACHABLE);
   EXPECT_EQ(rt_add_channel(), -1);
