@@ -15,13 +15,15 @@
 //     --warmup T        seconds before the window (default 3)
 //     --server PATH     the server program (default: this build's korvex_bench)
 //
-// The channels are opened first (32 at a time; the last column gives how
-// long that took), then they all begin to speak.
+// The channels are opened first (32 at a time; the open column gives how
+// long that took), then they all begin to speak. At the end the server is
+// interrupted and the stop column gives how long it took to end.
 //
 // Each channel is a thread of this program with its own request connection
 // and notification listener; it answers the server's free-space questions
 // like the client library does (running, 16000 bytes free).
 #include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -372,17 +374,23 @@ bool RunOnce(const Options& o, int channels) {
     pthread_join(threads[i].thread, nullptr);
     latencies.insert(latencies.end(), results[i]->latenciesMs.begin(), results[i]->latenciesMs.end());
   }
+  // The server ends its channels and detaches from the rate record; a
+  // server killed instead would leave the record behind.
+  const Clock::time_point stopping = Clock::now();
+  server.signal(SIGINT);
+  server.wait_exit(std::chrono::seconds(300));
+  const double stopSeconds = Seconds(Clock::now() - stopping);
   server.stop();
 
   const double wall = Seconds(end - start);
   const double cpu = cpuAfter.cpu - cpuBefore.cpu;
   std::sort(ratios.begin(), ratios.end());
-  std::printf("%6d %5d %7d %4d | %9.1f %9.1f | %5.2f %5.2f %5.2f | %8.1f %8.1f | %6.2f %6.1f%% | %6ld %7.1f %6d | %5.1f\n",
+  std::printf("%6d %5d %7d %4d | %9.1f %9.1f | %5.2f %5.2f %5.2f | %8.1f %8.1f | %6.2f %6.1f%% | %6ld %7.1f %6d | %6.1f %6.1f\n",
               channels, capacity, shared.failed.load(), lost, audioSeconds / wall, cpu > 0 ? audioSeconds / cpu : 0.0,
               ratios.empty() ? 0.0 : ratios.front(), Percentile(ratios, 0.5), ratios.empty() ? 0.0 : ratios.back(),
               Percentile(latencies, 0.5), Percentile(latencies, 0.99), cpu / wall,
               100 * (cpuAfter.loopCpu - cpuBefore.loopCpu) / wall, serverThreads, static_cast<double>(rssKiB) / 1024,
-              descriptors, openSeconds);
+              descriptors, openSeconds, stopSeconds);
   std::fflush(stdout);
   return true;
 }
@@ -423,7 +431,7 @@ int main(int argc, char** argv) {
   std::printf("# %s, pacing %s, window %.0f s after %.0f s, one 2 s text in flight per channel\n", o.server.c_str(),
               o.pacing ? "on" : "off", o.seconds, o.warmup);
   std::printf("#  chan   cap  failed lost | audio s/s audio/cpu |  min   med   max  | 1st p50  1st p99  | cores  loop  "
-              "| thrds  RSS MiB    fds | open s\n");
+              "| thrds  RSS MiB    fds | open s stop s\n");
   for (int n : o.counts) {
     if (!RunOnce(o, n)) return 1;
   }
