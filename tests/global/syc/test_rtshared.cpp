@@ -106,13 +106,18 @@ class OtherProcess {
 class RateControlTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A folder whose key is in use is kept until a free key is found:
+    // removed at once, its file's inode (and so the key) would come back.
+    std::vector<std::unique_ptr<kvx::test::TempDir>> taken;
     for (int attempt = 0; attempt < 20 && key_ == -1; ++attempt) {
       auto dir = std::make_unique<kvx::test::TempDir>();
       const key_t key = ftok(dir->write("korvex.conf", "[PATH]\n").c_str(), '1');
       if (key != -1 && shmget(key, 0, 0) < 0) {
         dir_ = std::move(dir);
         key_ = key;
-      }  // else the key is in use: the folder goes, another file is tried
+      } else {
+        taken.push_back(std::move(dir));
+      }
     }
     ASSERT_NE(key_, -1);
     setenv(kvx::kConfDirEnv, dir_->path().c_str(), 1);
