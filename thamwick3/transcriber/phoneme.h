@@ -93,6 +93,10 @@ char* exsc_spell_letters(const char** position, int country, char* out, char* ou
 char* exsc_transcribe_letters(SycProcess* engine, const XscRuleContext* context, const char** position,
                               const char* tag, int country, char* out, char* out_end);
 
+// Copies text at out until it ends or out_end is reached, then writes the
+// NUL; the new end (out_end when the text was cut).
+char* phoneme_append(const char* text, char* out, char* out_end);
+
 // Appends the words of a number, or the name of a character (its low 7
 // bits), in the country's form; each returns the new end.
 char* phoneme_spell_number(long value, int country, char* out, char* out_end);

@@ -27,51 +27,49 @@ bool spells_letters(const char* comment) {
   return false;
 }
 
-// Copies text at out until it ends or out_end is reached, then writes the
-// NUL; the new end.
-char* append(const char* text, char* out, char* out_end) {
+}  // namespace
+
+char* phoneme_append(const char* text, char* out, char* out_end) {
   while (*text != '\0' && out < out_end) *out++ = *text++;
   *out = '\0';
   return out;
 }
 
-}  // namespace
-
 char* phoneme_spell_char(unsigned char byte, int country, char* out, char* out_end) {
-  return append(phoneme_char_name(byte, country), out, out_end);
+  return phoneme_append(phoneme_char_name(byte, country), out, out_end);
 }
 
 char* phoneme_spell_number(long value, int country, char* out, char* out_end) {
   // The magnitude, taken unsigned so that the most negative value has one.
   unsigned long n = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
-  if (value < 0) out = append(phoneme_minus_word(), out, out_end);
+  if (value < 0) out = phoneme_append(phoneme_minus_word(), out, out_end);
   if (n >= 1000000) {
     out = phoneme_spell_number(static_cast<long>(n / 1000000), country, out, out_end);
-    out = append(phoneme_million_word(country), out, out_end);
+    out = phoneme_append(phoneme_million_word(country), out, out_end);
     n %= 1000000;
     if (n == 0) return out;
-    if (n < 100) out = append(phoneme_and_word(), out, out_end);
+    if (n < 100) out = phoneme_append(phoneme_and_word(), out, out_end);
   }
   if (n >= 1000) {
     out = phoneme_spell_number(static_cast<long>(n / 1000), country, out, out_end);
-    out = append(phoneme_thousand_word(), out, out_end);
+    out = phoneme_append(phoneme_thousand_word(), out, out_end);
     n %= 1000;
     if (n == 0) return out;
-    if (n < 100) out = append(phoneme_and_word(), out, out_end);
+    if (n < 100) out = phoneme_append(phoneme_and_word(), out, out_end);
   }
   if (n >= 100) {
-    out = append(phoneme_unit_word(static_cast<int>(n / 100), country), out, out_end);
-    out = append(phoneme_hundred_word(), out, out_end);
+    out = phoneme_append(phoneme_unit_word(static_cast<int>(n / 100), country), out, out_end);
+    out = phoneme_append(phoneme_hundred_word(), out, out_end);
     n %= 100;
     if (n == 0) return out;
-    out = append(phoneme_and_word(), out, out_end);
+    out = phoneme_append(phoneme_and_word(), out, out_end);
   }
   if (n >= 20) {
-    out = append(phoneme_tens_word(static_cast<int>(n / 10), country), out, out_end);
+    out = phoneme_append(phoneme_tens_word(static_cast<int>(n / 10), country), out, out_end);
     n %= 10;
     if (n == 0) return out;
   }
-  return append(phoneme_unit_word(static_cast<int>(n), country), out, out_end);
+  return phoneme_append(phoneme_unit_word(static_cast<int>(n), country), out, out_end);
 }
 
 char* exsc_spell_symbol(const char** position, int country, char* out, char* out_end) {
