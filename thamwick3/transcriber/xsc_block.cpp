@@ -1,5 +1,8 @@
 // The transcriber's work on a block: every word without a transcription
 // gets one in the current voice's dialect.
+#include <cstring>
+
+#include "global/lib_ucs/yyy_cell/hlp_cell.h"
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "thamwick3/transcriber/xsc_module.h"
 
@@ -11,6 +14,23 @@ constexpr const char* kSource = XscPolicy::kSource;
 const char* field(const char* key, cell* c) {
   const char* value = cell_pget(key, c);
   return value != nullptr && *value != '\0' ? value : nullptr;
+}
+
+// The data bytes the cell's strings take in a helper record.
+size_t record_bytes(cell* c) {
+  size_t used = 1;
+  hlp_for_each_entry(c, [&used](const entry& e) {
+    const char* text = hlp_entry_string(e);
+    if (text != nullptr && hlp_key_string_field(e.key) >= 0) used += std::strlen(text) + 1;
+  });
+  return used;
+}
+
+// Whether a transcription of length bytes fits the text area and, with the
+// cell's other strings, a helper record (a record that does not would be
+// dropped when written).
+bool fits(cell* c, size_t length) {
+  return length < EXSC_TEXT_AREA - 1 && record_bytes(c) + length + 1 <= static_cast<size_t>(LNG_HLP_DATA_SIZE);
 }
 
 }  // namespace
@@ -35,7 +55,7 @@ void exsc_transcribe_block(XscStock& stock) {
                                        stock.head.currentDialect, stock.head.verbose != 0, out, end);
     if (done == nullptr || done == out) {
       SycMsg(process, SYC_LVL_ATTENTION, "%s (%d): failed to transcribe \"%s\"\n", kSource, __LINE__, word);
-    } else if (done == end) {
+    } else if (!fits(c, static_cast<size_t>(done - out))) {
       SycMsg(process, SYC_LVL_ATTENTION, "%s (%d): maximum transciption length exceeded for \"%s\"\n", kSource,
              __LINE__, word);
     } else {

@@ -32,14 +32,18 @@ struct Helper {
 template <class Stock>
 class ModuleBench {
  public:
-  // The data root becomes KORVEX_DATA_ROOT while the bench lives.
-  ModuleBench(SycModuleDesc row, const std::string& data_root) : m_row(row) {
+  // The data root becomes KORVEX_DATA_ROOT while the bench lives; one
+  // English voice per country code, the first the channel's start voice.
+  ModuleBench(SycModuleDesc row, const std::string& data_root, std::vector<int> countries = {826})
+      : m_row(row), m_voices(countries.size()) {
     setenv("KORVEX_DATA_ROOT", data_root.c_str(), 1);
     SycStaticDataInit(te.get(), nullptr, nullptr, 0, 0);
-    m_voices[0].language = SYC_LNG_ENGLISH;
-    m_voices[0].country = 826;
-    te.get()->voices = m_voices;
-    te.get()->voice_count = 1;
+    for (size_t i = 0; i < countries.size(); ++i) {
+      m_voices[i].language = SYC_LNG_ENGLISH;
+      m_voices[i].country = countries[i];
+    }
+    te.get()->voices = m_voices.data();
+    te.get()->voice_count = static_cast<int>(m_voices.size());
     feeder = te.task(SYC_ITF_NULL, SYC_ITF_BUFT);
     member = te.task(SYC_ITF_BUFT, SYC_ITF_BUFT);
     collector = te.task(SYC_ITF_BUFT, SYC_ITF_NULL);
@@ -62,20 +66,23 @@ class ModuleBench {
     args.insert(args.begin(), "module");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
-    int32_t use[MAX_SYC_VOX] = {1};
+    int32_t use[MAX_SYC_VOX] = {};
+    for (size_t i = 0; i < m_voices.size() && i < MAX_SYC_VOX; ++i) use[i] = i == 0 ? 1 : 2;
     m_opened = m_row.open(member, use, static_cast<int>(argv.size()), argv.data(), te.get()) == 1;
     return m_opened ? 1 : 0;
   }
   Stock* stock() { return static_cast<Stock*>(SycData(member)); }
   SycModuleDesc& row() { return m_row; }
 
-  void helper(const Helper& h) {
+  // xsc: a transcription the record already carries.
+  void helper(const Helper& h, const std::string& xsc = "") {
     cell* c = cell_new();
     cell_pset(Lng_HLP_word, h.word.c_str(), c);
     cell_pset(Lng_HLP_punct, h.punct.c_str(), c);
     cell_pset(Lng_HLP_tag, h.tag.c_str(), c);
     cell_pset(Lng_HLP_comment, h.comment.c_str(), c);
     cell_pset(Lng_HLP_bracket, h.bracket.c_str(), c);
+    if (!xsc.empty()) cell_pset(Lng_HLP_xsc, xsc.c_str(), c);
     yyy_hlp_put(feeder, c, SYC_LNGST);
     cell_free(c);
   }
@@ -142,7 +149,7 @@ class ModuleBench {
   }
 
   SycModuleDesc m_row;
-  SycVoice m_voices[1]{};
+  std::vector<SycVoice> m_voices;
   bool m_opened = false;
 };
 
