@@ -15,3 +15,9 @@ int FuzzRuleFile(const uint8_t* data, size_t size);
 // one), the country and the tag; the second the output's size; the rest (at
 // most 2 KB) is the token, spelled with the authored rules.
 int FuzzSpellToken(const uint8_t* data, size_t size);
+
+// The first byte chooses the dialect and the tag, the second the output's
+// size (small ones mostly); the rest (at most 300 bytes, control bytes read
+// as hyphens and apostrophes, NUL as "a") is a word, transcribed by
+// transcribe_word on the transcriber tests' lexicon and the authored rules.
+int FuzzTranscribeWord(const uint8_t* data, size_t size);

@@ -13,4 +13,6 @@ TEST(TranscriberFuzzCorpus, RuleFiles) { EXPECT_GE(replay("fuzz_rule_file", Fuzz
 
 TEST(TranscriberFuzzCorpus, SpelledTokens) { EXPECT_GE(replay("fuzz_spell_token", FuzzSpellToken), 8); }
 
+TEST(TranscriberFuzzCorpus, TranscribedWords) { EXPECT_GE(replay("fuzz_transcribe_word", FuzzTranscribeWord), 8); }
+
 }  // namespace
