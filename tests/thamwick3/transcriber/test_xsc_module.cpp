@@ -32,7 +32,7 @@ class XscModule : public xsctest::TranscriberData {
 };
 
 TEST_F(XscModule, BlocksLeaveTranscribedTwiceInStreamOrder) {
-  ASSERT_EQ(m->open(), 1) << m->te.log();
+  ASSERT_EQ(m->open(), 1) << m->te.messages();
   tagged("The", "DT");
   m->item(SYC_SIL, 5);
   tagged("dog's", "NN");
@@ -47,7 +47,7 @@ TEST_F(XscModule, BlocksLeaveTranscribedTwiceInStreamOrder) {
 }
 
 TEST_F(XscModule, TheVoiceInForceChoosesTheDialect) {
-  ASSERT_EQ(m->open(), 1) << m->te.log();
+  ASSERT_EQ(m->open(), 1) << m->te.messages();
   tagged("tomato", "NN");
   m->helper({"", ".", ".", "", ""});
   m->item(SYC_VOX, 1);
@@ -62,7 +62,7 @@ TEST_F(XscModule, TheVoiceInForceChoosesTheDialect) {
 }
 
 TEST_F(XscModule, WordsWithoutTextOrTooLongPassWithoutTranscription) {
-  ASSERT_EQ(m->open(), 1) << m->te.log();
+  ASSERT_EQ(m->open(), 1) << m->te.messages();
   std::string long_word;
   for (int i = 0; i < 150; ++i) long_word += "ba";
   tagged("--", "NN");
@@ -70,7 +70,7 @@ TEST_F(XscModule, WordsWithoutTextOrTooLongPassWithoutTranscription) {
   m->item(SYC_FLUSH);
   m->run();
   EXPECT_EQ(m->out(), k84 + " --/NN " + k84 + " " + long_word + "/NN " + kFlush);
-  const std::string log = m->te.log();
+  const std::string log = m->te.messages();
   EXPECT_NE(log.find("thamwick3/transcriber/syc_xsc"), std::string::npos) << log;
   EXPECT_NE(log.find("): failed to transcribe \"--\"\n"), std::string::npos) << log;
   EXPECT_NE(log.find("): maximum transciption length exceeded for \"" + long_word + "\"\n"), std::string::npos)
@@ -78,26 +78,26 @@ TEST_F(XscModule, WordsWithoutTextOrTooLongPassWithoutTranscription) {
 }
 
 TEST_F(XscModule, VerboseTracesEveryTranscription) {
-  ASSERT_EQ(m->open({"-v"}), 1) << m->te.log();
+  ASSERT_EQ(m->open({"-v"}), 1) << m->te.messages();
   tagged("dog", "NN");
   tagged("glorp", "NN");
   m->item(SYC_FLUSH);
   m->run();
-  const std::string log = m->te.log();
+  const std::string log = m->te.messages();
   EXPECT_NE(log.find("Dictionary dog d o g *\n"), std::string::npos) << log;
   EXPECT_NE(log.find("NRL rules glorp "), std::string::npos) << log;
 }
 
 TEST_F(XscModule, OpenReportsWhatItLoads) {
-  ASSERT_EQ(m->open(), 1) << m->te.log();
-  const std::string log = m->te.log();
+  ASSERT_EQ(m->open(), 1) << m->te.messages();
+  const std::string log = m->te.messages();
   EXPECT_NE(log.find("Module exsc, Acces and global loads :\n\ttranscription lexicon:\t"), std::string::npos) << log;
   EXPECT_NE(log.find("\ttranscription rules:\t"), std::string::npos) << log;
   EXPECT_NE(log.find("/english/data/total.all\n"), std::string::npos) << log;
 }
 
 TEST_F(XscModule, InterruptsDropTheBlockAndMaySwitchTheVoice) {
-  ASSERT_EQ(m->open(), 1) << m->te.log();
+  ASSERT_EQ(m->open(), 1) << m->te.messages();
   tagged("dog", "NN");
   m->item(SYC_SIL, 3);
   m->turns(2);
@@ -130,7 +130,7 @@ class XscOpenFailure : public xsctest::TranscriberData {
     }
     Bench bench(exsc_module_desc(), copy.path().string());
     const int opened = bench.open();
-    *log = bench.te.log();
+    *log = bench.te.messages();
     return opened;
   }
 };
