@@ -55,14 +55,19 @@ endfunction()
 # source (global/lib_ucs/yyppxdef/main_ppx_texts.cpp describes the format)
 # into Windows-1252 C++ definitions compiled into TARGET, a target of the
 # same folder (as for kvx_flex_scanner):
-#   kvx_ppx_texts(TARGET texts.txt HEADER path/from/top.h PREFIX KEY_PREFIX_)
+#   kvx_ppx_texts(TARGET texts.txt HEADER path/from/top.h PREFIX KEY_PREFIX_ [LATIN2])
+# LATIN2 writes ISO-8859-2 instead.
 function(kvx_ppx_texts TARGET TEXTS)
-  cmake_parse_arguments(A "" "HEADER;PREFIX" "" ${ARGN})
+  cmake_parse_arguments(A "LATIN2" "HEADER;PREFIX" "" ${ARGN})
+  set(_coding)
+  if(A_LATIN2)
+    set(_coding latin2)
+  endif()
   get_filename_component(_name ${TEXTS} NAME_WE)
   get_filename_component(_texts ${TEXTS} ABSOLUTE)
   set(_out ${CMAKE_CURRENT_BINARY_DIR}/${_name}_tables.cpp)
   add_custom_command(OUTPUT ${_out}
-    COMMAND ppx_texts_gen ${_texts} ${_out} ${A_HEADER} ${A_PREFIX}
+    COMMAND ppx_texts_gen ${_texts} ${_out} ${A_HEADER} ${A_PREFIX} ${_coding}
     DEPENDS ppx_texts_gen ${_texts}
     COMMENT "Text tables ${_name}" VERBATIM)
   target_sources(${TARGET} PRIVATE ${_out})

@@ -1,6 +1,7 @@
-// UTF-8 and Windows-1252, for the programs and tests that keep the texts
-// of a language in readable UTF-8 files and the engine's tables in code
-// page 1252.
+// UTF-8 and the engine's 8-bit codings (Windows-1252; ISO-8859-2 with
+// 0x80-0x9F read as Windows punctuation), for the programs and tests that
+// keep the texts of a language in readable UTF-8 files and the engine's
+// tables in the language's code page.
 #pragma once
 
 #include <string>
@@ -12,3 +13,8 @@ bool ucs_utf8_to_cp1252(const std::string& utf8, std::string* out);
 // Windows-1252 to UTF-8; the five bytes the code page leaves undefined
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+FFFD.
 std::string ucs_cp1252_to_utf8(const std::string& text);
+
+// The same for ISO-8859-2, whose 0x80-0x9F the Polish modules read as the
+// Windows punctuation of those bytes (quotes, dashes, the euro sign ...).
+bool ucs_utf8_to_latin2(const std::string& utf8, std::string* out);
+std::string ucs_latin2_to_utf8(const std::string& text);

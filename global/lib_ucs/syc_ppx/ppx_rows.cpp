@@ -2,7 +2,6 @@
 // scanner yet: they open, check their options and pass every item through.
 #include "global/lib_ucs/syc_ppx/ppx_module.h"
 
-SycModuleDesc pppp_module_desc() { return ppx_module_row<ppx_pppp, ppx_no_hooks>(); }
 SycModuleDesc rppr_module_desc() { return ppx_module_row<ppx_rppr, ppx_no_hooks>(); }
 SycModuleDesc gppg_module_desc() { return ppx_module_row<ppx_gppg, ppx_no_hooks>(); }
 SycModuleDesc etkz_module_desc() { return ppx_module_row<ppx_etkz, ppx_no_hooks>(); }

@@ -1,7 +1,8 @@
 // ppx_texts_gen: writes a language pre-processor's text tables as C++
-// source in Windows-1252 from their readable UTF-8 source.
+// source in Windows-1252 (or, given latin2, in ISO-8859-2) from their
+// readable UTF-8 source.
 //
-//   ppx_texts_gen texts.txt tables.cpp header.h PREFIX
+//   ppx_texts_gen texts.txt tables.cpp header.h PREFIX [latin2]
 //
 // The source holds tables:
 //
@@ -19,6 +20,7 @@
 // Every byte above 127 is written as a \xNN escape. A character that
 // Windows-1252 lacks, or a line that does not parse, is reported with its
 // line number and the program exits with status 1 without writing.
+// (ISO-8859-2 takes 0x80-0x9F as the Windows punctuation of those bytes.)
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -44,7 +46,8 @@ bool is_key_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9
 
 class Parser {
  public:
-  explicit Parser(std::string file) : m_file(std::move(file)) {}
+  using Encoder = bool (*)(const std::string&, std::string*);
+  Parser(std::string file, Encoder encode) : m_file(std::move(file)), m_encode(encode) {}
 
   bool parse(std::istream& in, std::vector<Table>* tables) {
     std::string line;
@@ -97,7 +100,7 @@ class Parser {
       if (at == line.size()) return fail("a text without its closing quote");
       ++at;
       std::string encoded;
-      if (!ucs_utf8_to_cp1252(text, &encoded)) return fail("a character Windows-1252 lacks, or bad UTF-8");
+      if (!m_encode(text, &encoded)) return fail("a character the code page lacks, or bad UTF-8");
       r.texts.push_back(encoded);
     }
     if (at < line.size() && line[at] != '#') return fail("unexpected text after the row");
@@ -107,6 +110,7 @@ class Parser {
   }
 
   std::string m_file;
+  Encoder m_encode;
   int m_line = 0;
 };
 
@@ -164,8 +168,9 @@ std::string source(const std::vector<Table>& tables, const std::string& texts, c
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::cerr << "usage: ppx_texts_gen texts.txt tables.cpp header.h PREFIX\n";
+  const bool latin2 = argc == 6 && std::string(argv[5]) == "latin2";
+  if (argc != 5 && !latin2) {
+    std::cerr << "usage: ppx_texts_gen texts.txt tables.cpp header.h PREFIX [latin2]\n";
     return 1;
   }
   std::ifstream in(argv[1]);
@@ -174,7 +179,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<Table> tables;
-  if (!Parser(argv[1]).parse(in, &tables)) return 1;
+  if (!Parser(argv[1], latin2 ? ucs_utf8_to_latin2 : ucs_utf8_to_cp1252).parse(in, &tables)) return 1;
   const std::string text = source(tables, argv[1], argv[3], argv[4]);
   std::ofstream out(argv[2], std::ios::binary);
   out << text;

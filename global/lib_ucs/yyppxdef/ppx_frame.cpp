@@ -21,17 +21,8 @@ bool equals(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 // Sends one character's symbol name as "_SYMBOL_".
 void send_symbol_name(PpxContext* context, const PpxLanguage& lang, char c) {
   PpxReading r;
-  ucs_append_char_name(r.text, sizeof r.text, c, lang.symbol_names, ucs_charsets[UCS_SYMBOLS]);
+  ucs_append_char_name(r.text, sizeof r.text, c, lang.symbol_names, lang.charsets->symbols);
   ppx_frame_expand(context, "_SYMBOL_", r.text);
-}
-
-// Character i of a mark or punctuation run is named when it is read by
-// run and the P level asks for it: every mark at level 2, the language's
-// brackets at level 1.
-void name_if_read(PpxContext* context, const PpxLanguage& lang, const char* text, int i) {
-  const int level_p = context->mode.level_P;
-  if (level_p == 0 || !ppx_frame_by_run(text, i)) return;
-  if (level_p == 2 || (level_p == 1 && ucs_in_set(text[i], lang.brackets))) send_symbol_name(context, lang, text[i]);
 }
 
 // The sentence end of an ordinary full stop: its name at P level 2, then
@@ -42,6 +33,17 @@ void full_stop(PpxContext* context, const PpxLanguage& lang) {
 }
 
 }  // namespace
+
+const PpxCharsets ppx_cp1252_charsets = {
+    ucs_charsets[UCS_UPPER],   ucs_charsets[UCS_LOWER],   ucs_charsets[UCS_CONSONANTS],
+    ucs_charsets[UCS_VOWELS],  ucs_charsets[UCS_SYMBOLS], ucs_charsets[UCS_MATH],
+};
+
+void ppx_frame_name_if_read(PpxContext* context, const PpxLanguage& lang, const char* text, int i) {
+  const int level_p = context->mode.level_P;
+  if (level_p == 0 || !ppx_frame_by_run(text, i)) return;
+  if (level_p == 2 || (level_p == 1 && ucs_in_set(text[i], lang.brackets))) send_symbol_name(context, lang, text[i]);
+}
 
 int ppx_frame_expand(PpxContext* context, const char* comment, const char* reading, int n_extra) {
   return hlp_send_expansion(comment, context, reading, ucs_count_words(reading), n_extra);
@@ -68,8 +70,7 @@ bool ppx_frame_by_run(const char* text, int i) {
 int ppx_frame_initials(PpxContext* context, const PpxLanguage& lang, const char* text, int length) {
   const std::string spelled(text, static_cast<size_t>(length - 1));
   PpxReading r;
-  ucs_spell(r.text, sizeof r.text, spelled.c_str(), lang.letter_names, ucs_charsets[UCS_UPPER],
-            ucs_charsets[UCS_LOWER]);
+  ucs_spell(r.text, sizeof r.text, spelled.c_str(), lang.letter_names, lang.charsets->upper, lang.charsets->lower);
   ppx_frame_expand(context, "_INITIALS_", r.text, ucs_extra_words(spelled.c_str()));
   token_start(context) = 1;
   abbrev_pending(context) = 1;
@@ -83,10 +84,10 @@ int ppx_frame_web(PpxContext* context, const PpxLanguage& lang, const char* text
   ucs_lower_latin1(address.data());
   PpxReading r;
   ucs_expand_url_prefix(r.text, sizeof r.text, address.data(), lang.url_readings);
-  ucs_read_token(r.text, sizeof r.text, address.c_str(), context->mode, lang.letter_names, ucs_charsets[UCS_UPPER],
-                 ucs_charsets[UCS_LOWER], ucs_charsets[UCS_CONSONANTS], ucs_charsets[UCS_VOWELS],
-                 lang.symbol_names, ucs_charsets[UCS_SYMBOLS], lang.digit_names, lang.cardinal, lang.ordinal,
-                 lang.word, lang.known_words, lang.known_count, lang.at_reading);
+  const PpxCharsets& sets = *lang.charsets;
+  ucs_read_token(r.text, sizeof r.text, address.c_str(), context->mode, lang.letter_names, sets.upper, sets.lower,
+                 sets.consonants, sets.vowels, lang.symbol_names, sets.symbols, lang.digit_names, lang.cardinal,
+                 lang.ordinal, lang.word, lang.known_words, lang.known_count, lang.at_reading);
   ppx_frame_expand(context, "_WEB_", r.text);
   abbrev_pending(context) = 0;
   return keep;
@@ -118,7 +119,7 @@ void ppx_frame_symbols(PpxContext* context, const PpxLanguage& lang, const char*
 
 void ppx_frame_math(PpxContext* context, const PpxLanguage& lang, char op) {
   PpxReading r;
-  ucs_append_math_name(r.text, sizeof r.text, op, lang.math_names, ucs_charsets[UCS_MATH]);
+  ucs_append_math_name(r.text, sizeof r.text, op, lang.math_names, lang.charsets->math);
   ppx_frame_expand(context, "_MATH_", r.text);
   abbrev_pending(context) = 0;
 }
@@ -156,7 +157,7 @@ void ppx_frame_stops(PpxContext* context, const PpxLanguage& lang, int count) {
     if (context->mode.level_P == 2) {
       PpxReading r;
       kvx::bounded_append(r.text, sizeof r.text, lang.digit_names[3]);
-      ucs_append_char_name(r.text, sizeof r.text, '.', lang.symbol_names, ucs_charsets[UCS_SYMBOLS]);
+      ucs_append_char_name(r.text, sizeof r.text, '.', lang.symbol_names, lang.charsets->symbols);
       ppx_frame_expand(context, "_SYMBOL_", r.text);
     }
     ppx_frame_eos(context, lang, "...", "yes");
@@ -171,7 +172,7 @@ void ppx_frame_marks(PpxContext* context, const PpxLanguage& lang, const char* t
   const char* eos_mark = mark;
   if (text[0] == '\x85') eos_mark = "...";
   if (text[0] == '\x95' || text[0] == '\xB7') eos_mark = ".";
-  for (int i = 0; i < length; ++i) name_if_read(context, lang, text, i);
+  for (int i = 0; i < length; ++i) ppx_frame_name_if_read(context, lang, text, i);
   ppx_frame_eos(context, lang, eos_mark, "yes");
   abbrev_pending(context) = 0;
 }
@@ -182,22 +183,22 @@ void ppx_frame_punct(PpxContext* context, const PpxLanguage& lang, const char* t
       const char punct[2] = {text[i], '\0'};
       hlp_send_punct(punct, "_PUNCT_", context);
     }
-    name_if_read(context, lang, text, i);
+    ppx_frame_name_if_read(context, lang, text, i);
   }
   abbrev_pending(context) = 0;
 }
 
 void ppx_frame_quotes(PpxContext* context, const PpxLanguage& lang, const char* text, int length) {
   ppx_frame_garbage(context);
-  for (int i = 0; i < length; ++i) name_if_read(context, lang, text, i);
+  for (int i = 0; i < length; ++i) ppx_frame_name_if_read(context, lang, text, i);
   abbrev_pending(context) = 0;
 }
 
 void ppx_frame_spell(PpxContext* context, const PpxLanguage& lang, char c) {
   const char text[2] = {c, '\0'};
   PpxReading r;
-  ucs_spell_mixed(r.text, sizeof r.text, text, lang.letter_names, ucs_charsets[UCS_UPPER], ucs_charsets[UCS_LOWER],
-                  lang.symbol_names, ucs_charsets[UCS_SYMBOLS], lang.digit_names);
+  ucs_spell_mixed(r.text, sizeof r.text, text, lang.letter_names, lang.charsets->upper, lang.charsets->lower,
+                  lang.symbol_names, lang.charsets->symbols, lang.digit_names);
   ppx_frame_expand(context, "_SPELLED_", r.text);
   if (context->mode.level[PPX_S] == PPX_LEVEL_MAX && c != '\0' && std::strchr(",;:.!?", c) != nullptr) {
     ppx_frame_expand(context, "_PAUSE_", "#10");

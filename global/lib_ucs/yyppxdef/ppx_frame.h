@@ -66,13 +66,27 @@ struct PpxReading {
   size_t cap() const { return sizeof text; }
 };
 
+// The character sets a language's name tables are parallel to (each
+// NUL-terminated; upper and lower aligned position by position).
+struct PpxCharsets {
+  const char* upper;
+  const char* lower;
+  const char* consonants;
+  const char* vowels;
+  const char* symbols;
+  const char* math;
+};
+// The Windows-1252 sets of lib_ucs (ucs_charsets.h).
+extern const PpxCharsets ppx_cp1252_charsets;
+
 // The language record of a main scanner. The name tables hold one name per
-// character of the matching lib_ucs set (ucs_charsets.h), at the
-// character's position, each name followed by one blank.
+// character of the matching set of charsets (by default the lib_ucs sets of
+// ucs_charsets.h), at the character's position, each name followed by one
+// blank.
 struct PpxLanguage {
-  const char* const* letter_names;  // UCS_UPPER / UCS_LOWER (61)
-  const char* const* symbol_names;  // UCS_SYMBOLS (103)
-  const char* const* math_names;    // UCS_MATH (14)
+  const char* const* letter_names;  // upper / lower (UCS_UPPER / UCS_LOWER: 61)
+  const char* const* symbol_names;  // symbols (UCS_SYMBOLS: 103)
+  const char* const* math_names;    // math (UCS_MATH: 14)
   const char* const* digit_names;   // "0" to "9" (at least)
   // Readings of the web-address prefixes (UCS_URL_PREFIX_COUNT, and the
   // empty last one) and of a lone "@".
@@ -97,6 +111,8 @@ struct PpxLanguage {
   // "maybe" are sent as a question mark with the sentence-end value
   // "emotion S:yes".
   bool emotion_question;
+  // The sets of the name tables.
+  const PpxCharsets* charsets = &ppx_cp1252_charsets;
 };
 
 // Sends a reading as an expansion of its own word count for 1 + n_extra
@@ -112,6 +128,10 @@ void ppx_frame_eos(PpxContext* context, const PpxLanguage& lang, const char* mar
 // first of the run, one that differs from the one before, or the second of
 // a run of equal characters (at most two of equal characters are read).
 bool ppx_frame_by_run(const char* text, int i);
+// Names character i of a mark or punctuation run when it is read by run and
+// the P level asks for it: every mark at level 2, the language's brackets
+// at level 1.
+void ppx_frame_name_if_read(PpxContext* context, const PpxLanguage& lang, const char* text, int i);
 
 // Rule actions. Those that give characters back return the number of
 // characters of the match to keep (the rule's yyless).

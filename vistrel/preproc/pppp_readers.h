@@ -1,0 +1,68 @@
+// The Polish number, date, time and money readers of the pre-processor.
+//
+// Each reader appends Polish words, every word followed by one blank, to
+// the caller's output (capacity cap, terminator included) and returns the
+// number of words it wrote. Every reader stops adding before the output
+// reaches UCS_READING_BOUND (1020) characters, whatever it is given: a
+// digit run of any length, an amount, a date. Texts are ISO-8859-2.
+#pragma once
+
+#include <cstddef>
+
+// Genders and cases of the readers: 2 is feminine, any other value
+// masculine; the ordinal reader knows the nominative, the genitive and the
+// locative.
+enum PpppGender : int { PPPP_MASCULINE = 0, PPPP_FEMININE = 2 };
+enum PpppCase : int { PPPP_NOMINATIVE = 0, PPPP_GENITIVE = 1, PPPP_LOCATIVE = 5 };
+
+// The count class of a number, which chooses the form of a counted word.
+enum PpppCountClass : int { PPPP_COUNT_NONE = 0, PPPP_COUNT_ONE = 1, PPPP_COUNT_FEW = 2, PPPP_COUNT_MANY = 3 };
+
+// The digits of text (other characters skipped, leading zeros ignored) as
+// a cardinal in the nominative; numbers of more than 27 digits lose their
+// leading digits, no digit or only zeros read "zero".
+int pppp_read_cardinal(char* out, size_t cap, const char* digits, int gender);
+// The digits of text as a singular ordinal in the case and gender; at most
+// 18 digits are read.
+int pppp_read_ordinal(char* out, size_t cap, const char* digits, int grammatical_case, int gender);
+// 0 none (no digit, or all zeros), 1 one, 2 few, 3 many.
+int pppp_plural_class(const char* digits);
+
+// The readers in the shape the text utilities call them (UcsNumberReader,
+// UcsOrdinalReader): a cardinal and an ordinal, masculine nominative.
+int pppp_cardinal_reader(char* out, size_t cap, const char* digits, int, int, const char*, const char*);
+int pppp_ordinal_reader(char* out, size_t cap, const char* digits, const char* const*, int, int);
+
+// "day sep month sep year [r.]": the day as an ordinal in the case, the
+// genitive month name, then the year (pppp_read_date_year).
+int pppp_read_date(char* out, size_t cap, const char* text, int grammatical_case);
+// The year at the start of text (two digits completed to 19xx or 20xx): a
+// cardinal when nothing follows its digits, else the genitive ordinal and
+// "roku".
+int pppp_read_date_year(char* out, size_t cap, const char* text);
+// "day month-word [year]" after a token of last_kind with text last_text.
+int pppp_read_month_date(char* out, size_t cap, const char* text, int last_kind, const char* last_text);
+// A year with "r.", "rok" or "roku" before or after it.
+int pppp_read_year(char* out, size_t cap, const char* text, int last_kind, const char* last_text);
+// A clock time or a duration, told by the token before and by its form.
+int pppp_read_time(char* out, size_t cap, const char* text, int last_kind, const char* last_text);
+int pppp_read_clock(char* out, size_t cap, const char* text, bool after_preposition);
+int pppp_read_duration(char* out, size_t cap, const char* text);
+// An amount with its currency sign or code ("." already removed).
+int pppp_read_money(char* out, size_t cap, const char* token);
+// A decimal number whose thousands mark is thousands.
+int pppp_read_decimal(char* out, size_t cap, const char* number, char thousands);
+// A number in scientific notation: mantissa, e, exponent.
+int pppp_read_scientific(char* out, size_t cap, const char* token);
+// A telephone number: each digit run, its leading zeros one by one.
+int pppp_read_phone(char* out, size_t cap, const char* text);
+
+// Whether a word is spelled rather than read: "WWW", words of consonants
+// only, and words with a run of three equal vowels ("iiii" for i); never
+// the one-letter words w and z.
+bool pppp_should_spell(const char* word);
+// The word and a blank; the word lower-cased and a blank (the word reader
+// of the text utilities). Both return the words written (1, or 0 when the
+// output is full).
+int pppp_append_word(char* out, size_t cap, const char* word);
+int pppp_read_word(char* out, size_t cap, const char* word);
