@@ -29,7 +29,8 @@ class Subppp_yyFlexLexer : public PpxScanner<ppp_yyFlexLexer> {
   void abbreviation(PpxContext* ctx, const char* reading);
   void roman(PpxContext* ctx);
   void month_date(PpxContext* ctx);
-  void date(PpxContext* ctx, const std::string& text);
+  // A date as day, month, year; extra: its input words beyond the first.
+  void date(PpxContext* ctx, const std::string& text, int extra);
   void iso_date(PpxContext* ctx);
   void year(PpxContext* ctx);
   void phone(PpxContext* ctx);
