@@ -2,7 +2,7 @@
 //
 // Both readers walk the digits in groups of three from the right: the
 // lowest group is read as hundreds, tens (or a teen) and units; each higher
-// group as its count and the magnitude word of its place (tysiąc, milion
+// group as its count and the magnitude word of its place (tysiac, milion
 // ...). An ordinal reads its highest places as cardinals and the rest as
 // ordinal words, which take the ending of the case and gender asked for.
 #include <string>
@@ -124,7 +124,7 @@ int group_ordinal(UcsReadingOutput& out, int value, int grammatical_case, int ge
   return words;
 }
 
-// The count prefix of a compound magnitude ordinal (dwu-, pięcio- ...);
+// The count prefix of a compound magnitude ordinal (dwu-, piecio- ...);
 // empty for 1 and for counts of 500 and more.
 std::string ordinal_prefix(int count) {
   if (count < 20) return pppp_ordinal_prefixes[count];

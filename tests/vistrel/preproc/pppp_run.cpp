@@ -24,11 +24,17 @@ std::string compact(const std::string& line) {
   return rest == std::string::npos ? line.substr(0, name_end) : line.substr(0, name_end) + " " + line.substr(rest);
 }
 
-bool start_engine(const kvx::test::TempDir& dir, const std::string& prm, std::vector<std::string>* args,
+void close_engine(SycProcess** engine, int what) {
+  SycMainWithRegistry(0, nullptr, what, engine, nullptr, road::road_registry(), road::road_registry_rows());
+}
+
+}  // namespace
+
+bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::vector<std::string>* args,
                   SycProcess** engine) {
-  std::string channels = "PROCES pppp\nIN\nmdl kvxfeed pppp\nvox pl1\n";
-  if (!prm.empty()) channels += "prm " + prm + "\n";
-  channels += "SYN\nmdl kvxrec\nOUT\nmdl null\ni/o null\n";
+  std::string channels = "PROCES pppp\nIN\nmdl kvxfeed " + setup.in_modules + "\nvox pl1\n";
+  if (!setup.prm.empty()) channels += "prm " + setup.prm + "\n";
+  channels += "SYN\nmdl " + setup.syn_modules + "\nOUT\nmdl null\ni/o null\n";
   *args = {"engine", "-v", dir.write("voix.dsc", kVoices), "-c", dir.write("canaux.dsc", channels),
            "-e", dir.file("engine.log")};
   std::vector<char*> argv;
@@ -38,9 +44,9 @@ bool start_engine(const kvx::test::TempDir& dir, const std::string& prm, std::ve
                              road::road_registry(), road::road_registry_rows()) == 0;
 }
 
-void close_engine(SycProcess** engine, int what) {
-  SycMainWithRegistry(0, nullptr, what, engine, nullptr, road::road_registry(), road::road_registry_rows());
-}
+void run_engine(SycProcess** engine) { close_engine(engine, SYC_MAIN_EXEC | SYC_MAIN_CLOSE); }
+
+namespace {
 
 // One output cell in the dump's form.
 std::string cell_text(cell* c) {
@@ -95,8 +101,8 @@ Result run(const Script& script, const std::string& prm) {
   road::recorded_items().clear();
   Result result;
   SycProcess* engine = nullptr;
-  result.started = start_engine(dir, prm, &args, &engine);
-  if (result.started) close_engine(&engine, SYC_MAIN_EXEC | SYC_MAIN_CLOSE);
+  result.started = start_engine(dir, EngineSetup{"pppp", prm, "kvxrec"}, &args, &engine);
+  if (result.started) run_engine(&engine);
   for (const std::string& line : road::recorded_items()) result.items.push_back(utf8(compact(line)));
   result.log = dir.read("engine.log");
   return result;
@@ -112,7 +118,7 @@ std::vector<std::string> written(const Result& run) {
 
 PpppTask::PpppTask() {
   road::feed_script().clear();
-  if (!start_engine(m_dir, "", &m_args, &m_engine)) return;
+  if (!start_engine(m_dir, EngineSetup{}, &m_args, &m_engine)) return;
   SycChannel* channel = m_engine->sets[SYC_SET_IN].channel;
   if (channel != nullptr && channel->task_count > 1) m_context = static_cast<PpxContext*>(SycData(channel->tasks[1]));
 }
@@ -122,8 +128,12 @@ PpppTask::~PpppTask() {
 }
 
 std::string PpppTask::dump(const std::string& text) {
-  PpxContext* ctx = m_context;
   const std::string buffer = latin2(text) + " ";
+  return dump_bytes(buffer);
+}
+
+std::string PpppTask::dump_bytes(const std::string& buffer) {
+  PpxContext* ctx = m_context;
   const size_t length = std::min(buffer.size(), static_cast<size_t>(ctx->instance->word_capacity) - 2);
   std::copy(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(length), ctx->words);
   ctx->words[length] = ctx->words[length + 1] = '\0';
@@ -131,6 +141,7 @@ std::string PpppTask::dump(const std::string& text) {
   ctx->align_count = 0;
   ctx->align[0] = 0;
   pppp_run_lexer(ctx);
+  m_last_cells = ctx->cell_count;
   std::string out;
   int next = 0;
   for (int entry = 0; entry < ctx->align_count; ++entry) {

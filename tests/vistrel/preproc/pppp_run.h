@@ -28,6 +28,21 @@ Script words(const std::string& utf8_text);
 road::ScriptItem item(int16_t kind, int32_t value);
 road::ScriptItem flush();
 
+// An engine of the road registry: the feeder and in_modules in the input
+// set, on the Polish voice pl1, with the channel options prm; syn_modules
+// after them.
+struct EngineSetup {
+  std::string in_modules = "pppp";
+  std::string prm;
+  std::string syn_modules = "kvxrec";
+};
+// Initialises it in dir (args keeps its command line); false when the
+// engine does not start (its log says why).
+bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::vector<std::string>* args,
+                  SycProcess** engine);
+// Runs it over the feeder's script, then closes it.
+void run_engine(SycProcess** engine);
+
 struct Result {
   bool started = false;
   std::vector<std::string> items;  // "KIND rest" of every item written, in UTF-8
@@ -57,12 +72,17 @@ class PpppTask {
   // "<mark>=value", an empty cell as "~"), blank-separated. The task's
   // cells are cleared; the context fields kept across scans stay.
   std::string dump(const std::string& text);
+  // The same over ISO-8859-2 bytes as they stand (cut to the buffer).
+  std::string dump_bytes(const std::string& buffer);
+  // The output cells of the last dump.
+  int last_cell_count() const { return m_last_cells; }
 
  private:
   kvx::test::TempDir m_dir;
   std::vector<std::string> m_args;
   SycProcess* m_engine = nullptr;
   PpxContext* m_context = nullptr;
+  int m_last_cells = 0;
 };
 
 }  // namespace pppp_test

@@ -3,6 +3,8 @@
 // unit scanners driven on their own.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,29 @@ TEST(PpppModule, WordsAreCutToTheWordLimit) {
   std::string cut;
   for (int i = 0; i < 24; ++i) cut += "ab";
   EXPECT_EQ(written(result), (std::vector<std::string>{word_record(cut + "a")})) << "49 characters";
+}
+
+// The project's benchmark text through predoc, ini and pppp: every scan
+// reads its whole buffer and the words come out as Polish records.
+TEST(PpppModule, TheBenchmarkTextReadsWhole) {
+  std::ifstream in(KVX_SOURCE_DIR "/tests/vistrel/data/tekst_bench.txt");
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(text.empty());
+  const kvx::test::TempDir dir;
+  std::vector<std::string> args;
+  SycProcess* engine = nullptr;
+  road::feed_script() = {{SYC_TXT, 0, latin2(text)}, flush()};
+  road::recorded_items().clear();
+  ASSERT_TRUE(start_engine(dir, EngineSetup{"predoc ini", "-c i", "pppp kvxrec"}, &args, &engine))
+      << dir.read("engine.log");
+  run_engine(&engine);
+  int words = 0;
+  for (const std::string& line : road::recorded_items()) {
+    EXPECT_EQ(line.find("_TOO_COMPLEX_"), std::string::npos) << utf8(line);
+    if (line.find("SYC_POL_HLP") != std::string::npos && line.find("word=") != std::string::npos) ++words;
+  }
+  EXPECT_GT(words, 2500) << "numbers read out give more words than the text has";
+  EXPECT_EQ(dir.read("engine.log").find("jammed"), std::string::npos) << dir.read("engine.log");
 }
 
 TEST(PpppWordScanner, ReadsAndCounts) {
