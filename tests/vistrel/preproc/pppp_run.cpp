@@ -25,7 +25,7 @@ std::string compact(const std::string& line) {
 }
 
 void close_engine(SycProcess** engine, int what) {
-  SycMainWithRegistry(0, nullptr, what, engine, nullptr, road::road_registry(), road::road_registry_rows());
+  SycMainWithRegistry(0, nullptr, what, engine, nullptr, kvx::test::bench_registry(), kvx::test::bench_registry_rows());
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::
   for (std::string& a : *args) argv.push_back(a.data());
   argv.push_back(nullptr);
   return SycMainWithRegistry(static_cast<int>(args->size()), argv.data(), SYC_MAIN_INIT, engine, nullptr,
-                             road::road_registry(), road::road_registry_rows()) == 0;
+                             kvx::test::bench_registry(), kvx::test::bench_registry_rows()) == 0;
 }
 
 void run_engine(SycProcess** engine) { close_engine(engine, SYC_MAIN_EXEC | SYC_MAIN_CLOSE); }
@@ -81,7 +81,7 @@ std::string latin2(const std::string& utf8_text) {
 
 std::string utf8(const std::string& latin2_text) { return ucs_latin2_to_utf8(latin2_text); }
 
-road::ScriptItem word(const std::string& utf8_word) { return {SYC_PTM_WORD, 0, latin2(utf8_word)}; }
+kvx::test::ScriptItem word(const std::string& utf8_word) { return {SYC_PTM_WORD, 0, latin2(utf8_word)}; }
 
 Script words(const std::string& utf8_text) {
   Script script;
@@ -90,20 +90,20 @@ Script words(const std::string& utf8_text) {
   return script;
 }
 
-road::ScriptItem item(int16_t kind, int32_t value) { return {kind, value, ""}; }
+kvx::test::ScriptItem item(int16_t kind, int32_t value) { return {kind, value, ""}; }
 
-road::ScriptItem flush() { return item(SYC_FLUSH, 0); }
+kvx::test::ScriptItem flush() { return item(SYC_FLUSH, 0); }
 
 Result run(const Script& script, const std::string& prm) {
   const kvx::test::TempDir dir;
   std::vector<std::string> args;
-  road::feed_script() = script;
-  road::recorded_items().clear();
+  kvx::test::feed_script() = script;
+  kvx::test::recorded_items().clear();
   Result result;
   SycProcess* engine = nullptr;
   result.started = start_engine(dir, EngineSetup{"pppp", prm, "kvxrec"}, &args, &engine);
   if (result.started) run_engine(&engine);
-  for (const std::string& line : road::recorded_items()) result.items.push_back(utf8(compact(line)));
+  for (const std::string& line : kvx::test::recorded_items()) result.items.push_back(utf8(compact(line)));
   result.log = dir.read("engine.log");
   return result;
 }
@@ -117,7 +117,7 @@ std::vector<std::string> written(const Result& run) {
 }
 
 PpppTask::PpppTask() {
-  road::feed_script().clear();
+  kvx::test::feed_script().clear();
   if (!start_engine(m_dir, EngineSetup{}, &m_args, &m_engine)) return;
   SycChannel* channel = m_engine->sets[SYC_SET_IN].channel;
   if (channel != nullptr && channel->task_count > 1) m_context = static_cast<PpxContext*>(SycData(channel->tasks[1]));

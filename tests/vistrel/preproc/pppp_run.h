@@ -1,4 +1,4 @@
-// The Polish pre-processor pppp on an engine instance of the road registry
+// The Polish pre-processor pppp on an engine instance of the bench registry
 // (every module of the engine, and the test feeder and recorder): scripted
 // items go in, the text form of every item pppp writes comes out; or the
 // main scanner runs over a word buffer and its output cells and alignment
@@ -12,23 +12,23 @@
 
 #include "global/lib_ucs/syc_ppx/ppx_context.h"
 #include "global/syc/sykimpl.h"
-#include "tests/road/road_modules.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/bench_modules.h"
+#include "tests/bench/temp_dir.h"
 
 namespace pppp_test {
 
-using Script = std::vector<road::ScriptItem>;
+using Script = std::vector<kvx::test::ScriptItem>;
 
 std::string latin2(const std::string& utf8);
 std::string utf8(const std::string& latin2_text);
 
 // One word item (SYC_PTM_WORD), and one per blank-separated word of text.
-road::ScriptItem word(const std::string& utf8_word);
+kvx::test::ScriptItem word(const std::string& utf8_word);
 Script words(const std::string& utf8_text);
-road::ScriptItem item(int16_t kind, int32_t value);
-road::ScriptItem flush();
+kvx::test::ScriptItem item(int16_t kind, int32_t value);
+kvx::test::ScriptItem flush();
 
-// An engine of the road registry: the feeder and in_modules in the input
+// An engine of the bench registry: the feeder and in_modules in the input
 // set, on the Polish voice pl1, with the channel options prm; syn_modules
 // after them.
 struct EngineSetup {

@@ -72,13 +72,13 @@ TEST(PpppModule, TheBenchmarkTextReadsWhole) {
   const kvx::test::TempDir dir;
   std::vector<std::string> args;
   SycProcess* engine = nullptr;
-  road::feed_script() = {{SYC_TXT, 0, latin2(text)}, flush()};
-  road::recorded_items().clear();
+  kvx::test::feed_script() = {{SYC_TXT, 0, latin2(text)}, flush()};
+  kvx::test::recorded_items().clear();
   ASSERT_TRUE(start_engine(dir, EngineSetup{"predoc ini", "-c i", "pppp kvxrec"}, &args, &engine))
       << dir.read("engine.log");
   run_engine(&engine);
   int words = 0;
-  for (const std::string& line : road::recorded_items()) {
+  for (const std::string& line : kvx::test::recorded_items()) {
     EXPECT_EQ(line.find("_TOO_COMPLEX_"), std::string::npos) << utf8(line);
     if (line.find("SYC_POL_HLP") != std::string::npos && line.find("word=") != std::string::npos) ++words;
   }

@@ -4,14 +4,12 @@
 // input order, without separator records.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "global/lib_ucs/ucs_codepage.h"
 #include "global/lib_ucs/ucs_utf8.h"
-#include "tests/tools/support/process.h"
-#include "tests/tools/support/temp_dir.h"
+#include "tests/bench/text_runs.h"
 
 namespace {
 
@@ -45,21 +43,11 @@ std::string cp1250(const std::string& utf8) {
 
 // The output lines without their padding, in UTF-8.
 std::vector<std::string> run_sycrun(const std::string& utf8_input, std::string* log) {
-  const kvx::test::TempDir dir;
-  const std::vector<std::string> args = {
-      "-v", dir.write("voix.dsc", kVoices), "-c", dir.write("canaux.dsc", kChannels),
-      "-i", dir.write("in.txt", cp1250(utf8_input)), "-o", dir.file("out.txt"), "-e", dir.file("engine.log")};
-  const kvx::test::ProgramResult r = kvx::test::run_program(KVX_SYCRUN, args, {}, std::chrono::seconds(60));
-  *log = dir.read("engine.log");
-  EXPECT_EQ(r.exit_status, 0) << *log;
-  std::vector<std::string> lines;
-  std::istringstream out(dir.read("out.txt"));
-  for (std::string line; std::getline(out, line);) {
-    std::istringstream words(line);
-    std::string compact;
-    for (std::string w; words >> w;) compact += (compact.empty() ? "" : " ") + w;
-    lines.push_back(ucs_latin2_to_utf8(compact));
-  }
+  int status = -1;
+  std::vector<std::string> lines =
+      kvx::test::sycrun_lines(KVX_SYCRUN, kVoices, kChannels, cp1250(utf8_input), log, &status);
+  EXPECT_EQ(status, 0) << *log;
+  for (std::string& line : lines) line = ucs_latin2_to_utf8(line);
   return lines;
 }
 

@@ -1,0 +1,78 @@
+// Language text through an engine, for the pre-processor benchmarks and the
+// sycrun chain tests:
+//
+//   thread_seconds  the CPU time of the calling thread (the engine's, in a
+//                   benchmark that runs the engine on its own thread)
+//   text_script     a text as SYC_TXT items cut after a line, and a flush
+//   word_count      the blank-separated words of a text
+//   sycrun_lines    sycrun over an input file with a voice table and a
+//                   channel description: its output lines, each with its
+//                   runs of blanks made one
+#pragma once
+
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "global/syc/sykimpl.h"
+#include "tests/bench/bench_modules.h"
+#include "tests/bench/process.h"
+#include "tests/bench/temp_dir.h"
+
+namespace kvx::test {
+
+inline double thread_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Items of at most chunk bytes, each cut after a line where one ends in it.
+inline std::vector<ScriptItem> text_script(const std::string& text, size_t chunk = 8000) {
+  std::vector<ScriptItem> script;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = std::min(text.size(), at + chunk);
+    const size_t line = text.rfind('\n', end - 1);
+    if (end < text.size() && line != std::string::npos && line > at) end = line + 1;
+    script.push_back({SYC_TXT, 0, text.substr(at, end - at)});
+    at = end;
+  }
+  script.push_back({SYC_FLUSH, 0, ""});
+  return script;
+}
+
+inline size_t word_count(const std::string& text) {
+  std::istringstream in(text);
+  size_t words = 0;
+  for (std::string w; in >> w;) ++words;
+  return words;
+}
+
+// program: the sycrun path; input: the bytes of its input file. *status
+// gets its exit status, *log the engine's messages.
+inline std::vector<std::string> sycrun_lines(const std::string& program, const std::string& voices,
+                                             const std::string& channels, const std::string& input, std::string* log,
+                                             int* status) {
+  const TempDir dir;
+  const std::vector<std::string> args = {
+      "-v", dir.write("voix.dsc", voices), "-c", dir.write("canaux.dsc", channels),
+      "-i", dir.write("in.txt", input),    "-o", dir.file("out.txt"),             "-e", dir.file("engine.log")};
+  const ProgramResult r = run_program(program, args, {}, std::chrono::seconds(60));
+  *status = r.exit_status;
+  *log = dir.read("engine.log");
+  std::vector<std::string> lines;
+  std::istringstream out(dir.read("out.txt"));
+  for (std::string line; std::getline(out, line);) {
+    std::istringstream words(line);
+    std::string compact;
+    for (std::string w; words >> w;) compact += (compact.empty() ? "" : " ") + w;
+    lines.push_back(compact);
+  }
+  return lines;
+}
+
+}  // namespace kvx::test
