@@ -27,7 +27,9 @@
 //   };
 //
 // LngStockHooks gives the defaults of the optional hooks (consume,
-// read_helper, put_helper, reset).
+// read_helper, put_helper, reset). A policy may also give kLanguage, the
+// language code of the voices it works for (default English), and
+// kFlushBatch, the cells written per turn (default 37).
 //
 // The helper records are unpacked and packed by the rule pre-processing
 // runtime's yyy_hlp_read and yyy_hlp_put, which the default hooks call; a
@@ -54,7 +56,7 @@ inline constexpr int STOCK_FLUSH_BATCH = 37;            // cells written per tur
 struct LngModuleHead {
   SycTask* task;
   int32_t voice;                      // current voice, -1 until open chose one
-  int32_t english[MAX_SYC_VOX];       // 1: usable on this channel and of the module's language
+  int32_t english[MAX_SYC_VOX];       // 1: usable on this channel and of the module's language (English by default)
   int32_t dialect[MAX_SYC_VOX];       // exsc: country code of each usable voice, else 0
   int32_t active;                     // english[voice], 0 outside the voice table
   int32_t currentDialect;             // exsc: dialect[voice] under the same rule
@@ -78,6 +80,24 @@ struct LngStockHooks {
   // Called by a reset after the stock was emptied.
   void reset(Stock&) {}
 };
+
+// The optional constants of a policy.
+template <class Policy>
+constexpr int32_t stock_language() {
+  if constexpr (requires { Policy::kLanguage; }) {
+    return Policy::kLanguage;
+  } else {
+    return SYC_LNG_ENGLISH;
+  }
+}
+template <class Policy>
+constexpr int stock_flush_batch() {
+  if constexpr (requires { Policy::kFlushBatch; }) {
+    return Policy::kFlushBatch;
+  } else {
+    return STOCK_FLUSH_BATCH;
+  }
+}
 
 // True when the cell is a placeholder of a held item.
 bool stock_is_placeholder(cell* c);
@@ -195,9 +215,9 @@ class ItemStock {
     }
   }
 
-  // Writes at most 37 cells of the stock in order.
+  // Writes at most a batch of cells (37 unless the policy says) in order.
   void flush() {
-    for (int written = 0; written < STOCK_FLUSH_BATCH && m_count > 0; ++written) write_first_cell();
+    for (int written = 0; written < stock_flush_batch<Policy>() && m_count > 0; ++written) write_first_cell();
     if (m_count == 0) {
       m_force = 0;
       m_start = 0;
@@ -270,7 +290,7 @@ class ItemStock {
       const int32_t use = voiceUse != nullptr ? voiceUse[i] : 0;
       if (use == 1) start = i;
       const bool usable = use >= 1 && use <= 3;
-      head.english[i] = usable && SycEngineVoices(engine)[i].language == SYC_LNG_ENGLISH ? 1 : 0;
+      head.english[i] = usable && SycEngineVoices(engine)[i].language == stock_language<Policy>() ? 1 : 0;
       head.dialect[i] = usable && Policy::kDialect ? SycEngineVoices(engine)[i].country : 0;
     }
     set_voice(start >= 0 ? start : vox_index(engine, nullptr));
