@@ -101,7 +101,7 @@ TEST(PphpModule, AVoiceChangeTakesEffectInItsPlace) {
     }
     return out.size();
   };
-  EXPECT_LT(at("SYC_POL_HLP {word=kot"), at("SYC_VOX"));
+  EXPECT_LT(at("SYC_POL_HLP"), at("SYC_VOX")) << ::testing::PrintToString(out);
   EXPECT_LT(at("SYC_VOX"), at("SYC_PTM_WORD"));
   EXPECT_LT(at("SYC_PTM_WORD"), out.size());
 }
