@@ -14,12 +14,19 @@ endfunction()
 # %option prefix and yyclass. A line "%include path" (path from the top of
 # the tree) is replaced by that file's text, so scanners can share rule
 # fragments; an included fragment may include others (up to 8 levels).
+# A scanner written at build time by a generator is named with GENERATED
+# (its path absolute): it is taken as it stands, without %include.
 function(kvx_flex_scanner TARGET SCANNER)
+  cmake_parse_arguments(A "GENERATED" "" "" ${ARGN})
   get_filename_component(_name ${SCANNER} NAME_WE)
   get_filename_component(_scanner ${SCANNER} ABSOLUTE)
   set(_out ${CMAKE_CURRENT_BINARY_DIR}/${_name}.yy.cpp)
-  file(READ ${_scanner} _text)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_scanner})
+  if(A_GENERATED)
+    set(_text "")
+  else()
+    file(READ ${_scanner} _text)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_scanner})
+  endif()
   set(_included FALSE)
   foreach(_level RANGE 8)
     string(REGEX MATCHALL "(^|\n)%include [^\n]+" _includes "${_text}")

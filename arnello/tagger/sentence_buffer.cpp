@@ -42,6 +42,25 @@ SentenceBuffer::~SentenceBuffer() {
   for (cell* c : m_cells) cell_free(c);
 }
 
+void ItalianVoices::open(SycTask* task, const int32_t* voice_flags) {
+  SycProcess* engine = task->engine;
+  const int voices = std::min(SycEngineVoiceCount(engine), MAX_SYC_VOX);
+  const SycVoice* table = SycEngineVoices(engine);
+  int default_voice = -1;
+  for (int i = 0; i < voices && voice_flags != nullptr; ++i) {
+    const int32_t flag = voice_flags[i];
+    m_ok[static_cast<size_t>(i)] =
+        flag >= 1 && flag <= 3 && table != nullptr && table[i].language == SENTENCE_LANGUAGE_ITALIAN;
+    if (flag == 1) default_voice = i;
+  }
+  m_first = default_voice >= 0 ? default_voice : vox_index(engine, nullptr);
+}
+
+bool ItalianVoices::serves(SycTask* task, int32_t index) const {
+  const bool known = index >= 0 && index < std::min(SycEngineVoiceCount(task->engine), MAX_SYC_VOX);
+  return known && m_ok[static_cast<size_t>(index)];
+}
+
 bool SentenceBuffer::open_buffer(SycTask* task, const int32_t* voice_flags) {
   m_task = task;
   m_cells.reserve(static_cast<size_t>(m_limits.cells));
@@ -50,24 +69,14 @@ bool SentenceBuffer::open_buffer(SycTask* task, const int32_t* voice_flags) {
     if (c == nullptr) return false;
     m_cells.push_back(c);
   }
-  SycProcess* engine = task->engine;
-  const int voices = std::min(SycEngineVoiceCount(engine), MAX_SYC_VOX);
-  const SycVoice* table = SycEngineVoices(engine);
-  int default_voice = -1;
-  for (int i = 0; i < voices && voice_flags != nullptr; ++i) {
-    const int32_t flag = voice_flags[i];
-    m_voice_ok[static_cast<size_t>(i)] =
-        flag >= 1 && flag <= 3 && table != nullptr && table[i].language == SENTENCE_LANGUAGE_ITALIAN;
-    if (flag == 1) default_voice = i;
-  }
-  select_voice(default_voice >= 0 ? default_voice : vox_index(engine, nullptr));
+  m_voices.open(task, voice_flags);
+  select_voice(m_voices.first());
   return true;
 }
 
 void SentenceBuffer::select_voice(int32_t index) {
   m_voice = index;
-  const bool known = index >= 0 && index < std::min(SycEngineVoiceCount(m_task->engine), MAX_SYC_VOX);
-  m_cur_ok = known && m_voice_ok[static_cast<size_t>(index)];
+  m_cur_ok = m_voices.serves(m_task, index);
 }
 
 void SentenceBuffer::step(SycTask* task) {

@@ -36,6 +36,21 @@ struct SentenceBufferLimits {
 inline constexpr int SENTENCE_PENDING_SLOTS = 100;
 inline constexpr int SENTENCE_LANGUAGE_ITALIAN = 3;
 
+// The voices of the engine's voice table that a channel's Italian module
+// serves (voice_flags: one word per voice; 1 marks the default voice, 1 to
+// 3 a served voice) and the voice it starts on.
+class ItalianVoices {
+ public:
+  void open(SycTask* task, const int32_t* voice_flags);
+  // The voice at index (any value) is served and Italian.
+  bool serves(SycTask* task, int32_t index) const;
+  int32_t first() const { return m_first; }
+
+ private:
+  std::array<bool, MAX_SYC_VOX> m_ok{};
+  int32_t m_first = -1;
+};
+
 class SentenceBuffer {
  public:
   explicit SentenceBuffer(const SentenceBufferLimits& limits) : m_limits(limits) {}
@@ -92,5 +107,5 @@ class SentenceBuffer {
   bool m_force = false;
   int m_voice = -1;
   bool m_cur_ok = false;
-  std::array<bool, MAX_SYC_VOX> m_voice_ok{};
+  ItalianVoices m_voices;
 };

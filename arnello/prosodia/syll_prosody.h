@@ -1,0 +1,37 @@
+// The Italian prosody of one word: its syllables (syll_run), its stress
+// code (syll_word_code) and its timed and pitched phonemes
+// (syll_emit_phonemes). Durations are in milliseconds, pitch in Hz.
+#pragma once
+
+#include <cstdint>
+
+#include "global/syc/sykimpl.h"
+
+// Syllabifies a stressed transcription into out (at most capacity
+// characters, then a NUL): every phoneme followed by a blank, ". " between
+// syllables. Returns the NUL's address: out when nothing was written, out +
+// capacity when the output filled the capacity. task and tag are not used.
+char* syll_run(SycTask* task, const char* transcription, char* out, const char* tag, int capacity);
+
+// The word's three-character code and its NUL into code (4 bytes): where
+// the stress falls counted from the end ('0' none, '1' last syllable ...),
+// whether the stressed syllable is open ('0'), closed ('1') or closed by
+// the first half of a double consonant ('2'), and what follows the word
+// ('0' nothing particular, '1' end of a content-word group, '2' a comma-
+// like mark, '3' a sentence end or nothing, '4' a question). tag: the
+// word's tag; next_tag: what follows (null: nothing). Null when syllabified
+// is null.
+char* syll_word_code(const char* syllabified, const char* tag, const char* next_tag, char* code);
+
+// Sends one SYC_PHO item per phoneme of the syllabified word, timed and
+// pitched by its code. *pitch (where the next phoneme starts, 0: none) and
+// *target (where the last vowel moved to, still pending) are the caller's
+// pitch state, carried from word to word.
+void syll_emit_phonemes(SycTask* task, const char* code, const char* syllabified, int32_t* pitch, int32_t* target);
+
+// The 12-byte payload of a one-point SYC_PHO item (little-endian): the
+// phoneme's two-character name, its start pitch, duration and pitch change.
+inline constexpr int SYLL_PHO_SIZE = 12;
+void syll_phoneme_record(uint8_t* record, const char name[2], int32_t f0, int duration, int32_t df0);
+// A pitch change narrowed to the record's signed 8 bits.
+int8_t syll_narrow_df0(int32_t df0);
