@@ -31,8 +31,8 @@ int duration_of(const PhonemeDuration (&table)[N], const char* name, size_t leng
 // One word's walk: the code, the caller's pitch state and the word's own.
 class PhonemeWalk {
  public:
-  PhonemeWalk(SycTask* task, const char* code, int32_t* pitch, int32_t* target)
-      : m_task(task), m_code(code), m_pitch(pitch), m_target(target) {}
+  PhonemeWalk(const SyllPhonemeSink& sink, const char* code, int32_t* pitch, int32_t* target)
+      : m_sink(sink), m_code(code), m_pitch(pitch), m_target(target) {}
 
   void stressed_vowel(const char* name, int base);
   void unstressed_vowel(const char* name, int base, bool last);
@@ -48,7 +48,7 @@ class PhonemeWalk {
   // Start and target of an unstressed vowel: the first row that holds.
   void unstressed_pitch(bool last);
 
-  SycTask* m_task;
+  const SyllPhonemeSink& m_sink;
   const char* m_code;
   int32_t* m_pitch;
   int32_t* m_target;
@@ -59,8 +59,7 @@ void PhonemeWalk::send(const char* name, int32_t f0, int duration, int32_t df0) 
   uint8_t record[SYLL_PHO_SIZE];
   const char label[2] = {name[0], name[1] != '\0' ? name[1] : ' '};
   syll_phoneme_record(record, label, f0, duration, df0);
-  SycItem item = SycItemWithPayload(SYC_PHO, SYLL_PHO_SIZE, record);
-  SycPut(m_task, &item);
+  m_sink(record);
 }
 
 void PhonemeWalk::voiced_consonant(const char* name, int duration) {
@@ -224,10 +223,18 @@ void syll_phoneme_record(uint8_t* record, const char name[2], int32_t f0, int du
 }
 
 void syll_emit_phonemes(SycTask* task, const char* code, const char* syllabified, int32_t* pitch, int32_t* target) {
+  syll_walk_phonemes(code, syllabified, pitch, target, [task](const uint8_t* record) {
+    SycItem item = SycItemWithPayload(SYC_PHO, SYLL_PHO_SIZE, record);
+    SycPut(task, &item);
+  });
+}
+
+void syll_walk_phonemes(const char* code, const char* syllabified, int32_t* pitch, int32_t* target,
+                        const SyllPhonemeSink& sink) {
   if (code == nullptr || syllabified == nullptr || std::strlen(code) < 3) return;
   *pitch = *target;
   *target = 0;
-  PhonemeWalk walk(task, code, pitch, target);
+  PhonemeWalk walk(sink, code, pitch, target);
   const char* s = syllabified;
   while (*s != '\0') {
     if (*s == ' ' || *s == '.') {

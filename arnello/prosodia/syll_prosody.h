@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "global/syc/sykimpl.h"
 
@@ -28,6 +29,12 @@ char* syll_word_code(const char* syllabified, const char* tag, const char* next_
 // *target (where the last vowel moved to, still pending) are the caller's
 // pitch state, carried from word to word.
 void syll_emit_phonemes(SycTask* task, const char* code, const char* syllabified, int32_t* pitch, int32_t* target);
+
+// The same walk with every phoneme record (SYLL_PHO_SIZE bytes) handed to
+// sink instead of sent.
+using SyllPhonemeSink = std::function<void(const uint8_t* record)>;
+void syll_walk_phonemes(const char* code, const char* syllabified, int32_t* pitch, int32_t* target,
+                        const SyllPhonemeSink& sink);
 
 // The 12-byte payload of a one-point SYC_PHO item (little-endian): the
 // phoneme's two-character name, its start pitch, duration and pitch change.

@@ -12,6 +12,8 @@
 //            file, writes it there one per line) and passes it on.
 //   kvxpass  passes every item on; a text starting with "CRASH" makes it
 //            fault.
+//   kvxhlp   turns a text "hlp word=casa:tag=CN" into an Italian helper
+//            item with those keys; every other item passes on.
 // and the example modules, each described in its own folder.
 #pragma once
 
