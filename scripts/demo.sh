@@ -6,22 +6,27 @@
 # <voice>.txt) through the client library with wavegen into
 # demo/out/<voice>.wav, and stops the server again.
 #
-# kal16 speaks English and ita16 Italian; a voice whose Debian package
-# cannot be fetched is left out and the synthetic voice tst16, which always
-# speaks, takes its place. Status 1 when a voice could not speak.
+# kal16 speaks English and ita16 Italian; itatxt16 reads Italian text
+# (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice.
+# A voice whose Debian package cannot be fetched is left out and the
+# synthetic voice tst16, which always speaks, takes its place. Status 1
+# when a voice could not speak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${KORVEX_BUILD_DIR:-$root/build}
 
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data
+cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon
 KORVEX_BUILD_DIR=$build ./scripts/voices.sh
 
 speakers=()
 for voice in kal16 ita16; do
   if [[ -f demo/voices/$voice/$voice.dsc ]]; then
     speakers+=("$voice")
+    if [[ $voice == ita16 ]]; then
+      speakers+=(itatxt16)
+    fi
   else
     rm -f "demo/out/$voice.wav"
     echo "demo: $voice is not set up; tst16 speaks in its place"
@@ -39,6 +44,8 @@ export KORVEX_CONF_DIR="$root/demo"
 # Engine data built in the tree (the abbreviation files).
 export KORVEX_DATA_ROOT="$build/synth"
 mkdir -p demo/out
+# The Italian tagger's lexicon, where demo/rsrc.dsc names it.
+cp "$build/arnello/tagger/fw.dat" demo/out/fw.dat
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!

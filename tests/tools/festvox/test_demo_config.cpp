@@ -111,8 +111,9 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
   }
   // The demo's engine files, and its mode files beside them so that the
   // check reads those too.
-  for (const char* file : {"voix.dsc", "canaux.dsc", "rsrc.dsc"})
+  for (const char* file : {"voix.dsc", "canaux.dsc", "rsrc.dsc", "itatxt16.rgl"})
     fs::copy_file(kSource + "/demo/" + file, dir.file(file));
+  fs::copy_file(kSource + "/demo/Data/itatxt16.inf", dir.file("itatxt16.inf"));
   for (const DemoVoice& v : kVoices)
     fs::copy_file(kSource + "/demo/Data/" + v.name + ".inf", dir.file(std::string(v.name) + ".inf"));
   const voicekit::Report report = voicekit::check_folder(dir.path().string());
