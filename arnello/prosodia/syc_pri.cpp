@@ -249,16 +249,9 @@ void IpriCtx::drop_all(SycTask* task) {
 }
 
 int IpriCtx::Intr(SycTask* task, int code, void* argument) {
-  if (SycEngineDebug(task->engine) > 7) {
-    SycMsgWhere(task, kSource, __LINE__);
-    SycMsg(task->engine, SYC_LVL_TRACE, "Interruption requete %s\n",
-           code == SYC_INT_RESET ? "SYC_INT_RESET" : code == SYC_INT_CLEAR ? "SYC_INT_CLEAR" : "non traitee");
-  }
-  if (code != SYC_INT_CLEAR && code != SYC_INT_RESET) return 0;
-  if (code == SYC_INT_RESET && argument != nullptr) {
-    const int32_t voice = *static_cast<const int32_t*>(argument);
-    if (voice >= 0) select_voice(voice);
-  }
+  int32_t voice = -1;
+  if (!sentence_interrupt_code(task, kSource, code, argument, &voice)) return 0;
+  if (voice >= 0) select_voice(voice);
   drop_all(task);
   return 1;
 }

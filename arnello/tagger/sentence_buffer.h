@@ -51,6 +51,11 @@ class ItalianVoices {
   int32_t m_first = -1;
 };
 
+// What the interrupt entries of the Italian modules share: the trace (at a
+// debug level above 7) and the codes they handle. True for SYC_INT_CLEAR
+// and SYC_INT_RESET; *voice is then the voice of a reset's argument, or -1.
+bool sentence_interrupt_code(SycTask* task, const char* source, int code, const void* argument, int32_t* voice);
+
 class SentenceBuffer {
  public:
   explicit SentenceBuffer(const SentenceBufferLimits& limits) : m_limits(limits) {}

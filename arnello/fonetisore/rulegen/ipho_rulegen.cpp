@@ -151,6 +151,26 @@ std::string rule_line(const std::string& pattern, int number, const std::string&
   return line;
 }
 
+// The one-character operators both notations share: grouping, choice and
+// repetition. Anything else: an atom.
+Token operator_token(char c) {
+  switch (c) {
+    case '(':
+      return {Token::kOpen, "("};
+    case ')':
+      return {Token::kClose, ")"};
+    case '|':
+      return {Token::kBar, "|"};
+    case '*':
+    case '+':
+      return {Token::kRepeat, std::string(1, c)};
+    case '?':
+      return {Token::kOptional, "?"};
+    default:
+      return {Token::kAtom, ""};
+  }
+}
+
 // A C string literal of a text in the phoneme alphabet.
 std::string c_literal(const std::string& s) { return "\"" + s + "\""; }
 
@@ -211,20 +231,8 @@ std::vector<Token> gp_tokens(const std::string& p, int line) {
       ++i;
     } else if (c == '[') {
       t.push_back({Token::kAtom, gp_class(p, i, line)});
-    } else if (c == '(') {
-      t.push_back({Token::kOpen, "("});
-      ++i;
-    } else if (c == ')') {
-      t.push_back({Token::kClose, ")"});
-      ++i;
-    } else if (c == '|') {
-      t.push_back({Token::kBar, "|"});
-      ++i;
-    } else if (c == '*' || c == '+') {
-      t.push_back({Token::kRepeat, std::string(1, c)});
-      ++i;
-    } else if (c == '?') {
-      t.push_back({Token::kOptional, "?"});
+    } else if (const Token op = operator_token(c); op.kind != Token::kAtom) {
+      t.push_back(op);
       ++i;
     } else if (c == '_') {
       t.push_back({Token::kAtom, "\\x20"});
@@ -403,20 +411,8 @@ std::vector<Token> st_tokens(const std::string& p, int line) {
       if (i >= p.size()) refuse(line, "unclosed bracket in '" + p + "'");
       ++i;
       t.push_back({Token::kAtom, out + "]"});
-    } else if (c == '(') {
-      t.push_back({Token::kOpen, "("});
-      ++i;
-    } else if (c == ')') {
-      t.push_back({Token::kClose, ")"});
-      ++i;
-    } else if (c == '|') {
-      t.push_back({Token::kBar, "|"});
-      ++i;
-    } else if (c == '*' || c == '+') {
-      t.push_back({Token::kRepeat, std::string(1, c)});
-      ++i;
-    } else if (c == '?') {
-      t.push_back({Token::kOptional, "?"});
+    } else if (const Token op = operator_token(c); op.kind != Token::kAtom) {
+      t.push_back(op);
       ++i;
     } else if (c == '\'') {
       t.push_back({Token::kMark, ""});

@@ -8,30 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/arnello/fonetisore/helper_script.h"
 #include "tests/bench/engine_bench.h"
 
 namespace {
 
-using kvx::test::EngineBench;
 
 const char* const kItalianVoice = "it1 it - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
 const char* const kFrenchVoice = "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
 
-struct Output {
-  std::vector<std::string> out;
-  std::string log;
-};
+using Output = ipho_test::HelperRun;
 
-Output run(const std::vector<std::string>& helpers, const char* voices = kItalianVoice,
-        const std::string& modules = "kvxhlp ipho") {
-  std::vector<std::string> lines;
-  for (const std::string& h : helpers) lines.push_back(h.rfind("SYC_", 0) == 0 ? h : "SYC_TXT {hlp " + h + "}");
-  lines.push_back("SYC_FLUSH 0");
-  EngineBench bench(999, voices, false);
-  Output r;
-  r.out = bench.RunLines(modules, lines);
-  r.log = bench.Log();
-  return r;
+Output run(const std::vector<std::string>& helpers, const char* voices = kItalianVoice, const std::string& modules = "ipho") {
+  return ipho_test::run_helpers(modules, helpers, voices);
 }
 
 // The transcription of the first SYC_ITA_HLP record of a word ("" without).
@@ -117,7 +106,7 @@ TEST(IphoModule, HelperRecordsLeaveTwice) {
 TEST(IphoModule, OtherVoicesPassThrough) {
   const std::vector<std::string> helpers = {"word=casa:tag=CN", "SYC_SIL 500", "punct=.:tag=."};
   const Output with = run(helpers, kFrenchVoice);
-  const Output without = run(helpers, kFrenchVoice, "kvxhlp");
+  const Output without = run(helpers, kFrenchVoice, "");
   EXPECT_EQ(with.out, without.out);
   EXPECT_EQ(kvx::test::Named(with.out, "SYC_YYY_HLP").size(), 0u);
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/arnello/fonetisore/helper_script.h"
 #include "tests/bench/engine_bench.h"
 
 namespace {
 
-using kvx::test::EngineBench;
 using kvx::test::Named;
 
 const char* const kItalianFirst =
@@ -22,21 +22,10 @@ const char* const kFrenchFirst =
     "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
     "it1 it - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
 
-struct Output {
-  std::vector<std::string> out;
-  std::string log;
-};
+using Output = ipho_test::HelperRun;
 
-Output run(const std::vector<std::string>& helpers, const char* voices = kItalianFirst,
-           const std::string& modules = "kvxhlp ipri") {
-  std::vector<std::string> lines;
-  for (const std::string& h : helpers) lines.push_back(h.rfind("SYC_", 0) == 0 ? h : "SYC_TXT {hlp " + h + "}");
-  lines.push_back("SYC_FLUSH 0");
-  EngineBench bench(999, voices, false);
-  Output r;
-  r.out = bench.RunLines(modules, lines);
-  r.log = bench.Log();
-  return r;
+Output run(const std::vector<std::string>& helpers, const char* voices = kItalianFirst, const std::string& modules = "ipri") {
+  return ipho_test::run_helpers(modules, helpers, voices);
 }
 
 // The kinds (and phoneme names) of the items, in order.
@@ -105,7 +94,7 @@ TEST(IpriModule, WordWithoutTranscriptionIsReported) {
 TEST(IpriModule, OtherVoicesPassThrough) {
   const std::vector<std::string> helpers = {"word=re:tag=CN:xsc=r'e", "SYC_SIL 5", "punct=.:tag=."};
   const Output with = run(helpers, kFrenchFirst);
-  EXPECT_EQ(with.out, run(helpers, kFrenchFirst, "kvxhlp").out);
+  EXPECT_EQ(with.out, run(helpers, kFrenchFirst, "").out);
   EXPECT_TRUE(Named(with.out, "SYC_PHO").empty());
 }
 

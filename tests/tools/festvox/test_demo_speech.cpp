@@ -25,6 +25,7 @@
 #include "base/byteio.h"
 #include "global/appl/vox.h"
 #include "tests/tools/festvox/demo_chain.h"
+#include "tests/tools/festvox/demo_package.h"
 #include "tests/tools/support/client_config.h"
 #include "tests/bench/process.h"
 #include "tests/bench/test_server.h"
@@ -40,7 +41,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kSource = KVX_SOURCE_DIR;
-constexpr const char* kDpkgDeb = "/usr/bin/dpkg-deb";
 constexpr int kRate = 16000;
 
 struct DemoVoice {
@@ -60,47 +60,11 @@ const DemoVoice kVoices[] = {
      "ita_phones.csv"},
 };
 
-// The newest cached .deb of a package, or "".
-std::string cached_deb(const std::string& package) {
-  const char* moved = std::getenv("KORVEX_DEB_CACHE");
-  const fs::path cache = moved != nullptr && *moved != '\0' ? fs::path(moved) : fs::path(kSource) / "cache/debs";
-  std::string best;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(cache, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(package + "_", 0) == 0 && entry.path().extension() == ".deb")
-      best = std::max(best, entry.path().string());
-  }
-  return best;
-}
-
 // Converts the voice's database from its cached package into folder; the
 // dictionary written lands in *dictionary.
 void convert_package(const DemoVoice& v, const kvx::test::TempDir& dir, const std::string& folder,
                      voicekit::Dictionary* dictionary) {
-  const std::string deb = cached_deb(v.package);
-  if (deb.empty()) GTEST_SKIP() << v.package << " is not in the download cache (scripts/voices.sh fetches it)";
-  if (!fs::exists(kDpkgDeb)) GTEST_SKIP() << kDpkgDeb << " is missing";
-
-  const kvx::test::ProgramResult unpacked = kvx::test::run_program(kDpkgDeb, {"-x", deb, dir.file("package")});
-  ASSERT_EQ(unpacked.exit_status, 0) << deb;
-  GroupFile group;
-  std::string error;
-  ASSERT_TRUE(group.open(test::file_text(dir.file(std::string("package/") + v.group)), &error)) << error;
-  LabelTable table;
-  std::ifstream table_in(kSource + "/tools/festvox/" + v.table);
-  ASSERT_TRUE(table.read(table_in, &error)) << error;
-  ConvertOptions options;
-  options.name = v.name;
-  options.language = v.language;
-  Conversion c;
-  ASSERT_TRUE(convert(group, table, options, &c, &error)) << error;
-  EXPECT_TRUE(c.left_out.empty()) << c.left_out.size() << " diphones left out, the first " << c.left_out.front();
-  EXPECT_EQ(c.rate, kRate);
-  EXPECT_EQ(c.setup.dictionary.units.size(), group.entries().size());
-  const voicekit::WrittenVoice voice = voicekit::write_voice(c.setup, folder);
-  ASSERT_TRUE(voice.ok()) << voice.report.text();
-  *dictionary = c.setup.dictionary;
+  test::convert_cached_package({v.package, v.group, v.table}, v.name, v.language, dir, folder, dictionary);
 }
 
 // The speech wavegen gets for text from a server on the demo's
