@@ -18,25 +18,25 @@ bool is_conjunction(const char* word) {
 
 // The context of the word at k: decided by the first following item that
 // holds a word, a bracket, a punctuation mark or a transcription
-// (placeholders are passed over); false when none decides.
-bool context_after(const SentenceBuffer& sentence, int k, std::string* context) {
+// (placeholders are passed over); when none decides, *context keeps what it
+// had for the previous word.
+void context_after(const SentenceBuffer& sentence, int k, std::string* context) {
   for (int j = k + 1; j < sentence.count(); ++j) {
     cell* next = sentence.item(j);
     if (ipho_has(next, Lng_HLP_word)) {
       const char* tag = ipho_word_context(next);
       *context = tag != nullptr ? tag : "";
-      return true;
+      return;
     }
     if (ipho_has(next, Lng_HLP_bracket)) {
       *context = "FW";
-      return true;
+      return;
     }
     if (ipho_has(next, Lng_HLP_punct) || ipho_has(next, Lng_HLP_xsc)) {
       *context = "";
-      return true;
+      return;
     }
   }
-  return false;
 }
 
 // An F word (not FW) that runs on into the next word keeps its first-pass
