@@ -140,6 +140,26 @@ std::string flex_text(const std::vector<Token>& t) {
   return s;
 }
 
+// The start of the action of a rule whose match holds a tail (a right
+// context) after its head: the tail goes back to the input (yyless), split
+// off by the head's fixed length or, when the head varies, by the tail's.
+// Empty without a tail; a rule whose head and tail both vary is refused.
+std::string give_back_tail(const std::vector<Token>& head, const std::vector<Token>& tail, int line) {
+  // Head and tail are written one after the other: a choice must be
+  // bracketed to stay inside its part.
+  for (const std::vector<Token>* part : {&head, &tail}) {
+    int depth = 0;
+    for (const Token& k : *part) {
+      depth += k.kind == Token::kOpen ? 1 : k.kind == Token::kClose ? -1 : 0;
+      if (k.kind == Token::kBar && depth == 0) refuse(line, "a choice outside brackets");
+    }
+  }
+  if (tail.empty()) return "";
+  if (const int h = fixed_length(head); h >= 0) return "yyless(" + std::to_string(h) + "); ";
+  if (const int t = fixed_length(tail); t >= 0) return "yyless(yyleng - " + std::to_string(t) + "); ";
+  refuse(line, "neither the head nor the tail has a fixed length");
+}
+
 // One rule of the scanner: its pattern and its action, numbered.
 std::string rule_line(const std::string& pattern, int number, const std::string& action) {
   std::string line = pattern;
@@ -339,17 +359,13 @@ RulegenResult gp_rulegen(const std::string& list) {
       const std::vector<Token> head = gp_tokens(row.columns[1], row.line);
       const std::vector<Token> context = gp_tokens(row.columns[2], row.line);
       if (head.empty()) refuse(row.line, "empty pattern");
-      if (!context.empty() && fixed_length(head) < 0 && fixed_length(context) < 0)
-        refuse(row.line, "neither the pattern nor its context has a fixed length");
       const std::string origin = row.columns[4];
       if (origin != "letter" && origin != "given" && origin != "own") refuse(row.line, "unknown origin '" + origin + "'");
       std::string pattern = anchor;
       pattern += flex_text(head);
-      if (!context.empty()) {
-        pattern += "/";
-        pattern += flex_text(context);
-      }
-      rules += rule_line(pattern, row.number, gp_action(row.columns[3], row.line));
+      pattern += flex_text(context);
+      const std::string give_back = give_back_tail(head, context, row.line);
+      rules += rule_line(pattern, row.number, give_back + gp_action(row.columns[3], row.line));
     }
     result.scanner = std::string(kGpHead) + rules + "%%\n";
     result.ok = true;
@@ -532,15 +548,11 @@ RulegenResult st_rulegen(const std::string& list) {
       } else if (action_place(action, row.line) != place) {
         refuse(row.line, "the action '" + action + "' does not fit the place of the mark");
       }
-      if (!tail.empty() && fixed_length(head) < 0 && fixed_length(tail) < 0)
-        refuse(row.line, "neither the head nor the tail has a fixed length");
       std::string pattern = anchor;
       pattern += flex_text(head);
-      if (!tail.empty()) {
-        pattern += "/";
-        pattern += flex_text(tail);
-      }
-      rules += rule_line(pattern, row.number, st_action(action, place));
+      pattern += flex_text(tail);
+      const std::string give_back = give_back_tail(head, tail, row.line);
+      rules += rule_line(pattern, row.number, give_back + st_action(action, place));
     }
     // A newline is matched by no rule of the list: it writes nothing.
     result.scanner = std::string(kStHead) + rules + "\\n\t{ }\n%%\n";

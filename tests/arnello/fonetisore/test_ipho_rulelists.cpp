@@ -53,6 +53,7 @@ constexpr BadList kBad[] = {
     {"gp both lengths vary", true, "29 ;", "29 ;  ; n+ ; [b p]+ ; \"m\" ; letter", "fixed length"},
     {"gp unknown origin", true, "29 ;", "29 ;  ; n ; [b p] ; \"m\" ; elsewhere", "origin"},
     {"gp number out of range", true, "29 ;", "619 ;  ; n ; [b p] ; \"m\" ; letter", "out of 1..618"},
+    {"gp choice outside brackets", true, "29 ;", "29 ;  ; n | m ; [b p] ; \"m\" ; letter", "outside brackets"},
     {"gp bad escape", true, "29 ;", "29 ;  ; \\xZZ ;  ; \"m\" ; letter", "bad escape"},
     {"st rule missing", false, "6 ;", "", "rule 6 missing"},
     {"st mark rule without a mark", false, "6 ;", "6 ; alber[io]/_ ; mark", "without its mark"},
