@@ -25,11 +25,11 @@ class CCastlist {
  private:
   bool Matches(const _KVX_CASTLIST_DATA& record) const;
 
-  char voice_[256] = {};
-  uint32_t index_ = 0;
-  uint32_t count_ = 0;
-  int language_ = 0;
-  int gender_ = 0;
-  int rate_ = 0;
-  CHostSession* context_ = nullptr;
+  char m_voice[256] = {};
+  uint32_t m_index = 0;
+  uint32_t m_count = 0;
+  int m_language = 0;
+  int m_gender = 0;
+  int m_rate = 0;
+  CHostSession* m_context = nullptr;
 };

@@ -24,12 +24,12 @@ constexpr const char* kSection = "DEFAULTSERVER";
 }  // namespace
 
 CHostSession::CHostSession(int af, int port, const char* address) {
-  info_.ServerType = 0xFFFFFFFF;
-  info_.Status = 0;
-  info_.Version = 0xFFFFFFFF;
-  info_.InstalledVoices = 0;
-  info_.RateMode = info_.MaxChannels = info_.MaxRealTimeRate = info_.CurrentRate =
-      info_.RunningChannels = 0xFFFFFFFF;
+  m_info.ServerType = 0xFFFFFFFF;
+  m_info.Status = 0;
+  m_info.Version = 0xFFFFFFFF;
+  m_info.InstalledVoices = 0;
+  m_info.RateMode = m_info.MaxChannels = m_info.MaxRealTimeRate = m_info.CurrentRate =
+      m_info.RunningChannels = 0xFFFFFFFF;
   ReadConfiguration(af, port, address);
 }
 
@@ -39,27 +39,27 @@ void CHostSession::ReadConfiguration(int af, int port, const char* address) {
   const std::string config = kvx::config_path("kvxapi.conf");
   CProfile profile;
   int status = 0;
-  ack_wait_ = profile.GetInt(kSection, "Delay", kDefaultAckWait, status, config.c_str(), true);
-  if (ack_wait_ < 0) ack_wait_ = 0;
+  m_ackWait = profile.GetInt(kSection, "Delay", kDefaultAckWait, status, config.c_str(), true);
+  if (m_ackWait < 0) m_ackWait = 0;
   ReadLogSetting(config);
 
   if (af == 0) {
     char family[32];
     profile.GetString(kSection, "AF", "INET", family, sizeof family, config.c_str(), true);
-    family_ = std::strcmp(family, "INET") == 0 ? AF_INET : 0;
+    m_family = std::strcmp(family, "INET") == 0 ? AF_INET : 0;
     char adr[256];
     profile.GetString(kSection, "Adr", kDefaultServerAddress, adr, sizeof adr, config.c_str(), true);
-    address_ = adr;
-    port_ = profile.GetInt(kSection, "Port", kDefaultServerPort, status, config.c_str(), true);
+    m_address = adr;
+    m_port = profile.GetInt(kSection, "Port", kDefaultServerPort, status, config.c_str(), true);
   } else {
-    family_ = af;
-    port_ = port;
-    address_ = address != nullptr ? address : kDefaultServerAddress;
+    m_family = af;
+    m_port = port;
+    m_address = address != nullptr ? address : kDefaultServerAddress;
   }
 }
 
 std::unique_ptr<CWireLink> CHostSession::NewLink() const {
-  std::unique_ptr<CWireLink> link(new (std::nothrow) CWireLink(address_.c_str(), port_, nullptr));
+  std::unique_ptr<CWireLink> link(new (std::nothrow) CWireLink(m_address.c_str(), m_port, nullptr));
   if (!link || link->Finit(nullptr) == 0) return nullptr;
   return link;
 }
@@ -67,23 +67,23 @@ std::unique_ptr<CWireLink> CHostSession::NewLink() const {
 void CHostSession::TakeServerInfo(const CWireLink& link, _GET_SRVINFO_DATA info) {
   if (link.NeedSWAP()) SwapSrvInfo(&info);
   // Everything but the voice count, which is the context's own.
-  const uint32_t voices = info_.InstalledVoices;
-  info_ = info;
-  info_.InstalledVoices = voices;
+  const uint32_t voices = m_info.InstalledVoices;
+  m_info = info;
+  m_info.InstalledVoices = voices;
 }
 
 int CHostSession::Finit() {
-  if (family_ != AF_INET) return -2;
+  if (m_family != AF_INET) return -2;
   const std::unique_ptr<CWireLink> link = NewLink();
   if (!link) return -1;
   _GET_SRVINFO_DATA info{};
   const int result = link->GetServerInfo(&info);
   if (result == 0) return 0;
 
-  info_.InstalledVoices = static_cast<uint32_t>(Enumerate(1, link.get()));
+  m_info.InstalledVoices = static_cast<uint32_t>(Enumerate(1, link.get()));
   if (result == -1) {
-    info_.Status = 1;
-    info_.ServerType = info.ServerType;
+    m_info.Status = 1;
+    m_info.ServerType = info.ServerType;
   } else {
     TakeServerInfo(*link, info);
   }
@@ -91,19 +91,19 @@ int CHostSession::Finit() {
 }
 
 _GET_SRVINFO_DATA* CHostSession::GetServerInfo() {
-  if (info_.Status == 0) {
+  if (m_info.Status == 0) {
     if (Finit() == -1) return nullptr;
-    return &info_;
+    return &m_info;
   }
   const std::unique_ptr<CWireLink> link = NewLink();
   if (!link) return nullptr;
   _GET_SRVINFO_DATA info{};
   if (link->GetServerInfo(&info) == 1) TakeServerInfo(*link, info);
-  return &info_;
+  return &m_info;
 }
 
 const _KVX_CASTLIST_DATA* CHostSession::Voice(size_t index) const {
-  return index < voices_.size() ? &voices_[index] : nullptr;
+  return index < m_voices.size() ? &m_voices[index] : nullptr;
 }
 
 namespace {
@@ -123,8 +123,8 @@ _KVX_CASTLIST_DATA castlist_record(const TTSEMODEINFO& mode) {
 }  // namespace
 
 int CHostSession::Enumerate(int refresh, CWireLink* link) {
-  if (refresh == 0 && !voices_.empty()) return VoiceCount();
-  if (refresh != 0) voices_.clear();
+  if (refresh == 0 && !m_voices.empty()) return VoiceCount();
+  if (refresh != 0) m_voices.clear();
 
   std::unique_ptr<CWireLink> own;
   if (link == nullptr) {
@@ -153,7 +153,7 @@ int CHostSession::Enumerate(int refresh, CWireLink* link) {
     DecodeModeInfo(image, mode);
     records.push_back(castlist_record(mode));
   }
-  voices_ = std::move(records);
+  m_voices = std::move(records);
   return count;
 }
 
@@ -168,17 +168,17 @@ int CHostSession::wstr2cstr(char* dst, const uint16_t* src, int max) {
 }
 
 int CHostSession::FindVoice(const std::string& name) const {
-  for (size_t i = 0; i < voices_.size(); ++i) {
-    if (strcasecmp(voices_[i].VoiceId, name.c_str()) == 0) return static_cast<int>(i);
+  for (size_t i = 0; i < m_voices.size(); ++i) {
+    if (strcasecmp(m_voices[i].VoiceId, name.c_str()) == 0) return static_cast<int>(i);
   }
   return -1;
 }
 
 int CHostSession::ReserveSlot() {
-  std::lock_guard<critsec> guard(table_lock_);
-  for (size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].channel == nullptr && !slots_[i].reserved) {
-      slots_[i].reserved = true;
+  std::lock_guard<critsec> guard(m_tableLock);
+  for (size_t i = 0; i < m_slots.size(); ++i) {
+    if (m_slots[i].channel == nullptr && !m_slots[i].reserved) {
+      m_slots[i].reserved = true;
       return static_cast<int>(i);
     }
   }
@@ -207,20 +207,20 @@ int CHostSession::InitChannel(const char* voices, CDispatch* dispatcher, unsigne
   const int slot = ReserveSlot();
   if (slot < 0) return -1;
   auto release_slot = [this, slot] {
-    std::lock_guard<critsec> guard(table_lock_);
-    slots_[static_cast<size_t>(slot)].reserved = false;
+    std::lock_guard<critsec> guard(m_tableLock);
+    m_slots[static_cast<size_t>(slot)].reserved = false;
   };
   std::unique_ptr<CVoicepipe> channel(new (std::nothrow) CVoicepipe(dispatcher));
   if (!channel) {
     release_slot();
     return -1;
   }
-  const _KVX_CASTLIST_DATA record = voices_[static_cast<size_t>(voice)];
+  const _KVX_CASTLIST_DATA record = m_voices[static_cast<size_t>(voice)];
   _WOpenParamVodra params =
       MakeOpenParam(names[0].c_str(), record.Language, static_cast<uint16_t>(record.Gender));
   // The slot stays reserved while the channel opens, so that no other
   // thread can reach a half-open channel.
-  const int result = channel->Finit(&params, address_.c_str(), port_, ack_wait_);
+  const int result = channel->Finit(&params, m_address.c_str(), m_port, m_ackWait);
   if (result != 0) {
     channel.reset();
     release_slot();
@@ -228,8 +228,8 @@ int CHostSession::InitChannel(const char* voices, CDispatch* dispatcher, unsigne
   }
   channel->SetInfoVoice(&record);
 
-  std::lock_guard<critsec> guard(table_lock_);
-  Slot& entry = slots_[static_cast<size_t>(slot)];
+  std::lock_guard<critsec> guard(m_tableLock);
+  Slot& entry = m_slots[static_cast<size_t>(slot)];
   if (!entry.reserved) return -3;
   entry.reserved = false;
   entry.channel = channel.release();
@@ -238,23 +238,23 @@ int CHostSession::InitChannel(const char* voices, CDispatch* dispatcher, unsigne
 }
 
 int CHostSession::ReleaseChannel(unsigned long id) {
-  std::lock_guard<critsec> guard(table_lock_);
-  if (id >= slots_.size() || slots_[id].channel == nullptr) return -3;
-  delete slots_[id].channel;
-  slots_[id].channel = nullptr;
+  std::lock_guard<critsec> guard(m_tableLock);
+  if (id >= m_slots.size() || m_slots[id].channel == nullptr) return -3;
+  delete m_slots[id].channel;
+  m_slots[id].channel = nullptr;
   return 0;
 }
 
 int CHostSession::GetLockInfo(unsigned long id) {
-  std::lock_guard<critsec> guard(table_lock_);
-  if (id >= slots_.size() || slots_[id].channel == nullptr) return -3;
-  return slots_[id].channel->GetLockChannel() ? 5 : 6;
+  std::lock_guard<critsec> guard(m_tableLock);
+  if (id >= m_slots.size() || m_slots[id].channel == nullptr) return -3;
+  return m_slots[id].channel->GetLockChannel() ? 5 : 6;
 }
 
 int CHostSession::LockChannel(unsigned long id, CVoicepipe** channel) {
-  std::lock_guard<critsec> guard(table_lock_);
-  if (id >= slots_.size() || slots_[id].channel == nullptr) return -3;
-  slots_[id].channel->LockChannel();
-  if (channel != nullptr) *channel = slots_[id].channel;
+  std::lock_guard<critsec> guard(m_tableLock);
+  if (id >= m_slots.size() || m_slots[id].channel == nullptr) return -3;
+  m_slots[id].channel->LockChannel();
+  if (channel != nullptr) *channel = m_slots[id].channel;
   return 0;
 }

@@ -38,13 +38,13 @@ class CHostSession {
   // Refreshes the server information first; null when no transport could
   // be created.
   _GET_SRVINFO_DATA* GetServerInfo();
-  uint32_t GetSrvType() const { return info_.ServerType; }
-  uint32_t GetStatus() const { return info_.Status; }
+  uint32_t GetSrvType() const { return m_info.ServerType; }
+  uint32_t GetStatus() const { return m_info.Status; }
 
   // Builds the voice records (asks the server again with refresh); returns
   // the voice count. link null: a transport of its own is used.
   int Enumerate(int refresh, CWireLink* link);
-  int VoiceCount() const { return static_cast<int>(voices_.size()); }
+  int VoiceCount() const { return static_cast<int>(m_voices.size()); }
   const _KVX_CASTLIST_DATA* Voice(size_t index) const;
 
   // Creates and opens a channel: 0 and *id; 1 a voice name is not known;
@@ -58,7 +58,7 @@ class CHostSession {
   // 0 with the channel locked and returned, -3 unknown identifier.
   int LockChannel(unsigned long id, CVoicepipe** channel);
   // The lock around the channel table (recursive).
-  critsec& TableLock() { return table_lock_; }
+  critsec& TableLock() { return m_tableLock; }
 
   // Logging, shared by every context of the process: one line per event
   // when [DEBUG] LogFile names a file. Levels: 'I', 'W', 'E'.
@@ -91,12 +91,12 @@ class CHostSession {
   int FindVoice(const std::string& name) const;
   int ReserveSlot();
 
-  int family_ = 0;
-  int port_ = 0;
-  std::string address_;
-  std::vector<_KVX_CASTLIST_DATA> voices_;
-  _GET_SRVINFO_DATA info_{};
-  std::array<Slot, kChannelSlots> slots_{};
-  int ack_wait_ = kDefaultAckWait;
-  critsec table_lock_{true};
+  int m_family = 0;
+  int m_port = 0;
+  std::string m_address;
+  std::vector<_KVX_CASTLIST_DATA> m_voices;
+  _GET_SRVINFO_DATA m_info{};
+  std::array<Slot, kChannelSlots> m_slots{};
+  int m_ackWait = kDefaultAckWait;
+  critsec m_tableLock{true};
 };

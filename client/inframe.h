@@ -52,21 +52,21 @@ class CInFrame {
   const unsigned char* BytePtrToWrite(unsigned long* n) const;
   // Adds n to the sent offset; returns the bytes still to send.
   unsigned long Write(int n);
-  void Rewind() { sent_ = 0; }
+  void Rewind() { m_sent = 0; }
 
   // Reverses the byte order of the nine header words.
   void Swap();
 
-  _InFrame* Frame() { return buffer_.empty() ? nullptr : reinterpret_cast<_InFrame*>(buffer_.data()); }
-  unsigned char* Bytes() { return buffer_.data(); }
-  const unsigned char* Bytes() const { return buffer_.data(); }
-  uint32_t Capacity() const { return static_cast<uint32_t>(buffer_.size()); }
+  _InFrame* Frame() { return m_buffer.empty() ? nullptr : reinterpret_cast<_InFrame*>(m_buffer.data()); }
+  unsigned char* Bytes() { return m_buffer.data(); }
+  const unsigned char* Bytes() const { return m_buffer.data(); }
+  uint32_t Capacity() const { return static_cast<uint32_t>(m_buffer.size()); }
   uint32_t Total() const;
   uint32_t Word(size_t offset) const;
 
  private:
-  std::vector<unsigned char> buffer_;
-  uint32_t sent_ = 0;
+  std::vector<unsigned char> m_buffer;
+  uint32_t m_sent = 0;
 };
 
 // Reverses the byte order of the nine header words of a frame image.

@@ -7,31 +7,31 @@
 
 using namespace kvx::wire;
 
-CNotifyReader::CNotifyReader() : buffer_(kInBaseSize, 0) {}
+CNotifyReader::CNotifyReader() : m_buffer(kInBaseSize, 0) {}
 
 void CNotifyReader::UseUserBuffer(unsigned char* buffer, uint32_t capacity) {
-  user_ = capacity > 0 ? buffer : nullptr;
-  user_capacity_ = user_ != nullptr ? capacity : 0;
+  m_user = capacity > 0 ? buffer : nullptr;
+  m_userCapacity = m_user != nullptr ? capacity : 0;
 }
 
 void CNotifyReader::Reset() {
-  received_ = 0;
-  total_ = 0;
-  data_length_ = 0;
-  data_ = nullptr;
-  user_in_use_ = nullptr;
+  m_received = 0;
+  m_total = 0;
+  m_dataLength = 0;
+  m_data = nullptr;
+  m_userInUse = nullptr;
 }
 
 CNotifyReader::Span CNotifyReader::Next() {
-  if (received_ < kInHeaderSize) {
-    return {buffer_.data() + received_, kInHeaderSize - received_};
+  if (m_received < kInHeaderSize) {
+    return {m_buffer.data() + m_received, kInHeaderSize - m_received};
   }
-  const size_t data_end = kInHeaderSize + data_length_;
-  if (received_ < data_end) {
-    return {data_ + (received_ - kInHeaderSize), data_end - received_};
+  const size_t data_end = kInHeaderSize + m_dataLength;
+  if (m_received < data_end) {
+    return {m_data + (m_received - kInHeaderSize), data_end - m_received};
   }
-  if (received_ < total_) {
-    return {spare_ + (received_ - data_end), total_ - received_};
+  if (m_received < m_total) {
+    return {m_spare + (m_received - data_end), m_total - m_received};
   }
   return {nullptr, 0};
 }
@@ -39,44 +39,44 @@ CNotifyReader::Span CNotifyReader::Next() {
 CNotifyReader::Step CNotifyReader::Commit(size_t n) {
   const Span span = Next();
   if (n > span.len) return Step::Bad;
-  const size_t before = received_;
-  received_ += n;
+  const size_t before = m_received;
+  m_received += n;
 
-  if (before < 4 && received_ >= 4) {
-    const uint32_t total = get_word(&buffer_[kInTotal], swap_);
+  if (before < 4 && m_received >= 4) {
+    const uint32_t total = get_word(&m_buffer[kInTotal], m_swap);
     if (total < kInBaseSize || total > kMaxInFrameTotal) return Step::Bad;
-    total_ = total;
+    m_total = total;
   }
-  if (before < kInHeaderSize && received_ == kInHeaderSize) {
+  if (before < kInHeaderSize && m_received == kInHeaderSize) {
     const Step step = HeaderDone();
     if (step != Step::More) return step;
   }
-  return received_ >= kInHeaderSize && received_ == total_ ? Step::Frame : Step::More;
+  return m_received >= kInHeaderSize && m_received == m_total ? Step::Frame : Step::More;
 }
 
 CNotifyReader::Step CNotifyReader::HeaderDone() {
-  if (swap_) SwapInFrameHeader(buffer_.data());
-  const uint32_t length = kvx::get_le32(&buffer_[kInDataLength]);
-  if (length != total_ - kInBaseSize) return Step::Bad;
-  data_length_ = length;
+  if (m_swap) SwapInFrameHeader(m_buffer.data());
+  const uint32_t length = kvx::get_le32(&m_buffer[kInDataLength]);
+  if (length != m_total - kInBaseSize) return Step::Bad;
+  m_dataLength = length;
 
-  if (user_ != nullptr && length > 0 && length <= user_capacity_) {
-    user_in_use_ = user_;
-    data_ = user_;
+  if (m_user != nullptr && length > 0 && length <= m_userCapacity) {
+    m_userInUse = m_user;
+    m_data = m_user;
     return Step::More;
   }
   const size_t needed = kInHeaderSize + size_t{length};
-  if (buffer_.size() < needed) {
+  if (m_buffer.size() < needed) {
     try {
-      buffer_.resize(needed);
+      m_buffer.resize(needed);
     } catch (const std::bad_alloc&) {
       return Step::Bad;
     }
   }
-  data_ = buffer_.data() + kInHeaderSize;
+  m_data = m_buffer.data() + kInHeaderSize;
   return Step::More;
 }
 
 uint32_t CNotifyReader::Word(size_t offset) const {
-  return offset + 4 <= kInHeaderSize ? kvx::get_le32(&buffer_[offset]) : 0;
+  return offset + 4 <= kInHeaderSize ? kvx::get_le32(&m_buffer[offset]) : 0;
 }

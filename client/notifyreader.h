@@ -29,7 +29,7 @@ class CNotifyReader {
 
   CNotifyReader();
 
-  void SetSwap(bool swap) { swap_ = swap; }
+  void SetSwap(bool swap) { m_swap = swap; }
   // The application's buffer for the data of the following frames (null:
   // the reader's own). Taken into use at the next frame's header.
   void UseUserBuffer(unsigned char* buffer, uint32_t capacity);
@@ -44,21 +44,21 @@ class CNotifyReader {
   // The complete frame's header words and data (valid after Commit
   // returned Frame).
   uint32_t Word(size_t offset) const;
-  unsigned char* Data() const { return data_; }
-  uint32_t DataLength() const { return data_length_; }
-  bool DataInUserBuffer() const { return data_ != nullptr && data_ == user_in_use_; }
+  unsigned char* Data() const { return m_data; }
+  uint32_t DataLength() const { return m_dataLength; }
+  bool DataInUserBuffer() const { return m_data != nullptr && m_data == m_userInUse; }
 
  private:
   Step HeaderDone();
 
-  std::vector<unsigned char> buffer_;  // header, data when not in the user buffer, spare
-  unsigned char spare_[kvx::wire::kSpareSize] = {};
-  unsigned char* user_ = nullptr;
-  uint32_t user_capacity_ = 0;
-  unsigned char* user_in_use_ = nullptr;
-  unsigned char* data_ = nullptr;
-  uint32_t total_ = 0;
-  uint32_t data_length_ = 0;
-  size_t received_ = 0;
-  bool swap_ = false;
+  std::vector<unsigned char> m_buffer;  // header, data when not in the user buffer, spare
+  unsigned char m_spare[kvx::wire::kSpareSize] = {};
+  unsigned char* m_user = nullptr;
+  uint32_t m_userCapacity = 0;
+  unsigned char* m_userInUse = nullptr;
+  unsigned char* m_data = nullptr;
+  uint32_t m_total = 0;
+  uint32_t m_dataLength = 0;
+  size_t m_received = 0;
+  bool m_swap = false;
 };

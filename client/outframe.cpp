@@ -14,50 +14,50 @@ COutFrame::COutFrame(int size) {
 }
 
 void COutFrame::Clear() {
-  item_count_ = 0;
-  data_bytes_ = 0;
-  if (frame_.empty()) return;
-  std::memset(frame_.data(), 0, frame_.size());
-  kvx::put_le32(&frame_[kReqTotal], kReqBaseSize);
-  kvx::put_le32(&frame_[kReqBase], kReqBaseSize);
+  m_itemCount = 0;
+  m_dataBytes = 0;
+  if (m_frame.empty()) return;
+  std::memset(m_frame.data(), 0, m_frame.size());
+  kvx::put_le32(&m_frame[kReqTotal], kReqBaseSize);
+  kvx::put_le32(&m_frame[kReqBase], kReqBaseSize);
 }
 
 bool COutFrame::Grow(uint64_t needed) {
-  if (needed <= frame_.size()) return true;
+  if (needed <= m_frame.size()) return true;
   if (needed > kMaxRequestTotal) return false;
   try {
-    frame_.resize(static_cast<size_t>(needed), 0);
+    m_frame.resize(static_cast<size_t>(needed), 0);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  capacity_ = static_cast<uint32_t>(frame_.size());
+  m_capacity = static_cast<uint32_t>(m_frame.size());
   return true;
 }
 
 int COutFrame::AddData(const void* data, unsigned long len) {
-  if (frame_.empty() || item_count_ >= kReqMaxItems) return 0;
+  if (m_frame.empty() || m_itemCount >= kReqMaxItems) return 0;
   if (len > 0 && data == nullptr) return 0;
-  const uint64_t needed = uint64_t{kReqBaseSize} + data_bytes_ + len;
-  if (needed > capacity_ && !Grow(needed)) return 0;
-  kvx::put_le32(&frame_[kReqItemLengths + 4 * item_count_], static_cast<uint32_t>(len));
-  if (len > 0) std::memcpy(&frame_[kReqHeaderSize + data_bytes_], data, len);
-  data_bytes_ += static_cast<uint32_t>(len);
-  ++item_count_;
+  const uint64_t needed = uint64_t{kReqBaseSize} + m_dataBytes + len;
+  if (needed > m_capacity && !Grow(needed)) return 0;
+  kvx::put_le32(&m_frame[kReqItemLengths + 4 * m_itemCount], static_cast<uint32_t>(len));
+  if (len > 0) std::memcpy(&m_frame[kReqHeaderSize + m_dataBytes], data, len);
+  m_dataBytes += static_cast<uint32_t>(len);
+  ++m_itemCount;
   return 1;
 }
 
 _WPTrm* COutFrame::GetWPTrm() {
-  if (frame_.empty()) return nullptr;
-  kvx::put_le32(&frame_[kReqTotal], Total());
-  return reinterpret_cast<_WPTrm*>(frame_.data());
+  if (m_frame.empty()) return nullptr;
+  kvx::put_le32(&m_frame[kReqTotal], Total());
+  return reinterpret_cast<_WPTrm*>(m_frame.data());
 }
 
 void COutFrame::SetWord(size_t offset, uint32_t value) {
-  if (offset + 4 <= kReqHeaderSize && !frame_.empty()) kvx::put_le32(&frame_[offset], value);
+  if (offset + 4 <= kReqHeaderSize && !m_frame.empty()) kvx::put_le32(&m_frame[offset], value);
 }
 
 void COutFrame::SetCommand(char command) {
-  if (!frame_.empty()) frame_[kReqCommand] = static_cast<unsigned char>(command);
+  if (!m_frame.empty()) m_frame[kReqCommand] = static_cast<unsigned char>(command);
 }
 
 uint32_t COutFrame::SwapWPTrm(_WPTrm* frame) {

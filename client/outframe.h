@@ -41,12 +41,12 @@ class COutFrame {
   void SetWord(size_t offset, uint32_t value);
   void SetCommand(char command);
 
-  int InitOk() const { return frame_.empty() ? 0 : 1; }
+  int InitOk() const { return m_frame.empty() ? 0 : 1; }
 
-  uint32_t Capacity() const { return capacity_; }
-  uint32_t ItemCount() const { return item_count_; }
+  uint32_t Capacity() const { return m_capacity; }
+  uint32_t ItemCount() const { return m_itemCount; }
   // Total length of the frame as GetWPTrm stores it.
-  uint32_t Total() const { return data_bytes_ + static_cast<uint32_t>(kvx::wire::kReqBaseSize); }
+  uint32_t Total() const { return m_dataBytes + static_cast<uint32_t>(kvx::wire::kReqBaseSize); }
 
   // Reverses the byte order of the header words of frame in place (the
   // command character at offset 20 stays). Returns the total length read
@@ -56,10 +56,10 @@ class COutFrame {
  private:
   bool Grow(uint64_t needed);
 
-  uint32_t capacity_ = 0;
-  uint32_t item_count_ = 0;
-  uint32_t data_bytes_ = 0;
-  std::vector<unsigned char> frame_;
+  uint32_t m_capacity = 0;
+  uint32_t m_itemCount = 0;
+  uint32_t m_dataBytes = 0;
+  std::vector<unsigned char> m_frame;
 };
 
 // A request frame checked and decoded (host values; items point into the

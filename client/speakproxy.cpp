@@ -17,7 +17,7 @@ COutFrame& CSpeakProxy::Begin(uint32_t code) {
 
 int CSpeakProxy::SendBuilt(CInFrame* reply) {
   _WPTrm* frame = m_request.GetWPTrm();
-  return frame != nullptr ? Send(frame, 1, reply_timeout_, reply) : 0;
+  return frame != nullptr ? Send(frame, 1, m_replyTimeout, reply) : 0;
 }
 
 int CSpeakProxy::Simple(uint32_t code) {

@@ -86,7 +86,7 @@ class CSpeakProxy : public CAbstractTTS {
   virtual int InitConnection(void*, void*, unsigned long what) = 0;
 
   // The time-out that requests give Send (tests shorten it).
-  void SetReplyTimeout(unsigned long ms) { reply_timeout_ = ms; }
+  void SetReplyTimeout(unsigned long ms) { m_replyTimeout = ms; }
 
  protected:
   // Clears the builder and stores the request code and channel handle.
@@ -104,5 +104,5 @@ class CSpeakProxy : public CAbstractTTS {
   COutFrame m_request;
   uint32_t m_channel = 0;
   CInFrame m_reply;
-  unsigned long reply_timeout_ = kReplyTimeout;
+  unsigned long m_replyTimeout = kReplyTimeout;
 };

@@ -64,11 +64,11 @@ class CVoicepipe : public CMsgTarget {
 
   void SetInfoVoice(const _KVX_CASTLIST_DATA* record);
   // The voice record, null when there is none.
-  const _KVX_CASTLIST_DATA* InfoVoice(int) const { return has_voice_ ? &voice_ : nullptr; }
-  int NVoiceChannel() const { return voice_count_; }
-  void LockChannel() { locked_ = true; }
-  void UnlockChannel() { locked_ = false; }
-  bool GetLockChannel() const { return locked_; }
+  const _KVX_CASTLIST_DATA* InfoVoice(int) const { return m_hasVoice ? &m_voice : nullptr; }
+  int NVoiceChannel() const { return m_voiceCount; }
+  void LockChannel() { m_locked = true; }
+  void UnlockChannel() { m_locked = false; }
+  bool GetLockChannel() const { return m_locked; }
 
   void OnDataSet(unsigned char* data, unsigned long size);
   int OnSynchroPho(void*, unsigned long) { return 0; }
@@ -76,7 +76,7 @@ class CVoicepipe : public CMsgTarget {
   uint32_t OnFreeSpace() const;
   uint32_t OnFreeSpaceStatus() const;
   static void SwapSig(unsigned char* samples, unsigned long bytes);
-  void ClearText() { queue_.clear(); }
+  void ClearText() { m_queue.clear(); }
 
  private:
   int SendIfCan();
@@ -87,23 +87,23 @@ class CVoicepipe : public CMsgTarget {
   void WaitForStopEnd();
   unsigned Me() const;
 
-  CDispatch* dispatcher_;
-  std::deque<CTextInfo> queue_;
-  _KVX_EXEC_DATA exec_{};
-  bool busy_ = false;
-  bool stop_ = false;
-  bool paused_ = false;
-  bool running_ = false;
-  bool drained_ = false;
-  bool locked_ = false;
-  bool started_ = false;
-  bool text_start_pending_ = false;
-  bool lost_ = false;
-  void* current_tag_ = nullptr;
-  long ack_ = 0;
-  long last_status_ = -1;
-  int voice_count_ = 0;
-  std::unique_ptr<CWireLink> link_;
-  _KVX_CASTLIST_DATA voice_{};
-  bool has_voice_ = false;
+  CDispatch* m_dispatcher;
+  std::deque<CTextInfo> m_queue;
+  _KVX_EXEC_DATA m_exec{};
+  bool m_busy = false;
+  bool m_stop = false;
+  bool m_paused = false;
+  bool m_running = false;
+  bool m_drained = false;
+  bool m_locked = false;
+  bool m_started = false;
+  bool m_textStartPending = false;
+  bool m_lost = false;
+  void* m_currentTag = nullptr;
+  long m_ack = 0;
+  long m_lastStatus = -1;
+  int m_voiceCount = 0;
+  std::unique_ptr<CWireLink> m_link;
+  _KVX_CASTLIST_DATA m_voice{};
+  bool m_hasVoice = false;
 };

@@ -35,7 +35,7 @@ class CWireLink : public CSpeakProxy, public CSelectNotif {
   // Shares dispatcher (counted), or creates an own one when it is null.
   // 1 when the transport has a dispatcher.
   int Finit(CDispatch* dispatcher);
-  void Connect(CMsgTarget* target) { target_ = target; }
+  void Connect(CMsgTarget* target) { m_target = target; }
   void GetRegParams(const char* address, int port);
 
   int InitConnection(void*, void*, unsigned long what) override;
@@ -61,13 +61,13 @@ class CWireLink : public CSpeakProxy, public CSelectNotif {
   int SendResult();
 
   // 0 when the request connection exists, -1 when not.
-  int isConnected() const { return request_ ? 0 : -1; }
+  int isConnected() const { return m_requestSocket ? 0 : -1; }
   // 0 while the notification connection is usable, -1 once it is lost.
-  int GetConnStatus() const { return lost_ ? -1 : 0; }
-  int NeedSWAP() const { return swap_ ? 1 : 0; }
+  int GetConnStatus() const { return m_lost ? -1 : 0; }
+  int NeedSWAP() const { return m_swap ? 1 : 0; }
   // The port of the listening socket (0 when none).
-  int ListenPort() const { return listen_ ? listen_->GetPortNumber() : 0; }
-  int ServerPort() const { return port_; }
+  int ListenPort() const { return m_listen ? m_listen->GetPortNumber() : 0; }
+  int ServerPort() const { return m_port; }
 
  private:
   bool OpenListener();
@@ -84,23 +84,23 @@ class CWireLink : public CSpeakProxy, public CSelectNotif {
   void Listen(bool want_write);
 
   // Declared before the sockets: they leave the dispatcher when they go.
-  std::unique_ptr<CDispatch> own_dispatcher_;
-  CDispatch* dispatcher_ = nullptr;
-  CMsgTarget* target_ = nullptr;
-  std::string address_;
-  int port_ = 0;
-  std::unique_ptr<CSock> request_;
-  std::unique_ptr<CSock> notify_;
-  std::unique_ptr<CSock> listen_;
-  CNotifyReader reader_;
-  bool accepted_ = false;
-  int listen_fd_ = -1;
-  in_addr server_peer_{};  // where the request connection leads
-  uint32_t client_id_ = 0;
-  uint32_t answer_ = 0;
-  unsigned answer_sent_ = 0;
-  bool answer_pending_ = false;
-  bool writable_ = false;
-  bool swap_ = false;
-  bool lost_ = false;
+  std::unique_ptr<CDispatch> m_ownDispatcher;
+  CDispatch* m_dispatcher = nullptr;
+  CMsgTarget* m_target = nullptr;
+  std::string m_address;
+  int m_port = 0;
+  std::unique_ptr<CSock> m_requestSocket;
+  std::unique_ptr<CSock> m_notify;
+  std::unique_ptr<CSock> m_listen;
+  CNotifyReader m_reader;
+  bool m_accepted = false;
+  int m_listenFd = -1;
+  in_addr m_serverPeer{};  // where the request connection leads
+  uint32_t m_clientId = 0;
+  uint32_t m_answer = 0;
+  unsigned m_answerSent = 0;
+  bool m_answerPending = false;
+  bool m_writable = false;
+  bool m_swap = false;
+  bool m_lost = false;
 };

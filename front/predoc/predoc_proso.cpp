@@ -31,16 +31,16 @@ struct Token {
 // loses the mark's five bytes (whatever the four value bytes hold).
 class ProsoTokens {
  public:
-  ProsoTokens(const char* text, int length, char mark_char) : text_(text), length_(length), mark_char_(mark_char) {}
+  ProsoTokens(const char* text, int length, char mark_char) : m_text(text), m_length(length), m_markChar(mark_char) {}
 
   bool Peek(Token* token) {
-    if (!has_peeked_) has_peeked_ = Read(&peeked_);
-    *token = peeked_;
-    return has_peeked_;
+    if (!m_hasPeeked) m_hasPeeked = Read(&m_peeked);
+    *token = m_peeked;
+    return m_hasPeeked;
   }
   bool Take(Token* token) {
     const bool got = Peek(token);
-    has_peeked_ = false;
+    m_hasPeeked = false;
     return got;
   }
 
@@ -50,30 +50,30 @@ class ProsoTokens {
   bool Read(Token* token) {
     *token = Token{};
     for (;;) {
-      while (pos_ < length_ && is_separator(text_[pos_])) ++pos_;
-      if (pos_ >= length_) return false;
-      if (text_[pos_] == mark_char_) {
+      while (m_pos < m_length && is_separator(m_text[m_pos])) ++m_pos;
+      if (m_pos >= m_length) return false;
+      if (m_text[m_pos] == m_markChar) {
         unsigned char value[4] = {};
-        const int end = predoc_mark_end(pos_, length_);
-        std::memcpy(value, text_ + pos_ + 1, static_cast<size_t>(end - pos_ - 1));
+        const int end = predoc_mark_end(m_pos, m_length);
+        std::memcpy(value, m_text + m_pos + 1, static_cast<size_t>(end - m_pos - 1));
         token->has_mark = true;
         token->mark = kvx::get_le32(value);
-        pos_ = end;
-        if (pos_ >= length_ || is_separator(text_[pos_])) continue;  // nothing left: the next token
+        m_pos = end;
+        if (m_pos >= m_length || is_separator(m_text[m_pos])) continue;  // nothing left: the next token
       }
-      token->text = text_ + pos_;
-      while (pos_ < length_ && !is_separator(text_[pos_]) && text_[pos_] != mark_char_) ++pos_;
-      token->length = static_cast<int>(text_ + pos_ - token->text);
+      token->text = m_text + m_pos;
+      while (m_pos < m_length && !is_separator(m_text[m_pos]) && m_text[m_pos] != m_markChar) ++m_pos;
+      token->length = static_cast<int>(m_text + m_pos - token->text);
       return true;
     }
   }
 
-  const char* text_;
-  int length_;
-  char mark_char_;
-  int pos_ = 0;
-  Token peeked_;
-  bool has_peeked_ = false;
+  const char* m_text;
+  int m_length;
+  char m_markChar;
+  int m_pos = 0;
+  Token m_peeked;
+  bool m_hasPeeked = false;
 };
 
 bool begins_with_digit(const Token& t) { return t.length > 0 && t.text[0] >= '0' && t.text[0] <= '9'; }
@@ -107,19 +107,19 @@ int abs_difference(int32_t a, int32_t b) {
 class ProsoWriter {
  public:
   ProsoWriter(PredocCtx* ctx, const char* text, int length)
-      : ctx_(ctx), tokens_(text, length, ctx->mark_char) {
+      : m_ctx(ctx), m_tokens(text, length, ctx->mark_char) {
     const int shown = length < kShownCharacters ? length : kShownCharacters;
-    kvx::bounded_copy_n(shown_, sizeof shown_, text, static_cast<size_t>(shown));
+    kvx::bounded_copy_n(m_shown, sizeof m_shown, text, static_cast<size_t>(shown));
   }
 
   void Run() {
     bool first = true;
     Token label;
-    while (tokens_.Take(&label)) {
-      if (label.has_mark && (first || after_label_)) PutMark(label.mark);
+    while (m_tokens.Take(&label)) {
+      if (label.has_mark && (first || m_afterLabel)) PutMark(label.mark);
       first = false;
       if (!(is_silence_word(label) ? Silence() : Phone(label))) {
-        SycMsg(ctx_->task->engine, SYC_LVL_ATTENTION, "%s%s...\n", "syntax error on prosodic entry : ", shown_);
+        SycMsg(m_ctx->task->engine, SYC_LVL_ATTENTION, "%s%s...\n", "syntax error on prosodic entry : ", m_shown);
         return;
       }
     }
@@ -128,18 +128,18 @@ class ProsoWriter {
  private:
   bool TakeNumber(int32_t* value) {
     Token t;
-    if (!tokens_.Take(&t)) return false;
-    if (t.has_mark && after_label_) PutMark(t.mark);
-    after_label_ = false;
+    if (!m_tokens.Take(&t)) return false;
+    if (t.has_mark && m_afterLabel) PutMark(t.mark);
+    m_afterLabel = false;
     return token_number(t, value);
   }
 
   bool Silence() {
-    after_label_ = true;
+    m_afterLabel = true;
     int32_t ms;
     if (!TakeNumber(&ms)) return false;
     SycItem sil = SycItemMake(SYC_SIL, ms);
-    SycPut(ctx_->task, &sil);
+    SycPut(m_ctx->task, &sil);
     return true;
   }
 
@@ -148,10 +148,10 @@ class ProsoWriter {
     if (label.length >= kTokenSize) return false;
     std::memcpy(name, label.text, static_cast<size_t>(label.length));
     name[label.length] = '\0';
-    const char* code = phone_label_code(ctx_->task->engine, predoc_voice_language(ctx_, ctx_->open_voice), name,
+    const char* code = phone_label_code(m_ctx->task->engine, predoc_voice_language(m_ctx, m_ctx->open_voice), name,
                                         static_cast<size_t>(label.length));
     if (code == nullptr) return false;
-    after_label_ = true;
+    m_afterLabel = true;
 
     unsigned char record[SYC_PHO_HEADER_SIZE + SYC_PHO_MAX_POINTS * SYC_PHO_POINT_SIZE] = {};
     record[2] = code[0] != '\0' ? static_cast<unsigned char>(code[0]) : ' ';
@@ -160,12 +160,12 @@ class ProsoWriter {
     int32_t pitch = 0;
     int points = 0;
     Token next;
-    if (tokens_.Peek(&next) && begins_with_digit(next)) {
+    if (m_tokens.Peek(&next) && begins_with_digit(next)) {
       if (!TakeNumber(&duration) || !TakeNumber(&pitch)) return false;
       if (duration < 0 || duration > kMaxDuration || pitch < INT16_MIN || pitch > INT16_MAX) return false;
       int32_t last_duration = duration;
       int32_t last_pitch = pitch;
-      while (tokens_.Peek(&next) && begins_with_digit(next)) {
+      while (m_tokens.Peek(&next) && begins_with_digit(next)) {
         int32_t position, point_duration, point_pitch;
         if (points == SYC_PHO_MAX_POINTS) return false;
         if (!TakeNumber(&position) || !TakeNumber(&point_duration) || !TakeNumber(&point_pitch)) return false;
@@ -188,19 +188,19 @@ class ProsoWriter {
     kvx::put_le16(record + 6, static_cast<uint16_t>(pitch));
     SycItem pho = SycItemWithPayload(SYC_PHO, static_cast<int16_t>(SYC_PHO_HEADER_SIZE + points * SYC_PHO_POINT_SIZE),
                                      record);
-    SycPut(ctx_->task, &pho);
+    SycPut(m_ctx->task, &pho);
     return true;
   }
 
   void PutMark(uint32_t value) {
     SycItem notif = SycItemMake(SYC_NOTIF, static_cast<int32_t>(value));
-    SycPut(ctx_->task, &notif);
+    SycPut(m_ctx->task, &notif);
   }
 
-  PredocCtx* ctx_;
-  ProsoTokens tokens_;
-  bool after_label_ = false;
-  char shown_[kShownCharacters + 1];
+  PredocCtx* m_ctx;
+  ProsoTokens m_tokens;
+  bool m_afterLabel = false;
+  char m_shown[kShownCharacters + 1];
 };
 
 }  // namespace

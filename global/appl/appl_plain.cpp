@@ -55,28 +55,28 @@ struct Refusal {
 class Reader {
  public:
   Reader(SycTask* task, SycPlainIn* in, const char* line)
-      : task_(task), in_(in), line_(line), tokens_(tokens_of(line)) {}
+      : m_task(task), m_in(in), m_line(line), m_tokens(tokens_of(line)) {}
 
   // Builds the item of a line that starts with "SYC_"; false when refused.
   bool parse(SycItem* item, Refusal* refusal);
 
  private:
   bool text_between_braces(std::string* text) const {
-    const char* open = std::strchr(line_, '{');
-    const char* close = std::strrchr(line_, '}');
+    const char* open = std::strchr(m_line, '{');
+    const char* close = std::strrchr(m_line, '}');
     if (open == nullptr || close == nullptr || close < open) return false;
     text->assign(open + 1, static_cast<size_t>(close - open - 1));
     return true;
   }
-  bool number(size_t i, long* value) const { return i < tokens_.size() && to_number(tokens_[i], value); }
+  bool number(size_t i, long* value) const { return i < m_tokens.size() && to_number(m_tokens[i], value); }
   SycItem payload_item(int16_t kind, int length) {
-    in_->data_len = length;
-    in_->data_pos = 0;
-    return SycItemWithPayload(kind, static_cast<int16_t>(length), in_->data);
+    m_in->data_len = length;
+    m_in->data_pos = 0;
+    return SycItemWithPayload(kind, static_cast<int16_t>(length), m_in->data);
   }
   SycItem text_item(int16_t kind, const std::string& text) {
-    const size_t n = std::min(text.size(), sizeof in_->data);
-    std::memcpy(in_->data, text.data(), n);
+    const size_t n = std::min(text.size(), sizeof m_in->data);
+    std::memcpy(m_in->data, text.data(), n);
     return payload_item(kind, static_cast<int>(n));
   }
   bool refuse(Refusal* r, const char* format, std::string arg) {
@@ -89,35 +89,35 @@ class Reader {
   bool parse_phoneme(SycItem* item, Refusal* r);
   bool parse_voice(SycItem* item, Refusal* r);
 
-  SycTask* task_;
-  SycPlainIn* in_;
-  const char* line_;
-  std::vector<std::string> tokens_;
+  SycTask* m_task;
+  SycPlainIn* m_in;
+  const char* m_line;
+  std::vector<std::string> m_tokens;
 };
 
 bool Reader::parse_sgm(SycItem* item, Refusal* r) {
   long unit = 0;
   long number = 0;
-  if (tokens_.size() > 1) {
-    const int code = syc_sgm_unit_code(tokens_[1].c_str());
+  if (m_tokens.size() > 1) {
+    const int code = syc_sgm_unit_code(m_tokens[1].c_str());
     if (code >= 0) {
       unit = code;
-    } else if (!to_number(tokens_[1], &unit) || unit < 0 || unit > 0x7FFF) {
-      return refuse(r, "item %s not acceptable, ", tokens_[1]);
+    } else if (!to_number(m_tokens[1], &unit) || unit < 0 || unit > 0x7FFF) {
+      return refuse(r, "item %s not acceptable, ", m_tokens[1]);
     }
   }
-  if (tokens_.size() > 2 && !to_number(tokens_[2], &number)) return refuse(r, "item %s not acceptable, ", tokens_[2]);
+  if (m_tokens.size() > 2 && !to_number(m_tokens[2], &number)) return refuse(r, "item %s not acceptable, ", m_tokens[2]);
   *item = SycItemMake(SYC_SGM, static_cast<int32_t>((static_cast<uint32_t>(unit) << 16) | (number & 0xFFFF)));
   return true;
 }
 
 bool Reader::parse_voice(SycItem* item, Refusal* r) {
-  SycProcess* engine = task_->engine;
-  if (tokens_.size() < 2) {
+  SycProcess* engine = m_task->engine;
+  if (m_tokens.size() < 2) {
     *item = SycItemMake(SYC_VOX, engine->voice_current);
     return true;
   }
-  const std::string name = tokens_[1].substr(0, 30);
+  const std::string name = m_tokens[1].substr(0, 30);
   for (int v = 0; v < engine->voice_count && v < MAX_SYC_VOX; ++v) {
     if (engine->voice_names[v] != nullptr && name == engine->voice_names[v]) {
       *item = SycItemMake(SYC_VOX, v);
@@ -132,8 +132,8 @@ bool Reader::parse_voice(SycItem* item, Refusal* r) {
 bool Reader::parse_helper(SycItem* item, Refusal* r) {
   static const char* const kKeys[] = {"word", "synchro", "punct", "eos", "tag", "xsc", "bracket", "comment"};
   std::string body;
-  if (!text_between_braces(&body)) return refuse(r, "item textuel -> %s non acceptable, ", tokens_[0]);
-  uint8_t* rec = in_->data;
+  if (!text_between_braces(&body)) return refuse(r, "item textuel -> %s non acceptable, ", m_tokens[0]);
+  uint8_t* rec = m_in->data;
   std::memset(rec, 0, kHelperHeader + 1);
   int used = 1;  // data byte 0 stays 0
   bool seen[8] = {};
@@ -162,7 +162,7 @@ bool Reader::parse_helper(SycItem* item, Refusal* r) {
       if (f != 1 && key == kKeys[f]) field = f;  // "synchro" is not read back
     }
     if (field < 0 || seen[field] || used + static_cast<int>(value.size()) + 1 > kHelperData) {
-      SycMsg(task_->engine, 2, "item SYC_LNGST -> partie %s non acceptable\n", key.c_str());
+      SycMsg(m_task->engine, 2, "item SYC_LNGST -> partie %s non acceptable\n", key.c_str());
       continue;
     }
     seen[field] = true;
@@ -181,12 +181,12 @@ bool Reader::parse_phoneme(SycItem* item, Refusal* r) {
     r->phoneme = true;
     return false;
   };
-  if (tokens_.size() < 2 || tokens_[1].empty() || tokens_[1].size() > 2) return violation();
-  uint8_t* rec = in_->data;
+  if (m_tokens.size() < 2 || m_tokens[1].empty() || m_tokens[1].size() > 2) return violation();
+  uint8_t* rec = m_in->data;
   std::memset(rec, 0, SYC_PHO_HEADER_SIZE + SYC_PHO_MAX_POINTS * SYC_PHO_POINT_SIZE);
-  rec[2] = static_cast<uint8_t>(tokens_[1][0]);
-  rec[3] = static_cast<uint8_t>(tokens_[1].size() > 1 ? tokens_[1][1] : ' ');
-  if (tokens_.size() == 2) {
+  rec[2] = static_cast<uint8_t>(m_tokens[1][0]);
+  rec[3] = static_cast<uint8_t>(m_tokens[1].size() > 1 ? m_tokens[1][1] : ' ');
+  if (m_tokens.size() == 2) {
     kvx::store_native<int16_t>(rec + 4, 100);
     *item = payload_item(SYC_PHO, SYC_PHO_HEADER_SIZE);
     return true;
@@ -198,10 +198,10 @@ bool Reader::parse_phoneme(SycItem* item, Refusal* r) {
   }
   kvx::store_native<int16_t>(rec + 4, static_cast<int16_t>(first));
   kvx::store_native<int16_t>(rec + 6, static_cast<int16_t>(second));
-  if ((tokens_.size() - 4) % 3 != 0) return violation();
+  if ((m_tokens.size() - 4) % 3 != 0) return violation();
   int count = 0;
   long prev_first = first, prev_second = second;
-  for (size_t t = 4; t < tokens_.size(); t += 3) {
+  for (size_t t = 4; t < m_tokens.size(); t += 3) {
     long pos, f, s;
     if (!number(t, &pos) || !number(t + 1, &f) || !number(t + 2, &s)) return violation();
     if (pos < 0 || pos > 255 || f < 0 || f > 1000 || std::labs(f - prev_first) > 127 ||
@@ -234,7 +234,7 @@ bool Reader::parse_phoneme(SycItem* item, Refusal* r) {
 }
 
 bool Reader::parse(SycItem* item, Refusal* r) {
-  const std::string& kind = tokens_.empty() ? std::string() : tokens_[0];
+  const std::string& kind = m_tokens.empty() ? std::string() : m_tokens[0];
   static const char* const kTextKinds[] = {
       "SYC_TXT",          "SYC_ORTHO",        "SYC_PTM_WORD",     "SYC_PTM_SEPR",     "SYC_EXCEPT_ORTHO",
       "SYC_EXCEPT_PHONE", "SYC_SIG_FILE",     "SYC_VOX_NAME",     "SYC_GRAPHON",      "SYC_ALL_TRAN",
@@ -287,7 +287,7 @@ bool Reader::parse(SycItem* item, Refusal* r) {
   if (kind == "SYC_LNGST") return parse_helper(item, r);
   if (kind == "SYC_PHO" || kind == "SYC_PHO_PROSO" || kind == "SYC_UAC_PROSO") return parse_phoneme(item, r);
   if (kind == "SYC_ALPHA") {
-    const std::string word = tokens_.size() > 1 ? tokens_[1] : std::string();
+    const std::string word = m_tokens.size() > 1 ? m_tokens[1] : std::string();
     int coding = -1;
     if (word == "iso" || word == "ISO") coding = 8;
     else if (word == "dos" || word == "DOS") coding = 0;
@@ -299,23 +299,23 @@ bool Reader::parse(SycItem* item, Refusal* r) {
   }
   if (kind == "SYC_PRO") {
     long first, second = 0;
-    if (tokens_.size() < 3 || !number(2, &first) || (tokens_.size() > 3 && !number(3, &second))) {
+    if (m_tokens.size() < 3 || !number(2, &first) || (m_tokens.size() > 3 && !number(3, &second))) {
       return refuse(r, "item %s not acceptable, ", kind);
     }
-    const std::string& text = tokens_[1];
-    const size_t n = std::min(text.size(), sizeof in_->data - 5);
-    kvx::store_native<int16_t>(in_->data, static_cast<int16_t>(first));
-    kvx::store_native<int16_t>(in_->data + 2, static_cast<int16_t>(second));
-    std::memcpy(in_->data + 4, text.data(), n);
-    in_->data[4 + n] = '\0';
+    const std::string& text = m_tokens[1];
+    const size_t n = std::min(text.size(), sizeof m_in->data - 5);
+    kvx::store_native<int16_t>(m_in->data, static_cast<int16_t>(first));
+    kvx::store_native<int16_t>(m_in->data + 2, static_cast<int16_t>(second));
+    std::memcpy(m_in->data + 4, text.data(), n);
+    m_in->data[4 + n] = '\0';
     *item = payload_item(SYC_PRO, static_cast<int>(n) + 4);
     return true;
   }
   if (kind == "SYC_CRY") {
     long first, second;
     if (!number(1, &first) || !number(2, &second)) return refuse(r, "item %s not acceptable, ", kind);
-    kvx::store_native<int16_t>(in_->data + 2, static_cast<int16_t>(first));
-    kvx::store_native<int16_t>(in_->data, static_cast<int16_t>(second));
+    kvx::store_native<int16_t>(m_in->data + 2, static_cast<int16_t>(first));
+    kvx::store_native<int16_t>(m_in->data, static_cast<int16_t>(second));
     *item = payload_item(SYC_CRY, 4);
     return true;
   }
@@ -333,12 +333,12 @@ bool Reader::parse(SycItem* item, Refusal* r) {
   }
   if (kind == "SYC_FLUSH") {
     long v = 0;
-    if (tokens_.size() > 1 && (!number(1, &v) || v < 0)) return refuse(r, "incorrect item SYC_FLUSH , ", "");
+    if (m_tokens.size() > 1 && (!number(1, &v) || v < 0)) return refuse(r, "incorrect item SYC_FLUSH , ", "");
     *item = SycItemMake(SYC_FLUSH, static_cast<int32_t>(v));
     return true;
   }
   if (kind == "SYC_PARAM") {
-    const std::string word = tokens_.size() > 1 ? tokens_[1] : std::string();
+    const std::string word = m_tokens.size() > 1 ? m_tokens[1] : std::string();
     int code = word == "MOD_PITCH" ? MOD_PITCH : word == "MOD_DUREE" ? MOD_DUREE : word == "MOD_VOLUM" ? MOD_VOLUM : -1;
     long v;
     if (code < 0 || !number(2, &v)) return refuse(r, "item %s not acceptable, ", word);
@@ -349,23 +349,23 @@ bool Reader::parse(SycItem* item, Refusal* r) {
     std::string text;
     if (!text_between_braces(&text)) return refuse(r, "item SYC_PAROLA -> %s not acceptable, ", kind);
     text = text.substr(0, text.find_first_of(":()"));
-    const size_t n = std::min(text.size(), sizeof in_->data - 7);
-    in_->data[0] = 200;
-    in_->data[1] = 23;
-    kvx::store_native<int16_t>(in_->data + 2, static_cast<int16_t>(n + 1));
-    kvx::store_native<int16_t>(in_->data + 4, 0);
-    std::memcpy(in_->data + 6, text.data(), n);
-    in_->data[6 + n] = '\0';
+    const size_t n = std::min(text.size(), sizeof m_in->data - 7);
+    m_in->data[0] = 200;
+    m_in->data[1] = 23;
+    kvx::store_native<int16_t>(m_in->data + 2, static_cast<int16_t>(n + 1));
+    kvx::store_native<int16_t>(m_in->data + 4, 0);
+    std::memcpy(m_in->data + 6, text.data(), n);
+    m_in->data[6 + n] = '\0';
     *item = payload_item(SYC_PAROLA, static_cast<int>(n) + 7);
     return true;
   }
   if (kind == "SYC_DEF_SPELL") {
     int pairs = 0;
-    for (size_t t = 1; t + 1 < tokens_.size() && 2 * pairs + 2 <= static_cast<int>(sizeof in_->data); t += 2) {
+    for (size_t t = 1; t + 1 < m_tokens.size() && 2 * pairs + 2 <= static_cast<int>(sizeof m_in->data); t += 2) {
       long v;
-      if (!to_number(tokens_[t + 1], &v)) return refuse(r, "item %s not acceptable, ", kind);
-      in_->data[2 * pairs] = static_cast<uint8_t>(tokens_[t][0]);
-      in_->data[2 * pairs + 1] = static_cast<uint8_t>(v);
+      if (!to_number(m_tokens[t + 1], &v)) return refuse(r, "item %s not acceptable, ", kind);
+      m_in->data[2 * pairs] = static_cast<uint8_t>(m_tokens[t][0]);
+      m_in->data[2 * pairs + 1] = static_cast<uint8_t>(v);
       ++pairs;
     }
     *item = payload_item(SYC_DEF_SPELL, 2 * pairs);

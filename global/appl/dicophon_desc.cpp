@@ -113,10 +113,10 @@ void copy_name(char* field, const char* line) { kvx::bounded_copy(field, DICOPHO
 class DescParser {
  public:
   DescParser(SycProcess* engine, LineReader& reader, const char* path, DicophonDesc* desc)
-      : engine_(engine), reader_(reader), path_(path), d_(desc) {}
+      : m_engine(engine), m_reader(reader), m_path(path), d_(desc) {}
 
   bool parse() {
-    const char* line = reader_.next();
+    const char* line = m_reader.next();
     if (line == nullptr) return fatal("The dictionary descriptor  %s is empty\n");
     const int form = dicophon::descriptor_form(line);
     if (form != 0 && (line = need()) == nullptr) return false;
@@ -140,7 +140,7 @@ class DescParser {
  private:
   // The next line; null after the "incomplete" report.
   const char* need() {
-    const char* line = reader_.next();
+    const char* line = m_reader.next();
     if (line == nullptr) fatal("The dictionary descriptor  %s is incomplete\n");
     return line;
   }
@@ -160,7 +160,7 @@ class DescParser {
     return true;
   }
 
-  void warn(const char* fmt, const char* arg) { SycMsg(engine_, SYC_LVL_ATTENTION, fmt, path_, arg); }
+  void warn(const char* fmt, const char* arg) { SycMsg(m_engine, SYC_LVL_ATTENTION, fmt, m_path, arg); }
 
   // A report that ends the reading.
   bool fatal(const char* fmt, const char* arg = nullptr) {
@@ -242,14 +242,14 @@ class DescParser {
   void read_pairs(char (*seg)[DICOPHON_NAME_SIZE], char (*sig)[DICOPHON_NAME_SIZE]) {
     d_->part_count = 0;
     for (;;) {
-      const char* line = reader_.next();
+      const char* line = m_reader.next();
       if (line == nullptr || std::strcmp(line, "PHONEMES") == 0) return;
       if (d_->part_count == DICOPHON_MAX_PARTS) {
         d_->part_count = -1;
         return;
       }
       copy_name(seg[d_->part_count], line);
-      line = reader_.next();
+      line = m_reader.next();
       if (line == nullptr || std::strcmp(line, "PHONEMES") == 0) {
         d_->part_count = -1;
         return;
@@ -306,9 +306,9 @@ class DescParser {
     return true;
   }
 
-  SycProcess* engine_;
-  LineReader& reader_;
-  const char* path_;
+  SycProcess* m_engine;
+  LineReader& m_reader;
+  const char* m_path;
   DicophonDesc* d_;
 };
 

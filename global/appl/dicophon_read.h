@@ -12,14 +12,14 @@ namespace dicophon {
 // Reads a descriptor file line by line with the engine's line reader.
 class LineReader {
  public:
-  LineReader(SycProcess* engine, FILE* stream) : engine_(engine), stream_(stream) {}
+  LineReader(SycProcess* engine, FILE* stream) : m_engine(engine), m_stream(stream) {}
   // The next logical line, or null at the end.
-  const char* next() { return fgetuns(engine_, buffer_, sizeof buffer_, stream_); }
+  const char* next() { return fgetuns(m_engine, m_buffer, sizeof m_buffer, m_stream); }
 
  private:
-  SycProcess* engine_;
-  FILE* stream_;
-  char buffer_[DICOPHON_LINE_SIZE];
+  SycProcess* m_engine;
+  FILE* m_stream;
+  char m_buffer[DICOPHON_LINE_SIZE];
 };
 
 // Opens the access record's file as text; null when it cannot be opened.

@@ -113,7 +113,7 @@ void flatten(const HuffTree& tree, int32_t at, std::vector<int16_t>& out) {
 // Reads fields MSB first from 32-bit big-endian words.
 class BitReader {
  public:
-  BitReader(const uint8_t* data, size_t bytes) : data_(data), words_(bytes / 4) {}
+  BitReader(const uint8_t* data, size_t bytes) : m_data(data), m_words(bytes / 4) {}
 
   // False when the stream has fewer than n bits left.
   bool read(int n, uint32_t* value) {
@@ -121,26 +121,26 @@ class BitReader {
       *value = 0;
       return true;
     }
-    if (pos_ + static_cast<uint64_t>(n) > words_ * 32) return false;
+    if (m_pos + static_cast<uint64_t>(n) > m_words * 32) return false;
     uint32_t v = 0;
     while (n > 0) {
-      const size_t word = static_cast<size_t>(pos_ / 32);
-      const int used = static_cast<int>(pos_ % 32);
+      const size_t word = static_cast<size_t>(m_pos / 32);
+      const int used = static_cast<int>(m_pos % 32);
       const int take = std::min(n, 32 - used);
-      const uint32_t w = kvx::get_be32(data_ + 4 * word);
+      const uint32_t w = kvx::get_be32(m_data + 4 * word);
       const uint32_t field = (w << used) >> (32 - take);  // take >= 1
       v = (take == 32) ? field : (v << take) | field;
       n -= take;
-      pos_ += static_cast<uint64_t>(take);
+      m_pos += static_cast<uint64_t>(take);
     }
     *value = v;
     return true;
   }
 
  private:
-  const uint8_t* data_;
-  size_t words_;
-  uint64_t pos_ = 0;
+  const uint8_t* m_data;
+  size_t m_words;
+  uint64_t m_pos = 0;
 };
 
 bool decode_symbol(const HuffTree& tree, BitReader& in, int16_t* value) {

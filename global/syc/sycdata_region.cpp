@@ -38,15 +38,15 @@ std::unique_ptr<StadRegion> StadRegion::Reserve() {
 }
 
 StadRegion::~StadRegion() {
-  for (uint8_t* a : attachments_) shmdt(a);
+  for (uint8_t* a : m_attachments) shmdt(a);
 #ifdef KVX_STAD_ASAN
-  if (committed_ > heap_start_) ASAN_UNPOISON_MEMORY_REGION(start_ + heap_start_, committed_ - heap_start_);
+  if (m_committed > m_heapStart) ASAN_UNPOISON_MEMORY_REGION(m_start + m_heapStart, m_committed - m_heapStart);
 #endif
-  munmap(start_, kReach);
+  munmap(m_start, kReach);
 }
 
 bool StadRegion::MapFile(int fd, size_t length) {
-  void* p = mmap(start_, length, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0);
+  void* p = mmap(m_start, length, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0);
   return p != MAP_FAILED;
 }
 
@@ -55,67 +55,67 @@ uint8_t* StadRegion::AttachShm(int shmid, size_t offset, bool read_only) {
     errno = EINVAL;
     return nullptr;
   }
-  void* p = shmat(shmid, start_ + offset, SHM_REMAP | (read_only ? SHM_RDONLY : 0));
+  void* p = shmat(shmid, m_start + offset, SHM_REMAP | (read_only ? SHM_RDONLY : 0));
   if (p == reinterpret_cast<void*>(-1)) return nullptr;
-  attachments_.push_back(static_cast<uint8_t*>(p));
+  m_attachments.push_back(static_cast<uint8_t*>(p));
   return static_cast<uint8_t*>(p);
 }
 
 void StadRegion::SetHeapStart(size_t offset) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  heap_start_ = stad_round_up(offset, stad_page_size());
-  top_ = committed_ = heap_start_;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_heapStart = stad_round_up(offset, stad_page_size());
+  m_top = m_committed = m_heapStart;
 }
 
 bool StadRegion::CommitUpTo(size_t end) {
-  if (end <= committed_) return true;
+  if (end <= m_committed) return true;
   const size_t target = stad_round_up(end, kCommitStep);
   if (target > kReach) return false;
-  if (mprotect(start_ + committed_, target - committed_, PROT_READ | PROT_WRITE) != 0) return false;
+  if (mprotect(m_start + m_committed, target - m_committed, PROT_READ | PROT_WRITE) != 0) return false;
 #ifdef KVX_STAD_ASAN
-  ASAN_POISON_MEMORY_REGION(start_ + committed_, target - committed_);
+  ASAN_POISON_MEMORY_REGION(m_start + m_committed, target - m_committed);
 #endif
-  committed_ = target;
+  m_committed = target;
   return true;
 }
 
 // A chunk of exactly size bytes: the best-fitting free chunk (split), or new
 // space at the top. Returns its offset, 0 when the region is full.
 size_t StadRegion::TakeChunk(size_t size) {
-  auto fit = free_by_size_.lower_bound({size, 0});
-  if (fit != free_by_size_.end()) {
+  auto fit = m_freeBySize.lower_bound({size, 0});
+  if (fit != m_freeBySize.end()) {
     const auto [chunk_size, offset] = *fit;
-    free_by_size_.erase(fit);
-    free_by_offset_.erase(offset);
+    m_freeBySize.erase(fit);
+    m_freeByOffset.erase(offset);
     if (chunk_size > size) {
-      free_by_offset_[offset + size] = chunk_size - size;
-      free_by_size_.insert({chunk_size - size, offset + size});
+      m_freeByOffset[offset + size] = chunk_size - size;
+      m_freeBySize.insert({chunk_size - size, offset + size});
     }
     return offset;
   }
-  if (top_ + size > kReach || !CommitUpTo(top_ + size)) return 0;
-  const size_t offset = top_;
-  top_ += size;
+  if (m_top + size > kReach || !CommitUpTo(m_top + size)) return 0;
+  const size_t offset = m_top;
+  m_top += size;
   return offset;
 }
 
 // Gives a chunk back: merged with its free neighbours, and with the top when
 // it ends there; large spans are returned to the system.
 void StadRegion::ReturnChunk(size_t offset, size_t size) {
-  auto next = free_by_offset_.find(offset + size);
-  if (next != free_by_offset_.end()) {
-    free_by_size_.erase({next->second, next->first});
+  auto next = m_freeByOffset.find(offset + size);
+  if (next != m_freeByOffset.end()) {
+    m_freeBySize.erase({next->second, next->first});
     size += next->second;
-    free_by_offset_.erase(next);
+    m_freeByOffset.erase(next);
   }
-  auto prev = free_by_offset_.lower_bound(offset);
-  if (prev != free_by_offset_.begin()) {
+  auto prev = m_freeByOffset.lower_bound(offset);
+  if (prev != m_freeByOffset.begin()) {
     --prev;
     if (prev->first + prev->second == offset) {
-      free_by_size_.erase({prev->second, prev->first});
+      m_freeBySize.erase({prev->second, prev->first});
       offset = prev->first;
       size += prev->second;
-      free_by_offset_.erase(prev);
+      m_freeByOffset.erase(prev);
     }
   }
   if (size >= kReturnThreshold) {
@@ -123,39 +123,39 @@ void StadRegion::ReturnChunk(size_t offset, size_t size) {
     const size_t last_page = (offset + size) / stad_page_size() * stad_page_size();
     if (last_page > first_page) {
 #ifdef KVX_STAD_ASAN
-      ASAN_UNPOISON_MEMORY_REGION(start_ + first_page, last_page - first_page);
+      ASAN_UNPOISON_MEMORY_REGION(m_start + first_page, last_page - first_page);
 #endif
-      madvise(start_ + first_page, last_page - first_page, MADV_DONTNEED);
+      madvise(m_start + first_page, last_page - first_page, MADV_DONTNEED);
 #ifdef KVX_STAD_ASAN
-      ASAN_POISON_MEMORY_REGION(start_ + first_page, last_page - first_page);
+      ASAN_POISON_MEMORY_REGION(m_start + first_page, last_page - first_page);
 #endif
     }
   }
-  if (offset + size == top_) {
-    top_ = offset;
+  if (offset + size == m_top) {
+    m_top = offset;
     return;
   }
-  free_by_offset_[offset] = size;
-  free_by_size_.insert({size, offset});
+  m_freeByOffset[offset] = size;
+  m_freeBySize.insert({size, offset});
 }
 
 void StadRegion::Poison([[maybe_unused]] size_t offset, [[maybe_unused]] size_t size) {
 #ifdef KVX_STAD_ASAN
-  ASAN_POISON_MEMORY_REGION(start_ + offset, size);
+  ASAN_POISON_MEMORY_REGION(m_start + offset, size);
 #endif
 }
 
 void StadRegion::Unpoison([[maybe_unused]] size_t offset, [[maybe_unused]] size_t size) {
 #ifdef KVX_STAD_ASAN
-  ASAN_UNPOISON_MEMORY_REGION(start_ + offset, size);
+  ASAN_UNPOISON_MEMORY_REGION(m_start + offset, size);
 #endif
 }
 
 void* StadRegion::Allocate(size_t size, size_t alignment, const uint8_t* base) {
   if (alignment < kGranule) alignment = kGranule;
   if ((alignment & (alignment - 1)) != 0 || size >= kReach) return nullptr;
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (heap_start_ == 0) return nullptr;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_heapStart == 0) return nullptr;
   const size_t wanted = stad_round_up(size == 0 ? 1 : size, kGranule) + kRedZone;
   // Room to move the block to an aligned place inside its chunk: the chunk
   // starts on a granule, so at most alignment - granule bytes are skipped.
@@ -163,23 +163,23 @@ void* StadRegion::Allocate(size_t size, size_t alignment, const uint8_t* base) {
   const size_t chunk = TakeChunk(chunk_size);
   if (chunk == 0) return nullptr;
   const uintptr_t bias = reinterpret_cast<uintptr_t>(base) % alignment;
-  uintptr_t address = reinterpret_cast<uintptr_t>(start_ + chunk);
+  uintptr_t address = reinterpret_cast<uintptr_t>(m_start + chunk);
   address += (bias + alignment - address % alignment) % alignment;
-  const size_t offset = address - reinterpret_cast<uintptr_t>(start_);
-  live_[offset] = Chunk{chunk, chunk_size};
+  const size_t offset = address - reinterpret_cast<uintptr_t>(m_start);
+  m_live[offset] = Chunk{chunk, chunk_size};
   Poison(chunk, chunk_size);
   Unpoison(offset, size);
-  return start_ + offset;
+  return m_start + offset;
 }
 
 bool StadRegion::Free(void* p) {
   auto* b = static_cast<uint8_t*>(p);
-  if (b < start_ || b >= start_ + kReach) return false;
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto it = live_.find(static_cast<size_t>(b - start_));
-  if (it == live_.end()) return false;
+  if (b < m_start || b >= m_start + kReach) return false;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  auto it = m_live.find(static_cast<size_t>(b - m_start));
+  if (it == m_live.end()) return false;
   const Chunk chunk = it->second;
-  live_.erase(it);
+  m_live.erase(it);
   Poison(chunk.offset, chunk.size);
   ReturnChunk(chunk.offset, chunk.size);
   return true;
@@ -187,14 +187,14 @@ bool StadRegion::Free(void* p) {
 
 bool StadRegion::Owns(const void* p) const {
   const auto* b = static_cast<const uint8_t*>(p);
-  if (b < start_ || b >= start_ + kReach) return false;
-  std::lock_guard<std::mutex> lock(mutex_);
-  return live_.count(static_cast<size_t>(b - start_)) != 0;
+  if (b < m_start || b >= m_start + kReach) return false;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_live.count(static_cast<size_t>(b - m_start)) != 0;
 }
 
 size_t StadRegion::LiveBlocks() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return live_.size();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_live.size();
 }
 
 }  // namespace kvx

@@ -41,7 +41,7 @@ class StadRegion {
   StadRegion(const StadRegion&) = delete;
   StadRegion& operator=(const StadRegion&) = delete;
 
-  uint8_t* start() const { return start_; }
+  uint8_t* start() const { return m_start; }
 
   // Maps length bytes of a file read-only at the region's start. errno is
   // set on failure.
@@ -63,7 +63,7 @@ class StadRegion {
   size_t LiveBlocks() const;
 
  private:
-  explicit StadRegion(uint8_t* start) : start_(start) {}
+  explicit StadRegion(uint8_t* start) : m_start(start) {}
 
   struct Chunk {
     size_t offset;
@@ -76,15 +76,15 @@ class StadRegion {
   void Poison(size_t offset, size_t size);
   void Unpoison(size_t offset, size_t size);
 
-  uint8_t* const start_;
-  std::vector<uint8_t*> attachments_;
-  mutable std::mutex mutex_;
-  size_t heap_start_ = 0;
-  size_t top_ = 0;        // first byte never handed out
-  size_t committed_ = 0;  // bytes from the start made readable and writable
-  std::map<size_t, size_t> free_by_offset_;
-  std::set<std::pair<size_t, size_t>> free_by_size_;
-  std::unordered_map<size_t, Chunk> live_;  // block offset -> its chunk
+  uint8_t* const m_start;
+  std::vector<uint8_t*> m_attachments;
+  mutable std::mutex m_mutex;
+  size_t m_heapStart = 0;
+  size_t m_top = 0;        // first byte never handed out
+  size_t m_committed = 0;  // bytes from the start made readable and writable
+  std::map<size_t, size_t> m_freeByOffset;
+  std::set<std::pair<size_t, size_t>> m_freeBySize;
+  std::unordered_map<size_t, Chunk> m_live;  // block offset -> its chunk
 };
 
 }  // namespace kvx

@@ -19,45 +19,45 @@ constexpr int kCellLimit = 336;
 // The line being built in the engine's buffer.
 class Line {
  public:
-  explicit Line(char* buffer) : buf_(buffer) { buf_[0] = '\0'; }
+  explicit Line(char* buffer) : m_buf(buffer) { m_buf[0] = '\0'; }
 
   void add(const char* text) { addf("%s", text); }
   void add_bytes(const char* text, size_t n) {
     for (size_t i = 0; i < n; ++i) add_char(text[i]);
   }
   void add_char(char c) {
-    if (len_ + 1 < kCap) {
-      buf_[len_++] = c;
-      buf_[len_] = '\0';
+    if (m_len + 1 < kCap) {
+      m_buf[m_len++] = c;
+      m_buf[m_len] = '\0';
     } else {
-      full_ = true;
+      m_full = true;
     }
   }
   void addf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
-    if (len_ + 1 >= kCap) {
-      full_ = true;
+    if (m_len + 1 >= kCap) {
+      m_full = true;
       return;
     }
     va_list ap;
     va_start(ap, format);
-    int n = std::vsnprintf(buf_ + len_, kCap - len_, format, ap);
+    int n = std::vsnprintf(m_buf + m_len, kCap - m_len, format, ap);
     va_end(ap);
     if (n < 0) return;
-    if (static_cast<size_t>(n) >= kCap - len_) {
-      full_ = true;
-      len_ = kCap - 1;
+    if (static_cast<size_t>(n) >= kCap - m_len) {
+      m_full = true;
+      m_len = kCap - 1;
     } else {
-      len_ += static_cast<size_t>(n);
+      m_len += static_cast<size_t>(n);
     }
   }
-  bool full() const { return full_; }
-  const char* text() const { return buf_; }
+  bool full() const { return m_full; }
+  const char* text() const { return m_buf; }
 
  private:
   static constexpr size_t kCap = SYC_TEXT_LINE_SIZE;
-  char* buf_;
-  size_t len_ = 0;
-  bool full_ = false;
+  char* m_buf;
+  size_t m_len = 0;
+  bool m_full = false;
 };
 
 // A payload seen through its size: every read is bounded.

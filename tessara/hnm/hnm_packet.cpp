@@ -11,29 +11,29 @@ namespace {
 class BitReader {
  public:
   BitReader(const uint8_t* data, int length)
-      : data_(data), bits_(length > 0 ? static_cast<int64_t>(length) * 8 : 0) {}
+      : m_data(data), m_bits(length > 0 ? static_cast<int64_t>(length) * 8 : 0) {}
 
   // The next field of width bits (at most 32); false when it runs past the end.
   bool Read(int width, uint32_t* value) {
-    if (pos_ + width > bits_) return false;
+    if (m_pos + width > m_bits) return false;
     uint32_t v = 0;
-    for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(BitAt(pos_ + i)) << i;
-    pos_ += width;
+    for (int i = 0; i < width; ++i) v |= static_cast<uint32_t>(BitAt(m_pos + i)) << i;
+    m_pos += width;
     *value = v;
     return true;
   }
   bool Skip(int width) {
-    if (pos_ + width > bits_) return false;
-    pos_ += width;
+    if (m_pos + width > m_bits) return false;
+    m_pos += width;
     return true;
   }
-  int BitAt(int64_t pos) const { return (data_[pos >> 3] >> (pos & 7)) & 1; }
-  int64_t ByteAlignedPosition() const { return (pos_ + 7) / 8; }
+  int BitAt(int64_t pos) const { return (m_data[pos >> 3] >> (pos & 7)) & 1; }
+  int64_t ByteAlignedPosition() const { return (m_pos + 7) / 8; }
 
  private:
-  const uint8_t* data_;
-  int64_t bits_;
-  int64_t pos_ = 0;
+  const uint8_t* m_data;
+  int64_t m_bits;
+  int64_t m_pos = 0;
 };
 
 // What the table says about one index: the frame factor and the number of

@@ -70,7 +70,7 @@ std::string rate_suffix_problem(const std::string& name, int rate) {
 class FolderChecker {
  public:
   FolderChecker(const std::string& folder, const CheckOptions& options, Report* report)
-      : folder_(folder), options_(options), report_(report) {}
+      : m_folder(folder), m_options(options), m_report(report) {}
 
   void run() {
     read_resources();
@@ -80,11 +80,11 @@ class FolderChecker {
   }
 
  private:
-  std::string in_folder(const std::string& name) const { return folder_ + "/" + name; }
+  std::string in_folder(const std::string& name) const { return m_folder + "/" + name; }
 
   // A directory value of the resource file, resolved against the folder.
   std::string directory(const std::string& value) const {
-    if (value.empty()) return folder_;
+    if (value.empty()) return m_folder;
     return fs::path(value).is_absolute() ? value : in_folder(value);
   }
 
@@ -104,31 +104,31 @@ class FolderChecker {
       }
       key.erase(key.find_last_not_of(" \t") + 1);
       value.erase(0, value.find_first_not_of(" \t"));
-      resources_.emplace(key, value);  // the first line of a key wins
+      m_resources.emplace(key, value);  // the first line of a key wins
     }
     for (const char* key : {"Syc.Synthe.V1.DescDir", "Syc.Synthe.V1.RglDir"}) {
-      const auto it = resources_.find(key);
-      if (it != resources_.end() && !fs::is_directory(directory(it->second)))
-        report_->error(path, std::string(key) + " names no folder: " + it->second);
+      const auto it = m_resources.find(key);
+      if (it != m_resources.end() && !fs::is_directory(directory(it->second)))
+        m_report->error(path, std::string(key) + " names no folder: " + it->second);
     }
   }
 
   std::string resource_dir(const char* key) const {
-    const auto it = resources_.find(key);
-    return directory(it == resources_.end() ? "" : it->second);
+    const auto it = m_resources.find(key);
+    return directory(it == m_resources.end() ? "" : it->second);
   }
 
   void check_voice_table() {
     const std::string path = in_folder(kVoiceTable);
     if (!fs::is_regular_file(path)) {
-      report_->error(path, "the folder has no voice table");
+      m_report->error(path, "the folder has no voice table");
       return;
     }
     {
       LoaderProbe probe;
       probe.load(vox_read, path);
       const std::string complaints = probe.take_complaints();
-      if (!complaints.empty()) report_->error(path, "the voice table does not load cleanly: " + complaints);
+      if (!complaints.empty()) m_report->error(path, "the voice table does not load cleanly: " + complaints);
     }
     std::set<std::string> checked;
     for (const std::string& line : engine_lines(path)) {
@@ -138,30 +138,30 @@ class FolderChecker {
       const std::string descriptor_name = f[kVoiceDescriptorField] == "-" ? "dicophon.dsc" : f[kVoiceDescriptorField];
       const std::string descriptor = resource_dir("Syc.Synthe.V1.DescDir") + "/" + descriptor_name;
       if (!fs::is_regular_file(descriptor)) {
-        report_->error(path, "voice " + name + ": its descriptor " + descriptor + " is missing");
+        m_report->error(path, "voice " + name + ": its descriptor " + descriptor + " is missing");
         continue;
       }
       if (checked.insert(descriptor).second) {
         LoadedDictionary d;
-        if (check_dictionary_into(descriptor, options_, report_, &d)) rates_[descriptor] = d.desc.sample_rate;
+        if (check_dictionary_into(descriptor, m_options, m_report, &d)) m_rates[descriptor] = d.desc.sample_rate;
       }
-      const auto rate = rates_.find(descriptor);
-      if (rate != rates_.end()) {
-        if (main_rate_ < 0) main_rate_ = rate->second;
+      const auto rate = m_rates.find(descriptor);
+      if (rate != m_rates.end()) {
+        if (m_mainRate < 0) m_mainRate = rate->second;
         const std::string problem = rate_suffix_problem(name, rate->second);
-        if (!problem.empty()) report_->error(path, "voice name " + name + ": " + problem);
+        if (!problem.empty()) m_report->error(path, "voice name " + name + ": " + problem);
       }
       const std::string& rules = f[kVoiceRuleField];
       if (rules != "-" && !fs::is_regular_file(resource_dir("Syc.Synthe.V1.RglDir") + "/" + rules) &&
           !fs::is_regular_file(in_folder(rules)))
-        report_->error(path, "voice " + name + ": its rule file " + rules + " is missing");
+        m_report->error(path, "voice " + name + ": its rule file " + rules + " is missing");
     }
   }
 
   // waveout's -n of every option line.
   void check_channels() {
     const std::string path = in_folder(kChannels);
-    if (main_rate_ < 0 || !fs::is_regular_file(path)) return;
+    if (m_mainRate < 0 || !fs::is_regular_file(path)) return;
     for (const std::string& line : engine_lines(path)) {
       const std::vector<std::string> w = words(line);
       if (w.empty() || w[0] != "prm") continue;
@@ -169,15 +169,15 @@ class FolderChecker {
         if (w[i] != "-n") continue;
         int rate = std::atoi(w[i + 1].c_str());
         if (rate < 50) rate *= 1000;
-        if (rate != main_rate_)
-          report_->error(path, "waveout -n " + w[i + 1] + " is not the voice's rate " + std::to_string(main_rate_));
+        if (rate != m_mainRate)
+          m_report->error(path, "waveout -n " + w[i + 1] + " is not the voice's rate " + std::to_string(m_mainRate));
       }
     }
   }
 
   void check_modes() {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+    for (const auto& entry : fs::directory_iterator(m_folder, ec)) {
       const std::string name = entry.path().filename().string();
       if (name.size() > 4 && name.compare(name.size() - 4, 4, ".inf") == 0) check_mode(entry.path().string(), name);
     }
@@ -194,22 +194,22 @@ class FolderChecker {
         {"MODEINFO", "ModeID"},  {"MODEINFO", "ModeName"}, {"MODEINFO", "Dialect"}, {"MODEINFO", "Speaker"},
         {"MODEINFO", "Style"},   {"MODEINFO", "Cmd"}};
     for (const auto& key : kRequired)
-      if (get(key[0], key[1]) <= 0) report_->error(path, std::string("[") + key[0] + "] " + key[1] + " is missing");
+      if (get(key[0], key[1]) <= 0) m_report->error(path, std::string("[") + key[0] + "] " + key[1] + " is missing");
     const std::string base = name.substr(0, name.size() - 4);
     if (get("MODEINFO", "Cmd") > 0 && base != value)
-      report_->error(path, std::string("Cmd ") + value + " is not the mode file's base name " + base);
+      m_report->error(path, std::string("Cmd ") + value + " is not the mode file's base name " + base);
     check_mode_lines(path);
     if (get("COMMAND", "CustomCmdLine") > 0) {
       char buffer[kEngineArgBufferSize];
       char* args[kEngineMaxArgs + 1];
       if (SplitCommandLine(value, buffer, sizeof buffer, args, kEngineMaxArgs + 1) > kEngineMaxArgs)
-        report_->error(path, "CustomCmdLine has more than 19 pieces");
+        m_report->error(path, "CustomCmdLine has more than 19 pieces");
     }
     int status = 0;
     const int rate = profile.GetInt("MODEINFO", "SamplesPerSec", -10, status, path.c_str(), false);
-    if (main_rate_ >= 0 && rate != main_rate_)
-      report_->error(path, "SamplesPerSec " + std::to_string(rate) + " is not the voice's rate " +
-                               std::to_string(main_rate_));
+    if (m_mainRate >= 0 && rate != m_mainRate)
+      m_report->error(path, "SamplesPerSec " + std::to_string(rate) + " is not the voice's rate " +
+                               std::to_string(m_mainRate));
   }
 
   // The server reads a mode file 254 characters at a time: a longer line
@@ -224,17 +224,17 @@ class FolderChecker {
       ++number;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.size() > kProfileLineRead)
-        report_->error(path, "line " + std::to_string(number) + " (" + line.substr(0, line.find('=')) + ") has " +
+        m_report->error(path, "line " + std::to_string(number) + " (" + line.substr(0, line.find('=')) + ") has " +
                                  std::to_string(line.size()) + " characters, beyond the 254 the server reads at a time");
     }
   }
 
-  const std::string folder_;
-  const CheckOptions& options_;
-  Report* report_;
-  std::map<std::string, std::string> resources_;
-  std::map<std::string, int> rates_;   // by descriptor path
-  int main_rate_ = -1;                 // the first voice's rate
+  const std::string m_folder;
+  const CheckOptions& m_options;
+  Report* m_report;
+  std::map<std::string, std::string> m_resources;
+  std::map<std::string, int> m_rates;   // by descriptor path
+  int m_mainRate = -1;                 // the first voice's rate
 };
 
 }  // namespace

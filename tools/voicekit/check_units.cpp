@@ -24,11 +24,11 @@ constexpr int kFrameSamples = 256;
 // in one closing finding, an error when an error was among them.
 class FileFindings {
  public:
-  FileFindings(Report* report, std::string file) : report_(report), file_(std::move(file)) {}
+  FileFindings(Report* report, std::string file) : m_report(report), m_file(std::move(file)) {}
   ~FileFindings() {
-    if (left_out_ > 0)
-      report_->add(error_left_out_ ? Finding::kError : Finding::kWarning, file_,
-                   std::to_string(left_out_) + " more findings left out");
+    if (m_leftOut > 0)
+      m_report->add(m_errorLeftOut ? Finding::kError : Finding::kWarning, m_file,
+                   std::to_string(m_leftOut) + " more findings left out");
   }
   FileFindings(const FileFindings&) = delete;
   FileFindings& operator=(const FileFindings&) = delete;
@@ -37,20 +37,20 @@ class FileFindings {
 
  private:
   void add(Finding::Severity severity, const std::string& text) {
-    if (listed_ < kFindingsPerFile) {
-      report_->add(severity, file_, text);
-      ++listed_;
+    if (m_listed < kFindingsPerFile) {
+      m_report->add(severity, m_file, text);
+      ++m_listed;
       return;
     }
-    error_left_out_ = error_left_out_ || severity == Finding::kError;
-    ++left_out_;
+    m_errorLeftOut = m_errorLeftOut || severity == Finding::kError;
+    ++m_leftOut;
   }
 
-  Report* report_;
-  std::string file_;
-  int listed_ = 0;
-  int left_out_ = 0;
-  bool error_left_out_ = false;
+  Report* m_report;
+  std::string m_file;
+  int m_listed = 0;
+  int m_leftOut = 0;
+  bool m_errorLeftOut = false;
 };
 
 struct Part {
@@ -66,16 +66,16 @@ class UnitChecker {
  public:
   UnitChecker(const LoadedDictionary& d, Report* report)
       : d_(d),
-        report_(report),
-        frames_(d.desc.coding == DICOPHON_FRAMES),
-        compressed_(d.desc.compressed != 0),
-        bps_(d.desc.sample_bytes == 1 ? 1 : 2),
+        m_report(report),
+        m_frames(d.desc.coding == DICOPHON_FRAMES),
+        m_compressed(d.desc.compressed != 0),
+        m_bps(d.desc.sample_bytes == 1 ? 1 : 2),
         n_(d.phones.count) {}
 
   void run() {
     if (!read_parts()) return;
-    if (!compressed_)
-      for (size_t p = 0; p < parts_.size(); ++p) check_plain_part(static_cast<int>(p));
+    if (!m_compressed)
+      for (size_t p = 0; p < m_parts.size(); ++p) check_plain_part(static_cast<int>(p));
     check_access();
     if (d_.desc.unit_type == DICOPHON_CRYPTO) check_crypto();
   }
@@ -95,19 +95,19 @@ class UnitChecker {
       part.ana_path = anas[p];
       const bool seg_ok = read_whole_file(part.seg_path, &part.seg);
       const bool ana_ok = read_whole_file(part.ana_path, &part.ana);
-      if (!seg_ok) report_->error(part.seg_path, "the segmentation file of part " + std::to_string(p) + " is missing");
-      if (!ana_ok) report_->error(part.ana_path, "the signal file of part " + std::to_string(p) + " is missing");
+      if (!seg_ok) m_report->error(part.seg_path, "the segmentation file of part " + std::to_string(p) + " is missing");
+      if (!ana_ok) m_report->error(part.ana_path, "the signal file of part " + std::to_string(p) + " is missing");
       part.readable = seg_ok && ana_ok;
       all = all && part.readable;
-      parts_.push_back(std::move(part));
+      m_parts.push_back(std::move(part));
     }
     return all;
   }
 
   // Every record of a plain segmentation file.
   void check_plain_part(int p) {
-    const Part& part = parts_[static_cast<size_t>(p)];
-    FileFindings findings(report_, part.seg_path);
+    const Part& part = m_parts[static_cast<size_t>(p)];
+    FileFindings findings(m_report, part.seg_path);
     for (int32_t r = 0; r < part.records(); ++r) {
       SegUnit u;
       decode_plain(reinterpret_cast<const uint8_t*>(part.seg.data()) + static_cast<size_t>(r) * kSegRecordSize, &u);
@@ -147,40 +147,40 @@ class UnitChecker {
   bool signal_inside(const SegUnit& u, const Part& part, const std::string& where, FileFindings& out,
                      int64_t* samples) {
     const auto size = static_cast<int64_t>(part.ana.size());
-    if (compressed_ && !frames_) {
-      if (u.start < 0 || u.start > u.end || u.end > size || (u.end - u.start) % bps_ != 0) {
+    if (m_compressed && !m_frames) {
+      if (u.start < 0 || u.start > u.end || u.end > size || (u.end - u.start) % m_bps != 0) {
         out.error(where + ": signal bytes " + std::to_string(u.start) + ".." + std::to_string(u.end) +
                   " are not whole samples inside " + part.ana_path + " (" + std::to_string(size) + " bytes)");
         return false;
       }
-      *samples = (u.end - u.start) / bps_;
+      *samples = (u.end - u.start) / m_bps;
       return true;
     }
-    const auto block = static_cast<int64_t>(frames_ ? kFrameBlock : kPlainBlock);
+    const auto block = static_cast<int64_t>(m_frames ? kFrameBlock : kPlainBlock);
     if (u.start < 0 || u.start > u.end || (static_cast<int64_t>(u.end) + 1) * block > size) {
-      out.error(where + ": signal " + std::string(frames_ ? "frames " : "blocks ") + std::to_string(u.start) + ".." +
+      out.error(where + ": signal " + std::string(m_frames ? "frames " : "blocks ") + std::to_string(u.start) + ".." +
                 std::to_string(u.end) + " are not whole " + std::to_string(block) + "-byte blocks inside " +
                 part.ana_path + " (" + std::to_string(size) + " bytes)");
       return false;
     }
     const int64_t blocks = static_cast<int64_t>(u.end) - u.start + 1;
-    *samples = frames_ ? blocks * kFrameSamples : blocks * block / bps_;
+    *samples = m_frames ? blocks * kFrameSamples : blocks * block / m_bps;
     return true;
   }
 
   // A compressed record named by an access entry or a crypto-polyphone.
   void check_compressed(int p, int64_t offset, int64_t length, const std::string& where, FileFindings& out) {
-    const Part& part = parts_[static_cast<size_t>(p)];
+    const Part& part = m_parts[static_cast<size_t>(p)];
     if (offset < 0 || length <= 0 || offset + length > static_cast<int64_t>(part.seg.size())) {
       out.error(where + ": its record (offset " + std::to_string(offset) + ", " + std::to_string(length) +
                 " bytes) runs outside " + part.seg_path);
       return;
     }
-    if (!checked_.insert({p, offset}).second) return;
+    if (!m_checked.insert({p, offset}).second) return;
     SegUnit u;
     std::string reason;
     const auto* record = reinterpret_cast<const uint8_t*>(part.seg.data()) + offset;
-    if (!decode_compressed(record, static_cast<size_t>(length), d_.desc.sample_rate, bps_, frames_, &u, &reason)) {
+    if (!decode_compressed(record, static_cast<size_t>(length), d_.desc.sample_rate, m_bps, m_frames, &u, &reason)) {
       out.error(where + ": " + reason);
       return;
     }
@@ -189,15 +189,15 @@ class UnitChecker {
 
   // A plain unit string: records first .. first + count - 1 of a part.
   void check_plain_units(int p, int32_t first, int count, const std::string& where, FileFindings& out) {
-    const int32_t records = parts_[static_cast<size_t>(p)].records();
+    const int32_t records = m_parts[static_cast<size_t>(p)].records();
     if (first < 1 || first + count - 1 > records)
       out.error(where + ": unit " + std::to_string(first) + (count > 1 ? "+" + std::to_string(count - 1) : "") +
                 " is not a record of part " + std::to_string(p) + " (" + std::to_string(records) + " records)");
   }
 
   bool part_ok(int p, const std::string& where, FileFindings& out) {
-    if (p >= 0 && p < static_cast<int>(parts_.size())) return true;
-    out.error(where + ": part " + std::to_string(p) + " is not one of the " + std::to_string(parts_.size()) + " parts");
+    if (p >= 0 && p < static_cast<int>(m_parts.size())) return true;
+    out.error(where + ": part " + std::to_string(p) + " is not one of the " + std::to_string(m_parts.size()) + " parts");
     return false;
   }
 
@@ -206,7 +206,7 @@ class UnitChecker {
   bool read_named(const char* name, const char* what, std::string* path, std::string* bytes) {
     *path = d_.file(name);
     if (name[0] != '\0' && read_whole_file(*path, bytes)) return true;
-    report_->error(*path, std::string("the ") + what + " named by the descriptor is missing");
+    m_report->error(*path, std::string("the ") + what + " named by the descriptor is missing");
     return false;
   }
 
@@ -214,25 +214,25 @@ class UnitChecker {
     std::string path;
     std::string axm;
     if (!read_named(d_.desc.name_b, "access table", &path, &axm)) return;
-    const size_t entry = compressed_ ? 8 : 4;
+    const size_t entry = m_compressed ? 8 : 4;
     const size_t cells = static_cast<size_t>(n_) * static_cast<size_t>(n_);
     if (n_ <= 0 || axm.size() != cells * entry) {
-      report_->error(path, "holds " + std::to_string(axm.size()) + " bytes, not " + std::to_string(n_) + " x " +
+      m_report->error(path, "holds " + std::to_string(axm.size()) + " bytes, not " + std::to_string(n_) + " x " +
                                std::to_string(n_) + " entries of " + std::to_string(entry) + " bytes");
       return;
     }
     std::vector<bool> filled(cells, false);
-    FileFindings out(report_, path);
+    FileFindings out(m_report, path);
     for (int a = 0; a < n_; ++a) {
       for (int b = 0; b < n_; ++b) {
         const size_t i = static_cast<size_t>(a) * static_cast<size_t>(n_) + static_cast<size_t>(b);
         const auto* e = reinterpret_cast<const uint8_t*>(axm.data()) + i * entry;
-        const int part = kvx::get_le16s(e + (compressed_ ? 6 : 0));
+        const int part = kvx::get_le16s(e + (m_compressed ? 6 : 0));
         if (part == -1) continue;
         filled[i] = true;
         const std::string where = cell_name(a, b);
         if (!part_ok(part, where, out)) continue;
-        if (compressed_)
+        if (m_compressed)
           check_compressed(part, kvx::get_le32s(e), kvx::get_le16s(e + 4), where, out);
         else
           check_plain_units(part, kvx::get_le16s(e + 2), 1, where, out);
@@ -253,13 +253,13 @@ class UnitChecker {
       for (int a = 0; a < n_ && first_a < 0; ++a)
         if (at(a, b)) first_a = a, first_b = b;
     if (first_a < 0) {
-      report_->error(path, "the access table has no unit");
+      m_report->error(path, "the access table has no unit");
       return;
     }
     if (first_a != silence || first_b != silence)
-      report_->error(path, "the first non-empty cell in fallback order is " + cell_name(first_a, first_b) +
+      m_report->error(path, "the first non-empty cell in fallback order is " + cell_name(first_a, first_b) +
                                ", not silence-silence");
-    FileFindings out(report_, path);
+    FileFindings out(m_report, path);
     for (int p = 0; p < n_; ++p) {
       if (p == silence) continue;
       bool has_units = false;
@@ -274,9 +274,9 @@ class UnitChecker {
     std::string path;
     std::string cry;
     if (!read_named(d_.desc.crypto_name, "crypto-polyphone list", &path, &cry)) return;
-    const size_t size = compressed_ ? kCryRecordLong : kCryRecord;
-    const size_t phones_at = compressed_ ? 66 : 4;
-    FileFindings out(report_, path);
+    const size_t size = m_compressed ? kCryRecordLong : kCryRecord;
+    const size_t phones_at = m_compressed ? 66 : 4;
+    FileFindings out(m_report, path);
     for (size_t r = 0; r + size <= cry.size(); r += size) {
       const auto* rec = reinterpret_cast<const uint8_t*>(cry.data()) + r;
       const std::string where = "crypto-polyphone " + std::to_string(r / size + 1);
@@ -293,10 +293,10 @@ class UnitChecker {
           out.error(where + ": phone " + std::to_string(ph) + " is not below " + std::to_string(n_));
           ok = false;
         }
-      const int part = compressed_ ? rec[130] : rec[2];
+      const int part = m_compressed ? rec[130] : rec[2];
       if (!ok || !part_ok(part, where, out)) continue;
       const int units = static_cast<int>(phones.size()) - 1;
-      if (!compressed_) {
+      if (!m_compressed) {
         check_plain_units(part, kvx::get_le16s(rec), units, where, out);
         continue;
       }
@@ -310,13 +310,13 @@ class UnitChecker {
   }
 
   const LoadedDictionary& d_;
-  Report* report_;
-  const bool frames_;
-  const bool compressed_;
-  const int bps_;
+  Report* m_report;
+  const bool m_frames;
+  const bool m_compressed;
+  const int m_bps;
   const int n_;
-  std::vector<Part> parts_;
-  std::set<std::pair<int, int64_t>> checked_;   // compressed records already checked
+  std::vector<Part> m_parts;
+  std::set<std::pair<int, int64_t>> m_checked;   // compressed records already checked
 };
 
 }  // namespace

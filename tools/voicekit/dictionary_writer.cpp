@@ -34,26 +34,26 @@ struct PartFiles {
 
 class DictionaryWriter {
  public:
-  DictionaryWriter(const Dictionary& d, Report* report) : d_(d), report_(report), files_(dictionary_files(d)) {}
+  DictionaryWriter(const Dictionary& d, Report* report) : d_(d), m_report(report), m_files(dictionary_files(d)) {}
 
   bool write(const std::string& folder) {
     if (!valid() || !lay_out()) return false;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::string descriptor = descriptor_text();
-    bool ok = save(folder, files_.descriptor, descriptor) && save(folder, files_.phones, descriptor) &&
-              save(folder, files_.rules, d_.rules) && save(folder, files_.access, access_table());
-    if (!files_.crypto.empty()) ok = ok && save(folder, files_.crypto, crypto_table());
-    for (size_t p = 0; p < parts_.size(); ++p)
-      ok = ok && save(folder, files_.segmentation[p], parts_[p].seg) && save(folder, files_.signal[p], parts_[p].ana);
+    bool ok = save(folder, m_files.descriptor, descriptor) && save(folder, m_files.phones, descriptor) &&
+              save(folder, m_files.rules, d_.rules) && save(folder, m_files.access, access_table());
+    if (!m_files.crypto.empty()) ok = ok && save(folder, m_files.crypto, crypto_table());
+    for (size_t p = 0; p < m_parts.size(); ++p)
+      ok = ok && save(folder, m_files.segmentation[p], m_parts[p].seg) && save(folder, m_files.signal[p], m_parts[p].ana);
     if (d_.coding == Coding::Frames)
-      for (const auto& [name, text] : codec_files(d_.codec, d_.name, categories_)) ok = ok && save(folder, name, text);
+      for (const auto& [name, text] : codec_files(d_.codec, d_.name, m_categories)) ok = ok && save(folder, name, text);
     return ok;
   }
 
  private:
   bool refuse(const std::string& text) {
-    report_->error(files_.descriptor, "cannot be written: " + text);
+    m_report->error(m_files.descriptor, "cannot be written: " + text);
     return false;
   }
 
@@ -103,13 +103,13 @@ class DictionaryWriter {
 
   // Places every unit in its part's files, in unit order.
   bool lay_out() {
-    parts_.assign(static_cast<size_t>(d_.parts), PartFiles{});
-    placements_.assign(d_.units.size(), Placement{});
+    m_parts.assign(static_cast<size_t>(d_.parts), PartFiles{});
+    m_placements.assign(d_.units.size(), Placement{});
     for (size_t u = 0; u < d_.units.size(); ++u) {
       const Unit& unit = d_.units[u];
-      PartFiles& part = parts_[static_cast<size_t>(unit.part)];
+      PartFiles& part = m_parts[static_cast<size_t>(unit.part)];
       const size_t samples = static_cast<size_t>(unit.marks.back().position) + 1;
-      Placement& place = placements_[u];
+      Placement& place = m_placements[u];
       if (d_.coding == Coding::Frames) {
         if (!lay_out_frames(unit, &part, &place, u)) return false;
         continue;
@@ -144,7 +144,7 @@ class DictionaryWriter {
     try {
       for (const CodecFrame& frame : unit.frames) {
         part->ana += build_frame(d_.codec, frame);
-        categories_.push_back(frame_categories(frame));
+        m_categories.push_back(frame_categories(frame));
       }
     } catch (const std::invalid_argument& e) {
       return refuse("unit " + std::to_string(u) + ": " + e.what());
@@ -165,7 +165,7 @@ class DictionaryWriter {
     if (d_.polyphones.empty()) {
       t += "DIPHONE\n";
     } else {
-      t += "CRYPTO\n" + files_.crypto + "\n";
+      t += "CRYPTO\n" + m_files.crypto + "\n";
     }
     t += d_.compressed ? "COMPRESSE\n" : "NON_COMPRESSE\n";
     t += std::to_string(d_.rate) + "\n";
@@ -173,9 +173,9 @@ class DictionaryWriter {
          : d_.coding == Coding::ALaw  ? "CODE_LOIA\n"
          : d_.coding == Coding::Frames ? "TRAME\n"
                                        : "LINEAIRE\n";
-    t += "INTEL\n" + files_.rules + "\n" + files_.access + "\n";
-    for (size_t p = 0; p < files_.segmentation.size(); ++p) t += files_.segmentation[p] + "\n" + files_.signal[p] + "\n";
-    if (d_.coding == Coding::Frames) t += files_.codec.front() + "\n";  // the frame form's third name
+    t += "INTEL\n" + m_files.rules + "\n" + m_files.access + "\n";
+    for (size_t p = 0; p < m_files.segmentation.size(); ++p) t += m_files.segmentation[p] + "\n" + m_files.signal[p] + "\n";
+    if (d_.coding == Coding::Frames) t += m_files.codec.front() + "\n";  // the frame form's third name
     return t + "PHONEMES\n" + phone_list_text(d_.phones);
   }
 
@@ -188,13 +188,13 @@ class DictionaryWriter {
       const int16_t part = u < 0 ? -1 : static_cast<int16_t>(d_.units[static_cast<size_t>(u)].part);
       if (d_.compressed) {
         if (u >= 0) {
-          kvx::put_le32(e, static_cast<uint32_t>(placements_[static_cast<size_t>(u)].offset));
-          kvx::put_le16(e + 4, static_cast<uint16_t>(placements_[static_cast<size_t>(u)].length));
+          kvx::put_le32(e, static_cast<uint32_t>(m_placements[static_cast<size_t>(u)].offset));
+          kvx::put_le16(e + 4, static_cast<uint16_t>(m_placements[static_cast<size_t>(u)].length));
         }
         kvx::put_le16(e + 6, static_cast<uint16_t>(part));
       } else {
         kvx::put_le16(e, static_cast<uint16_t>(part));
-        if (u >= 0) kvx::put_le16(e + 2, static_cast<uint16_t>(placements_[static_cast<size_t>(u)].number));
+        if (u >= 0) kvx::put_le16(e + 2, static_cast<uint16_t>(m_placements[static_cast<size_t>(u)].number));
       }
     }
     return t;
@@ -206,12 +206,12 @@ class DictionaryWriter {
     std::string t;
     for (const Polyphone& poly : d_.polyphones) {
       std::string r(static_cast<size_t>(size), '\0');
-      const Placement& first = placements_[static_cast<size_t>(poly.first_unit)];
+      const Placement& first = m_placements[static_cast<size_t>(poly.first_unit)];
       const int part = d_.units[static_cast<size_t>(poly.first_unit)].part;
       if (d_.compressed) {
         kvx::put_le32(&r[0], static_cast<uint32_t>(first.offset));
         for (size_t k = 0; k + 1 < poly.phones.size(); ++k)
-          kvx::put_le16(&r[4 + 2 * k], static_cast<uint16_t>(placements_[static_cast<size_t>(poly.first_unit) + k].length));
+          kvx::put_le16(&r[4 + 2 * k], static_cast<uint16_t>(m_placements[static_cast<size_t>(poly.first_unit) + k].length));
         r[130] = static_cast<char>(part);
       } else {
         kvx::put_le16(&r[0], static_cast<uint16_t>(first.number));
@@ -231,16 +231,16 @@ class DictionaryWriter {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (out.good()) return true;
-    report_->error(path, "cannot be written");
+    m_report->error(path, "cannot be written");
     return false;
   }
 
   const Dictionary& d_;
-  Report* report_;
-  DictionaryFiles files_;
-  std::vector<PartFiles> parts_;
-  std::vector<Placement> placements_;
-  std::vector<std::vector<int>> categories_;  // coding 80: per frame of the signal
+  Report* m_report;
+  DictionaryFiles m_files;
+  std::vector<PartFiles> m_parts;
+  std::vector<Placement> m_placements;
+  std::vector<std::vector<int>> m_categories;  // coding 80: per frame of the signal
 };
 
 }  // namespace

@@ -17,13 +17,13 @@ const CodecCode& code_of(const std::vector<CodecCode>& codes, int symbol, const 
 }  // namespace
 
 void BitWriter::put(uint32_t bits, int length) {
-  for (int b = length - 1; b >= 0; --b) bits_.push_back(static_cast<uint8_t>((bits >> b) & 1u));
+  for (int b = length - 1; b >= 0; --b) m_bits.push_back(static_cast<uint8_t>((bits >> b) & 1u));
 }
 
 std::string BitWriter::bytes(size_t total_bits) const {
   std::string out((total_bits + 7) / 8, '\0');
-  for (size_t i = 0; i < bits_.size() && i < total_bits; ++i)
-    if (bits_[i] != 0) out[i / 8] = static_cast<char>(out[i / 8] | (0x80 >> (i % 8)));
+  for (size_t i = 0; i < m_bits.size() && i < total_bits; ++i)
+    if (m_bits[i] != 0) out[i / 8] = static_cast<char>(out[i / 8] | (0x80 >> (i % 8)));
   return out;
 }
 

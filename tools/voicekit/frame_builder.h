@@ -23,12 +23,12 @@ class BitWriter {
  public:
   void put(uint32_t bits, int length);
   void bit(bool one) { put(one ? 1u : 0u, 1); }
-  size_t size() const { return bits_.size(); }
+  size_t size() const { return m_bits.size(); }
   // The bits in bytes, zero-padded to total_bits.
   std::string bytes(size_t total_bits) const;
 
  private:
-  std::vector<uint8_t> bits_;
+  std::vector<uint8_t> m_bits;
 };
 
 // One vector: its L digits (missing ones are 0) and which are negative.

@@ -27,29 +27,29 @@ std::string one_line(const std::string& text) {
 }  // namespace
 
 LoaderProbe::LoaderProbe() {
-  messages_ = open_memstream(&text_, &size_);
-  if (messages_ != nullptr) engine_ = SycBareEngineNew("voicekit", messages_);
-  ready_ = engine_ != nullptr && SycStaticDataInit(engine_, nullptr, nullptr, 0, 0) == 1;
+  m_messages = open_memstream(&m_text, &m_size);
+  if (m_messages != nullptr) m_engine = SycBareEngineNew("voicekit", m_messages);
+  m_ready = m_engine != nullptr && SycStaticDataInit(m_engine, nullptr, nullptr, 0, 0) == 1;
 }
 
 LoaderProbe::~LoaderProbe() {
-  SycBareEngineFree(engine_);
-  if (messages_ != nullptr) std::fclose(messages_);
-  std::free(text_);
+  SycBareEngineFree(m_engine);
+  if (m_messages != nullptr) std::fclose(m_messages);
+  std::free(m_text);
 }
 
 const void* LoaderProbe::load(SycStadLoader loader, const std::string& path, intptr_t user) {
-  if (!ready_) return nullptr;
-  SycStad* stad = SycGetStad(engine_, SYC_STAD_EXEC, SYC_STAD_LOAD_NAMED, path.c_str(), nullptr);
-  if (stad == nullptr || SycLoadStad(loader, engine_, SYC_STAD_EXEC, stad, user) == 0) return nullptr;
-  return SycStaticDataAddr(engine_, SYC_STAD_EXEC, stad->handle);
+  if (!m_ready) return nullptr;
+  SycStad* stad = SycGetStad(m_engine, SYC_STAD_EXEC, SYC_STAD_LOAD_NAMED, path.c_str(), nullptr);
+  if (stad == nullptr || SycLoadStad(loader, m_engine, SYC_STAD_EXEC, stad, user) == 0) return nullptr;
+  return SycStaticDataAddr(m_engine, SYC_STAD_EXEC, stad->handle);
 }
 
 std::string LoaderProbe::take_complaints() {
-  if (messages_ == nullptr) return "the probe engine has no message stream";
-  std::fflush(messages_);
-  const std::string text(text_ + taken_, size_ - taken_);
-  taken_ = size_;
+  if (m_messages == nullptr) return "the probe engine has no message stream";
+  std::fflush(m_messages);
+  const std::string text(m_text + m_taken, m_size - m_taken);
+  m_taken = m_size;
   size_t first = std::string::npos;
   for (const char* prefix : kComplaintPrefixes) first = std::min(first, text.find(prefix));
   return first == std::string::npos ? std::string() : one_line(text.substr(first));

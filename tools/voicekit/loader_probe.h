@@ -27,15 +27,15 @@ class LoaderProbe {
   // each message on one line; empty when there were none.
   std::string take_complaints();
 
-  SycProcess* engine() { return engine_; }
+  SycProcess* engine() { return m_engine; }
 
  private:
-  SycProcess* engine_ = nullptr;
-  FILE* messages_ = nullptr;
-  char* text_ = nullptr;
-  size_t size_ = 0;
-  size_t taken_ = 0;
-  bool ready_ = false;
+  SycProcess* m_engine = nullptr;
+  FILE* m_messages = nullptr;
+  char* m_text = nullptr;
+  size_t m_size = 0;
+  size_t m_taken = 0;
+  bool m_ready = false;
 };
 
 }  // namespace kvx::voicekit

@@ -19,22 +19,22 @@ class Report {
   void error(const std::string& file, const std::string& text) { add(Finding::kError, file, text); }
   void warning(const std::string& file, const std::string& text) { add(Finding::kWarning, file, text); }
   void add(Finding::Severity severity, const std::string& file, const std::string& text) {
-    findings_.push_back({severity, file, text});
+    m_findings.push_back({severity, file, text});
   }
-  void merge(const Report& other) { findings_.insert(findings_.end(), other.findings_.begin(), other.findings_.end()); }
+  void merge(const Report& other) { m_findings.insert(m_findings.end(), other.m_findings.begin(), other.m_findings.end()); }
 
   // True when no error was found (warnings allowed).
   bool ok() const;
   int errors() const;
   int warnings() const;
-  const std::vector<Finding>& findings() const { return findings_; }
+  const std::vector<Finding>& findings() const { return m_findings; }
   // True when some finding's text contains the piece.
   bool mentions(const std::string& piece) const;
   // One line per finding: "error: <file>: <text>" or "warning: ...".
   std::string text() const;
 
  private:
-  std::vector<Finding> findings_;
+  std::vector<Finding> m_findings;
 };
 
 }  // namespace kvx::voicekit

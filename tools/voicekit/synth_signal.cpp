@@ -33,37 +33,37 @@ HalfMarks half_marks(const Timbre& t, const UnitShape& shape) {
 // (unit gain at 0 Hz).
 class Resonator {
  public:
-  Resonator(double bandwidth, int rate) : rate_(rate), c_(-std::exp(-2.0 * kPi * bandwidth / rate)),
+  Resonator(double bandwidth, int rate) : m_rate(rate), c_(-std::exp(-2.0 * kPi * bandwidth / rate)),
                                           r_(std::exp(-kPi * bandwidth / rate)) {}
   double step(double x, double frequency) {
-    const double b = 2.0 * r_ * std::cos(2.0 * kPi * frequency / rate_);
-    const double y = (1.0 - b - c_) * x + b * y1_ + c_ * y2_;
-    y2_ = y1_;
-    y1_ = y;
+    const double b = 2.0 * r_ * std::cos(2.0 * kPi * frequency / m_rate);
+    const double y = (1.0 - b - c_) * x + b * m_y1 + c_ * m_y2;
+    m_y2 = m_y1;
+    m_y1 = y;
     return y;
   }
 
  private:
-  int rate_;
+  int m_rate;
   double c_;
   double r_;
-  double y1_ = 0.0;
-  double y2_ = 0.0;
+  double m_y1 = 0.0;
+  double m_y2 = 0.0;
 };
 
 // Uniform noise in [-1, 1) from a 32-bit xorshift.
 class Noise {
  public:
-  explicit Noise(uint32_t seed) : state_(seed != 0 ? seed : 0x9E3779B9u) {}
+  explicit Noise(uint32_t seed) : m_state(seed != 0 ? seed : 0x9E3779B9u) {}
   double next() {
-    state_ ^= state_ << 13;
-    state_ ^= state_ >> 17;
-    state_ ^= state_ << 5;
-    return static_cast<double>(state_) / 2147483648.0 - 1.0;
+    m_state ^= m_state << 13;
+    m_state ^= m_state >> 17;
+    m_state ^= m_state << 5;
+    return static_cast<double>(m_state) / 2147483648.0 - 1.0;
   }
 
  private:
-  uint32_t state_;
+  uint32_t m_state;
 };
 
 }  // namespace

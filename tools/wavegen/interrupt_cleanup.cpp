@@ -27,13 +27,13 @@ RemoveOnInterrupt::RemoveOnInterrupt(const std::string& path) {
   action.sa_handler = remove_and_end;
   sigemptyset(&action.sa_mask);
   for (int sig : kSignals) sigaddset(&action.sa_mask, sig);
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &saved_[i]);
-  armed_ = true;
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &action, &m_saved[i]);
+  m_armed = true;
 }
 
 RemoveOnInterrupt::~RemoveOnInterrupt() {
-  if (!armed_) return;
-  for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+  if (!m_armed) return;
+  for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &m_saved[i], nullptr);
   g_path[0] = '\0';
 }
 

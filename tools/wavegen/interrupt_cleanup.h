@@ -20,8 +20,8 @@ class RemoveOnInterrupt {
 
  private:
   static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-  bool armed_ = false;
-  struct sigaction saved_[sizeof kSignals / sizeof kSignals[0]] = {};
+  bool m_armed = false;
+  struct sigaction m_saved[sizeof kSignals / sizeof kSignals[0]] = {};
 };
 
 }  // namespace kvx::wavegen

@@ -15,46 +15,46 @@ ServerContext::~ServerContext() { release(); }
 
 int ServerContext::connect(const std::optional<std::string>& address) {
   release();
-  if (address) return kvxCreateServerContext(2, kServerPort, address->c_str(), &server_);
-  return kvxCreateServerContext(0, 0, nullptr, &server_);
+  if (address) return kvxCreateServerContext(2, kServerPort, address->c_str(), &m_server);
+  return kvxCreateServerContext(0, 0, nullptr, &m_server);
 }
 
 int ServerContext::release() {
-  if (server_ == nullptr) return 0;
-  const int result = kvxReleaseServerContext(server_);
-  server_ = nullptr;
+  if (m_server == nullptr) return 0;
+  const int result = kvxReleaseServerContext(m_server);
+  m_server = nullptr;
   return result;
 }
 
 ChannelSession::~ChannelSession() { close(); }
 
 int ChannelSession::open(const std::optional<std::string>& address, const std::string& voice) {
-  int result = server_.connect(address);
+  int result = m_server.connect(address);
   if (result != 0) return result;
-  result = kvxCreateDispatcher(&dispatcher_);
+  result = kvxCreateDispatcher(&m_dispatcher);
   if (result != 0) return result;
   unsigned long id = 0;
-  result = kvxInitChannel(server_.handle(), voice.c_str(), 0, 0, dispatcher_, &id);
+  result = kvxInitChannel(m_server.handle(), voice.c_str(), 0, 0, m_dispatcher, &id);
   if (result != 0) return result;
-  channel_id_ = id;
-  return kvxLockChannel(server_.handle(), id, nullptr, &channel_);
+  m_channelId = id;
+  return kvxLockChannel(m_server.handle(), id, nullptr, &m_channel);
 }
 
 int ChannelSession::close() {
   int first = 0;
-  if (channel_ != nullptr) {
-    keep_first(first, kvxUnlockChannel(channel_));
-    channel_ = nullptr;
+  if (m_channel != nullptr) {
+    keep_first(first, kvxUnlockChannel(m_channel));
+    m_channel = nullptr;
   }
-  if (channel_id_) {
-    keep_first(first, kvxCloseChannel(server_.handle(), *channel_id_));
-    channel_id_.reset();
+  if (m_channelId) {
+    keep_first(first, kvxCloseChannel(m_server.handle(), *m_channelId));
+    m_channelId.reset();
   }
-  if (dispatcher_ != nullptr) {
-    keep_first(first, kvxDeleteDispatcher(dispatcher_));
-    dispatcher_ = nullptr;
+  if (m_dispatcher != nullptr) {
+    keep_first(first, kvxDeleteDispatcher(m_dispatcher));
+    m_dispatcher = nullptr;
   }
-  keep_first(first, server_.release());
+  keep_first(first, m_server.release());
   return first;
 }
 

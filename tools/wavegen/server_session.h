@@ -27,10 +27,10 @@ class ServerContext {
   // Releases the context; the library's result.
   int release();
 
-  HSERVER handle() const { return server_; }
+  HSERVER handle() const { return m_server; }
 
  private:
-  HSERVER server_ = nullptr;
+  HSERVER m_server = nullptr;
 };
 
 class ChannelSession {
@@ -48,13 +48,13 @@ class ChannelSession {
   // context. The first library result that is not 0, or 0.
   int close();
 
-  HCHANNEL channel() const { return channel_; }
+  HCHANNEL channel() const { return m_channel; }
 
  private:
-  ServerContext server_;
-  HDISPATCH dispatcher_ = nullptr;
-  std::optional<unsigned long> channel_id_;
-  HCHANNEL channel_ = nullptr;
+  ServerContext m_server;
+  HDISPATCH m_dispatcher = nullptr;
+  std::optional<unsigned long> m_channelId;
+  HCHANNEL m_channel = nullptr;
 };
 
 }  // namespace kvx::wavegen

@@ -37,12 +37,12 @@ bool WaveOutputFile::create(const std::string& path, const WaveFormat& format) {
   discard();
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return false;
-  fd_ = fd;
-  path_ = path;
-  format_ = format;
-  audio_bytes_ = 0;
-  write_failed_ = false;
-  if (!write_header_at_start(fd_, format_, 0)) {
+  m_fd = fd;
+  m_path = path;
+  m_format = format;
+  m_audioBytes = 0;
+  m_writeFailed = false;
+  if (!write_header_at_start(m_fd, m_format, 0)) {
     discard();
     return false;
   }
@@ -50,40 +50,40 @@ bool WaveOutputFile::create(const std::string& path, const WaveFormat& format) {
 }
 
 bool WaveOutputFile::append(const unsigned char* data, std::size_t size) {
-  if (fd_ < 0 || write_failed_) return false;
+  if (m_fd < 0 || m_writeFailed) return false;
   // The audio follows the header, block after block.
-  if (size > kMaxAudioBytes - audio_bytes_ ||
-      !write_all_at(fd_, data, size, kWaveHeaderSize + audio_bytes_)) {
-    write_failed_ = true;
+  if (size > kMaxAudioBytes - m_audioBytes ||
+      !write_all_at(m_fd, data, size, kWaveHeaderSize + m_audioBytes)) {
+    m_writeFailed = true;
     return false;
   }
-  audio_bytes_ += size;
+  m_audioBytes += size;
   return true;
 }
 
 bool WaveOutputFile::finish() {
-  if (fd_ < 0) return false;
-  if (write_failed_ ||
-      !write_header_at_start(fd_, format_, static_cast<uint32_t>(audio_bytes_))) {
+  if (m_fd < 0) return false;
+  if (m_writeFailed ||
+      !write_header_at_start(m_fd, m_format, static_cast<uint32_t>(m_audioBytes))) {
     discard();
     return false;
   }
-  const int fd = fd_;
-  fd_ = -1;
+  const int fd = m_fd;
+  m_fd = -1;
   if (::close(fd) != 0) {
-    ::unlink(path_.c_str());
+    ::unlink(m_path.c_str());
     return false;
   }
-  path_.clear();
+  m_path.clear();
   return true;
 }
 
 void WaveOutputFile::discard() {
-  if (fd_ < 0) return;
-  ::close(fd_);
-  fd_ = -1;
-  ::unlink(path_.c_str());
-  path_.clear();
+  if (m_fd < 0) return;
+  ::close(m_fd);
+  m_fd = -1;
+  ::unlink(m_path.c_str());
+  m_path.clear();
 }
 
 }  // namespace kvx::wavegen

@@ -38,17 +38,17 @@ class WaveOutputFile {
   // is then removed.
   bool finish();
 
-  bool write_failed() const { return write_failed_; }
-  uint64_t audio_bytes() const { return audio_bytes_; }
+  bool write_failed() const { return m_writeFailed; }
+  uint64_t audio_bytes() const { return m_audioBytes; }
 
  private:
   void discard();
 
-  int fd_ = -1;
-  std::string path_;
-  WaveFormat format_{};
-  uint64_t audio_bytes_ = 0;
-  bool write_failed_ = false;
+  int m_fd = -1;
+  std::string m_path;
+  WaveFormat m_format{};
+  uint64_t m_audioBytes = 0;
+  bool m_writeFailed = false;
 };
 
 }  // namespace kvx::wavegen

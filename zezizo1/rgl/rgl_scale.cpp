@@ -19,12 +19,12 @@ constexpr int kSlack = 3;
 class PhonemePeriods {
  public:
   PhonemePeriods(RglUnit* left, RglUnit* right)
-      : left_(left), right_(right), left_count_(std::max(0, left->count - 1 - left->middle)),
-        total_(left_count_ + std::max(0, right->middle)) {}
+      : m_left(left), m_right(right), m_leftCount(std::max(0, left->count - 1 - left->middle)),
+        m_total(m_leftCount + std::max(0, right->middle)) {}
 
-  int size() const { return total_; }
-  RglUnit* unit(int p) const { return p < left_count_ ? left_ : right_; }
-  int index(int p) const { return p < left_count_ ? left_->middle + p : p - left_count_; }
+  int size() const { return m_total; }
+  RglUnit* unit(int p) const { return p < m_leftCount ? m_left : m_right; }
+  int index(int p) const { return p < m_leftCount ? m_left->middle + p : p - m_leftCount; }
   int32_t length(int p) const {
     const RglUnit* u = unit(p);
     const int i = index(p);
@@ -38,15 +38,15 @@ class PhonemePeriods {
   void set_duration(int p, int16_t duration) const { unit(p)->duration[index(p)] = duration; }
   // The unit time the phoneme covers.
   int64_t span() const {
-    return int64_t{right_->marks[right_->middle]} - right_->marks[0] + left_->marks[left_->count - 1] -
-           left_->marks[left_->middle];
+    return int64_t{m_right->marks[m_right->middle]} - m_right->marks[0] + m_left->marks[m_left->count - 1] -
+           m_left->marks[m_left->middle];
   }
 
  private:
-  RglUnit* left_;
-  RglUnit* right_;
-  int left_count_;
-  int total_;
+  RglUnit* m_left;
+  RglUnit* m_right;
+  int m_leftCount;
+  int m_total;
 };
 
 // Q11 ratio of the unit's period a to the target period at that place,

@@ -31,18 +31,18 @@ constexpr int kFrameSamples = 256;
 // Reads the mark runs of a compressed record into positions 1..inner.
 class RunReader {
  public:
-  RunReader(const uint8_t* record, int64_t size, int64_t at) : record_(record), size_(size), at_(at) {}
+  RunReader(const uint8_t* record, int64_t size, int64_t at) : m_record(record), m_size(size), m_at(at) {}
   bool next(int* word) {
-    if (at_ < 0 || at_ + 2 > size_) return false;
-    *word = kvx::get_le16s(record_ + at_);
-    at_ += 2;
+    if (m_at < 0 || m_at + 2 > m_size) return false;
+    *word = kvx::get_le16s(m_record + m_at);
+    m_at += 2;
     return true;
   }
 
  private:
-  const uint8_t* record_;
-  int64_t size_;
-  int64_t at_;
+  const uint8_t* m_record;
+  int64_t m_size;
+  int64_t m_at;
 };
 
 bool expand_runs(RunReader* runs, int inner, int32_t rate, SegMarks* out) {
