@@ -232,7 +232,7 @@ int CHostSession::InitChannel(const char* voices, CDispatch* dispatcher, unsigne
   Slot& entry = m_slots[static_cast<size_t>(slot)];
   if (!entry.reserved) return -3;
   entry.reserved = false;
-  entry.channel = channel.release();
+  entry.channel = std::move(channel);
   *id = static_cast<unsigned long>(slot);
   return 0;
 }
@@ -240,8 +240,7 @@ int CHostSession::InitChannel(const char* voices, CDispatch* dispatcher, unsigne
 int CHostSession::ReleaseChannel(unsigned long id) {
   std::lock_guard<critsec> guard(m_tableLock);
   if (id >= m_slots.size() || m_slots[id].channel == nullptr) return -3;
-  delete m_slots[id].channel;
-  m_slots[id].channel = nullptr;
+  m_slots[id].channel.reset();
   return 0;
 }
 
@@ -255,6 +254,6 @@ int CHostSession::LockChannel(unsigned long id, CVoicepipe** channel) {
   std::lock_guard<critsec> guard(m_tableLock);
   if (id >= m_slots.size() || m_slots[id].channel == nullptr) return -3;
   m_slots[id].channel->LockChannel();
-  if (channel != nullptr) *channel = m_slots[id].channel;
+  if (channel != nullptr) *channel = m_slots[id].channel.get();
   return 0;
 }

@@ -77,7 +77,7 @@ class CHostSession {
 
  private:
   struct Slot {
-    CVoicepipe* channel = nullptr;
+    std::unique_ptr<CVoicepipe> channel;
     bool reserved = false;  // held for a channel being opened
   };
 

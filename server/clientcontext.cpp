@@ -28,9 +28,8 @@ constexpr int kIoFlags = MSG_DONTWAIT | MSG_NOSIGNAL;
 
 }  // namespace
 
-CSockClientContext::CSockClientContext(CSock* client, CMsgTarget* target, CServerState* server,
-                                       CEngineChannel* channel)
-    : m_channel(channel), m_socket(client), m_target(target), m_server(server) {
+CSockClientContext::CSockClientContext(CSock* client, CMsgTarget* target, CServerState* server)
+    : m_socket(client), m_target(target), m_server(server) {
   WatchFor(FD_READ | FD_CLOSE);
 }
 
@@ -42,9 +41,7 @@ CSockClientContext::~CSockClientContext() {
     if (m_channel != nullptr) m_channel->SetSink(nullptr);
     m_sink.reset();
   }
-  if (m_ownsChannel) delete m_channel;
-  m_channel = nullptr;
-  if (m_ownsLineStatus) delete m_lineStatus;
+  m_channel.reset();
 }
 
 void CSockClientContext::WatchFor(long events) { m_socket->AsyncSelect(this, events); }
@@ -53,7 +50,7 @@ void CSockClientContext::WatchFor(long events) { m_socket->AsyncSelect(this, eve
 // Line status and removal.
 
 int CSockClientContext::SetLineStatus(CAbstractLineStatus* line) {
-  if (m_ownsLineStatus) return 0;
+  if (m_ownedLineStatus) return 0;
   m_lineStatus = line;
   if (m_sink) m_sink->SetLineStatus(line);
   return 1;
@@ -61,19 +58,19 @@ int CSockClientContext::SetLineStatus(CAbstractLineStatus* line) {
 
 CAbstractLineStatus* CSockClientContext::GetLineStatus(bool create) {
   if (!create) return m_lineStatus;
-  if (m_ownsLineStatus) return nullptr;
+  if (m_ownedLineStatus) return nullptr;
   sockaddr_in peer{};
   int len = sizeof peer;
   char name[INET_ADDRSTRLEN] = "....";
   if (m_socket->GetPeerName(reinterpret_cast<sockaddr*>(&peer), &len)) {
     inet_ntop(AF_INET, &peer.sin_addr, name, sizeof name);
   }
-  auto* line = new CVodraLineStatus(m_server != nullptr ? m_server->Modes() : nullptr, name);
+  auto line = std::make_unique<CVodraLineStatus>(m_server != nullptr ? m_server->Modes() : nullptr, name);
   line->SetOwner(this);
-  m_lineStatus = line;
-  m_ownsLineStatus = true;
-  if (m_sink) m_sink->SetLineStatus(line);
-  return line;
+  m_lineStatus = line.get();
+  m_ownedLineStatus = std::move(line);
+  if (m_sink) m_sink->SetLineStatus(m_lineStatus);
+  return m_lineStatus;
 }
 
 void CSockClientContext::OnLineState(int state) {
@@ -197,8 +194,7 @@ void CSockClientContext::DispatchRequest(const ServerRequest& request) {
         return;
       }
       if (m_channel == nullptr) {
-        m_channel = new CEngineChannel(m_lineStatus);
-        m_ownsChannel = true;
+        m_channel = std::make_unique<CEngineChannel>(m_lineStatus);
       }
       m_notifyPort = static_cast<int>(frame.word16);
       ReplyValue(1);

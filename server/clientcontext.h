@@ -33,8 +33,9 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   // Registers the client socket with its dispatcher for reading; every send
   // and receive on it is non-blocking. The socket stays the caller's and must outlive the
   // context. target receives MSG_REMOVE_CONTEXT; server answers questions
-  // about the server. channel is null at accept time.
-  CSockClientContext(CSock* client, CMsgTarget* target, CServerState* server, CEngineChannel* channel = nullptr);
+  // about the server. The engine channel is made by the first request that
+  // asks for a notification port.
+  CSockClientContext(CSock* client, CMsgTarget* target, CServerState* server);
   // Detaches and frees the notification connection, then frees the channel
   // (joining its engine thread) and the status line.
   ~CSockClientContext() override;
@@ -72,9 +73,7 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   // False when no engine thread was started, or it has ended.
   bool EngineThreadRunning() const;
 
-  CEngineChannel* m_channel;
-  bool m_ownsChannel = false;
-  bool m_ownsLineStatus = false;
+  std::unique_ptr<CEngineChannel> m_channel;
   CRequestFrame m_request;
   CSock* m_socket;
   bool m_writable = true;
@@ -86,7 +85,8 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   std::unique_ptr<CSockSpeechNotifySink> m_sink;
   int m_notifyPort = 0;
   std::atomic<bool> m_removalPosted{false};
-  CAbstractLineStatus* m_lineStatus = nullptr;
+  CAbstractLineStatus* m_lineStatus = nullptr;  // the owned line or one set from outside
+  std::unique_ptr<CAbstractLineStatus> m_ownedLineStatus;
   CMsgTarget* m_target;
   CServerState* m_server;
   std::atomic<bool> m_closed{false};  // the connection ended (read by the engine thread too)

@@ -37,10 +37,6 @@ CVodraServer::CVodraServer(const ServerOptions& options, ServerConfig config)
 
 CVodraServer::~CVodraServer() {
   // Contexts first (they join their engine threads), then their sockets.
-  for (const Client& client : m_clients) {
-    delete client.context;
-    delete client.socket;
-  }
   m_clients.clear();
   m_listen.reset();
   m_screen.reset();
@@ -143,19 +139,16 @@ void CVodraServer::OnFdExcept(int /*fd*/) {}
 void CVodraServer::OnFdClose(int /*fd*/) { m_flags.quit = true; }
 
 void CVodraServer::AcceptClient() {
-  auto* socket = new CSock(m_dispatch.get(), 0, AF_INET, 0);
+  auto socket = std::make_unique<CSock>(m_dispatch.get(), 0, AF_INET, 0);
   bool accepted = false;
   for (int attempt = 0; attempt < kAcceptAttempts && !accepted; ++attempt) {
     accepted = m_listen->Accept(*socket) != 0;
     if (!accepted) rt_sleep_ms(kAcceptPauseMs);
   }
-  if (!accepted) {
-    delete socket;
-    return;
-  }
-  auto* context = new CSockClientContext(socket, this, this);
+  if (!accepted) return;
+  auto context = std::make_unique<CSockClientContext>(socket.get(), this, this);
   CAbstractLineStatus* line = context->GetLineStatus(true);
-  m_clients.push_back({context, socket});
+  m_clients.push_back({std::move(socket), std::move(context)});
   if (m_console) {
     UpdateStatusLine();
     if (line != nullptr) m_screen->AddLine(line);
@@ -173,17 +166,15 @@ int CVodraServer::SendMessage(unsigned int id, unsigned int wparam, long lparam)
 
 void CVodraServer::RemoveClient(CSockClientContext* context) {
   const auto it = std::find_if(m_clients.begin(), m_clients.end(),
-                               [context](const Client& c) { return c.context == context; });
+                               [context](const Client& c) { return c.context.get() == context; });
   if (it == m_clients.end()) return;
-  const Client client = *it;
+  const Client client = std::move(*it);
   CAbstractLineStatus* line = context->GetLineStatus(false);
   m_clients.erase(it);
   if (m_console && line != nullptr) {
     UpdateStatusLine();
     m_screen->RemoveLine(line);
   }
-  delete client.context;
-  delete client.socket;
 }
 
 // ---------------------------------------------------------------------------

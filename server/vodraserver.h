@@ -105,9 +105,10 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   ConsoleTerminal& Terminal() { return m_terminal; }
 
  private:
+  // The context uses the socket: it is declared after it, so it goes first.
   struct Client {
-    CSockClientContext* context;
-    CSock* socket;
+    std::unique_ptr<CSock> socket;
+    std::unique_ptr<CSockClientContext> context;
   };
 
   bool RefreshDue(uint64_t nowMs, uint64_t lastMs) const;
