@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     SycProcess* engine = nullptr;
     kvx::test::feed_script() = script;
-    if (!pppp_test::start_engine(dir, {"predoc ini", "-c i", "pppp"}, &args, &engine)) {
+    if (!pppp_test::start_engine(dir, {"predoc ini", "-c i", "pppp", {}}, &args, &engine)) {
       std::fprintf(stderr, "pppp_bench: the engine did not start:\n%s\n", dir.read("engine.log").c_str());
       return 1;
     }

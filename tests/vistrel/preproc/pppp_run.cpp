@@ -37,6 +37,7 @@ bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::
   channels += "SYN\nmdl " + setup.syn_modules + "\nOUT\nmdl null\ni/o null\n";
   *args = {"engine", "-v", dir.write("voix.dsc", kVoices), "-c", dir.write("canaux.dsc", channels),
            "-e", dir.file("engine.log")};
+  args->insert(args->end(), setup.args.begin(), setup.args.end());
   std::vector<char*> argv;
   for (std::string& a : *args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -101,7 +102,7 @@ Result run(const Script& script, const std::string& prm) {
   kvx::test::recorded_items().clear();
   Result result;
   SycProcess* engine = nullptr;
-  result.started = start_engine(dir, EngineSetup{"pppp", prm, "kvxrec"}, &args, &engine);
+  result.started = start_engine(dir, EngineSetup{"pppp", prm, "kvxrec", {}}, &args, &engine);
   if (result.started) run_engine(&engine);
   for (const std::string& line : kvx::test::recorded_items()) result.items.push_back(utf8(compact(line)));
   result.log = dir.read("engine.log");

@@ -35,6 +35,7 @@ struct EngineSetup {
   std::string in_modules = "pppp";
   std::string prm;
   std::string syn_modules = "kvxrec";
+  std::vector<std::string> args;  // after the standard files
 };
 // Initialises it in dir (args keeps its command line); false when the
 // engine does not start (its log says why).

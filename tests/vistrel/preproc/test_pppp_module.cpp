@@ -74,7 +74,7 @@ TEST(PpppModule, TheBenchmarkTextReadsWhole) {
   SycProcess* engine = nullptr;
   kvx::test::feed_script() = {{SYC_TXT, 0, latin2(text)}, flush()};
   kvx::test::recorded_items().clear();
-  ASSERT_TRUE(start_engine(dir, EngineSetup{"predoc ini", "-c i", "pppp kvxrec"}, &args, &engine))
+  ASSERT_TRUE(start_engine(dir, EngineSetup{"predoc ini", "-c i", "pppp kvxrec", {}}, &args, &engine))
       << dir.read("engine.log");
   run_engine(&engine);
   int words = 0;
