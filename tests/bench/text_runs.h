@@ -52,15 +52,17 @@ inline size_t word_count(const std::string& text) {
   return words;
 }
 
-// program: the sycrun path; input: the bytes of its input file. *status
-// gets its exit status, *log the engine's messages.
+// program: the sycrun path; input: the bytes of its input file; extra:
+// arguments after the standard files. *status gets its exit status, *log
+// the engine's messages.
 inline std::vector<std::string> sycrun_lines(const std::string& program, const std::string& voices,
                                              const std::string& channels, const std::string& input, std::string* log,
-                                             int* status) {
+                                             int* status, const std::vector<std::string>& extra = {}) {
   const TempDir dir;
-  const std::vector<std::string> args = {
+  std::vector<std::string> args = {
       "-v", dir.write("voix.dsc", voices), "-c", dir.write("canaux.dsc", channels),
       "-i", dir.write("in.txt", input),    "-o", dir.file("out.txt"),             "-e", dir.file("engine.log")};
+  args.insert(args.end(), extra.begin(), extra.end());
   const ProgramResult r = run_program(program, args, {}, std::chrono::seconds(60));
   *status = r.exit_status;
   *log = dir.read("engine.log");
