@@ -1,0 +1,200 @@
+// Duration model files: the loader's sections and messages, the lookups, and
+// the two authored models.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "global/syc/sycdata.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_engine.h"
+#include "thamwick3/prosody/pro_labels.h"
+#include "thamwick3/prosody/pro_model.h"
+
+namespace {
+
+const std::string LOCATIONS = "Cso cSo csO No nO Cl cL Clo cLo clO Cs cS N";
+
+std::string weights_section(const std::string& final_locations = LOCATIONS) {
+  return ":start duration_weights\n2\nfinal\n" + final_locations +
+         "\n0 1 2 3 4 5 6 7 8 9 10 11 12 13\n1 -1 -2 -3 -4 -5 -6 -7 -8 -9 -10 -11 -12 -13\n"
+         "non-final\n" + LOCATIONS + "\n0 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5 0.5\n"
+         "1 0 0 0 0 0 0 0 0 0 0 0 0 0\n:end\n";
+}
+
+const std::string EXAMPLE_STATS =
+    ":start duration_phone\nparameter{0}1\n(null) 80.0 30.0\n[\nparameter{0}2\ncoda 70.0 25.0\n"
+    "onset 75.0 20.0\n[\nparameter{1}1\nt 60.0 15.0\n]\n]\n:end\n";
+
+// An engine with heap static data that loads model files.
+class ModelEngine {
+ public:
+  ModelEngine() { SycStaticDataInit(m_engine.get(), nullptr, nullptr, 0, 0); }
+
+  bool load(const std::string& path) {
+    m_stad = SycGetStad(m_engine.get(), PRO_MODEL_SEGMENT, SYC_STAD_LOAD_NAMED, path.c_str(), nullptr);
+    if (m_stad == nullptr || SycLoadStad(epro_load_duration_model, m_engine.get(), PRO_MODEL_SEGMENT, m_stad, 0) == 0) {
+      return false;
+    }
+    m_view = SycStaticDataView(m_engine.get(), PRO_MODEL_SEGMENT, m_stad);
+    m_model = duration_model_at(m_view, m_stad->handle);
+    return m_model != nullptr && m_stad->state == SYC_STAD_LOADED;
+  }
+  bool load_text(const std::string& text) { return load(m_dir.write("model.mdl", text)); }
+
+  // Mean and deviation of a lookup, {-1, -1} when it fails.
+  std::pair<double, double> lookup(const std::vector<const char*>& names) {
+    double mean = 0;
+    double deviation = 0;
+    if (stats_lookup(m_engine.get(), m_view, *m_model, names.data(), static_cast<int>(names.size()), &mean,
+                     &deviation) == 0) {
+      return {-1, -1};
+    }
+    return {mean, deviation};
+  }
+  double weight_at(int position, int location, int domain) {
+    return weight(m_view, *m_model, position, location, domain);
+  }
+  bool said(const std::string& piece) { return m_engine.said(piece); }
+  std::string messages() { return m_engine.messages(); }
+
+ private:
+  kvx::test::TempDir m_dir;
+  kvx::test::TestEngine m_engine;
+  SycStad* m_stad = nullptr;
+  SycStadView m_view{};
+  const DurationModel* m_model = nullptr;
+};
+
+TEST(DurationModel, LookupsBackOffToTheLastModelFound) {
+  ModelEngine e;
+  ASSERT_TRUE(e.load_text("# a comment line\n" + weights_section() + "# between sections\n" + EXAMPLE_STATS))
+      << e.messages();
+  const struct {
+    std::vector<const char*> names;
+    double mean;
+  } cases[] = {
+      {{"onset", "t"}, 60.0},  {{"onset", "k"}, 75.0}, {{"coda", "t"}, 70.0},
+      {{"nucleus", "t"}, 80.0},  // first key not found: the root model
+  };
+  for (const auto& c : cases) EXPECT_EQ(e.lookup(c.names).first, c.mean) << c.names[0];
+  EXPECT_EQ(e.lookup({"onset", "t"}).second, 15.0);
+  EXPECT_EQ(e.lookup({"onset"}).first, -1);
+  EXPECT_TRUE(e.said("too few parameter names passed"));
+  EXPECT_EQ(e.lookup({}).first, -1);
+  EXPECT_TRUE(e.said("how many (> 32 or < 1) parameter names passed"));
+  EXPECT_EQ(e.lookup(std::vector<const char*>(33, "onset")).first, -1);
+}
+
+TEST(DurationModel, WeightsAreStoredUnderTheirOwnLocation) {
+  ModelEngine e;
+  // The final position names its locations backwards.
+  const std::string backwards = "N cS Cs clO cLo Clo cL Cl nO No csO cSo Cso";
+  ASSERT_TRUE(e.load_text(weights_section(backwards) + EXAMPLE_STATS)) << e.messages();
+  EXPECT_EQ(e.weight_at(0, 12, 0), 1.0);   // "N", first column
+  EXPECT_EQ(e.weight_at(0, 0, 0), 13.0);   // "Cso", last column
+  EXPECT_EQ(e.weight_at(0, 0, 1), -13.0);
+  EXPECT_EQ(e.weight_at(1, 5, 0), 0.5);
+  EXPECT_EQ(e.weight_at(2, 0, 0), 0.0);    // outside the table
+}
+
+TEST(DurationModel, ModelsOutOfOrderStillLoad) {
+  ModelEngine e;
+  const std::string stats =
+      ":start duration_phone\nparameter{0}3\nzz 3 1\n(null) 9 1\naa 1 1\nzz 4 2\n]\n:end\n";
+  // Three models: "zz" given twice replaces its values.
+  ASSERT_TRUE(e.load_text(weights_section() + stats)) << e.messages();
+  EXPECT_TRUE(e.said("repeated model"));
+  EXPECT_TRUE(e.said("models not in correct order"));
+  ModelEngine f;
+  const std::string sorted_late =
+      ":start duration_phone\nparameter{0}1\n(null) 50 5\n[\nparameter{0}3\nzz 3 1\n(null) 9 1\naa 1 1\n]\n]\n:end\n";
+  ASSERT_TRUE(f.load_text(weights_section() + sorted_late)) << f.messages();
+  EXPECT_TRUE(f.said("models not in correct order"));
+  EXPECT_EQ(f.lookup({"aa"}).first, 1.0);
+  EXPECT_EQ(f.lookup({"zz"}).first, 3.0);
+  EXPECT_EQ(f.lookup({"b"}).first, 50.0);
+}
+
+TEST(DurationModel, BadFilesDoNotLoad) {
+  const struct {
+    const char* name;
+    std::string text;
+    const char* message;
+  } cases[] = {
+      {"no weights", EXAMPLE_STATS, "section \"duration_weights\" missing"},
+      {"no statistics", weights_section(), "section \"duration_phone\" missing"},
+      {"a stray word", "hello\n" + weights_section(), "bad format \"hello\""},
+      {"an unknown section", ":start duration_pitch\n:end\n", "bad format \"duration_pitch\""},
+      {"three positions", ":start duration_weights\n3\n", "number of positions mismatch"},
+      {"twelve locations", ":start duration_weights\n2\nfinal\nCso cSo csO No nO Cl cL Clo cLo clO Cs cS N N\n",
+       "number of locations mismatch"},
+      {"a domain out of place", ":start duration_weights\n2\nfinal\n" + LOCATIONS + "\n1 1 1 1 1 1 1 1 1 1 1 1 1 1\n",
+       "bad format (1 != 0)"},
+      {"an unreadable domain", ":start duration_weights\n2\nfinal\n" + LOCATIONS + "\nx\n", "domain value incorrect"},
+      {"a short row", ":start duration_weights\n2\nfinal\n" + LOCATIONS + "\n0 1 2\n", "weight unreadable"},
+      {"no end", ":start duration_weights\n2\nfinal\n", "unexpected end of file"},
+      {"a model before its level", ":start duration_phone\nt 1 1\n", "bad format \"t 1 1\""},
+      {"too many models", ":start duration_phone\nparameter{0}1\na 1 1\nb 1 1\n", "specified model size insufficient"},
+      {"no end line", weights_section() + ":start duration_phone\nparameter{0}1\na 1 1\n]\n",
+       "unexpected end of file"},
+      {"an empty statistics section", ":start duration_phone\n]\n:end\n", "incompatible model size"},
+      {"an unclosed sub-level", weights_section() + ":start duration_phone\nparameter{0}1\na 1 1\n[\n:end\n",
+       "bad format \":end\""},
+      {"a long name", ":start duration_phone\nparameter{0}1\n" + std::string(1100, 'x') + " 1 1\n", "bad format"},
+  };
+  for (const auto& c : cases) {
+    ModelEngine e;
+    EXPECT_FALSE(e.load_text(c.text)) << c.name;
+    EXPECT_TRUE(e.said(c.message)) << c.name << ": " << e.messages();
+  }
+}
+
+TEST(DurationModel, UnknownPositionsAndLocationsAreSkipped) {
+  ModelEngine e;
+  std::string text = weights_section("Cso cSo csO No nO Cl cL Clo cLo clO Cs cS Q");
+  text.replace(text.find("non-final"), 9, "middle");
+  // The rows of an unknown position are read and dropped; an unknown
+  // location's column is skipped.
+  ASSERT_TRUE(e.load_text(text + EXAMPLE_STATS)) << e.messages();
+  EXPECT_TRUE(e.said("unknown location 'Q'"));
+  EXPECT_TRUE(e.said("unknown position 'middle'"));
+  EXPECT_EQ(e.weight_at(0, 0, 0), 1.0);
+  EXPECT_EQ(e.weight_at(0, 12, 0), 0.0);
+  EXPECT_EQ(e.weight_at(1, 0, 0), 0.0);
+}
+
+TEST(DurationModel, AuthoredModelsCoverEveryPhone) {
+  for (const char* dialect : {"british", "american"}) {
+    ModelEngine e;
+    ASSERT_TRUE(e.load(std::string(KVX_BINARY_DIR) + "/synth/english/data/" + dialect + "_duration.mdl"))
+        << dialect << ": " << e.messages();
+    const auto root = e.lookup({"none", "none"});
+    kvx::test::TestEngine labels;
+    for (int i = 0; i < PRO_PHONE_COUNT; ++i) {
+      const char* phone = mrpa_phone_label(i);
+      if (phone_class(i) == PRO_CLASS_PAUSE) continue;
+      const char* kinds[] = {"open", "long", "short", "onset", "coda"};
+      bool found = false;
+      for (const char* kind : kinds) {
+        const auto own = e.lookup({kind, phone});
+        const auto level = e.lookup({kind, "none"});
+        if (own != level) found = true;
+        EXPECT_TRUE(own.first > 20 && own.first < 250 && own.second > 0) << dialect << " " << kind << " " << phone;
+      }
+      EXPECT_TRUE(found) << dialect << " " << phone;
+    }
+    // Open syllables lengthen a vowel; strong and final syllables lengthen
+    // their nucleus, final ones more.
+    EXPECT_GT(e.lookup({"open", "ii"}).first, e.lookup({"short", "ii"}).first);
+    EXPECT_NE(root.first, e.lookup({"open", "none"}).first);
+    for (int location = 0; location < PRO_LOCATIONS; ++location) {
+      EXPECT_GT(e.weight_at(0, location, 0), 0) << location;
+      EXPECT_GE(e.weight_at(0, location, 0), e.weight_at(1, location, 0)) << location;
+      EXPECT_GT(e.weight_at(0, location, 1), 0) << location;
+    }
+    EXPECT_EQ(e.messages().find("ATTENTION"), std::string::npos) << e.messages();
+  }
+}
+
+}  // namespace
