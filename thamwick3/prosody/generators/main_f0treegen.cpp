@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "thamwick3/prosody/f0_tree.h"
+#include "thamwick3/tagger/generators/genfiles.h"
 
 namespace {
 
@@ -140,12 +141,5 @@ int main(int argc, char** argv) {
   }
   std::vector<F0Node> nodes;
   if (!TreeCompiler(read_lines(in)).compile(&nodes)) return 1;
-  const std::string text = table_text(nodes);
-  std::ifstream old(argv[2]);
-  std::stringstream current;
-  current << old.rdbuf();
-  if (old && current.str() == text) return 0;
-  std::ofstream out(argv[2], std::ios::trunc);
-  out << text;
-  return out ? 0 : 1;
+  return genfiles::write_if_changed(argv[2], table_text(nodes)) ? 0 : 1;
 }
