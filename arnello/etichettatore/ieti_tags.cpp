@@ -3,7 +3,7 @@
 #include <new>
 #include <string_view>
 
-#include "arnello/tagger/ieti_lexicon.h"
+#include "arnello/etichettatore/ieti_lexicon.h"
 
 namespace {
 

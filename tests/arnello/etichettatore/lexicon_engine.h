@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "arnello/tagger/ieti_lexicon.h"
+#include "arnello/etichettatore/ieti_lexicon.h"
 #include "tests/global/appl/dict_test_engine.h"
 
 namespace ieti_test {

@@ -1,6 +1,6 @@
 // The lexicon of the Italian tagger: loader, hash table and lookup (see
 // ieti_lexicon.h).
-#include "arnello/tagger/ieti_lexicon.h"
+#include "arnello/etichettatore/ieti_lexicon.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "arnello/tagger/sentence_buffer.h"
+#include "arnello/etichettatore/sentence_buffer.h"
 #include "global/syc/sycdata.h"
 
 // One token of the sentence.

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "tests/arnello/tagger/ieti_fuzz_body.h"
+#include "tests/arnello/etichettatore/ieti_fuzz_body.h"
 #include "tests/tools/support/fuzz_corpus.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // every word and punctuation token when the sentence is complete and sends
 // everything on in input order. On a voice that is not Italian every item
 // passes through unchanged.
-#include "arnello/tagger/ieti_lexicon.h"
-#include "arnello/tagger/ieti_tagging.h"
-#include "arnello/tagger/sentence_buffer.h"
+#include "arnello/etichettatore/ieti_lexicon.h"
+#include "arnello/etichettatore/ieti_tagging.h"
+#include "arnello/etichettatore/sentence_buffer.h"
 #include "global/appl/standard.h"
 #include "global/syc/sykimpl.h"
 
@@ -17,12 +17,12 @@ constexpr SentenceBufferLimits kLimits = {
     37,              // items per turn
     {SYC_ITA_HLP, 0},
     true,            // user exceptions merge into the newest word
-    "arnello/tagger/syc_eti",
+    "arnello/etichettatore/syc_eti",
 };
 
 class IetiCtx final : public SentenceBuffer {
  public:
-  static constexpr const char* kSource = "arnello/tagger/syc_eti";
+  static constexpr const char* kSource = "arnello/etichettatore/syc_eti";
 
   IetiCtx() : SentenceBuffer(kLimits) {}
   ~IetiCtx() override {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "arnello/tagger/lexbuild/ieti_lexsource.h"
+#include "arnello/etichettatore/lexbuild/ieti_lexsource.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

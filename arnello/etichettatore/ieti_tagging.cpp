@@ -1,9 +1,9 @@
 // The tagging of one buffered sentence (see ieti_tagging.h).
-#include "arnello/tagger/ieti_tagging.h"
+#include "arnello/etichettatore/ieti_tagging.h"
 
 #include <string_view>
 
-#include "arnello/tagger/ieti_lexicon.h"
+#include "arnello/etichettatore/ieti_lexicon.h"
 #include "global/lib_ucs/yyy_cell/hlp_keys.h"
 
 namespace {

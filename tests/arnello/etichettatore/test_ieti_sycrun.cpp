@@ -52,7 +52,7 @@ struct ChainRun {
   std::string log() const { return dir.read("engine.log"); }
 };
 
-const std::string kResources = KVX_BINARY_DIR "/arnello/tagger/rsrc.dsc";
+const std::string kResources = KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc";
 
 TEST(IetiSycrun, ItalianTextIsTaggedAsTheGoldenFile) {
   ChainRun chain;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "arnello/tagger/lexbuild/ieti_lexsource.h"
+#include "arnello/etichettatore/lexbuild/ieti_lexsource.h"
 #include "global/appl/resource.h"
-#include "tests/arnello/tagger/lexicon_engine.h"
+#include "tests/arnello/etichettatore/lexicon_engine.h"
 
 namespace {
 
@@ -45,11 +45,11 @@ TEST(IetiLexSource, WritesCp1252Lines) {
   EXPECT_NE(out.find("\nil : (FA)\ncitt\xe0 : (CN)\n" + std::string(502, 'b') + " : (FA)\n"), std::string::npos) << out;
 }
 
-// The lexicon built from arnello/tagger/data, found through the resource
+// The lexicon built from arnello/etichettatore/data, found through the resource
 // file written beside it.
 TEST(IetiLexSource, BuiltLexiconLoadsThroughItsResourceFile) {
   ieti_test::LexiconEngine engine;
-  ASSERT_EQ(rsrc_init(engine.get(), KVX_BINARY_DIR "/arnello/tagger/rsrc.dsc"), 1) << engine.messages();
+  ASSERT_EQ(rsrc_init(engine.get(), KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"), 1) << engine.messages();
   const SycStad* stad = ieti_open_lexicon(engine.get(), "ieti   2.0     21/04/98 (tagger - Italian)");
   ASSERT_NE(stad, nullptr) << engine.messages();
   const std::pair<const char*, const char*> words[] = {

@@ -1,5 +1,5 @@
 // The build step of the Italian tagger lexicon (see ieti_lexsource.h).
-#include "arnello/tagger/lexbuild/ieti_lexsource.h"
+#include "arnello/etichettatore/lexbuild/ieti_lexsource.h"
 
 #include <set>
 #include <sstream>
@@ -101,7 +101,7 @@ class Builder {
   std::set<std::string> m_words;
   std::string m_out =
       "// Italian tagger lexicon: the korvex project's own data, built from\n"
-      "// arnello/tagger/data/lexicon.csv. Windows-1252 text.\n";
+      "// arnello/etichettatore/data/lexicon.csv. Windows-1252 text.\n";
 };
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "arnello/tagger/ieti_tagging.h"
-#include "tests/arnello/tagger/lexicon_engine.h"
+#include "arnello/etichettatore/ieti_tagging.h"
+#include "tests/arnello/etichettatore/lexicon_engine.h"
 
 namespace {
 

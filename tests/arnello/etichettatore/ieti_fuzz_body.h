@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/arnello/tagger/lexicon_engine.h"
+#include "tests/arnello/etichettatore/lexicon_engine.h"
 
 namespace ieti_test {
 

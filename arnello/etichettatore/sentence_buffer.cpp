@@ -1,5 +1,5 @@
 // The sentence buffer of the Italian modules (see sentence_buffer.h).
-#include "arnello/tagger/sentence_buffer.h"
+#include "arnello/etichettatore/sentence_buffer.h"
 
 #include <cstring>
 

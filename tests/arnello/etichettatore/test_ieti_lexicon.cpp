@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/arnello/tagger/lexicon_engine.h"
+#include "tests/arnello/etichettatore/lexicon_engine.h"
 
 namespace {
 
