@@ -60,10 +60,11 @@ class IetiBench {
     return m_opened;
   }
 
-  void word(const std::string& w, const std::string& tag = "") {
+  void word(const std::string& w, const std::string& tag = "", const std::string& comment = "") {
     cell* c = cell_new();
     cell_pset(Lng_HLP_word, w.c_str(), c);
     if (!tag.empty()) cell_pset(Lng_HLP_tag, tag.c_str(), c);
+    if (!comment.empty()) cell_pset(Lng_HLP_comment, comment.c_str(), c);
     yyy_hlp_put(m_feeder, c, SYC_ITA_HLP);
     cell_free(c);
   }
@@ -196,6 +197,13 @@ TEST(IetiModule, ItemsLeaveInOrderTaggedOnAnItalianVoice) {
          b.item(SYC_FLUSH);
        },
        "casa/CN #" + std::to_string(SYC_VOX) + ":1 casa " + kFlush},
+      {"a user tag is kept, a word the front end marked as garbage is a symbol", 1, 2,
+       [](IetiBench& b) {
+         b.word("casa", "USR");
+         b.word("#%&", "", "_GARBAGE_");
+         b.item(SYC_FLUSH);
+       },
+       "casa/USR #%&/SYM " + kFlush},
       {"a helper of length 0 disappears", 1, 2,
        [](IetiBench& b) {
          b.item(SYC_ITA_HLP, 0);
