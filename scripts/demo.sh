@@ -45,7 +45,7 @@ export KORVEX_CONF_DIR="$root/demo"
 export KORVEX_DATA_ROOT="$build/synth"
 mkdir -p demo/out
 # The Italian tagger's lexicon, where demo/rsrc.dsc names it.
-cp "$build/arnello/tagger/fw.dat" demo/out/fw.dat
+cp "$build/arnello/etichettatore/fw.dat" demo/out/fw.dat
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!

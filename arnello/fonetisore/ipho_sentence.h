@@ -2,7 +2,7 @@
 // the tag that stands for a following word (shared with ipri).
 #pragma once
 
-#include "arnello/tagger/sentence_buffer.h"
+#include "arnello/etichettatore/sentence_buffer.h"
 
 // The origin of ipho's messages.
 inline constexpr const char* IPHO_SOURCE = "arnello/fonetisore/syc_pho";

@@ -17,7 +17,7 @@ inline int FuzzChain(const uint8_t* data, size_t size) {
   constexpr size_t kMaxBytes = 4096;
   if (size > kMaxBytes) size = kMaxBytes;
   kvx::test::ModuleChain chain("predoc ini ippi ieti ipho ipri", "it1", "",
-                               {"-r", KVX_BINARY_DIR "/arnello/tagger/rsrc.dsc"});
+                               {"-r", KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"});
   if (!chain.Init()) __builtin_trap();
   const std::vector<std::string> items =
       chain.Run({kvx::test::Text(std::string(reinterpret_cast<const char*>(data), size)), kvx::test::Flush()});

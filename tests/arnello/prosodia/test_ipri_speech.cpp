@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kData = KVX_TEST_DATA_DIR;
-const std::string kLexicon = KVX_BINARY_DIR "/arnello/tagger/fw.dat";
+const std::string kLexicon = KVX_BINARY_DIR "/arnello/etichettatore/fw.dat";
 
 struct ItalianVoice {
   std::string name;

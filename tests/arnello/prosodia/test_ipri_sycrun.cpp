@@ -47,7 +47,7 @@ struct ChainRun {
     const kvx::test::ProgramResult r =
         kvx::test::run_program(KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-i",
                                             dir.write("in.txt", input), "-o", dir.file("out.txt"), "-e",
-                                            dir.file("engine.log"), "-r", KVX_BINARY_DIR "/arnello/tagger/rsrc.dsc"});
+                                            dir.file("engine.log"), "-r", KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"});
     status = r.exit_status;
     return lines_of(dir.read("out.txt"));
   }
