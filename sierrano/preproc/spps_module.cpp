@@ -7,15 +7,6 @@
 #include "sierrano/preproc/spps_readers.h"
 #include "sierrano/preproc/spps_texts.h"
 
-namespace {
-
-// Characters removed from the end of a web or mail address.
-constexpr const char* kWebClosing = ">)}\"' \t\n\r],?;.:*!-\xA0\x84\x85'\x95\x96\x97\x9B\xA6\xAD\xB7\xBB";
-// Characters read aloud at punctuation level 1.
-constexpr const char* kBrackets = "\"()-<>[]{}";
-
-}  // namespace
-
 const PpxLanguage spps_language = {
     spps_letter_names,
     spps_symbol_names,
@@ -25,8 +16,8 @@ const PpxLanguage spps_language = {
     spps_frame_words[SPPS_AT],
     spps_known_words,
     static_cast<int>(std::size(spps_known_words)),
-    kWebClosing,
-    kBrackets,
+    PPX_FRAME_WEB_CLOSING,
+    PPX_FRAME_BRACKETS,
     spps_cardinal_reader,
     spps_ordinal_reader,
     spps_read_word,

@@ -70,7 +70,16 @@ bool ppx_frame_by_run(const char* text, int i) {
 int ppx_frame_initials(PpxContext* context, const PpxLanguage& lang, const char* text, int length) {
   const std::string spelled(text, static_cast<size_t>(length - 1));
   PpxReading r;
-  ucs_spell(r.text, sizeof r.text, spelled.c_str(), lang.letter_names, lang.charsets->upper, lang.charsets->lower);
+  if (lang.spells_initials) {
+    ucs_spell(r.text, sizeof r.text, spelled.c_str(), lang.letter_names, lang.charsets->upper, lang.charsets->lower);
+  } else {
+    // Each capital before a full stop, as it stands.
+    for (size_t i = 0; i + 1 < spelled.size(); ++i) {
+      if (spelled[i + 1] != '.') continue;
+      const char letter[3] = {spelled[i], ' ', '\0'};
+      kvx::bounded_append(r.text, sizeof r.text, letter);
+    }
+  }
   ppx_frame_expand(context, "_INITIALS_", r.text, ucs_extra_words(spelled.c_str()));
   token_start(context) = 1;
   abbrev_pending(context) = 1;
@@ -178,12 +187,17 @@ void ppx_frame_marks(PpxContext* context, const PpxLanguage& lang, const char* t
 }
 
 void ppx_frame_punct(PpxContext* context, const PpxLanguage& lang, const char* text, int length) {
+  bool bracket = false;
   for (int i = 0; i < length; ++i) {
     if (i == 0 || text[i] != text[i - 1]) {
       const char punct[2] = {text[i], '\0'};
       hlp_send_punct(punct, "_PUNCT_", context);
+      bracket = bracket || std::strchr("()[]{}", text[i]) != nullptr;
     }
     ppx_frame_name_if_read(context, lang, text, i);
+  }
+  if (bracket && lang.bracket_pause != nullptr && context->mode.level_P == 0) {
+    ppx_frame_expand(context, "_PAUSE_", lang.bracket_pause);
   }
   abbrev_pending(context) = 0;
 }

@@ -20,7 +20,11 @@
 //     ... its title and abbreviation rules ...
 //     %include global/lib_ucs/yyppxdef/ppx_frame_words.lf
 //     ... its number rules, then its AFTER_NUMBER rules ...
+//     %include global/lib_ucs/yyppxdef/ppx_frame_after_number.lf
 //     %include global/lib_ucs/yyppxdef/ppx_frame_close.lf
+//
+// A language whose fall-back or operators after a number differ writes
+// both rules itself in place of ppx_frame_after_number.lf.
 //     %%
 //
 // The fragments name the scanner's context ctx and its language record
@@ -113,7 +117,20 @@ struct PpxLanguage {
   bool emotion_question;
   // The sets of the name tables.
   const PpxCharsets* charsets = &ppx_cp1252_charsets;
+  // Initials: spelled with the letter names, or (false) each capital
+  // written as it stands.
+  bool spells_initials = true;
+  // A pause sent after the punctuation cells of a bracket ( ) [ ] { } at P
+  // level 0 (null: none).
+  const char* bracket_pause = nullptr;
 };
+
+// What most languages take for their record: the characters removed from
+// the end of a web or mail address, and the ten characters read aloud at P
+// level 1.
+inline constexpr const char* PPX_FRAME_WEB_CLOSING =
+    ">)}\"' \t\n\r],?;.:*!-\xA0\x84\x85\x95\x96\x97\x9B\xA6\xAD\xB7\xBB";
+inline constexpr const char* PPX_FRAME_BRACKETS = "\"()-<>[]{}";
 
 // Sends a reading as an expansion of its own word count for 1 + n_extra
 // input words (hlp_send_expansion with ucs_count_words); returns its result.

@@ -1,0 +1,89 @@
+// English words as the pre-processor writes them: inner capitals lowered
+// and accented letters folded, the test for words that are spelled, and the
+// case class of a word.
+#include <string>
+
+#include "global/lib_ucs/ucs_case.h"
+#include "global/lib_ucs/ucs_charsets.h"
+#include "global/lib_ucs/ucs_search.h"
+#include "global/lib_ucs/ucs_token.h"
+#include "thamwick3/preproc/etkz_output.h"
+#include "thamwick3/preproc/etkz_readers.h"
+
+namespace {
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The ASCII form of a Windows-1252 character of a word: apostrophe-like
+// marks become the apostrophe, accented letters their plain letters
+// (ligatures two letters); nullptr keeps the character.
+const char* folded(unsigned char c) {
+  switch (c) {
+    case 0x60: case 0x91: case 0x92: case 0xB4: return "'";
+    case 0x8A: case 0x9A: case 0xC7: case 0xE7: return "s";
+    case 0x8C: case 0x9C: return "oe";
+    case 0x8E: case 0x9E: return "z";
+    case 0x9F: case 0xDD: case 0xFD: case 0xFF: return "y";
+    case 0xC6: case 0xE6: return "ae";
+    case 0xD0: case 0xF0: return "d";
+    case 0xD1: case 0xF1: return "ni";
+    case 0xDE: case 0xFE: return "p";
+    case 0xDF: return "b";
+    default: break;
+  }
+  if ((c >= 0xC0 && c <= 0xC5) || (c >= 0xE0 && c <= 0xE5)) return "a";
+  if ((c >= 0xC8 && c <= 0xCB) || (c >= 0xE8 && c <= 0xEB)) return "e";
+  if ((c >= 0xCC && c <= 0xCF) || (c >= 0xEC && c <= 0xEF)) return "i";
+  if ((c >= 0xD2 && c <= 0xD6) || c == 0xD8 || (c >= 0xF2 && c <= 0xF6) || c == 0xF8) return "o";
+  if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC)) return "u";
+  return nullptr;
+}
+
+// The word without dashes, apostrophes and blanks.
+std::string letters_only(const char* word) {
+  std::string text;
+  for (const char* p = word; *p != '\0'; ++p) {
+    if (*p != '-' && *p != '\'' && !ucs_is_blank(*p)) text += *p;
+  }
+  return text;
+}
+
+}  // namespace
+
+int etkz_append_word(char* out, size_t cap, const char* word) {
+  std::string text;
+  for (size_t i = 0; word[i] != '\0'; ++i) {
+    const char c = word[i];
+    if (i == 0 && is_ascii_letter(c)) {
+      text += c;
+    } else if (c >= 'A' && c <= 'Z') {
+      text += static_cast<char>(c - 'A' + 'a');
+    } else if (const char* plain = folded(static_cast<unsigned char>(c))) {
+      text += plain;
+    } else {
+      text += c;
+    }
+  }
+  text += ' ';
+  EtkzOut o(out, cap);
+  o.put(text.c_str());
+  return 1;
+}
+
+bool etkz_needs_spelling(const char* word) {
+  static const char* const kSpelled[] = {"ATB", "ETI", ""};
+  static const char* const kVowelRuns[] = {"aaa", "eee", "iii", "ooo", "uuu", ""};
+  if (ucs_in_list(word, kSpelled)) return true;
+  std::string lower(word);
+  ucs_lower_latin1(lower.data());
+  return ucs_contains_any(lower.c_str(), kVowelRuns);
+}
+
+int etkz_word_case(const char* word) {
+  const std::string text = letters_only(word);
+  if (text.empty()) return 0;
+  if (ucs_all_upper(text.c_str(), ucs_charsets[UCS_UPPER])) return 1;
+  if (ucs_all_lower(text.c_str(), ucs_charsets[UCS_LOWER])) return 2;
+  if (ucs_in_set(text[0], ucs_charsets[UCS_UPPER]) && ucs_all_lower(text.c_str() + 1, ucs_charsets[UCS_LOWER])) return 3;
+  return 0;
+}
