@@ -59,33 +59,33 @@ struct Scale {
 };
 constexpr Scale kScales[] = {{9, ETKZ_SC_BILLION}, {6, ETKZ_SC_MILLION}, {3, ETKZ_SC_THOUSAND}};
 
-// The numerator of a fraction; true when it joins the denominator (one
-// digit: "three-").
-bool put_numerator(EtkzOut& out, const char* digits, size_t length) {
+// The numerator of a fraction; one digit joins a denominator word that
+// follows ("three-fourths").
+void put_numerator(EtkzOut& out, const char* digits, size_t length, bool join) {
   const size_t zeros = std::min(significant_start(digits, length), length - 1);
   if (length - zeros == 1) {
     out.put(etkz_units[digits[zeros] - '0']);
-    out.join();
-    return true;
+    if (join) out.join();
+    return;
   }
   if (length <= 4 && digits[0] != '0') {
     etkz_spell_number(out, digits, length, ETKZ_YEAR);
   } else {
     etkz_spell_digits(out, digits, length, ETKZ_ZERO_O, false);
   }
-  return false;
 }
 
-// The last word of the output in the plural: "half" becomes "halves", an
-// ordinal takes an s ("fourths", "sixteenths").
-void pluralise_last(EtkzOut& out, bool was_half) {
+// The last word of the output in the plural: an ordinal takes an s
+// ("fourths", "sixteenths", "( one hundredths )"); "half" has its own
+// plural and is left alone.
+void pluralise_last(EtkzOut& out) {
   char* text = out.text();
-  size_t length = strnlen(text, out.cap());
-  if (was_half) return;
+  const size_t length = strnlen(text, out.cap());
   if (length == 0 || text[length - 1] != ' ' || length + 1 >= UCS_READING_BOUND || length + 1 >= out.cap()) return;
-  text[length - 1] = 's';
-  text[length] = ' ';
-  text[length + 1] = '\0';
+  const bool bracketed = length >= 3 && std::strcmp(text + length - 3, " ) ") == 0;
+  const size_t at = bracketed ? length - 3 : length - 1;
+  std::memmove(text + at + 1, text + at, length - at + 1);
+  text[at] = 's';
 }
 
 }  // namespace
@@ -271,10 +271,11 @@ int etkz_read_fraction(char* out, size_t cap, const char* text) {
   if (numerator == 0 || denominator == 0) return 0;
   const size_t zeros = significant_start(text, numerator);
   const bool one = numerator - zeros == 1 && text[zeros] == '1';
-  put_numerator(o, text, numerator);
   const size_t skipped = std::min(significant_start(rest, denominator), denominator - 1);
   const char* below = rest + skipped;
   const size_t below_length = denominator - skipped;
+  // A denominator of a hundred or more reads in brackets: nothing joins it.
+  put_numerator(o, text, numerator, below_length < 3);
   const bool half = below_length == 1 && below[0] == '2';
   if (below_length == 1 && below[0] == '1') {
     o.put(word(ETKZ_N_ONETH));
@@ -285,7 +286,7 @@ int etkz_read_fraction(char* out, size_t cap, const char* text) {
   } else {
     etkz_spell_number(o, below, below_length, ETKZ_ORDINAL);
   }
-  if (!one) pluralise_last(o, half);
+  if (!one && !half) pluralise_last(o);
   return o.tokens();
 }
 

@@ -218,7 +218,7 @@ enum EtkzWwtWords : int {
   ETKZ_WW_TYPE,
 };
 extern const char* const etkz_wwt_words[5];
-extern const char* const etkz_roman_words[43];
+extern const char* const etkz_roman_words[44];
 
 // The unit scanner: named units (singular, plural, second word), SI
 // prefixes, SI units (singular, plural), exponents (plain, after a minus).

@@ -30,7 +30,8 @@ class Subtkz_yyFlexLexer : public PpxScanner<tkz_yyFlexLexer> {
   int extra() const;
 
   // Rule actions (their rule numbers in the English rule table).
-  void fixed(PpxContext* ctx, const char* comment, const char* reading, int pending);  // 6-9, 30-33
+  void fixed_word(PpxContext* ctx, int length, const char* reading);                   // 6, 7
+  void fixed(PpxContext* ctx, const char* comment, const char* reading, int pending);  // 8, 9, 30-33
   void title(PpxContext* ctx, const char* word, int pending);                          // 20-27, 80
   void sharp_note(PpxContext* ctx, bool digit_follows);                                // 13, 14
   void road(PpxContext* ctx, char code, const char* comment);                          // 15-19
