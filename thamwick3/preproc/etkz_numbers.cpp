@@ -91,6 +91,8 @@ void pluralise_last(EtkzOut& out) {
 }  // namespace
 
 void etkz_spell_number(EtkzOut& out, const char* digits, size_t length, int flags) {
+  // Only the digits at the start are read, whatever the caller hands over.
+  length = std::min(length, digit_span(digits));
   while (length > 0 && digits[0] == '0') {
     ++digits;
     --length;
