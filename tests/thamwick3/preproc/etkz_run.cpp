@@ -28,20 +28,6 @@ std::string compact(const std::string& line) {
 
 bool starts_with(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
-bool start_engine(const kvx::test::TempDir& dir, const std::string& voice, const std::string& prm,
-                  std::vector<std::string>* args, SycProcess** engine) {
-  std::string channels = "PROCES etkz\nIN\nmdl kvxfeed etkz\nvox " + voice + "\n";
-  if (!prm.empty()) channels += "prm " + prm + "\n";
-  channels += "SYN\nmdl kvxrec\nOUT\nmdl null\ni/o null\n";
-  *args = {"engine", "-v", dir.write("voix.dsc", kVoices), "-c", dir.write("canaux.dsc", channels),
-           "-e", dir.file("engine.log")};
-  std::vector<char*> argv;
-  for (std::string& a : *args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  return SycMainWithRegistry(static_cast<int>(args->size()), argv.data(), SYC_MAIN_INIT, engine, nullptr,
-                             kvx::test::bench_registry(), kvx::test::bench_registry_rows()) == 0;
-}
-
 void close_engine(SycProcess** engine, int steps) {
   SycMainWithRegistry(0, nullptr, steps, engine, nullptr, kvx::test::bench_registry(),
                       kvx::test::bench_registry_rows());
@@ -61,6 +47,22 @@ std::string fields(cell* c) {
 }
 
 }  // namespace
+
+bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::vector<std::string>* args,
+                  SycProcess** engine) {
+  std::string channels = "PROCES etkz\nIN\nmdl kvxfeed " + setup.in_modules + "\nvox " + setup.voice + "\n";
+  if (!setup.prm.empty()) channels += "prm " + setup.prm + "\n";
+  channels += "SYN\nmdl " + setup.syn_modules + "\nOUT\nmdl null\ni/o null\n";
+  *args = {"engine", "-v", dir.write("voix.dsc", kVoices), "-c", dir.write("canaux.dsc", channels),
+           "-e", dir.file("engine.log")};
+  std::vector<char*> argv;
+  for (std::string& a : *args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return SycMainWithRegistry(static_cast<int>(args->size()), argv.data(), SYC_MAIN_INIT, engine, nullptr,
+                             kvx::test::bench_registry(), kvx::test::bench_registry_rows()) == 0;
+}
+
+void run_engine(SycProcess** engine) { close_engine(engine, SYC_MAIN_EXEC | SYC_MAIN_CLOSE); }
 
 std::string cp1252(const std::string& utf8) {
   std::string text;
@@ -82,8 +84,8 @@ Result run(const Script& script, const std::string& voice, const std::string& pr
   kvx::test::recorded_items().clear();
   Result result;
   SycProcess* engine = nullptr;
-  result.started = start_engine(dir, voice, prm, &args, &engine);
-  if (result.started) close_engine(&engine, SYC_MAIN_EXEC | SYC_MAIN_CLOSE);
+  result.started = start_engine(dir, EngineSetup{"etkz", prm, voice, "kvxrec"}, &args, &engine);
+  if (result.started) run_engine(&engine);
   for (const std::string& line : kvx::test::recorded_items()) {
     const std::string item = ucs_cp1252_to_utf8(compact(line));
     if (!starts_with(item, "SYC_FLUSH") && !starts_with(item, "SYC_FIN")) result.items.push_back(item);
@@ -110,7 +112,7 @@ std::string spoken(const Result& result) {
 
 EtkzTask::EtkzTask(const std::string& voice) {
   kvx::test::feed_script().clear();
-  if (!start_engine(m_dir, voice, "", &m_args, &m_engine)) return;
+  if (!start_engine(m_dir, EngineSetup{"etkz", "", voice, "kvxrec"}, &m_args, &m_engine)) return;
   SycChannel* channel = m_engine->sets[SYC_SET_IN].channel;
   if (channel != nullptr && channel->task_count > 1) m_context = static_cast<PpxContext*>(SycData(channel->tasks[1]));
 }

@@ -23,6 +23,21 @@ inline constexpr const char* kAmerican = "us1";
 
 std::string cp1252(const std::string& utf8);
 
+// An engine of the bench registry: the feeder and in_modules in the input
+// set, on the voice, with the channel options prm; syn_modules after them.
+struct EngineSetup {
+  std::string in_modules = "etkz";
+  std::string prm;
+  std::string voice = kBritish;
+  std::string syn_modules = "kvxrec";
+};
+// Initialises it in dir (args keeps its command line); false when the
+// engine does not start (its log says why).
+bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::vector<std::string>* args,
+                  SycProcess** engine);
+// Runs it over the feeder's script, then closes it.
+void run_engine(SycProcess** engine);
+
 // One word item (SYC_PTM_WORD) per blank-separated word of text.
 Script words(const std::string& utf8_text);
 
