@@ -174,14 +174,7 @@ int etkz_read_road(char* out, size_t cap, const char* text, char code) {
 int etkz_read_context_abbrev(char* out, size_t cap, const char* text) {
   std::string lower(text);
   ucs_lower_latin1(lower.data());
-  std::vector<std::string> words;
-  for (size_t at = 0; at < lower.size();) {
-    while (at < lower.size() && ucs_is_blank(lower[at])) ++at;
-    size_t end = at;
-    while (end < lower.size() && !ucs_is_blank(lower[end])) ++end;
-    if (end > at) words.push_back(lower.substr(at, end - at));
-    at = end;
-  }
+  const std::vector<std::string> words = etkz_split_blanks(lower);
   if (words.size() < 2) return 0;
   EtkzOut o(out, cap);
   size_t name = 0;

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "global/lib_ucs/ucs_reading_output.h"
 #include "global/lib_ucs/ucs_token.h"
@@ -46,3 +48,6 @@ class EtkzOut {
 void etkz_spell_number(EtkzOut& out, const char* digits, size_t length, int flags);
 void etkz_spell_digits(EtkzOut& out, const char* digits, size_t length, int flags, bool zero_o);
 void etkz_spell_pair(EtkzOut& out, const char* digits, size_t length);
+
+// The blank-separated words of text.
+std::vector<std::string> etkz_split_blanks(const std::string& text);

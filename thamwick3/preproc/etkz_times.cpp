@@ -123,18 +123,6 @@ std::string phone_group(const std::string& group) {
   return words;
 }
 
-std::vector<std::string> split_blanks(const std::string& text) {
-  std::vector<std::string> words;
-  for (size_t at = 0; at < text.size();) {
-    while (at < text.size() && ucs_is_blank(text[at])) ++at;
-    size_t end = at;
-    while (end < text.size() && !ucs_is_blank(text[end])) ++end;
-    if (end > at) words.push_back(text.substr(at, end - at));
-    at = end;
-  }
-  return words;
-}
-
 // The digit runs of text.
 std::vector<std::string> digit_runs(const char* text) {
   std::vector<std::string> runs;
@@ -252,7 +240,7 @@ int etkz_read_phone(char* out, size_t cap, const char* text) {
   o.put(word(ETKZ_N_OPEN));
   bool plus = false;
   int digit_free = 0;
-  for (std::string w : split_blanks(text)) {
+  for (std::string w : etkz_split_blanks(text)) {
     bool digits = false;
     for (char& c : w) {
       if (c == '+') plus = true;
@@ -266,14 +254,14 @@ int etkz_read_phone(char* out, size_t cap, const char* text) {
       ++digit_free;
       continue;
     }
-    for (const std::string& group : split_blanks(w)) {
+    for (const std::string& group : etkz_split_blanks(w)) {
       std::string joined;
       if (plus) {
         joined = word(ETKZ_N_AREA_CODE);
         plus = false;
       }
       bool first = true;
-      for (const std::string& token : split_blanks(phone_group(group))) {
+      for (const std::string& token : etkz_split_blanks(phone_group(group))) {
         if (token == "(" || token == ")") continue;
         if (!first) {
           if (digit_free > 0) {
@@ -344,7 +332,7 @@ int etkz_read_word_date(char* out, size_t cap, const char* text) {
   for (char& c : names) {
     if (c == ',') c = ' ';
   }
-  const std::vector<std::string> words = split_blanks(names);
+  const std::vector<std::string> words = etkz_split_blanks(names);
   size_t at = 0;
   int weekday = -1;
   int month = -1;

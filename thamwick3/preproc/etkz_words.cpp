@@ -87,3 +87,15 @@ int etkz_word_case(const char* word) {
   if (ucs_in_set(text[0], ucs_charsets[UCS_UPPER]) && ucs_all_lower(text.c_str() + 1, ucs_charsets[UCS_LOWER])) return 3;
   return 0;
 }
+
+std::vector<std::string> etkz_split_blanks(const std::string& text) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < text.size();) {
+    while (at < text.size() && ucs_is_blank(text[at])) ++at;
+    size_t end = at;
+    while (end < text.size() && !ucs_is_blank(text[end])) ++end;
+    if (end > at) words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
