@@ -2,46 +2,18 @@
 // etkz over the English benchmark text (tests/thamwick3/data/english_bench.txt).
 // The figure is the text's input words (blank-separated) divided by the CPU
 // time of the thread that runs the engine, over the rounds; each round runs
-// a fresh engine on the British voice: the feeder, predoc and ini in the input set, etkz after
+// a fresh engine: the feeder, predoc and ini in the input set, spps after
 // them.
-#include <time.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "global/lib_ucs/ucs_utf8.h"
+#include "tests/bench/text_runs.h"
 #include "tests/thamwick3/preproc/etkz_run.h"
-
-namespace {
-
-constexpr size_t kChunk = 8000;  // bytes of one text item
-
-double thread_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The text as items of at most kChunk bytes cut after a line, and a flush.
-etkz_test::Script text_items(const std::string& text) {
-  etkz_test::Script script;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = std::min(text.size(), at + kChunk);
-    const size_t line = text.rfind('\n', end - 1);
-    if (end < text.size() && line != std::string::npos && line > at) end = line + 1;
-    script.push_back({SYC_TXT, 0, text.substr(at, end - at)});
-    at = end;
-  }
-  script.push_back({SYC_FLUSH, 0, ""});
-  return script;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
@@ -52,11 +24,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "etkz_bench: cannot read %s\n", KVX_BENCH_TEXT);
     return 1;
   }
-  std::istringstream count(text);
-  size_t words = 0;
-  for (std::string w; count >> w;) ++words;
+  const size_t words = kvx::test::word_count(text);
 
-  const etkz_test::Script script = text_items(text);
+  const etkz_test::Script script = kvx::test::text_script(text);
   double seconds = 0;
   for (int r = 0; r < rounds; ++r) {
     const kvx::test::TempDir dir;
@@ -67,9 +37,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "etkz_bench: the engine did not start:\n%s\n", dir.read("engine.log").c_str());
       return 1;
     }
-    const double start = thread_seconds();
+    const double start = kvx::test::thread_seconds();
     etkz_test::run_engine(&engine);
-    seconds += thread_seconds() - start;
+    seconds += kvx::test::thread_seconds() - start;
   }
   std::printf("%zu input words x %d rounds in %.3f s of engine CPU time: %.0f words/s per core\n", words, rounds,
               seconds, static_cast<double>(words) * rounds / seconds);
