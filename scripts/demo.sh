@@ -9,16 +9,21 @@
 # kal16 speaks English and ita16 Italian; itatxt16 reads Italian text
 # (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice.
 # A voice whose Debian package cannot be fetched is left out and the
-# synthetic voice tst16, which always speaks, takes its place. Status 1
-# when a voice could not speak.
+# synthetic voice tst16, which always speaks, takes its place. us16, a
+# synthetic unit-selection voice that usvoice writes into the build tree
+# (demo/voices/us16 links to it), always speaks through pro2pro, selection
+# and hnm. Status 1 when a voice could not speak.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${KORVEX_BUILD_DIR:-$root/build}
 
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon
+cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon \
+  usvoice
 KORVEX_BUILD_DIR=$build ./scripts/voices.sh
+"$build/tools/usvoice/usvoice" tools/usvoice/voices/us16.txt "$build/demo/voices/us16"
+ln -sfn "$build/demo/voices/us16" demo/voices/us16
 
 speakers=()
 for voice in kal16 ita16; do
@@ -32,7 +37,7 @@ for voice in kal16 ita16; do
     echo "demo: $voice is not set up; tst16 speaks in its place"
   fi
 done
-speakers+=(tst16)
+speakers+=(tst16 us16)
 
 port=6666  # the server's default port, which demo/kvxapi.conf names too
 if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then

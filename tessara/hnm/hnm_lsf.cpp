@@ -1,6 +1,7 @@
 // Line spectral frequencies to predictor coefficients, the one floating-point
 // step of the synthesis. This file is built with -ffp-contract=off (see
 // CMakeLists.txt) so that the Q12 results are the same on every build.
+#include <algorithm>
 #include <vector>
 
 #include "tessara/hnm/hnm_synth.h"
@@ -19,6 +20,13 @@ void times_section(std::vector<double>* p, double c) {
   *p = std::move(out);
 }
 
+// A Q12 coefficient, truncated toward zero and held to +-2^24: frequencies
+// of any order or spacing then keep the filter sums within 64 bits.
+int32_t q12(double v) {
+  constexpr double kLimit = 16777216.0;
+  return static_cast<int32_t>(std::clamp(v, -kLimit, kLimit));
+}
+
 }  // namespace
 
 void hnm_lsf_to_predictor(const uint16_t* lsf, int order, int32_t* a) {
@@ -31,7 +39,7 @@ void hnm_lsf_to_predictor(const uint16_t* lsf, int order, int32_t* a) {
   }
   a[0] = 4096;
   for (int i = 1; i <= order / 2; ++i) {
-    a[i] = static_cast<int32_t>(2048.0 * (p[static_cast<size_t>(i)] + q[static_cast<size_t>(i)]));
-    a[order + 1 - i] = static_cast<int32_t>(2048.0 * (p[static_cast<size_t>(i)] - q[static_cast<size_t>(i)]));
+    a[i] = q12(2048.0 * (p[static_cast<size_t>(i)] + q[static_cast<size_t>(i)]));
+    a[order + 1 - i] = q12(2048.0 * (p[static_cast<size_t>(i)] - q[static_cast<size_t>(i)]));
   }
 }

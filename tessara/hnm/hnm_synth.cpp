@@ -40,6 +40,15 @@ int64_t shift_right(int64_t v, int s) { return s >= 0 ? (s >= 63 ? (v < 0 ? -1 :
 
 int32_t clamp32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
+// Intermediate amplitudes and frequencies are held to +-2^36 and +-2^24 so
+// that curves of any shape keep every product within 64 bits.
+constexpr int64_t kAmplitudeLimit = int64_t{1} << 36;
+constexpr int64_t kFrequencyLimit = int64_t{1} << 24;
+int64_t held(int64_t v, int64_t limit) { return std::clamp(v, -limit, limit); }
+
+// A percentage from a factor, held to 0 .. 1,000,000 %.
+int percentage(double factor) { return static_cast<int>(std::clamp(100.0 * factor, 0.0, 1e6)); }
+
 // The table's interpolation on x normalised by an even shift e into
 // [2^29, 2^31): returns y ~ 2^29.5 / sqrt(x >> e), and e.
 int64_t inv_sqrt_normalised(uint64_t x, int* e) {
@@ -285,7 +294,8 @@ int hnm_frame_amplitudes(const uint16_t* frame, int32_t* amps, uint16_t f0_new, 
   for (int i = 0; i < own; ++i) {
     int64_t v = amps[i];
     if (i < HNM_CURVE_HARMONICS && control != nullptr && control->has(3))
-      v = v * control->eval(3, int64_t{i} * 65535 / HNM_CURVE_HARMONICS) / 256;
+      v = held(v * held(control->eval(3, int64_t{i} * 65535 / HNM_CURVE_HARMONICS), kFrequencyLimit) / 256,
+               kAmplitudeLimit);
     halves[static_cast<size_t>(i)] = v / 2;
     t0 += v / 2;
   }
@@ -294,20 +304,24 @@ int hnm_frame_amplitudes(const uint16_t* frame, int32_t* amps, uint16_t f0_new, 
   int64_t t1 = 0;
   for (int i = 0; i < count; ++i) {
     int64_t x = int64_t{i + 1} * f;
-    if (control != nullptr && control->has(1) && i >= control->warp_from()) x = control->eval(1, x);
+    if (control != nullptr && control->has(1) && i >= control->warp_from())
+      x = held(control->eval(1, x), kFrequencyLimit);
     out[static_cast<size_t>(i)] = interpolate_halves(halves, x, g);
     t1 += out[static_cast<size_t>(i)] / 2;
   }
   for (int i = 0; i < count; ++i) {
     int64_t v = out[static_cast<size_t>(i)];
     if (g < f) {
-      v = t1 != 0 ? t0 * v / t1 : 0;
+      v = t1 != 0 ? static_cast<int64_t>(static_cast<__int128>(t0) * v / t1) : 0;
     } else if (g != 0) {
       v = v * f / g;
     }
-    if (control != nullptr && control->has(2)) v = v * control->eval(2, int64_t{i + 1} * f) / 256;
+    v = held(v, kAmplitudeLimit);
+    if (control != nullptr && control->has(2))
+      v = held(v * held(control->eval(2, int64_t{i + 1} * f), kFrequencyLimit) / 256, kAmplitudeLimit);
     if (i < HNM_CURVE_HARMONICS && control != nullptr && control->has(4))
-      v = v * control->eval(4, int64_t{i} * 65535 / HNM_CURVE_HARMONICS) / 256;
+      v = held(v * held(control->eval(4, int64_t{i} * 65535 / HNM_CURVE_HARMONICS), kFrequencyLimit) / 256,
+               kAmplitudeLimit);
     amps[i] = clamp32(v);
   }
   return count;
@@ -354,9 +368,9 @@ int hnm_synth_segment(int16_t* out, int f0_start, int f0_end, int pitch_pct, int
 int hnm_synth_unit(int16_t* out, const uint16_t* frames, int count, int join, const HnmProsodyRecord& record,
                    int max_samples, const HnmSynthFactors& factors, const HnmControl* control, HnmSynthState* state) {
   if (count <= 0 || max_samples <= 0) return 0;
-  const int energy_pct = static_cast<int>(100.0 * factors.energy);
+  const int energy_pct = percentage(factors.energy);
   if (record.count <= 1) {
-    return hnm_synth_segment(out, -1, -1, static_cast<int>(100.0 * factors.pitch_slope), energy_pct, max_samples,
+    return hnm_synth_segment(out, -1, -1, percentage(factors.pitch_slope), energy_pct, max_samples,
                              control, state, frames, count, join);
   }
   const int segments = std::min(record.count - 1, HNM_MAX_SEGMENTS);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "tessara/hnm/hnm_control.h"
 
@@ -85,3 +86,11 @@ struct HnmSynthFactors {
 // F0). Returns the samples written, at most max_samples.
 int hnm_synth_unit(int16_t* out, const uint16_t* frames, int count, int join, const HnmProsodyRecord& record,
                    int max_samples, const HnmSynthFactors& factors, const HnmControl* control, HnmSynthState* state);
+
+// What a receiver of coded output does with a packet (SYC_HNM_SIG) and the
+// voice's table: its frames synthesised as one segment with the packet's F0
+// (or the frames' own), pitch and energy at 100 %, over the packet's
+// duration (or its frames' natural length). 0, or -1 for a packet the
+// table does not read.
+int hnm_decode_packet(const uint8_t* packet, int length, const uint8_t* table, int table_size, HnmSynthState* state,
+                      std::vector<int16_t>* out);

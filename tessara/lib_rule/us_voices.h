@@ -37,6 +37,8 @@ struct UsVoiceData {
   SycStad* cost_left = nullptr;   // .cat and its ".right" slot (type 3)
   SycStad* cost_right = nullptr;
   std::vector<SycStad*> segmentation;  // per audio part
+  std::vector<SycStad*> signal;        // coded signal per audio part (hnm)
+  SycStad* table = nullptr;            // dequantisation table (hnm)
 
   int unit_type() const { return desc.unit_type; }
   // Audio parts named by the descriptor (0 to 5).

@@ -11,6 +11,7 @@
 #include "base/byteio.h"
 #include "global/syc/sycprocess.h"
 #include "tessara/selection/access_tree.h"
+#include "tools/usvoice/hnm_signal.h"
 #include "tools/voicekit/writer.h"
 
 namespace kvx::usvoice {
@@ -329,6 +330,10 @@ bool write_voice(const Description& d, const std::string& folder, SignalWriter& 
 }
 
 bool write_voice(const Description& d, const std::string& folder, std::string* error) {
+  if (d.coding == Coding::Hnm) {
+    HnmSignalWriter hnm;
+    return write_voice(d, folder, hnm, error);
+  }
   SignalWriter none;
   return write_voice(d, folder, none, error);
 }

@@ -14,8 +14,9 @@
 //                                (<name>_<k> for part k of several)
 //
 // The descriptor also names the signal files (.hnm and the table .tab for
-// HNM coding, .ana for LIN); they come from a SignalWriter, which by
-// default writes none.
+// HNM coding, .ana for LIN); they come from a SignalWriter: the plain
+// write_voice writes the coded signal of an HNM voice (hnm_signal.h) and
+// none for a LIN voice.
 //
 // POLYPHONE descriptions start at list position 0 and list each phoneme's
 // phone index, which is also its table index in the coded signal, so the

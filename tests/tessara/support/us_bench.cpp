@@ -14,6 +14,7 @@
 #include "global/lib_ucs/yyy_cell/yyy_ml.h"
 #include "global/syc/sycengine.h"
 #include "global/syc/sycitemtext.h"
+#include "tessara/hnm/syc_hnm.h"
 #include "tessara/pro2pro/syc_p2p.h"
 #include "tessara/selection/syc_sel.h"
 #include "tools/usvoice/writer.h"
@@ -38,6 +39,7 @@ Feed& feed() {
 }
 struct Recorded {
   std::vector<std::string> items;
+  std::vector<RawItem> raw;
   size_t count = 0;
 };
 Recorded& recorded() {
@@ -54,13 +56,13 @@ int close_task(SycTask* task) {
 }
 int open_task(SycTask* task, int32_t*, int, char**, SycProcess*) { return SycOpen(task, 8, 0) != nullptr; }
 
-SycTask* first_syn_task(SycProcess* engine) { return engine->sets[SYC_SET_SYN].channel->tasks[0]; }
+SycTask* syn_task(SycProcess* engine, int position) { return engine->sets[SYC_SET_SYN].channel->tasks[position]; }
 
 void feed_step(SycTask* task) {
   Feed& f = feed();
   const Options& o = *f.options;
   if (!f.interrupted && o.interrupt_after >= 0 && f.next >= static_cast<size_t>(o.interrupt_after)) {
-    SycTask* target = first_syn_task(task->engine);
+    SycTask* target = syn_task(task->engine, o.interrupt_task);
     int32_t voice = o.interrupt_voice;
     f.interrupt_result = target->module->intr(target, o.interrupt_code, &voice);
     f.interrupt_voice = voice;
@@ -110,6 +112,13 @@ void rec_step(SycTask* task) {
   }
   if (item.length != 0) SycKeep(task, &item);
   ++recorded().count;
+  if (feed().options->keep_raw) {
+    const uint8_t* payload = item.length != 0 && item.value != 0 ? SycItemPayload(item) : nullptr;
+    recorded().raw.push_back(RawItem{item.kind, item.length != 0 ? 0 : SycItemValue(item),
+                                     payload != nullptr ? std::string(reinterpret_cast<const char*>(payload),
+                                                                      static_cast<size_t>(SycItemSize(item)))
+                                                        : std::string()});
+  }
   if (feed().options->keep_items) {
     const char* text = item_to_text(task->engine, item, 1, 1);
     // Layer records keep their indentation, which tells the layers apart.
@@ -129,7 +138,8 @@ SycModuleDesc row(const char* text, SycOpenFn open, SycExecFn exec) {
 
 const SycModuleDesc* build(int* rows) {
   static const SycModuleDesc table[] = {
-      row("feed", feed_open, feed_exec), pro2pro_module_desc(), selection_module_desc(), row("rec", open_task, rec_exec),
+      row("feed", feed_open, feed_exec), pro2pro_module_desc(), selection_module_desc(), hnm_module_desc(),
+      row("rec", open_task, rec_exec),
       syc_null_module(),
   };
   *rows = static_cast<int>(std::size(table));
@@ -215,6 +225,40 @@ Item phoneme(const std::vector<std::string>& w) {
   return Item{SYC_PHO, 0, pho_payload(w[1], static_cast<int>(number(w[2])), b, points), ""};
 }
 
+// SYC_UAC_ID: phoneme count, part and record positions (132 bytes).
+std::string uac_payload(const std::vector<std::string>& w) {
+  std::string p(132, '\0');
+  auto* d = reinterpret_cast<uint8_t*>(p.data());
+  for (size_t k = 1; k < w.size() && k < 35; ++k) {
+    const long v = number(w[k]);
+    if (k <= 2)
+      kvx::store_native<int16_t>(d + 2 * (k - 1), static_cast<int16_t>(v));
+    else
+      kvx::store_native<int32_t>(d + 4 + 4 * (k - 3), static_cast<int32_t>(v));
+  }
+  return p;
+}
+
+// SYC_UAC_ID2: first and last phoneme, part, description position (8 bytes).
+std::string uac2_payload(const std::vector<std::string>& w) {
+  if (w.size() < 5) throw std::invalid_argument("UAC2 needs first, last, part and position");
+  std::string p(8, '\0');
+  auto* d = reinterpret_cast<uint8_t*>(p.data());
+  for (size_t k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(number(w[k + 1]));
+  kvx::store_native<int32_t>(d + 4, static_cast<int32_t>(number(w[4])));
+  return p;
+}
+
+// u16 words (SYC_CTRL_HNM): the count first, as given.
+std::string words_payload(const std::vector<std::string>& w) {
+  std::string p;
+  for (size_t k = 1; k < w.size(); ++k) {
+    const auto v = static_cast<uint16_t>(number(w[k]));
+    p.append(reinterpret_cast<const char*>(&v), 2);
+  }
+  return p;
+}
+
 }  // namespace
 
 std::string pho_payload(const std::string& name, int a, int b, const std::vector<std::array<int, 3>>& points) {
@@ -258,6 +302,10 @@ std::vector<Item> parse_script(const std::string& text) {
     else if (k == "PRESEL") out.push_back({SYC_PRE_SELECT, value(1), "", ""});
     else if (k == "SELECT") out.push_back({SYC_SELECT, value(1), "", ""});
     else if (k == "ITEM") out.push_back({static_cast<int16_t>(value(1)), value(2), "", ""});
+    else if (k == "UAC") out.push_back({SYC_UAC_ID, 0, uac_payload(w), ""});
+    else if (k == "UAC2") out.push_back({SYC_UAC_ID2, 0, uac2_payload(w), ""});
+    else if (k == "CTRL") out.push_back({SYC_CTRL_HNM, 0, words_payload(w), ""});
+    else if (k == "PARAM") out.push_back({SYC_PARAM, static_cast<int32_t>((static_cast<uint32_t>(value(1)) << 16) | (value(2) & 0xFFFF)), "", ""});
     else if (k == "COST") {
       std::string bytes;
       for (size_t i = 1; i < w.size(); ++i) bytes += static_cast<char>(number(w[i]));
@@ -287,12 +335,12 @@ Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Op
     if (v.edit) v.edit(d);
     std::string error;
     if (!kvx::usvoice::write_voice(d, dir.path().string(), &error)) throw std::runtime_error(error);
-    table += v.name + " fr - M 100 100 100 100 100 100 lu " + v.rules + " " + d.name + ".dsc " + v.coding + "\n";
+    table += v.name + " fr - M " + v.prosody + " lu " + v.rules + " " + d.name + ".dsc " + v.coding + "\n";
     names += (names.empty() ? "" : " ") + v.name;
   }
   if (options.prepare) options.prepare(dir);
   dir.write("voix.dsc", table);
-  dir.write("rsrc.dsc", "Syc.Synthe.V2.DescDir = " + dir.path().string() + "\n");
+  dir.write("rsrc.dsc", "Syc.Synthe.V2.DescDir: " + dir.path().string() + "\n");
   const std::string vox = "vox " + (options.vox.empty() ? names : options.vox) + "\n";
   std::string syn = "SYN\nmdl " + options.modules + "\n" + vox;
   if (!options.prm.empty()) {
@@ -318,6 +366,7 @@ Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Op
     SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, nullptr, registry(), registry_rows());
   result.log = dir.read("engine.log");
   result.items = std::move(recorded().items);
+  result.raw = std::move(recorded().raw);
   result.item_count = recorded().count;
   result.folder = dir.path().string();
   result.interrupt_result = feed().interrupt_result;

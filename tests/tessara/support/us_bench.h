@@ -1,7 +1,8 @@
 // The unit-selection bench: synthetic voices written by the usvoice writer
 // into a temporary folder, and an engine instance whose SYN set runs
-// pro2pro, selection or both between a feeder, which writes scripted items,
-// and a recorder, which keeps the text form of every item written.
+// some of pro2pro, selection and hnm between a feeder, which writes
+// scripted items, and a recorder, which keeps the text form of every item
+// written (and, when asked, the items themselves).
 //
 // Scripts are text, one item a line ("#" begins a comment):
 //   PHO name A [B] [: d dA dB]...   SYC_PHO with its points (B 0 when left out)
@@ -17,6 +18,10 @@
 //   PRESEL v | SELECT v             SYC_PRE_SELECT, SYC_SELECT
 //   COST b b b ...                  SYC_COST_FCT with these payload bytes
 //   ITEM kind value                 any item without payload
+//   UAC n part pos...               SYC_UAC_ID (phonemes, part, record positions)
+//   UAC2 first last part pos        SYC_UAC_ID2
+//   CTRL w0 w1 ...                  SYC_CTRL_HNM of these u16 words
+//   PARAM code value                SYC_PARAM of (code << 16) | value
 #pragma once
 
 #include <array>
@@ -44,6 +49,8 @@ struct Voice {
   std::string coding;       // coding field ("HNM", "HNM.-.1.100.1.1430" ...)
   std::string rules;        // concatenation-rule field ("-": the descriptor's)
   std::string dictionary;   // dictionary name ("": the description's)
+  // The entry's pitch (min, medium, max), speeds and energy.
+  std::string prosody = "100 100 100 100 100 100";
   std::function<void(kvx::usvoice::Description&)> edit;  // changes before writing
 };
 
@@ -68,19 +75,30 @@ struct Options {
   std::string vox;                    // the vox line ("" : every voice, the first main)
   std::string prm;                    // the modules' options ("{dir}": the voices' folder)
   bool keep_items = true;             // keep the text form of the items written
-  // Called with the first SYN task when the feeder has written this many
+  bool keep_raw = false;              // keep every item written as it is (Result::raw)
+  // Called with a SYN task when the feeder has written this many
   // items (-1: never), with the interrupt's code and voice word.
   int interrupt_after = -1;
+  int interrupt_task = 0;  // position of the SYN task interrupted
   int interrupt_code = 0;
   int32_t interrupt_voice = -1;
   // Folder work after the voices are written (files removed or cut ...).
   std::function<void(const kvx::test::TempDir&)> prepare;
 };
 
+// An item as the recorder received it: kind, value (0 for a payload item)
+// and payload bytes.
+struct RawItem {
+  int16_t kind = SYC_NULL;
+  int32_t value = 0;
+  std::string payload;
+};
+
 struct Result {
   bool started = false;
   std::vector<std::string> items;  // "KIND rest" of each item written, the FIN last
   size_t item_count = 0;
+  std::vector<RawItem> raw;        // with Options::keep_raw
   std::string log;                 // the engine's messages
   std::string folder;              // where the voices were (gone after the run)
   int32_t interrupt_result = 0;    // the interrupt's result
@@ -106,7 +124,7 @@ std::string golden_run(const std::string& folder, const std::string& name, const
 // The text of a file ("" when it cannot be read).
 std::string read_file(const std::string& path);
 
-// The test registry: feeder, pro2pro, selection, recorder.
+// The test registry: feeder, pro2pro, selection, hnm, recorder.
 const SycModuleDesc* registry();
 int registry_rows();
 
