@@ -2,10 +2,10 @@
 #include "tessara/hnm/hnm_prosody.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 #include "global/syc/sycitems.h"
+#include "tessara/hnm/hnm_text.h"
 
 namespace {
 
@@ -15,15 +15,6 @@ constexpr double kMaxFactor = 5.0;
 bool in_range(double f) { return f >= kMinFactor && f <= kMaxFactor; }
 double bounded(double f) { return std::clamp(f, kMinFactor, kMaxFactor); }
 
-std::string format(const char* f, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* f, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, f);
-  std::vsnprintf(text, sizeof text, f, args);
-  va_end(args);
-  return text;
-}
 
 }  // namespace
 
@@ -159,7 +150,7 @@ int HnmProsody::param(int code, int value, bool store, std::vector<HnmNotice>* n
   };
   const int given = static_cast<int16_t>(value);
   auto line = [&](const char* text) {
-    if (trace != nullptr) trace->push_back(format(text, given));
+    if (trace != nullptr) trace->push_back(hnm_format(text, given));
   };
   if (code == SAP_NO_MOD_IN_HNM) {
     if (trace != nullptr)
@@ -215,12 +206,12 @@ int HnmProsody::param(int code, int value, bool store, std::vector<HnmNotice>* n
     report(MOD_PITCH, m_pitch_ratio * 100);
   } else if (quantity == Quantity::duration) {
     if (trace != nullptr) {
-      trace->push_back(format("Duree Phoneme= %.3G*d\n", m_phoneme));
-      trace->push_back(format("Duree Silence= %.3G*d\n", m_silence));
+      trace->push_back(hnm_format("Duree Phoneme= %.3G*d\n", m_phoneme));
+      trace->push_back(hnm_format("Duree Silence= %.3G*d\n", m_silence));
     }
     report(code == SET_VITESSE ? SET_VITESSE : MOD_DUREE, m_duration_ratio * (code == SET_VITESSE ? 10000 : 100));
   } else if (trace != nullptr) {
-    trace->push_back(format("Energie= %.3G*E\n", m_energy));
+    trace->push_back(hnm_format("Energie= %.3G*E\n", m_energy));
   }
   return 1;
 }

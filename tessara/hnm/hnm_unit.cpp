@@ -1,24 +1,19 @@
 // Units of the coded signal (see hnm_unit.h).
 #include "tessara/hnm/hnm_unit.h"
 
-#include <cstdarg>
 #include <cstring>
 
 #include "base/byteio.h"
 #include "global/syc/sycitems.h"
+#include "tessara/hnm/hnm_text.h"
 
 namespace {
 
 constexpr int kSegRecord = 12;
 constexpr int kDescHeader = 8;
 
-int fail(std::string* message, const char* format, ...) __attribute__((format(printf, 2, 3)));
-int fail(std::string* message, const char* format, ...) {
-  char text[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
+// Keeps the message of a failed fetch; the status of the failure.
+int fail(std::string* message, const std::string& text) {
   *message = text;
   return HNM_FIN;
 }
@@ -27,8 +22,9 @@ int16_t request_i16(const HnmRequest& r, int at) { return kvx::load_native<int16
 int32_t request_i32(const HnmRequest& r, int at) { return kvx::load_native<int32_t>(r.bytes + at); }
 
 int bad_part(const HnmVoiceFiles& voice, int part, std::string* message) {
-  return fail(message, "reception d'uac specifiant une partie de dictionnaire incorrecte (%d), pour la voix #%d (%s)\n",
-              part, voice.voice, voice.voice_name.c_str());
+  return fail(message, hnm_format("reception d'uac specifiant une partie de dictionnaire incorrecte (%d), pour la "
+                                  "voix #%d (%s)\n",
+              part, voice.voice, voice.voice_name.c_str()));
 }
 
 int marking_error(std::string* message) { return fail(message, "erreur interne : marquage de diphone incorrecte\n"); }
@@ -84,17 +80,19 @@ int HnmRequest::phonemes() const {
 
 int hnm_read_unit(const HnmVoiceFiles& voice, const HnmRequest& request, int k, HnmUnit* unit, std::string* message) {
   const int n = request_i16(request, 0);
-  if (n < 2 || n > HNM_UAC_MAX_PHONES) return fail(message, "reception d'uac de longueur incorrecte (%d)\n", n);
+  if (n < 2 || n > HNM_UAC_MAX_PHONES)
+    return fail(message, hnm_format("reception d'uac de longueur incorrecte (%d)\n", n));
   if (k < 0 || k > n - 2)
-    return fail(message, "erreur interne : requete pour le diphone d'indice %d dans une uac de longueur %d.\n", k, n);
+    return fail(message,
+                hnm_format("erreur interne : requete pour le diphone d'indice %d dans une uac de longueur %d.\n", k, n));
   const int part = request_i16(request, 2);
   if (part < 0 || part >= static_cast<int>(voice.segmentation.size()) || part >= static_cast<int>(voice.signal.size()))
     return bad_part(voice, part, message);
   const int64_t position = request_i32(request, 4 + 4 * k);
   std::vector<uint8_t> r;
   if (!voice.segmentation[static_cast<size_t>(part)].read(position, kSegRecord, &r))
-    return fail(message, "segmentation[%d] : enregistrement hors du fichier (%lld)\n", part,
-                static_cast<long long>(position));
+    return fail(message, hnm_format("segmentation[%d] : enregistrement hors du fichier (%lld)\n", part,
+                static_cast<long long>(position)));
   HnmUnit u;
   u.part = part;
   u.offset = kvx::get_le32(r.data());
@@ -116,17 +114,20 @@ int hnm_read_unit2(const HnmVoiceFiles& voice, const HnmRequest& request, int k,
   const int first = request.bytes[0];
   const int last = request.bytes[1];
   const int span = last - first;
-  if (span < 1 || span > 254) return fail(message, "reception d'uac de longueur incorrecte (%d)\n", span + 1);
+  if (span < 1 || span > 254)
+    return fail(message, hnm_format("reception d'uac de longueur incorrecte (%d)\n", span + 1));
   if (k < 0 || k > span - 1)
-    return fail(message, "erreur interne : requete pour le diphone d'indice %d dans une uac de longueur %d.\n", k,
-                span + 1);
+    return fail(message, hnm_format("erreur interne : requete pour le diphone d'indice %d dans une uac de longueur "
+                                    "%d.\n",
+                                    k, span + 1));
   const int part = request.bytes[2];
   if (part >= static_cast<int>(voice.segmentation.size()) || part >= static_cast<int>(voice.signal.size()))
     return bad_part(voice, part, message);
   const HnmFile& sgm = voice.segmentation[static_cast<size_t>(part)];
   const int64_t at = request_i32(request, 4);
   if (at < 0 || at + kDescHeader > sgm.size)
-    return fail(message, "segmentation[%d] : description hors du fichier (%lld)\n", part, static_cast<long long>(at));
+    return fail(message,
+                hnm_format("segmentation[%d] : description hors du fichier (%lld)\n", part, static_cast<long long>(at)));
   const int fd = static_cast<int>(sgm.u8(at));
   const int ld = static_cast<int>(sgm.u8(at + 1));
   if (first < fd || last > ld)
