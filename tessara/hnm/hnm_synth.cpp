@@ -261,6 +261,10 @@ bool HnmSynthState::reset(int rate_hz) {
   return noise_order <= HNM_NOISE_HISTORY;
 }
 
+int hnm_check_rate(int table_rate, int rate, HnmSynthState* state) {
+  return table_rate != 0 && table_rate == rate && state->reset(rate) ? 0 : -1;
+}
+
 int hnm_harmonic_count(uint32_t f0) {
   if (f0 == 0) return 0;
   return std::clamp<int>(static_cast<int>(32768 / f0) - 1, 0, HNM_MAX_HARMONICS);

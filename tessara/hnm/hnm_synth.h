@@ -44,6 +44,11 @@ struct HnmProsodyRecord {
   bool scaled = false;
 };
 
+// 0 and a reset of the state when the table's analysis rate is nonzero and
+// equals the output rate (the only rate the frames are synthesised at);
+// -1 otherwise.
+int hnm_check_rate(int table_rate, int rate, HnmSynthState* state);
+
 // Harmonics of a frame F0 value: 0 for 0, else min(100, 32768 / f - 1).
 int hnm_harmonic_count(uint32_t f0);
 

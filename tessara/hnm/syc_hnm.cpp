@@ -88,7 +88,7 @@ bool HnmModule::rates_agree() {
 }
 
 int HnmModule::reset_state() {
-  if (m_files.table.rate() != 0 && m_files.table.rate() == m_rate && m_state.reset(m_rate)) return 0;
+  if (hnm_check_rate(m_files.table.rate(), m_rate, &m_state) == 0) return 0;
   HNM_WHERE();
   SycMsg(m_engine, SYC_LVL_PERTE, "icompatibilite entre la frequence d'analyse (%d) et la frequence de synthese (%d)\n",
          m_files.table.rate(), m_rate);
