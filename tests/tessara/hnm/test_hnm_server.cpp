@@ -1,12 +1,13 @@
-// A unit-selection voice speaks through the speech server: a synthetic
-// 16 kHz voice written by usvoice, a channel like the demo's (wininput and
-// predoc, then pro2pro, selection and hnm, then waveout), and wavegen
-// sending a \proso text. The WAVE file holds the samples the same chain
+// A unit-selection voice speaks through the speech server: the demo's
+// synthetic 16 kHz voice us16 written by usvoice, the demo's configuration
+// (its channel: wininput and predoc, then pro2pro, selection and hnm, then
+// waveout) and wavegen sending a \proso text. The WAVE file holds the samples the same chain
 // writes in an engine of its own on the same text, and a vowel of flat
 // pitch sounds at that pitch.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ namespace {
 
 using kvx::test::TempDir;
 
+namespace fs = std::filesystem;
+
+const std::string kSource = KVX_SOURCE_DIR;
 constexpr int kRate = 16000;
 constexpr const char* kVoice = "us16";
 
@@ -34,13 +38,18 @@ const char* kText =
     "\\proso{sil 100 sl 100 0 60 100 0 a 150 0 150 150 0 150 150 0 t 150 0 60 140 0 a 140 0 120 110 0 "
     "sl 100 0 60 100 0 sil 200}";
 
+// The demo's voice, written as scripts/demo.sh has usvoice write it.
+void write_voice(const TempDir& dir) {
+  kvx::usvoice::Description d;
+  std::string error;
+  ASSERT_TRUE(kvx::usvoice::read_description(kSource + "/tools/usvoice/voices/us16.txt", &d, &error)) << error;
+  ASSERT_TRUE(kvx::usvoice::write_voice(d, dir.file("voices/us16"), &error)) << error;
+}
+
 // The voice and the engine's description files in dir: the channel's
 // input set, its synthesis modules and its output set.
 void write_engine_files(const TempDir& dir, const std::string& in, const std::string& syn, const std::string& out) {
-  kvx::usvoice::Description d = us_test::description("us_diphone.txt");
-  d.name = kVoice;
-  std::string error;
-  ASSERT_TRUE(kvx::usvoice::write_voice(d, dir.file("voices/us16"), &error)) << error;
+  write_voice(dir);
   dir.write("voix.dsc", std::string(kVoice) + " unk - M 0 0 0 0 0 0 - - us16.dsc LIN\n");
   dir.write("rsrc.dsc", "Syc.Synthe.V2.DescDir: " + dir.file("voices/us16") + "\n");
   dir.write("canaux.dsc", "PROCES us16\nIN\n" + in + "vox us16\nSYN\nmdl " + syn + "\nvox us16\nOUT\n" + out +
@@ -77,21 +86,24 @@ diphone_test::Wave engine_speech(const TempDir& dir) {
   return w;
 }
 
-// The speech wavegen gets from the server.
+// The speech wavegen gets from a server on the demo's configuration,
+// copied into dir beside the voice.
 std::vector<int16_t> server_speech(const TempDir& dir) {
-  write_engine_files(dir, "mdl wininput predoc\ni/o null\n", "pro2pro selection hnm",
-                     "mdl waveout\ni/o null\nprm -n 16000 -k l\n");
+  write_voice(dir);
+  for (const char* file : {"voix.dsc", "canaux.dsc", "rsrc.dsc"})
+    fs::copy_file(kSource + "/demo/" + file, dir.file(file), fs::copy_options::overwrite_existing);
+  fs::create_directories(dir.file("out"));
   dir.write("text.txt", kText);
   kvx::test::TestServer server(dir);
   kvx::test::TestMode mode;
   mode.voice = kVoice;
-  mode.command_line = "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p us16 -e us16.log";
+  mode.mode_file = kSource + "/demo/Data/us16.inf";
   std::vector<int16_t> samples;
   [&] {
     ASSERT_TRUE(server.start(KVX_SERVER, {mode})) << server.log();
     const kvx::test::ProgramResult spoken = kvx::test::run_program(
         KVX_WAVEGEN, {"text.txt", "out.wav", "-v", kVoice, "-d", "0"}, kvx::test::client_setup(dir, server.port()));
-    ASSERT_EQ(spoken.exit_status, 0) << dir.read("us16.log") << server.log();
+    ASSERT_EQ(spoken.exit_status, 0) << dir.read("out/us16.log") << server.log();
     std::string why;
     const auto wave = kvx::test::read_wave_file(dir.file("out.wav"), &why);
     ASSERT_TRUE(wave.has_value()) << why;
