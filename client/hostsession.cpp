@@ -210,7 +210,7 @@ int CHostSession::InitChannel(const char* voices, CDispatch* dispatcher, unsigne
     std::lock_guard<critsec> guard(m_tableLock);
     m_slots[static_cast<size_t>(slot)].reserved = false;
   };
-  std::unique_ptr<CVoicepipe> channel(new (std::nothrow) CVoicepipe(dispatcher));
+  std::unique_ptr<CVoicepipe> channel(new (std::nothrow) CVoicepipe(this, dispatcher, static_cast<unsigned long>(slot)));
   if (!channel) {
     release_slot();
     return -1;

@@ -24,7 +24,8 @@ int64_t now_ms() {
 
 }  // namespace
 
-CVoicepipe::CVoicepipe(CDispatch* dispatcher) : m_dispatcher(dispatcher) {}
+CVoicepipe::CVoicepipe(CHostSession* context, CDispatch* dispatcher, unsigned long id)
+    : m_context(context), m_id(id), m_dispatcher(dispatcher) {}
 
 CVoicepipe::~CVoicepipe() {
   ClearText();

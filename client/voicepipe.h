@@ -18,6 +18,7 @@
 #include "client/kvxapi.h"
 #include "client/wirerecords.h"
 
+class CHostSession;
 class CWireLink;
 
 // One queued text.
@@ -29,7 +30,8 @@ struct CTextInfo {
 
 class CVoicepipe : public CMsgTarget {
  public:
-  explicit CVoicepipe(CDispatch* dispatcher);
+  // context: the session whose table holds the channel; id: its slot.
+  CVoicepipe(CHostSession* context, CDispatch* dispatcher, unsigned long id);
   // Drops the queue and deletes the transport (which sends WP_CLOSE).
   ~CVoicepipe() override;
 
@@ -66,6 +68,7 @@ class CVoicepipe : public CMsgTarget {
   // The voice record, null when there is none.
   const _KVX_CASTLIST_DATA* InfoVoice(int) const { return m_hasVoice ? &m_voice : nullptr; }
   int NVoiceChannel() const { return m_voiceCount; }
+  unsigned long GetIdChannel() const { return m_id; }
   void LockChannel() { m_locked = true; }
   void UnlockChannel() { m_locked = false; }
   bool GetLockChannel() const { return m_locked; }
@@ -87,6 +90,8 @@ class CVoicepipe : public CMsgTarget {
   void WaitForStopEnd();
   unsigned Me() const;
 
+  CHostSession* m_context;  // the session that holds the channel (not owned)
+  unsigned long m_id;       // the channel's slot in the session's table
   CDispatch* m_dispatcher;
   std::deque<CTextInfo> m_queue;
   _KVX_EXEC_DATA m_exec{};

@@ -132,7 +132,9 @@ int WininputCtx::Intr(SycTask* owner, int code, void* argument) {
   if (next > INT16_MAX) next = 1;
   generation = static_cast<int16_t>(-next);
   last_result = 0;
-  if (code == SYC_INT_RESET && argument != nullptr) {
+  // A purge (SYC_INT_CLEAR) and a reset carry a pointer to the voice index;
+  // a mode change carries none. The text after a purge starts on its voice.
+  if (argument != nullptr) {
     const int32_t named = kvx::load_native<int32_t>(argument);
     if (put_value(owner, SYC_VOX, named < 0 ? voice : named) < 0) {
       report(owner, __LINE__, " erreur d'ecriture d'item sur le stream de sortie\n");

@@ -87,15 +87,25 @@ void CChannelHost::EndText() {
   }
 }
 
+bool CChannelHost::MayWait() const {
+  EngineBridge* bridge = m_bridge;
+  if (bridge == nullptr) return false;
+  EngineTextLock lock(bridge);
+  return bridge->idle != kBridgeCommandsPending && !bridge->stop && bridge->text_event != nullptr;
+}
+
+int CChannelHost::WaitCommand(int ms) {
+  if (MayWait()) return EngineEventWaitFor(m_bridge->text_event, ms) > 0 ? 1 : 0;
+  if (m_bridge != nullptr) {
+    EngineTextLock lock(m_bridge);
+    if (m_bridge->idle == kBridgeCommandsPending) return 1;
+  }
+  return SycHost::WaitCommand(ms);
+}
+
 void CChannelHost::WaitText() {
   EngineBridge* bridge = m_bridge;
-  if (bridge == nullptr) return;
-  bool wait;
-  {
-    EngineTextLock lock(bridge);
-    wait = bridge->idle != kBridgeCommandsPending && !bridge->stop && bridge->text_event != nullptr;
-  }
-  if (!wait) return;
+  if (!MayWait()) return;
   {
     EngineChannelLock channel(bridge);
     if (CSpeechNotifySink* sink = channel.sink(); sink != nullptr && bridge->need_text) {

@@ -29,6 +29,9 @@ class CChannelHost final : public SycHost {
   // text event unless commands are pending or the channel is stopping.
   void WaitText() override;
   int GetCommand(int* value) override;
+  // Sleeps on the text event for at most ms; returns at once when commands
+  // are pending.
+  int WaitCommand(int ms) override;
   // A parameter change reported by the controller becomes a notification.
   void NotifyParam(const SycMastMsg* msg) override;
   std::unique_ptr<IAudioOut> OpenAudio(int rate, int coding) override;
@@ -36,6 +39,10 @@ class CChannelHost final : public SycHost {
   int ServiceAudio(int flags) override;
 
  private:
+  // Whether the engine may sleep on the text event: it exists, no command
+  // is pending and the channel is not stopping.
+  bool MayWait() const;
+
   EngineBridge* m_bridge;
   int m_capacity;
 };

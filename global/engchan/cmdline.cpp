@@ -67,10 +67,14 @@ bool BuildEngineCommandLine(const char* voice, const EngineCommandSettings& sett
   } else {
     if (!IsModeName(voice)) return Refuse(error, std::string("invalid voice identifier: ") + voice);
     const std::string mode_file = settings.data_dir + "/" + voice + ".inf";
-    if (!IsRegularFile(mode_file)) return Refuse(error, "no mode file " + mode_file);
-
     CProfile profile;
-    line = ReadCommandKey(profile, mode_file, "CustomCmdLine");
+    if (!IsRegularFile(mode_file)) {
+      // A voice that ships only its static data: the engine runs on it, and
+      // fails its start like any other when the file is missing.
+      line = "-d " + settings.data_dir + "/" + voice + ".dat -e null";
+    } else {
+      line = ReadCommandKey(profile, mode_file, "CustomCmdLine");
+    }
     if (line.empty()) {
       std::string data_file = ReadCommandKey(profile, mode_file, "DataFile");
       if (data_file.empty()) data_file = std::string(voice) + ".dat";

@@ -29,11 +29,12 @@ bool IsModeName(const char* voice);
 // From the mode file "<data dir>/<voice>.inf", section [COMMAND]:
 // CustomCmdLine when set; else "-d <data dir>/<DataFile> -e null" or
 // "-d <data dir>/<DataFile> -e <log dir>/<LogFile>.log" (DataFile defaults
-// to "<voice>.dat"), followed by a blank and CustomCmdOpt when set.
+// to "<voice>.dat"), followed by a blank and CustomCmdOpt when set. A voice
+// with no mode file runs on "-d <data dir>/<voice>.dat -e null".
 // A voice identifier that starts with '-' is the line itself, only when the
-// settings allow it. Refused (false, with the reason in *error): a voice that
-// names no existing mode file, a raw line that is not allowed, and a line
-// longer than capacity - 1 characters.
+// settings allow it. Refused (false, with the reason in *error): a voice
+// identifier that cannot name a mode, a raw line that is not allowed, and a
+// line longer than capacity - 1 characters.
 bool BuildEngineCommandLine(const char* voice, const EngineCommandSettings& settings, char* out, size_t capacity,
                             std::string* error);
 

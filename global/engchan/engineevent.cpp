@@ -46,6 +46,24 @@ int EngineEventWait(EngineEvent* event) {
   return 1;
 }
 
+int EngineEventWaitFor(EngineEvent* event, int ms) {
+  if (!IsEvent(event)) return -1;
+  timespec until{};
+  clock_gettime(CLOCK_REALTIME, &until);
+  until.tv_sec += ms / 1000;
+  until.tv_nsec += static_cast<long>(ms % 1000) * 1000000L;
+  if (until.tv_nsec >= 1000000000L) {
+    ++until.tv_sec;
+    until.tv_nsec -= 1000000000L;
+  }
+  event->lock->lock();
+  int rc;
+  while ((rc = sem_timedwait(&event->semaphore, &until)) != 0 && errno == EINTR) {
+  }
+  event->lock->unlock();
+  return rc == 0 ? 1 : 0;
+}
+
 int EngineEventPost(EngineEvent* event) {
   if (!IsEvent(event)) return 0;
   return sem_post(&event->semaphore) == 0 ? 1 : 0;

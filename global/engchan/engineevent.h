@@ -27,5 +27,8 @@ int EngineEventFree(EngineEvent* event);
 // Consumes one post, sleeping until there is one (no time-out). 1, or -1
 // for a null or foreign object.
 int EngineEventWait(EngineEvent* event);
+// Consumes one post, sleeping at most ms milliseconds for it: 1 consumed, 0
+// the time ran out, -1 a null or foreign object.
+int EngineEventWaitFor(EngineEvent* event, int ms);
 // 1 when the semaphore was posted, 0 otherwise.
 int EngineEventPost(EngineEvent* event);

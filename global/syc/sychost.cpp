@@ -2,6 +2,7 @@
 // engine instance, and the audio output of an engine without a channel.
 #include "global/syc/sychost.h"
 
+#include "global/syc/rtshared.h"
 #include "global/syc/sycengine.h"
 
 namespace {
@@ -47,6 +48,17 @@ void BridgeWaitText(SycProcess* engine) {
 int BridgeGetCommand(SycProcess* engine, int* value) {
   SycHost* host = host_of(engine);
   return host != nullptr ? host->GetCommand(value) : 0;
+}
+
+int SycHost::WaitCommand(int ms) {
+  rt_sleep_ms(ms);
+  return 0;
+}
+
+int BridgeWaitCommand(SycProcess* engine, int ms) {
+  if (SycHost* host = host_of(engine)) return host->WaitCommand(ms);
+  rt_sleep_ms(ms);
+  return 0;
 }
 
 void BridgeNotifyParam(SycProcess* engine, const SycMastMsg* msg) {

@@ -38,6 +38,10 @@ class SycHost {
   // parameter change the controller reports to the client.
   virtual int GetCommand(int* value) = 0;
   virtual void NotifyParam(const SycMastMsg* msg) = 0;
+  // Sleeps until the client side posts text or a command, at most ms
+  // milliseconds: 1 woken by the client, 0 the time ran out. A host without
+  // an event sleeps the whole time.
+  virtual int WaitCommand(int ms);
 
   // Audio, for the audio output module: the channel's audio output at rate
   // Hz in coding (null when it cannot be created), and one output pass of
@@ -52,5 +56,6 @@ int BridgeGetText(SycProcess* engine, char* buf, int len);
 void BridgeEndText(SycProcess* engine);
 void BridgeWaitText(SycProcess* engine);
 int BridgeGetCommand(SycProcess* engine, int* value);
+int BridgeWaitCommand(SycProcess* engine, int ms);
 void BridgeNotifyParam(SycProcess* engine, const SycMastMsg* msg);
 int BridgeServiceAudio(SycProcess* engine, int flags);

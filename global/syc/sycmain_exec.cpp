@@ -2,9 +2,17 @@
 // periodic sets, and what happens when a chain's first task ends its flow.
 #include <cstring>
 
+#include "global/syc/sychost.h"
 #include "global/syc/sycmain_internal.h"
 
 namespace {
+
+// While the engine is paused nothing runs but the controller's polls: the
+// loop sleeps on the client's commands instead of spinning, at most this
+// long between two looks at the clock.
+constexpr int kPausedWaitMs = 20;
+
+bool engine_paused(const SycProcess* engine) { return engine->mstate != nullptr && engine->mstate->paused; }
 
 bool any_channel_active(SycProcess* engine) {
   for (SycSet& set : engine->sets) {
@@ -78,7 +86,7 @@ void syc_resume_channels(SycProcess* engine) {
 void syc_run_periodic_sets(SycProcess* engine) {
   for (SycSet& set : engine->sets) {
     if (set.period <= 0 || set.channel == nullptr || set.channel->activity <= 0) continue;
-    if (engine->mstate != nullptr && engine->mstate->paused) continue;
+    if (engine_paused(engine)) continue;
     if (syc_time_cmp(set.channel->next_run, engine->clock) <= 0) {  // its time has come
       set.channel->next_run = syc_time_add_ms(engine->clock, set.period);
       run_set(engine, set);
@@ -89,8 +97,7 @@ void syc_run_periodic_sets(SycProcess* engine) {
 void syc_exec_loop(SycProcess* engine) {
   while (engine->running) {
     bool work = false;
-    const bool paused = engine->mstate != nullptr && engine->mstate->paused;
-    if (!paused) {
+    if (!engine_paused(engine)) {
       for (int k = 1; k <= SYC_SET_COUNT; ++k) {
         const int s = (engine->last_set + k) % SYC_SET_COUNT;
         SycSet& set = engine->sets[s];
@@ -108,6 +115,9 @@ void syc_exec_loop(SycProcess* engine) {
       // its exec once no channel is left to run.
       if (engine->links.master_route == nullptr && !any_channel_active(engine)) {
         engine->running = 0;
+      } else if (engine_paused(engine)) {
+        // A command of the client (the resume among them) is polled at once.
+        if (BridgeWaitCommand(engine, kPausedWaitMs) > 0 && engine->master_link) engine->master_poll_due = 1;
       }
     }
   }

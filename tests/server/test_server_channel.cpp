@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 
 #include "client/kvxapi.h"
 #include "client/wirerecords.h"
 #include "notify_listener.h"
 #include "raw_client.h"
 #include "server_process.h"
+#include "tests/bench/engine_bench.h"
 
 using namespace server_test;
 using namespace kvx::wire;
@@ -120,12 +123,79 @@ TEST_F(ServerChannel, FailedStartIsReportedAndEndsTheConnection) {
 }
 
 TEST_F(ServerChannel, VoicesThatAreNoModeAreRefused) {
-  for (const char* voice : {"nosuch", "../Data/tst", "-d /tmp/x.dat -e null"}) {
+  for (const char* voice : {"Data/tst", "../Data/tst", "-d /tmp/x.dat -e null"}) {
     RawClient client(server_.port());
     ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, static_cast<uint32_t>(FreePort()))));
     ASSERT_EQ(client.ReadBare(), 1);
     ASSERT_TRUE(client.Send(Request(WP_OPEN, {OpenParams(voice)}, 1)));
     EXPECT_EQ(client.ReadBare(), -1) << voice;
+  }
+}
+
+// The server process's CPU time (user and system) in milliseconds.
+long CpuMs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) stime = std::stol(field);
+  }
+  return (utime + stime) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+TEST_F(ServerChannel, APausedEngineSleepsUntilItResumes) {
+  NotifyListener notify;
+  RawClient client(server_.port());
+  const auto started = OpenChannel(client, notify, "tst");
+  ASSERT_TRUE(started);
+  ASSERT_EQ(started->lparam, 1);
+  ASSERT_TRUE(client.Send(Request(WP_PAUSE)));
+  ASSERT_EQ(client.ReadBare(), 1);
+  ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("Bonjour.", 9)}, 0, 9)));
+  ASSERT_EQ(client.ReadBare(), 1);
+  usleep(200000);  // the engine takes the pause
+  const long before = CpuMs(server_.pid());
+  sleep(1);
+  const long used = CpuMs(server_.pid()) - before;
+  EXPECT_LT(used, 50) << "milliseconds of CPU over a second of pause";
+  ASSERT_TRUE(client.Send(Request(WP_GETSTATUS)));
+  EXPECT_EQ(client.ReadBare(), 4) << "the text waits while the engine is paused";
+
+  ASSERT_TRUE(client.Send(Request(WP_RESUME)));
+  ASSERT_EQ(client.ReadBare(), 1);
+  std::optional<int32_t> status;
+  for (int i = 0; i < 100 && status != 2; ++i) {
+    usleep(20000);
+    ASSERT_TRUE(client.Send(Request(WP_GETSTATUS)));
+    status = client.ReadBare();
+  }
+  EXPECT_EQ(status, 2) << "the engine took the text after the resume";
+}
+
+TEST_F(ServerChannel, AVoiceOfStaticDataAloneIsOpened) {
+  // x16.dat holds the test engine's descriptions; no x16.inf beside it.
+  kvx::test::EngineBench builder(999, kvx::test::kTwoVoices, false);
+  std::ifstream channels(std::string(KVX_TEST_DATA_DIR) + "/engine/canaux.dsc");
+  const std::string description((std::istreambuf_iterator<char>(channels)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(builder.Init(description, {"-s", dir_.DataDir() + "/x16.dat", "-p", "kvxtest"})) << builder.Log();
+  builder.ExecAndClose();
+  ASSERT_TRUE(std::filesystem::exists(dir_.DataDir() + "/x16.dat")) << builder.Log();
+
+  struct Case {
+    const char* voice;
+    int32_t start;  // the lparam of the start report
+  };
+  for (const Case& c : {Case{"x16", 1}, Case{"y16", -1}}) {
+    NotifyListener notify;
+    RawClient client(server_.port());
+    const auto status = OpenChannel(client, notify, c.voice);
+    ASSERT_TRUE(status) << c.voice;
+    EXPECT_EQ(status->wparam, 0);
+    EXPECT_EQ(status->lparam, c.start) << c.voice << (c.start < 0 ? ": it has neither file" : ": its .dat alone");
   }
 }
 

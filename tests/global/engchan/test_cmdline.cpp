@@ -95,6 +95,12 @@ TEST_F(ModeFiles, DataFileLogFileAndOptions) {
                                                    "/var/log/kvx/en2.log", "-q", "a b"}));
 }
 
+TEST_F(ModeFiles, VoiceWithoutModeFileRunsOnItsData) {
+  std::string line;
+  ASSERT_TRUE(Build("x16", &line)) << line;
+  EXPECT_EQ(line, "-d " + dir_.string() + "/x16.dat -e null");
+}
+
 TEST_F(ModeFiles, CustomLineReplacesEverything) {
   Mode("test", "CustomCmdLine=-c chain.dsc -e -\nCustomCmdOpt=-x\n");
   std::string line;
@@ -132,7 +138,7 @@ TEST_P(VoiceIdentifier, OnlyModesOrAllowedRawLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, VoiceIdentifier,
-    ::testing::Values(VoiceCase{"fr1", false, true}, VoiceCase{"fr2", false, false}, VoiceCase{"", false, false},
+    ::testing::Values(VoiceCase{"fr1", false, true}, VoiceCase{"fr2", false, true}, VoiceCase{"", false, false},
                       VoiceCase{"sub/x", false, false}, VoiceCase{"../Data/fr1", false, false},
                       VoiceCase{"..", false, false}, VoiceCase{"fr1 -e x", false, false},
                       VoiceCase{"-d /data/x.dat -e null", false, false},

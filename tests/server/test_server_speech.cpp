@@ -1,0 +1,123 @@
+// Channels of the client library on a server whose engine speaks tones and
+// records what its text input writes (kvxrec -l): a stop and the next text
+// on the same channel, and the identifiers of the channels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "client/kvxapi.h"
+#include "client/voicepipe.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
+
+namespace {
+
+struct Spoken {
+  size_t bytes = 0;
+  HCHANNEL stop_after_first_block = nullptr;
+};
+
+int on_data(const unsigned char*, unsigned int size, _KVX_SOUND_DATA*, void* user) {
+  auto* spoken = static_cast<Spoken*>(user);
+  spoken->bytes += size;
+  if (spoken->stop_after_first_block != nullptr) {
+    kvxExitChannel(spoken->stop_after_first_block);
+    spoken->stop_after_first_block = nullptr;
+  }
+  return 0;
+}
+
+class ServerSpeech : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.write("voix.dsc", "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
+    dir_.write("canaux.dsc", "PROCES kvxtone\n"
+                             "IN\nmdl wininput kvxrec\ni/o null\nvox all\nprm -l " + dir_.file("input.items") + "\n"
+                             "SYN\nmdl kvxtone\n"
+                             "OUT\nmdl waveout\ni/o null\n");
+    kvx::test::TestMode mode;
+    mode.voice = "tone";
+    mode.command_line = "-v " + dir_.file("voix.dsc") + " -c " + dir_.file("canaux.dsc") + " -p kvxtone -e " +
+                        dir_.file("engine.log");
+    ASSERT_TRUE(server_.start(KVX_BENCH_SERVER, {mode})) << server_.log();
+    ASSERT_EQ(kvxCreateServerContext(2, server_.port(), "127.0.0.1", &host_), KVX_OK);
+    ASSERT_EQ(kvxCreateDispatcher(&dispatcher_), KVX_OK);
+  }
+  void TearDown() override {
+    for (unsigned long id : opened_) kvxCloseChannel(host_, id);
+    if (dispatcher_ != nullptr) kvxDeleteDispatcher(dispatcher_);
+    if (host_ != nullptr) kvxReleaseServerContext(host_);
+    server_.stop();
+  }
+
+  // Opens a channel on the tone voice and takes it.
+  HCHANNEL Open(unsigned long* id) {
+    if (kvxInitChannel(host_, "tone", 0, 0, dispatcher_, id) != KVX_OK) return nullptr;
+    opened_.push_back(*id);
+    HCHANNEL channel = nullptr;
+    return kvxLockChannel(host_, *id, dispatcher_, &channel) == KVX_OK ? channel : nullptr;
+  }
+  int Speak(HCHANNEL channel, const std::string& text, Spoken* spoken) {
+    if (kvxAddText(channel, text.c_str(), nullptr) != KVX_OK) return -1;
+    _KVX_EXEC_DATA data{};
+    data.SpeechData = on_data;
+    data.User = spoken;
+    return kvxExecChannel(channel, &data);
+  }
+  // The items the engine's text input wrote, one a line.
+  std::vector<std::string> InputItems() const {
+    std::vector<std::string> items;
+    const std::string text = dir_.read("input.items");
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      items.push_back(text.substr(at, end - at));
+    }
+    return items;
+  }
+  std::string Log() const { return dir_.read("engine.log") + server_.log(); }
+
+  kvx::test::TempDir dir_;
+  kvx::test::TestServer server_{dir_};
+  HSERVER host_ = nullptr;
+  HDISPATCH dispatcher_ = nullptr;
+  std::vector<unsigned long> opened_;
+};
+
+TEST_F(ServerSpeech, TheTextAfterAStopStartsOnTheChannelVoice) {
+  unsigned long id = 0;
+  HCHANNEL channel = Open(&id);
+  ASSERT_NE(channel, nullptr) << Log();
+  Spoken first;
+  first.stop_after_first_block = channel;
+  ASSERT_EQ(Speak(channel, std::string(400, 'a'), &first), KVX_STOPPED) << Log();
+  Spoken second;
+  ASSERT_EQ(Speak(channel, "Encore.", &second), KVX_OK) << Log();
+  EXPECT_GT(second.bytes, 0u);
+
+  // Items of the text input: its voice at open, the first text, then after
+  // the stop's purge the voice again before the second text.
+  std::vector<std::string> seen;
+  for (const std::string& item : InputItems()) {
+    if (item.rfind("SYC_VOX", 0) == 0) seen.push_back(item);
+    if (item.rfind("SYC_TXT", 0) == 0) seen.push_back(item.substr(item.find('{')));
+  }
+  ASSERT_GE(seen.size(), 4u) << Log();
+  EXPECT_EQ(seen.front(), "SYC_VOX          fr1");
+  EXPECT_EQ(seen.back(), "{Encore.}");
+  EXPECT_EQ(seen[seen.size() - 2], "SYC_VOX          fr1") << "the voice item comes back after the purge";
+}
+
+TEST_F(ServerSpeech, ChannelsKnowTheirIdentifiers) {
+  unsigned long first_id = 0, second_id = 0;
+  HCHANNEL first = Open(&first_id);
+  HCHANNEL second = Open(&second_id);
+  ASSERT_NE(first, nullptr) << Log();
+  ASSERT_NE(second, nullptr) << Log();
+  EXPECT_NE(first_id, second_id);
+  EXPECT_EQ(reinterpret_cast<CVoicepipe*>(first)->GetIdChannel(), first_id);
+  EXPECT_EQ(reinterpret_cast<CVoicepipe*>(second)->GetIdChannel(), second_id);
+}
+
+}  // namespace
