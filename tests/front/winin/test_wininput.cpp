@@ -99,7 +99,8 @@ TEST_F(WininputRun, ResetsNumberTheGenerationsAndRestoreTheVoice) {
   SycTask* task = engine_.task(SYC_SET_IN, 0);
   ASSERT_NE(task, nullptr);
   int32_t voice = -1;
-  EXPECT_EQ(task->module->intr(task, SYC_INT_CLEAR, nullptr), 1);
+  EXPECT_EQ(task->module->intr(task, SYC_INT_CLEAR, nullptr), 1) << "a mode change: no voice";
+  EXPECT_EQ(task->module->intr(task, SYC_INT_CLEAR, &voice), 1) << "a purge: the open-time voice";
   EXPECT_EQ(task->module->intr(task, SYC_INT_RESET, &voice), 1);
   voice = 0;
   EXPECT_EQ(task->module->intr(task, SYC_INT_RESET, &voice), 1);
@@ -109,13 +110,12 @@ TEST_F(WininputRun, ResetsNumberTheGenerationsAndRestoreTheVoice) {
   engine_.ExecAndClose();
 
   const auto voices = items_starting("SYC_VOX");
-  ASSERT_EQ(voices.size(), 3u) << engine_.Log();
-  EXPECT_EQ(voices[1], voices[0]) << "a negative voice gives the open-time voice";
-  EXPECT_EQ(voices[0], "SYC_VOX          en2");
-  EXPECT_EQ(voices[2], "SYC_VOX          fr1");
+  EXPECT_EQ(voices, (std::vector<std::string>{"SYC_VOX          en2", "SYC_VOX          en2", "SYC_VOX          en2",
+                                              "SYC_VOX          fr1"}))
+      << "a negative voice gives the open-time voice; " << engine_.Log();
   const auto marks = items_starting("SYC_SGM");
   ASSERT_EQ(marks.size(), 2u);
-  EXPECT_NE(marks[1].find("# 4"), std::string::npos) << "three resets after open: generation 4; " << marks[1];
+  EXPECT_NE(marks[1].find("# 5"), std::string::npos) << "four resets after open: generation 5; " << marks[1];
 }
 
 TEST_F(WininputRun, AChannelWithoutAMainVoiceStartsOnTheDefaultVoice) {
