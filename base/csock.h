@@ -87,6 +87,7 @@ class CSock {
   int AsyncSelect(CSelectNotif* target, long events);
 
   int GetLastError() const { return m_lastError; }
+  void SetVerbose(int verbose) { m_verbose = verbose; }
   int GetPortNumber() const { return m_port; }
   // The IPv4 address of the own address, in network order.
   uint32_t GetInterfaceAddress() const { return m_address.sin_addr.s_addr; }

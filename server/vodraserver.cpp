@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "base/csock.h"
@@ -106,7 +108,7 @@ int CVodraServer::Run() {
       lastRefresh = now;
       Refresh();
     }
-    m_dispatch->GetandProcess(m_refreshDelayMs);
+    m_dispatch->GetandProcess(NextWaitMs(now));
     while (ProcessMessage()) {
     }
     if (m_flags.shutdown && m_clients.empty()) Quit();
@@ -140,12 +142,19 @@ void CVodraServer::OnFdClose(int /*fd*/) { m_flags.quit = true; }
 
 void CVodraServer::AcceptClient() {
   auto socket = std::make_unique<CSock>(m_dispatch.get(), 0, AF_INET, 0);
+  // The failures are reported by AcceptFailed, not by the socket.
+  m_listen->SetVerbose(0);
   bool accepted = false;
+  int error = 0;
   for (int attempt = 0; attempt < kAcceptAttempts && !accepted; ++attempt) {
     accepted = m_listen->Accept(*socket) != 0;
-    if (!accepted) rt_sleep_ms(kAcceptPauseMs);
+    if (!accepted) error = errno;
   }
-  if (!accepted) return;
+  m_listen->SetVerbose(1);
+  if (!accepted) {
+    AcceptFailed(error, static_cast<uint64_t>(CVodraLineStatus::NowMs()));
+    return;
+  }
   auto context = std::make_unique<CSockClientContext>(socket.get(), this, this);
   CAbstractLineStatus* line = context->GetLineStatus(true);
   m_clients.push_back({std::move(socket), std::move(context)});
@@ -153,6 +162,28 @@ void CVodraServer::AcceptClient() {
     UpdateStatusLine();
     if (line != nullptr) m_screen->AddLine(line);
   }
+}
+
+void CVodraServer::AcceptFailed(int error, uint64_t nowMs) {
+  if (m_acceptReportMs == 0 || nowMs - m_acceptReportMs >= kAcceptReportMs) {
+    m_acceptReportMs = nowMs;
+    std::printf("[Accept Error] : %s Errno=%d\n", std::strerror(error), error);
+    std::fflush(stdout);
+  }
+  if (error == EMFILE || error == ENFILE) {
+    m_listen->AsyncSelect(this, FD_CLOSE);
+    m_acceptResumeMs = nowMs + kAcceptPauseMs;
+  }
+}
+
+int CVodraServer::NextWaitMs(uint64_t nowMs) {
+  if (m_acceptResumeMs == 0) return m_refreshDelayMs;
+  if (nowMs >= m_acceptResumeMs) {
+    m_acceptResumeMs = 0;
+    m_listen->AsyncSelect(this, FD_ACCEPT | FD_CLOSE);
+    return m_refreshDelayMs;
+  }
+  return static_cast<int>(std::min<uint64_t>(m_acceptResumeMs - nowMs, static_cast<uint64_t>(m_refreshDelayMs)));
 }
 
 // ---------------------------------------------------------------------------

@@ -53,7 +53,10 @@ struct ServerConfig {
 class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState {
  public:
   static constexpr int kAcceptAttempts = 3;
+  // Out of descriptors, the listening socket rests this long.
   static constexpr int kAcceptPauseMs = 100;
+  // Failed accepts are reported at most once in this time.
+  static constexpr int kAcceptReportMs = 1000;
   static constexpr int kListenBacklog = 128;
   static constexpr int kDelayStepMs = 500;
 
@@ -114,6 +117,13 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   bool RefreshDue(uint64_t nowMs, uint64_t lastMs) const;
   void Refresh();
   void AcceptClient();
+  // Reports a failed accept (at most once a second); out of descriptors,
+  // stops watching the listening socket for a while: the pending connection
+  // would make it ready again at once.
+  void AcceptFailed(int error, uint64_t nowMs);
+  // The delay of the next wait of the main loop; watches the listening
+  // socket again once its rest is over.
+  int NextWaitMs(uint64_t nowMs);
   void RemoveClient(CSockClientContext* context);
   void UpdateStatusLine();
   void Quit();
@@ -148,4 +158,6 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   int m_rateMode = 0;
   std::unique_ptr<CModeEnum> m_modes;
   ServerConfig m_config;
+  uint64_t m_acceptResumeMs = 0;  // end of the listening socket's rest (0: none)
+  uint64_t m_acceptReportMs = 0;  // when a failed accept was last reported
 };

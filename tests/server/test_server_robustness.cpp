@@ -2,9 +2,13 @@
 // lose their own connection.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "client/wirerecords.h"
 #include "malformed_frames.h"
@@ -134,6 +138,63 @@ TEST_F(Robustness, NotificationPortThenDisconnect) {
     EXPECT_EQ(client.ReadBare(), 1);
   }
   ExpectServing();
+}
+
+}  // namespace
+
+namespace {
+
+// The server started under a soft descriptor limit.
+class FewDescriptors : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.WriteConf();
+    dir_.AddMode("Ondine16", DefaultModeKeys("Ondine16"));
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit few = saved;
+    few.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    const bool started = server_.start_program(KVX_SERVER_BIN);
+    setrlimit(RLIMIT_NOFILE, &saved);
+    ASSERT_TRUE(started) << server_.log();
+  }
+
+  ServerFixtureDir dir_;
+  kvx::test::TestServer server_{dir_.dir()};
+};
+
+TEST_F(FewDescriptors, ConnectedClientsAreServedWhileAcceptsFail) {
+  RawClient connected(server_.port());
+  ASSERT_TRUE(connected.Send(Request(WP_GETNBMODE)));
+  ASSERT_EQ(connected.ReadBare(), 1);
+  std::vector<std::unique_ptr<RawClient>> crowd;
+  for (int i = 0; i < 100; ++i) crowd.push_back(std::make_unique<RawClient>(server_.port()));
+  usleep(100000);  // the server has run out of descriptors
+
+  std::vector<long> answer_ms;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(connected.Send(Request(WP_GETNBMODE)));
+    ASSERT_EQ(connected.ReadBare(), 1);
+    answer_ms.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now() - start)
+                                              .count()));
+  }
+  std::sort(answer_ms.begin(), answer_ms.end());
+  EXPECT_LT(answer_ms[2], 20) << "median answer time in milliseconds";
+
+  // Descriptors come back: new connections are accepted again.
+  crowd.clear();
+  usleep(300000);
+  RawClient late(server_.port());
+  ASSERT_TRUE(late.Send(Request(WP_GETNBMODE)));
+  EXPECT_EQ(late.ReadBare(), 1) << server_.log();
+  const std::string log = server_.log();
+  int reports = 0;
+  for (size_t at = log.find("Accept Error"); at != std::string::npos; at = log.find("Accept Error", at + 1)) ++reports;
+  EXPECT_GE(reports, 1);
+  EXPECT_LE(reports, 3) << "failed accepts are reported at most once a second; " << log;
 }
 
 }  // namespace
