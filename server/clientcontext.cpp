@@ -11,6 +11,7 @@
 #include "global/syc/rtshared.h"
 #include "server/modeenum.h"
 #include "server/msgqueue.h"
+#include "server/requestbudget.h"
 #include "server/serverstate.h"
 #include "server/socknotifysink.h"
 #include "server/vodralinestatus.h"
@@ -42,6 +43,7 @@ CSockClientContext::~CSockClientContext() {
     m_sink.reset();
   }
   m_channel.reset();
+  HoldFrameBytes(0);
 }
 
 void CSockClientContext::WatchFor(long events) { m_socket->AsyncSelect(this, events); }
@@ -114,6 +116,11 @@ void CSockClientContext::OnFdRead(int fd) {
 }
 
 CSockClientContext::ReadResult CSockClientContext::ReceiveSome() {
+  if (!HoldFrameBytes(m_request.NextCapacity())) {
+    // The server holds too much of unfinished frames: this one ends.
+    OnFdClose(0);
+    return ReadResult::Closed;
+  }
   size_t wanted = 0;
   unsigned char* at = m_request.ReceiveAt(&wanted);
   if (at == nullptr) {
@@ -131,7 +138,11 @@ CSockClientContext::ReadResult CSockClientContext::ReceiveSome() {
     }
     return ReadResult::Waiting;
   }
-  switch (m_request.Commit(static_cast<size_t>(n))) {
+  const CRequestFrame::Progress progress = m_request.Commit(static_cast<size_t>(n));
+  if (progress == CRequestFrame::Progress::NeedMore && n > 0 && m_frameStartMs == 0) {
+    m_frameStartMs = static_cast<uint64_t>(CVodraLineStatus::NowMs());
+  }
+  switch (progress) {
     case CRequestFrame::Progress::NeedMore:
       return static_cast<size_t>(n) == wanted ? ReadResult::More : ReadResult::Waiting;
     case CRequestFrame::Progress::Complete:
@@ -154,6 +165,22 @@ void CSockClientContext::HandleRequest() {
   }
   DispatchRequest(request);
   m_request.Reset();
+  m_frameStartMs = 0;
+  HoldFrameBytes(0);
+}
+
+bool CSockClientContext::HoldFrameBytes(size_t bytes) {
+  CRequestBudget* budget = m_server != nullptr ? m_server->RequestBudget() : nullptr;
+  if (budget == nullptr) return true;
+  if (!budget->Update(m_heldFrameBytes, bytes)) return false;
+  m_heldFrameBytes = bytes;
+  return true;
+}
+
+bool CSockClientContext::FrameOverdue(uint64_t nowMs) const {
+  if (m_closed || m_frameStartMs == 0) return false;
+  const CRequestBudget* budget = m_server != nullptr ? m_server->RequestBudget() : nullptr;
+  return budget != nullptr && nowMs - m_frameStartMs >= static_cast<uint64_t>(budget->DeadlineMs());
 }
 
 // ---------------------------------------------------------------------------
@@ -368,6 +395,7 @@ void CSockClientContext::OnFdExcept(int /*fd*/) {}
 void CSockClientContext::OnFdClose(int /*fd*/) {
   if (m_closed) return;
   m_closed = true;
+  HoldFrameBytes(0);
   WatchFor(0);
   if (m_channel == nullptr) {
     PostRemoval();

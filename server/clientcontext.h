@@ -56,6 +56,9 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   void OnFdExcept(int fd) override;
   void OnFdClose(int fd) override;
 
+  // Whether the frame being received is past its deadline.
+  bool FrameOverdue(uint64_t nowMs) const;
+
  private:
   enum class ReadResult { More, Waiting, Dispatched, Closed };
 
@@ -69,12 +72,17 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   void PrepareNotifyConnection();
   void InstallSink(std::unique_ptr<CSockSpeechNotifySink> sink);
   void PostRemoval();
+  // Sets the bytes of this connection's request buffer against the server's
+  // budget: false when the budget has no room for them.
+  bool HoldFrameBytes(size_t bytes);
   int ChannelRequestRefused() const;
   // False when no engine thread was started, or it has ended.
   bool EngineThreadRunning() const;
 
   std::unique_ptr<CEngineChannel> m_channel;
   CRequestFrame m_request;
+  size_t m_heldFrameBytes = 0;   // charged to the server's budget
+  uint64_t m_frameStartMs = 0;   // when the unfinished frame's first bytes arrived (0: none)
   CSock* m_socket;
   bool m_writable = true;
   bool m_replyPending = false;

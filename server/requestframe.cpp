@@ -19,7 +19,8 @@ unsigned char* CRequestFrame::ReceiveAt(size_t* wanted) {
   const size_t target = std::min<size_t>(m_total, m_received + kGrowStep);
   if (m_buffer.size() < target) {
     try {
-      m_buffer.resize(std::max<size_t>(target, m_buffer.size()));
+      m_buffer.reserve(NextCapacity());
+      m_buffer.resize(target);
     } catch (const std::bad_alloc&) {
       *wanted = 0;
       return nullptr;
@@ -27,6 +28,21 @@ unsigned char* CRequestFrame::ReceiveAt(size_t* wanted) {
   }
   *wanted = std::min<size_t>(m_total, m_buffer.size()) - m_received;
   return m_buffer.data() + m_received;
+}
+
+size_t CRequestFrame::NextCapacity() const {
+  if (m_received < kLengthWord) return m_buffer.capacity();
+  const size_t target = std::min<size_t>(m_total, m_received + kGrowStep);
+  if (m_buffer.size() >= target) return m_buffer.capacity();
+  return std::max<size_t>(target > kStepwiseLimit ? m_total : target, m_buffer.capacity());
+}
+
+void CRequestFrame::Reset() {
+  m_received = 0;
+  if (m_buffer.size() > kInitialCapacity) {
+    m_buffer.resize(kInitialCapacity);
+    m_buffer.shrink_to_fit();
+  }
 }
 
 CRequestFrame::Progress CRequestFrame::Commit(size_t n) {

@@ -31,6 +31,9 @@ class CRequestFrame {
   static constexpr uint32_t kMaxTotal = kvx::wire::kMaxRequestTotal;
   // How far the buffer grows ahead of the bytes received.
   static constexpr uint32_t kGrowStep = 64 * 1024;
+  // Past this size the buffer takes the whole announced length at once, so
+  // that a large frame is not copied again and again as it grows.
+  static constexpr uint32_t kStepwiseLimit = 1024 * 1024;
 
   CRequestFrame();
 
@@ -38,10 +41,13 @@ class CRequestFrame {
   // (never 0 while the frame is incomplete). Null when the buffer could not
   // grow.
   unsigned char* ReceiveAt(size_t* wanted);
+  // The bytes the buffer will hold after the next ReceiveAt.
+  size_t NextCapacity() const;
   // Accounts for n bytes received at ReceiveAt.
   Progress Commit(size_t n);
-  // Starts the next frame (after a complete one was dispatched).
-  void Reset() { m_received = 0; }
+  // Starts the next frame (after a complete one was dispatched); a buffer
+  // grown for a large frame is given back.
+  void Reset();
 
   // True while no byte of the current frame has arrived.
   bool Idle() const { return m_received == 0; }

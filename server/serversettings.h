@@ -8,6 +8,10 @@
 //                         ("Dictra" or "Lentra"). Default "Dictra".
 //   [SERVER] InfoText     the information text shown in brackets on the
 //                         status line. Default empty.
+//   [SERVER] RequestBudget    MiB that all connections together may hold in
+//                             unfinished request frames. Default 64.
+//   [SERVER] RequestDeadline  seconds a client has to finish a request frame
+//                             once its first bytes arrived. Default 30.
 //
 // The paths, the debug switches and the capacity are read by
 // global/engchan/serverconf.h, which the engine channels share.
@@ -23,6 +27,10 @@ namespace kvx::server_settings {
 inline constexpr const char* kSection = "SERVER";
 inline constexpr const char* kProductLineKey = "ProductLine";
 inline constexpr const char* kInfoTextKey = "InfoText";
+inline constexpr const char* kRequestBudgetKey = "RequestBudget";
+inline constexpr const char* kRequestDeadlineKey = "RequestDeadline";
+inline constexpr int kDefaultRequestBudgetMiB = 64;
+inline constexpr int kDefaultRequestDeadlineSeconds = 30;
 
 inline constexpr int kDefaultCapacity = kvx::kDefaultCapacity;
 inline constexpr const char* kDefaultProductLine = "Dictra";
@@ -47,6 +55,15 @@ inline std::string InfoText() {
   char text[kInfoTextSize];
   profile.GetString(kSection, kInfoTextKey, "", text, sizeof text, kvx::server_conf_path().c_str(), true);
   return text;
+}
+
+// A positive whole number of [SERVER] key (the default when missing or not
+// positive).
+inline int PositiveSetting(const char* key, int defaultValue) {
+  CProfile profile;
+  int status = 0;
+  const int value = profile.GetInt(kSection, key, defaultValue, status, kvx::server_conf_path().c_str(), true);
+  return value > 0 ? value : defaultValue;
 }
 
 }  // namespace kvx::server_settings

@@ -5,6 +5,7 @@
 #include "client/wirerecords.h"
 
 class CModeEnum;
+class CRequestBudget;
 
 class CServerState {
  public:
@@ -18,6 +19,8 @@ class CServerState {
   virtual const CModeEnum* Modes() const = 0;
   // The server information record of WP_GETSERVERINFO.
   virtual _GET_SRVINFO_DATA ServerInfo() = 0;
+  // The budget of bytes in unfinished request frames (null: none).
+  virtual CRequestBudget* RequestBudget() { return nullptr; }
 
  protected:
   ~CServerState() = default;

@@ -32,7 +32,8 @@ CVodraServer::CVodraServer(const ServerOptions& options, ServerConfig config)
       m_console(options.console),
       m_shownLines(0),
       m_port(options.port),
-      m_config(std::move(config)) {
+      m_config(std::move(config)),
+      m_requestBudget(m_config.requestBudget, m_config.requestDeadlineMs) {
   const int rows = TerminalRows();
   m_shownLines = rows > 0 ? rows - kFrameRows : 0;
 }
@@ -109,6 +110,7 @@ int CVodraServer::Run() {
       Refresh();
     }
     m_dispatch->GetandProcess(NextWaitMs(now));
+    CloseOverdueFrames(static_cast<uint64_t>(CVodraLineStatus::NowMs()));
     while (ProcessMessage()) {
     }
     if (m_flags.shutdown && m_clients.empty()) Quit();
@@ -173,6 +175,12 @@ void CVodraServer::AcceptFailed(int error, uint64_t nowMs) {
   if (error == EMFILE || error == ENFILE) {
     m_listen->AsyncSelect(this, FD_CLOSE);
     m_acceptResumeMs = nowMs + kAcceptPauseMs;
+  }
+}
+
+void CVodraServer::CloseOverdueFrames(uint64_t nowMs) {
+  for (const Client& client : m_clients) {
+    if (client.context->FrameOverdue(nowMs)) client.context->OnFdClose(0);
   }
 }
 
@@ -271,5 +279,9 @@ ServerConfig ServerConfig::FromConfigFile() {
   config.capacity = kvx::server_settings::Capacity();
   config.productLine = kvx::server_settings::ProductLine();
   config.infoText = kvx::server_settings::InfoText();
+  using namespace kvx::server_settings;
+  config.requestBudget =
+      static_cast<size_t>(PositiveSetting(kRequestBudgetKey, kDefaultRequestBudgetMiB)) << 20;
+  config.requestDeadlineMs = PositiveSetting(kRequestDeadlineKey, kDefaultRequestDeadlineSeconds) * 1000;
   return config;
 }

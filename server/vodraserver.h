@@ -15,6 +15,7 @@
 
 #include "base/dispatch.h"
 #include "server/msgqueue.h"
+#include "server/requestbudget.h"
 #include "server/serverstate.h"
 #include "server/serveroptions.h"
 #include "server/serversettings.h"
@@ -46,6 +47,8 @@ struct ServerConfig {
   int capacity = kvx::server_settings::kDefaultCapacity;
   std::string productLine;
   std::string infoText;
+  size_t requestBudget = CRequestBudget::kDefaultBytes;
+  int requestDeadlineMs = CRequestBudget::kDefaultDeadlineMs;
 
   static ServerConfig FromConfigFile();
 };
@@ -94,6 +97,7 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   int Capacity() const override { return m_config.capacity; }
   const CModeEnum* Modes() const override { return m_modes.get(); }
   _GET_SRVINFO_DATA ServerInfo() override;
+  CRequestBudget* RequestBudget() override { return &m_requestBudget; }
 
   // The status line text of the console.
   std::string BuildStatusLine() const;
@@ -124,6 +128,8 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   // The delay of the next wait of the main loop; watches the listening
   // socket again once its rest is over.
   int NextWaitMs(uint64_t nowMs);
+  // Ends the connections whose request frame is past its deadline.
+  void CloseOverdueFrames(uint64_t nowMs);
   void RemoveClient(CSockClientContext* context);
   void UpdateStatusLine();
   void Quit();
@@ -158,6 +164,7 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   int m_rateMode = 0;
   std::unique_ptr<CModeEnum> m_modes;
   ServerConfig m_config;
+  CRequestBudget m_requestBudget;
   uint64_t m_acceptResumeMs = 0;  // end of the listening socket's rest (0: none)
   uint64_t m_acceptReportMs = 0;  // when a failed accept was last reported
 };

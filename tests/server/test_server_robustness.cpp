@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -195,6 +196,67 @@ TEST_F(FewDescriptors, ConnectedClientsAreServedWhileAcceptsFail) {
   for (size_t at = log.find("Accept Error"); at != std::string::npos; at = log.find("Accept Error", at + 1)) ++reports;
   EXPECT_GE(reports, 1);
   EXPECT_LE(reports, 3) << "failed accepts are reported at most once a second; " << log;
+}
+
+}  // namespace
+
+namespace {
+
+// Resident memory of a process in MiB.
+long ResidentMiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+  }
+  return -1;
+}
+
+// A server with the default budget of unfinished frames (64 MiB) and a
+// deadline of 2 s to finish a frame.
+class UnfinishedFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.WriteConf("[SERVER]\nRequestDeadline=2\n");
+    dir_.AddMode("Ondine16", DefaultModeKeys("Ondine16"));
+    ASSERT_TRUE(server_.start_program(KVX_SERVER_BIN)) << server_.log();
+  }
+  void ExpectAnswered() {
+    RawClient other(server_.port());
+    ASSERT_TRUE(other.Send(Request(WP_GETNBMODE)));
+    EXPECT_EQ(other.ReadBare(), 1);
+  }
+
+  ServerFixtureDir dir_;
+  kvx::test::TestServer server_{dir_.dir()};
+};
+
+TEST_F(UnfinishedFrames, AreBoundedTogetherAndEndAtTheirDeadline) {
+  // Ten connections each hold all but the last byte of a 16 MiB frame.
+  std::vector<unsigned char> frame(kMaxRequestTotal - 1, 'x');
+  kvx::put_le32(frame.data(), kMaxRequestTotal);
+  std::vector<std::unique_ptr<RawClient>> holders;
+  for (int i = 0; i < 10; ++i) {
+    holders.push_back(std::make_unique<RawClient>(server_.port()));
+    holders.back()->Send(frame);  // fails once the server closed it
+  }
+  usleep(300000);
+  EXPECT_LT(ResidentMiB(server_.pid()), 64 + 20) << "MiB resident";
+  ExpectAnswered();
+
+  // A frame trickling in one byte at a time is closed at its deadline.
+  RawClient trickle(server_.port());
+  const std::vector<unsigned char> head = Request(WP_GETNBMODE);
+  bool closed = false;
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i + 1 < head.size() && !closed; ++i) {
+    if (!trickle.Send({head[i]})) break;
+    closed = trickle.ClosedByServer(500);
+  }
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_TRUE(closed);
+  EXPECT_GE(waited.count(), 1900);
+  ExpectAnswered();
+  EXPECT_TRUE(holders.back()->ClosedByServer(0)) << "the held frames ended too";
 }
 
 }  // namespace
