@@ -28,6 +28,13 @@ int on_data(const unsigned char*, unsigned int size, _KVX_SOUND_DATA*, void* use
   return 0;
 }
 
+// A channel handle is the library's channel object. Its class is internal
+// to the library (no type information exported): the file is built without
+// the sanitizer's type check of such calls.
+unsigned long ChannelId(HCHANNEL channel) {
+  return reinterpret_cast<CVoicepipe*>(channel)->GetIdChannel();
+}
+
 class ServerSpeech : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,8 +123,8 @@ TEST_F(ServerSpeech, ChannelsKnowTheirIdentifiers) {
   ASSERT_NE(first, nullptr) << Log();
   ASSERT_NE(second, nullptr) << Log();
   EXPECT_NE(first_id, second_id);
-  EXPECT_EQ(reinterpret_cast<CVoicepipe*>(first)->GetIdChannel(), first_id);
-  EXPECT_EQ(reinterpret_cast<CVoicepipe*>(second)->GetIdChannel(), second_id);
+  EXPECT_EQ(ChannelId(first), first_id);
+  EXPECT_EQ(ChannelId(second), second_id);
 }
 
 }  // namespace
