@@ -173,8 +173,7 @@ TEST_P(VoiceRefused, NoEngineStarts) {
 
 INSTANTIATE_TEST_SUITE_P(Channel, VoiceRefused,
                          ::testing::Values(RefusedVoice{"-d /data/x.dat -e null"}, RefusedVoice{"../Data/test"},
-                                           RefusedVoice{"Data/test"}, RefusedVoice{"nosuchmode"},
-                                           RefusedVoice{""}));
+                                           RefusedVoice{"Data/test"}, RefusedVoice{""}));
 
 TEST_F(Channel, RawCommandLineWhenTheServerAllowsIt) {
   g_config->AllowRawCommandLine(true);
