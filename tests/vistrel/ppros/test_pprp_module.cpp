@@ -79,7 +79,9 @@ TEST(PprpModule, ASentenceSpeaksItsPhonemesThenItsPause) {
   EXPECT_EQ(last_sound(out), "# 200") << "the sentence's pause";
   // Nothing but the phonemes and pppp's phrase mark after the sentence.
   for (const std::string& s : out) {
-    if (s.rfind("SYC_", 0) == 0) EXPECT_EQ(s, "SYC_SGM");
+    if (s.rfind("SYC_", 0) == 0) {
+      EXPECT_EQ(s, "SYC_SGM");
+    }
   }
 }
 
