@@ -5,6 +5,8 @@
 //                   benchmark that runs the engine on its own thread)
 //   text_script     a text as SYC_TXT items cut after a line, and a flush
 //   word_count      the blank-separated words of a text
+//   words_per_second_bench
+//                   a pre-processor benchmark's whole run
 //   sycrun_lines    sycrun over an input file with a voice table and a
 //                   channel description: its output lines, each with its
 //                   runs of blanks made one
@@ -14,6 +16,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +55,43 @@ inline size_t word_count(const std::string& text) {
   size_t words = 0;
   for (std::string w; in >> w;) ++words;
   return words;
+}
+
+// A benchmark program's run: reads the UTF-8 text at path, writes it in
+// the engine's code page (to_code_page), and runs it through `rounds`
+// fresh engines, each made by start(dir, &args, &engine) and run by
+// run(&engine) on this thread. Prints the input words per second of this
+// thread's CPU time and gives the program's exit status.
+template <class Start, class Run>
+int words_per_second_bench(const char* name, const char* path,
+                           bool (*to_code_page)(const std::string&, std::string*), int rounds, Start start,
+                           Run run) {
+  std::ifstream in(path);
+  const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (utf8.empty() || !to_code_page(utf8, &text)) {
+    std::fprintf(stderr, "%s: cannot read %s\n", name, path);
+    return 1;
+  }
+  const size_t words = word_count(text);
+  const std::vector<ScriptItem> script = text_script(text);
+  double seconds = 0;
+  for (int r = 0; r < rounds; ++r) {
+    const TempDir dir;
+    std::vector<std::string> args;
+    SycProcess* engine = nullptr;
+    feed_script() = script;
+    if (!start(dir, &args, &engine)) {
+      std::fprintf(stderr, "%s: the engine did not start:\n%s\n", name, dir.read("engine.log").c_str());
+      return 1;
+    }
+    const double begin = thread_seconds();
+    run(&engine);
+    seconds += thread_seconds() - begin;
+  }
+  std::printf("%zu input words x %d rounds in %.3f s of engine CPU time: %.0f words/s per core\n", words, rounds,
+              seconds, static_cast<double>(words) * rounds / seconds);
+  return 0;
 }
 
 // program: the sycrun path; input: the bytes of its input file; extra:

@@ -4,10 +4,8 @@
 // time of the thread that runs the engine, over the rounds; each round runs
 // a fresh engine: the feeder, predoc and ini in the input set, spps after
 // them.
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,31 +15,10 @@
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  std::ifstream in(KVX_BENCH_TEXT);
-  const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::string text;
-  if (utf8.empty() || !ucs_utf8_to_cp1252(utf8, &text)) {
-    std::fprintf(stderr, "spps_bench: cannot read %s\n", KVX_BENCH_TEXT);
-    return 1;
-  }
-  const size_t words = kvx::test::word_count(text);
-
-  const spps_test::Script script = kvx::test::text_script(text);
-  double seconds = 0;
-  for (int r = 0; r < rounds; ++r) {
-    const kvx::test::TempDir dir;
-    std::vector<std::string> args;
-    SycProcess* engine = nullptr;
-    kvx::test::feed_script() = script;
-    if (!spps_test::start_engine(dir, {"predoc ini", "-c i", "es1", "spps"}, &args, &engine)) {
-      std::fprintf(stderr, "spps_bench: the engine did not start:\n%s\n", dir.read("engine.log").c_str());
-      return 1;
-    }
-    const double start = kvx::test::thread_seconds();
-    spps_test::run_engine(&engine);
-    seconds += kvx::test::thread_seconds() - start;
-  }
-  std::printf("%zu input words x %d rounds in %.3f s of engine CPU time: %.0f words/s per core\n", words, rounds,
-              seconds, static_cast<double>(words) * rounds / seconds);
-  return 0;
+  return kvx::test::words_per_second_bench(
+      "spps_bench", KVX_BENCH_TEXT, ucs_utf8_to_cp1252, rounds,
+      [](const kvx::test::TempDir& dir, std::vector<std::string>* args, SycProcess** engine) {
+        return spps_test::start_engine(dir, {"predoc ini", "-c i", "es1", "spps"}, args, engine);
+      },
+      spps_test::run_engine);
 }
