@@ -17,7 +17,7 @@ namespace xsctest {
 
 // A rule file described by its content; the memory sizes are computed
 // exactly (text_delta and context_delta move them).
-struct RuleFileSpec {
+struct RuleFileDraft {
   struct Entry {
     int correspondence;
     int first;

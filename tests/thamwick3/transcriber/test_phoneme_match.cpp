@@ -7,7 +7,7 @@
 
 namespace {
 
-using xsctest::RuleFileSpec;
+using xsctest::RuleFileDraft;
 using xsctest::table_of;
 
 // Correspondences of the tiny file.
@@ -17,8 +17,8 @@ enum : int {
 
 // Every entry closes with a default rule (weight 0, no context) except the
 // x entries of the near-miss cases and q, whose only rule wants another q.
-RuleFileSpec tiny_rules() {
-  RuleFileSpec s;
+RuleFileDraft tiny_rules() {
+  RuleFileDraft s;
   s.correspondences = {{" ", ""},    {" ", "| "},  {"a", "ei "}, {"a", "a "},  {"b", "b "},   {"b", "p "},
                        {"c", "k "},  {"c", "s "},  {"ch", "ch "}, {"e", "e "}, {"e", ""},     {"h", "h "},
                        {"i", "i "},  {"q", "k w "}, {"x", "g z "}, {"x", "k s "}, {"x", "z "}};

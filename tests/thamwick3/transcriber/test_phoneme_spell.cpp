@@ -7,11 +7,11 @@
 
 namespace {
 
-using xsctest::RuleFileSpec;
+using xsctest::RuleFileDraft;
 
 // Rules that read every letter as the phoneme of its own name (a -> "a ").
-RuleFileSpec letter_rules() {
-  RuleFileSpec s;
+RuleFileDraft letter_rules() {
+  RuleFileDraft s;
   s.correspondences = {{" ", ""}, {" ", "| "}, {"'", ""}, {"-", "+ "}};
   s.rules = {{{}, {}, 0}, {{}, {}, 0}, {{}, {}, 0}};
   s.tables[0] = {{2, 0, 1}, {3, 1, 2}, {4, 2, 3}};

@@ -8,17 +8,17 @@
 
 namespace {
 
-using xsctest::RuleFileSpec;
+using xsctest::RuleFileDraft;
 
 // A small valid file: the blank, a and b, four rules.
-RuleFileSpec mini() {
-  RuleFileSpec spec;
-  spec.correspondences = {{" ", ""}, {"a", "a "}, {"b", "b "}};
-  spec.tables[0] = {{1, 0, 1}};
-  spec.tables[1] = {{2, 1, 3}};
-  spec.tables[2] = {{3, 3, 4}};
-  spec.rules = {{{}, {}, 0}, {{1}, {}, 10}, {{}, {}, 0}, {{3, 2}, {1}, 0}};
-  return spec;
+RuleFileDraft mini() {
+  RuleFileDraft draft;
+  draft.correspondences = {{" ", ""}, {"a", "a "}, {"b", "b "}};
+  draft.tables[0] = {{1, 0, 1}};
+  draft.tables[1] = {{2, 1, 3}};
+  draft.tables[2] = {{3, 3, 4}};
+  draft.rules = {{{}, {}, 0}, {{1}, {}, 10}, {{}, {}, 0}, {{3, 2}, {1}, 0}};
+  return draft;
 }
 
 std::string joined(const std::vector<std::string>& sections) {
@@ -77,9 +77,9 @@ class RuleLoader : public ::testing::Test {
 };
 
 TEST_F(RuleLoader, LoadsEveryTableAndUnloadsThem) {
-  RuleFileSpec spec = mini();
-  spec.correspondences[1].second = "x y, z ";  // quoted: blanks and commas inside one token
-  ASSERT_EQ(load_text(spec.text()), 1) << m_engine.messages();
+  RuleFileDraft draft = mini();
+  draft.correspondences[1].second = "x y, z ";  // quoted: blanks and commas inside one token
+  ASSERT_EQ(load_text(draft.text()), 1) << m_engine.messages();
   EXPECT_EQ(m_stad.state, SYC_STAD_LOADED);
   EXPECT_EQ(m_engine.messages(), "");
   const RuleTable* t = table();
@@ -143,20 +143,20 @@ std::string with_section(int index, const std::string& section) {
   return joined(s);
 }
 
-std::string spec_text(const std::function<void(RuleFileSpec&)>& change) {
-  RuleFileSpec spec = mini();
-  change(spec);
-  return spec.text();
+std::string draft_text(const std::function<void(RuleFileDraft&)>& change) {
+  RuleFileDraft draft = mini();
+  change(draft);
+  return draft.text();
 }
 
 const Refusal kRefusals[] = {
-    {"text memory one byte too large", [] { return spec_text([](RuleFileSpec& s) { s.text_delta = 1; }); },
+    {"text memory one byte too large", [] { return draft_text([](RuleFileDraft& s) { s.text_delta = 1; }); },
      "format error (underspecified)"},
-    {"text memory one byte too small", [] { return spec_text([](RuleFileSpec& s) { s.text_delta = -1; }); },
+    {"text memory one byte too small", [] { return draft_text([](RuleFileDraft& s) { s.text_delta = -1; }); },
      "memory block full"},
-    {"context memory one unit too large", [] { return spec_text([](RuleFileSpec& s) { s.context_delta = 1; }); },
+    {"context memory one unit too large", [] { return draft_text([](RuleFileDraft& s) { s.context_delta = 1; }); },
      "format error (underspecified)"},
-    {"context memory one unit too small", [] { return spec_text([](RuleFileSpec& s) { s.context_delta = -1; }); },
+    {"context memory one unit too small", [] { return draft_text([](RuleFileDraft& s) { s.context_delta = -1; }); },
      "memory block full"},
     {"second Num_Trans_Rules", [] { return mini().text() + "Num_Trans_Rules = { 4 } ;\n"; },
      "format error (keyword)"},
@@ -180,7 +180,7 @@ const Refusal kRefusals[] = {
      "format error (Graphemes)"},
     {"context of 16 numbers",
      [] {
-       return spec_text([](RuleFileSpec& s) { s.rules[1].left = std::vector<int>(16, 1); });
+       return draft_text([](RuleFileDraft& s) { s.rules[1].left = std::vector<int>(16, 1); });
      },
      "CONTEXT_SIZE too small (< 17)"},
     {"correspondence out of order",
@@ -192,7 +192,7 @@ const Refusal kRefusals[] = {
     {"missing version", [] { return with_section(kVersion, ""); }, "format error (underspecified)"},
     {"missing rules", [] { return with_section(kRules, ""); }, "format error (underspecified)"},
     {"token of 140 characters",
-     [] { return spec_text([](RuleFileSpec& s) { s.correspondences[1].second = std::string(140, 'x'); }); },
+     [] { return draft_text([](RuleFileDraft& s) { s.correspondences[1].second = std::string(140, 'x'); }); },
      "format error (Correspondences)"},
     {"count that does not parse", [] { return with_section(kNumRules, "Num_Trans_Rules = { 4x } ;\n"); },
      "format error (Num_Trans_Rules)"},
@@ -203,22 +203,22 @@ const Refusal kRefusals[] = {
      "format error (Num_Correspondences)"},
     {"count beyond the file", [] { return with_section(kNumCorr, "Num_Correspondences = { 100000 } ;\n"); },
      "format error (Num_Correspondences)"},
-    {"entry correspondence 0", [] { return spec_text([](RuleFileSpec& s) { s.tables[1][0].correspondence = 0; }); },
+    {"entry correspondence 0", [] { return draft_text([](RuleFileDraft& s) { s.tables[1][0].correspondence = 0; }); },
      "format error (Graphemes)"},
     {"entry correspondence past N_C",
-     [] { return spec_text([](RuleFileSpec& s) { s.tables[1][0].correspondence = 4; }); },
+     [] { return draft_text([](RuleFileDraft& s) { s.tables[1][0].correspondence = 4; }); },
      "format error (Graphemes)"},
     {"entry correspondence beyond 16 bits",
-     [] { return spec_text([](RuleFileSpec& s) { s.tables[1][0].correspondence = 70000; }); },
+     [] { return draft_text([](RuleFileDraft& s) { s.tables[1][0].correspondence = 70000; }); },
      "format error (Graphemes)"},
-    {"rule range past N_R", [] { return spec_text([](RuleFileSpec& s) { s.tables[2][0].end = 5; }); },
+    {"rule range past N_R", [] { return draft_text([](RuleFileDraft& s) { s.tables[2][0].end = 5; }); },
      "format error (Graphemes)"},
-    {"reversed rule range", [] { return spec_text([](RuleFileSpec& s) { s.tables[1][0] = {2, 3, 1}; }); },
+    {"reversed rule range", [] { return draft_text([](RuleFileDraft& s) { s.tables[1][0] = {2, 3, 1}; }); },
      "format error (Graphemes)"},
     {"entry with an empty grapheme",
-     [] { return spec_text([](RuleFileSpec& s) { s.correspondences[2].first = ""; }); },
+     [] { return draft_text([](RuleFileDraft& s) { s.correspondences[2].first = ""; }); },
      "format error (Graphemes)"},
-    {"context number past N_C", [] { return spec_text([](RuleFileSpec& s) { s.rules[3].right = {4}; }); },
+    {"context number past N_C", [] { return draft_text([](RuleFileDraft& s) { s.rules[3].right = {4}; }); },
      "format error (Rules)"},
     {"context number that does not parse",
      [] {

@@ -12,9 +12,9 @@ namespace {
 
 using app_test::uac_line;
 using app_test::VoiceRun;
-using app_test::VoiceSpec;
+using app_test::VoiceDraft;
 
-VoiceSpec voice(const char* name, const char* dictionary) { return VoiceSpec{name, dictionary, "", {}}; }
+VoiceDraft voice(const char* name, const char* dictionary) { return VoiceDraft{name, dictionary, "", {}}; }
 
 std::string joined(const std::vector<std::string>& lines) {
   std::string s;
@@ -53,7 +53,7 @@ TEST(ApprModule, LongChunkIsWrittenOutBeforeTheEnd) {
 }
 
 TEST(ApprModule, MissingDiphoneIsReplacedByTheFallbackUnit) {
-  VoiceSpec v = voice("v1", "voice1");
+  VoiceDraft v = voice("v1", "voice1");
   v.gaps = {{"a", "b"}};
   VoiceRun run({v}, "vox v1");
   ASSERT_EQ(run.init(kTwoPhonemes), 0) << run.log();
@@ -65,7 +65,7 @@ TEST(ApprModule, MissingDiphoneIsReplacedByTheFallbackUnit) {
 }
 
 TEST(ApprModule, VoiceSwitchAnnouncesTheNewVoiceAndItsUnits) {
-  VoiceSpec hnm = voice("v2", "voice2");
+  VoiceDraft hnm = voice("v2", "voice2");
   hnm.hnm = true;
   VoiceRun run({voice("v1", "voice1"), hnm}, "vox v1 v2");
   ASSERT_EQ(run.init("SYC_PHO a 100 0 10 100 0\nSYC_VOX v2\nSYC_PHO a 100 0 10 100 0\n"), 0) << run.log();
@@ -151,16 +151,16 @@ TEST(ApprModule, InterruptsDropTheChunkAndSelectAVoice) {
 TEST(ApprModule, UnusableVoicesAreRefusedAtOpen) {
   struct Refusal {
     const char* name;
-    VoiceSpec spec;
+    VoiceDraft draft;
     const char* message;
   };
-  VoiceSpec no_axm = voice("v1", "voice1");
+  VoiceDraft no_axm = voice("v1", "voice1");
   no_axm.write_axm = false;
-  VoiceSpec bad_rules = voice("v1", "voice1");
+  VoiceDraft bad_rules = voice("v1", "voice1");
   bad_rules.rules = "PHONEMES a:=b ;";
-  VoiceSpec short_axm = voice("v1", "voice1");
+  VoiceDraft short_axm = voice("v1", "voice1");
   short_axm.axm_cut = 4;
-  VoiceSpec no_silence = voice("v1", "voice1");
+  VoiceDraft no_silence = voice("v1", "voice1");
   no_silence.silence = false;
   const Refusal cases[] = {
       {"NoAccessTable", no_axm, "Impossible de localiser la table d'acces voice1.axm"},
@@ -169,7 +169,7 @@ TEST(ApprModule, UnusableVoicesAreRefusedAtOpen) {
       {"BrokenRules", bad_rules, "le fichier de regles contient des erreurs"},
   };
   for (const Refusal& c : cases) {
-    VoiceRun run({c.spec}, "vox v1");
+    VoiceRun run({c.draft}, "vox v1");
     EXPECT_NE(run.init(""), 0) << c.name;
     EXPECT_NE(run.log().find(c.message), std::string::npos) << c.name << run.log();
     const bool voice_refused = run.log().find("pour la voix #1 (v1), module appr") != std::string::npos ||

@@ -32,7 +32,7 @@ std::string uac_line(const char* a, const char* b, bool hnm) {
   return line;
 }
 
-void VoiceRun::write_voice(const VoiceSpec& v) {
+void VoiceRun::write_voice(const VoiceDraft& v) {
   voicekit::Dictionary d = table_dictionary();
   d.name = v.dictionary;
   d.rules = v.rules;
@@ -57,9 +57,9 @@ void VoiceRun::write_voice(const VoiceSpec& v) {
   if (v.axm_cut > 0) std::filesystem::resize_file(axm, std::filesystem::file_size(axm) - v.axm_cut);
 }
 
-VoiceRun::VoiceRun(const std::vector<VoiceSpec>& voices, const std::string& vox_line) {
+VoiceRun::VoiceRun(const std::vector<VoiceDraft>& voices, const std::string& vox_line) {
   std::string table;
-  for (const VoiceSpec& v : voices) {
+  for (const VoiceDraft& v : voices) {
     table += v.name + " fr - M 100 100 100 100 100 100 lu - " + v.dictionary + ".dsc\n";
     write_voice(v);
   }

@@ -15,7 +15,7 @@
 
 namespace app_test {
 
-struct VoiceSpec {
+struct VoiceDraft {
   std::string name;        // voice name in the voice table
   std::string dictionary;  // the dictionary's files: <dictionary>.dsc ...
   std::string rules = "";  // rule file text ("" an empty file)
@@ -34,7 +34,7 @@ class VoiceRun {
  public:
   // Writes the voices and a channel description whose SYN set runs appr
   // with the given vox line ("vox v1 v2").
-  VoiceRun(const std::vector<VoiceSpec>& voices, const std::string& vox_line);
+  VoiceRun(const std::vector<VoiceDraft>& voices, const std::string& vox_line);
   ~VoiceRun();
 
   // Init of an engine on the folder's files; 0 on success.
@@ -50,7 +50,7 @@ class VoiceRun {
   const kvx::test::TempDir& dir() const { return m_dir; }
 
  private:
-  void write_voice(const VoiceSpec& v);
+  void write_voice(const VoiceDraft& v);
 
   kvx::test::TempDir m_dir;
   SycProcess* m_engine = nullptr;

@@ -14,9 +14,9 @@ using hlp_test::record_text;
 
 // A record written as "field=value,field=value" (fields word synchro punct
 // eos tag xsc bracket comment proso); "SIL" stands for a SYC_SIL item.
-struct Spec {
+struct RecordFields {
   std::map<std::string, std::string> f;
-  explicit Spec(const std::string& text) {
+  explicit RecordFields(const std::string& text) {
     std::stringstream in(text);
     std::string part;
     while (std::getline(in, part, ',')) {
@@ -72,7 +72,7 @@ TEST(HlpMerge, Cases) {
         items.push_back(SycItemMake(SYC_SIL, 10));
         continue;
       }
-      const Spec s(mc.in[i]);
+      const RecordFields s(mc.in[i]);
       const char* proso = s.get("proso");
       const int length = yyy_hlp_build(records.data(), static_cast<int>(i), s.get("word"), s.get("synchro"),
                                        s.get("punct"), s.get("eos"), s.get("tag"), s.get("xsc"), s.get("bracket"),
