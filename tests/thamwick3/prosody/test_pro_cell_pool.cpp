@@ -1,0 +1,40 @@
+#include "thamwick3/prosody/pro_cell_pool.h"
+
+#include <gtest/gtest.h>
+
+#include "thamwick3/prosody/pro_keys.h"
+
+namespace {
+
+TEST(ProsodyCellPool, HandsOutPooledCellsThenOwnCellsAndResets) {
+  ProsodyCellPool pool(2);
+  stream s{"syntax", nullptr, nullptr};
+  node* root = pool.new_node(&s, nullptr);
+  ASSERT_NE(root, nullptr);
+  s.root = root;
+  node* a = pool.new_node(&s, root);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(pool.used(), 2);
+  ASSERT_TRUE(node_link(root, a, 1));
+
+  // Past the capacity the node owns its cell; freeing it frees the cell
+  // (the sanitizer build checks that nothing leaks).
+  node* own = pool.new_node(&s, root);
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(pool.used(), 2);
+  cell_iset(pro_key::form, 6, static_cast<cell*>(own->value));
+  EXPECT_EQ(cell_iget(pro_key::form, static_cast<cell*>(own->value)), 6);
+  node_free(own);
+
+  cell_iset(pro_key::form, 3, static_cast<cell*>(a->value));
+  node_free(root);  // frees a with it; pooled cells stay with the pool
+  pool.reset();
+  EXPECT_EQ(pool.used(), 0);
+
+  node* again = pool.new_node(&s, nullptr);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(cell_get_num_keys(static_cast<cell*>(again->value)), 0);
+  node_free(again);
+}
+
+}  // namespace
