@@ -102,6 +102,19 @@ constexpr int stock_flush_batch() {
 // True when the cell is a placeholder of a held item.
 bool stock_is_placeholder(cell* c);
 
+// True for the items that end a block: a voice change, a flush, the ends of
+// text and stream, and a segment mark of phrase unit or above.
+inline bool stock_ends_block(const SycItem& item) {
+  switch (item.kind) {
+    case SYC_VOX:
+    case SYC_FLUSH:
+    case SYC_NIP:
+    case SYC_FIN: return true;
+    case SYC_SGM: return ((static_cast<uint32_t>(SycItemValue(item)) >> 16) & 0xFFFFu) >= SYC_SGM_PHR;
+    default: return false;
+  }
+}
+
 template <class Policy>
 class ItemStock {
  public:
@@ -303,16 +316,7 @@ class ItemStock {
     head.currentDialect = inside ? head.dialect[voice] : 0;
   }
 
-  static bool forces(const SycItem& item) {
-    switch (item.kind) {
-      case SYC_VOX:
-      case SYC_FLUSH:
-      case SYC_NIP:
-      case SYC_FIN: return true;
-      case SYC_SGM: return ((static_cast<uint32_t>(SycItemValue(item)) >> 16) & 0xFFFFu) >= SYC_SGM_PHR;
-      default: return false;
-    }
-  }
+  static bool forces(const SycItem& item) { return stock_ends_block(item); }
 
   // Processes a waiting block; false while the member's work has stages
   // left.

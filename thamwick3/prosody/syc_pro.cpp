@@ -8,6 +8,7 @@
 #include "global/appl/standard.h"
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "global/libtarch/dlist.h"
+#include "thamwick3/common/item_stock.h"
 #include "thamwick3/common/recency.h"
 #include "thamwick3/prosody/pro_input.h"
 #include "thamwick3/prosody/pro_keys.h"
@@ -61,17 +62,6 @@ bool load_model(SycProcess* engine, const ModelFile& file, EproModel* out) {
 void unload_model(SycProcess* engine, EproModel* m) {
   if (m->stad != nullptr) SycUnloadStad(engine, 1, epro_unload_duration_model, PRO_MODEL_SEGMENT, m->stad);
   *m = EproModel{};
-}
-
-bool forces(const SycItem& item) {
-  switch (item.kind) {
-    case SYC_VOX:
-    case SYC_FLUSH:
-    case SYC_NIP:
-    case SYC_FIN: return true;
-    case SYC_SGM: return ((static_cast<uint32_t>(SycItemValue(item)) >> 16) & 0xFFFFu) >= SYC_SGM_PHR;
-    default: return false;
-  }
 }
 
 // Items after which the content words said before no longer count as said.
@@ -165,7 +155,7 @@ void EproContext::Step(SycTask*) {
     SykStarved(task);
     return;
   }
-  if (forces(item)) force = 1;
+  if (stock_ends_block(item)) force = 1;
   stock(item);
   if (!force) return;
   if (stage != 0) {
