@@ -76,18 +76,16 @@ SycTask* EngineBench::task(int set, int position) const {
 
 std::string EngineBench::Log() const { return m_rate.dir().read("engine.log"); }
 
+ModuleChain::ModuleChain(ChainSetup setup) : m_setup(std::move(setup)), m_bench(999, m_setup.voices, false) {}
+
 ModuleChain::ModuleChain(std::string modules, std::string voice, std::string options, std::vector<std::string> args)
-    : m_bench(999, kLanguageVoices, false),
-      m_modules(std::move(modules)),
-      m_voice(std::move(voice)),
-      m_options(std::move(options)),
-      m_args(std::move(args)) {}
+    : ModuleChain(ChainSetup{std::move(modules), std::move(voice), std::move(options), std::move(args)}) {}
 
 bool ModuleChain::Init() {
-  std::string channels = "PROCES front\nIN\nmdl kvxfeed " + m_modules + "\nvox " + m_voice + "\n";
-  if (!m_options.empty()) channels += "prm " + m_options + "\n";
-  channels += "SYN\nmdl kvxrec\nOUT\nmdl null\ni/o null\n";
-  return m_bench.Init(channels, m_args);
+  std::string channels = "PROCES front\nIN\nmdl kvxfeed " + m_setup.modules + "\nvox " + m_setup.voice + "\n";
+  if (!m_setup.options.empty()) channels += "prm " + m_setup.options + "\n";
+  channels += "SYN\nmdl " + m_setup.synthesis + "\nOUT\nmdl null\ni/o null\n";
+  return m_bench.Init(channels, m_setup.args);
 }
 
 std::vector<std::string> ModuleChain::Run(const Script& script) {
@@ -98,9 +96,47 @@ std::vector<std::string> ModuleChain::Run(const Script& script) {
 
 SycTask* ModuleChain::Task(int position) const { return m_bench.task(SYC_SET_IN, position + 1); }
 
+void* ModuleChain::Data(int position) const {
+  SycTask* task = Task(position);
+  return task != nullptr ? SycData(task) : nullptr;
+}
+
 int ModuleChain::Interrupt(int position, int code, void* argument) const {
   SycTask* task = Task(position);
   return task != nullptr ? task->module->intr(task, code, argument) : -1;
+}
+
+ChainRun RunChain(const ChainSetup& setup, const Script& script) {
+  ModuleChain chain(setup);
+  ChainRun run;
+  run.started = chain.Init();
+  if (run.started) {
+    for (const std::string& item : chain.Run(script)) run.items.push_back(Compact(item));
+  }
+  run.log = chain.Log();
+  return run;
+}
+
+Script Words(const std::string& text) {
+  Script script;
+  std::istringstream in(text);
+  for (std::string w; in >> w;) script.push_back({SYC_PTM_WORD, 0, w});
+  return script;
+}
+
+std::string Compact(const std::string& item) {
+  const size_t name_end = item.find(' ');
+  if (name_end == std::string::npos) return item;
+  const size_t rest = item.find_first_not_of(' ', name_end);
+  return rest == std::string::npos ? item.substr(0, name_end) : item.substr(0, name_end) + " " + item.substr(rest);
+}
+
+std::vector<std::string> Written(const std::vector<std::string>& items) {
+  std::vector<std::string> out;
+  for (const std::string& item : items) {
+    if (item.rfind("SYC_FLUSH", 0) != 0 && item.rfind("SYC_FIN", 0) != 0) out.push_back(item);
+  }
+  return out;
 }
 
 std::vector<std::string> Named(const std::vector<std::string>& items, const std::string& prefix) {

@@ -93,9 +93,23 @@ using Script = std::vector<ScriptItem>;
 inline ScriptItem Text(const std::string& text) { return {SYC_TXT, 0, text}; }
 inline ScriptItem Value(int16_t kind, int32_t value) { return {kind, value, ""}; }
 inline ScriptItem Flush() { return {SYC_FLUSH, 0, ""}; }
+// One word item (SYC_PTM_WORD) per blank-separated word of text (bytes in
+// the engine's code page).
+Script Words(const std::string& text);
+
+// What a ModuleChain runs.
+struct ChainSetup {
+  std::string modules{};                 // the codes under test, after the feeder
+  std::string voice = "fr1";             // the channel's main voice
+  std::string options{};                 // the channel's option string
+  std::vector<std::string> args{};       // the engine's command line after the standard files
+  std::string synthesis = "kvxrec";      // the synthesis set
+  const char* voices = kLanguageVoices;  // the voice table
+};
 
 class ModuleChain {
  public:
+  explicit ModuleChain(ChainSetup setup);
   // modules: the codes under test, between the feeder and the recorder;
   // voice: the channel's main voice; options: the channel's option string;
   // args: the engine's command line after the standard files.
@@ -111,16 +125,31 @@ class ModuleChain {
   std::vector<std::string> Run(const Script& script);
   // The task of the module under test at a position (0: the first).
   SycTask* Task(int position) const;
+  // The instance data of that task (null without one).
+  void* Data(int position) const;
   // Calls the module's interrupt entry.
   int Interrupt(int position, int code, void* argument) const;
   SycProcess* engine() const { return m_bench.engine(); }
   std::string Log() const { return m_bench.Log(); }
 
  private:
+  ChainSetup m_setup;
   EngineBench m_bench;
-  std::string m_modules, m_voice, m_options;
-  std::vector<std::string> m_args;
 };
+
+// A script through a fresh chain: whether the engine started, the items the
+// recorder saw (each as Compact gives it) and the engine's messages.
+struct ChainRun {
+  bool started = false;
+  std::vector<std::string> items;
+  std::string log;
+};
+ChainRun RunChain(const ChainSetup& setup, const Script& script);
+
+// An item's text form without the padding after its kind: "KIND rest".
+std::string Compact(const std::string& item);
+// The items but the flush and end items (SYC_FLUSH, SYC_FIN).
+std::vector<std::string> Written(const std::vector<std::string>& items);
 
 // The items of a run whose text form starts with prefix.
 std::vector<std::string> Named(const std::vector<std::string>& items, const std::string& prefix);

@@ -5,6 +5,7 @@
 //                   benchmark that runs the engine on its own thread)
 //   text_script     a text as SYC_TXT items cut after a line, and a flush
 //   word_count      the blank-separated words of a text
+//   engine_seconds  the engine CPU time of fresh chains over a script
 //   words_per_second_bench
 //                   a pre-processor benchmark's whole run
 //   sycrun_lines    sycrun over an input file with a voice table and a
@@ -25,6 +26,7 @@
 
 #include "global/syc/sykimpl.h"
 #include "tests/bench/bench_modules.h"
+#include "tests/bench/engine_bench.h"
 #include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
 
@@ -57,15 +59,32 @@ inline size_t word_count(const std::string& text) {
   return words;
 }
 
+// The CPU seconds of this thread that `rounds` fresh engines of the chain
+// spend on the script (the engine's set-up left out); -1, with the log on
+// stderr under the program's name, when an engine does not start.
+inline double engine_seconds(const char* name, const std::vector<ScriptItem>& script, const ChainSetup& setup,
+                             int rounds) {
+  double seconds = 0;
+  for (int r = 0; r < rounds; ++r) {
+    ModuleChain chain(setup);
+    if (!chain.Init()) {
+      std::fprintf(stderr, "%s: the engine did not start:\n%s\n", name, chain.Log().c_str());
+      return -1;
+    }
+    const double begin = thread_seconds();
+    chain.Run(script);
+    seconds += thread_seconds() - begin;
+  }
+  return seconds;
+}
+
 // A benchmark program's run: reads the UTF-8 text at path, writes it in
 // the engine's code page (to_code_page), and runs it through `rounds`
-// fresh engines, each made by start(dir, &args, &engine) and run by
-// run(&engine) on this thread. Prints the input words per second of this
-// thread's CPU time and gives the program's exit status.
-template <class Start, class Run>
-int words_per_second_bench(const char* name, const char* path,
-                           bool (*to_code_page)(const std::string&, std::string*), int rounds, Start start,
-                           Run run) {
+// fresh engines of the chain. Prints the input words per second of the
+// engine thread's CPU time and gives the program's exit status.
+inline int words_per_second_bench(const char* name, const char* path,
+                                  bool (*to_code_page)(const std::string&, std::string*), int rounds,
+                                  const ChainSetup& setup) {
   std::ifstream in(path);
   const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string text;
@@ -74,21 +93,8 @@ int words_per_second_bench(const char* name, const char* path,
     return 1;
   }
   const size_t words = word_count(text);
-  const std::vector<ScriptItem> script = text_script(text);
-  double seconds = 0;
-  for (int r = 0; r < rounds; ++r) {
-    const TempDir dir;
-    std::vector<std::string> args;
-    SycProcess* engine = nullptr;
-    feed_script() = script;
-    if (!start(dir, &args, &engine)) {
-      std::fprintf(stderr, "%s: the engine did not start:\n%s\n", name, dir.read("engine.log").c_str());
-      return 1;
-    }
-    const double begin = thread_seconds();
-    run(&engine);
-    seconds += thread_seconds() - begin;
-  }
+  const double seconds = engine_seconds(name, text_script(text), setup, rounds);
+  if (seconds < 0) return 1;
   std::printf("%zu input words x %d rounds in %.3f s of engine CPU time: %.0f words/s per core\n", words, rounds,
               seconds, static_cast<double>(words) * rounds / seconds);
   return 0;

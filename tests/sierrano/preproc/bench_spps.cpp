@@ -6,8 +6,6 @@
 // them.
 #include <algorithm>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "global/lib_ucs/ucs_utf8.h"
 #include "tests/bench/text_runs.h"
@@ -17,8 +15,5 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   return kvx::test::words_per_second_bench(
       "spps_bench", KVX_BENCH_TEXT, ucs_utf8_to_cp1252, rounds,
-      [](const kvx::test::TempDir& dir, std::vector<std::string>* args, SycProcess** engine) {
-        return spps_test::start_engine(dir, {"predoc ini", "-c i", "es1", "spps"}, args, engine);
-      },
-      spps_test::run_engine);
+      {.modules = "predoc ini", .voice = "es1", .options = "-c i", .synthesis = "spps", .voices = spps_test::kVoices});
 }

@@ -4,62 +4,26 @@
 // spps (the same chain without sierr). The figure is the text's input words
 // (blank-separated) divided by the CPU time of the thread that runs the
 // engine, over the rounds; each round runs a fresh engine.
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "global/lib_ucs/ucs_utf8.h"
+#include "tests/bench/text_runs.h"
 #include "tests/sierrano/preproc/spps_run.h"
 
 namespace {
 
-constexpr size_t kChunk = 8000;  // bytes of one text item
-
-double thread_seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-// The text as items of at most kChunk bytes cut after a line, and a flush.
-spps_test::Script text_items(const std::string& text) {
-  spps_test::Script script;
-  for (size_t at = 0; at < text.size();) {
-    size_t end = std::min(text.size(), at + kChunk);
-    const size_t line = text.rfind('\n', end - 1);
-    if (end < text.size() && line != std::string::npos && line > at) end = line + 1;
-    script.push_back({SYC_TXT, 0, text.substr(at, end - at)});
-    at = end;
-  }
-  script.push_back(spps_test::flush());
-  return script;
-}
-
-// CPU seconds of the engine thread over the rounds of one chain; -1 when
-// the engine does not start.
+// CPU seconds of the engine thread over the rounds of predoc and ini, then
+// the synthesis modules; -1 when the engine does not start.
 double run_chain(const spps_test::Script& script, const std::string& syn_modules, int rounds) {
-  double seconds = 0;
-  for (int r = 0; r < rounds; ++r) {
-    const kvx::test::TempDir dir;
-    std::vector<std::string> args;
-    SycProcess* engine = nullptr;
-    kvx::test::feed_script() = script;
-    if (!spps_test::start_engine(dir, {"predoc ini", "-c i", "es1", syn_modules}, &args, &engine)) {
-      std::fprintf(stderr, "sierr_bench: the engine did not start:\n%s\n", dir.read("engine.log").c_str());
-      return -1;
-    }
-    const double start = thread_seconds();
-    spps_test::run_engine(&engine);
-    seconds += thread_seconds() - start;
-  }
-  return seconds;
+  return kvx::test::engine_seconds(
+      "sierr_bench", script,
+      {.modules = "predoc ini", .voice = "es1", .options = "-c i", .synthesis = syn_modules, .voices = spps_test::kVoices},
+      rounds);
 }
 
 }  // namespace
@@ -73,11 +37,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sierr_bench: cannot read %s\n", KVX_BENCH_TEXT);
     return 1;
   }
-  std::istringstream count(text);
-  size_t words = 0;
-  for (std::string w; count >> w;) ++words;
-
-  const spps_test::Script script = text_items(text);
+  const size_t words = kvx::test::word_count(text);
+  const spps_test::Script script = kvx::test::text_script(text);
   const double whole = run_chain(script, "spps sierr", rounds);
   const double spps = run_chain(script, "spps", rounds);
   if (whole <= 0 || spps <= 0) return 1;

@@ -2,12 +2,10 @@
 // etkz over the English benchmark text (tests/thamwick3/data/english_bench.txt).
 // The figure is the text's input words (blank-separated) divided by the CPU
 // time of the thread that runs the engine, over the rounds; each round runs
-// a fresh engine: the feeder, predoc and ini in the input set, spps after
+// a fresh engine: the feeder, predoc and ini in the input set, etkz after
 // them.
 #include <algorithm>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "global/lib_ucs/ucs_utf8.h"
 #include "tests/bench/text_runs.h"
@@ -17,8 +15,9 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   return kvx::test::words_per_second_bench(
       "etkz_bench", KVX_BENCH_TEXT, ucs_utf8_to_cp1252, rounds,
-      [](const kvx::test::TempDir& dir, std::vector<std::string>* args, SycProcess** engine) {
-        return etkz_test::start_engine(dir, {"predoc ini", "-c i", etkz_test::kBritish, "etkz"}, args, engine);
-      },
-      etkz_test::run_engine);
+      {.modules = "predoc ini",
+       .voice = etkz_test::kBritish,
+       .options = "-c i",
+       .synthesis = "etkz",
+       .voices = etkz_test::kVoices});
 }

@@ -16,30 +16,6 @@
 #include "tests/bench/text_runs.h"
 #include "tests/vistrel/preproc/pppp_run.h"
 
-namespace {
-
-// Seconds of engine CPU time for the rounds, or a negative value when the
-// engine did not start.
-double engine_seconds(const pppp_test::Script& script, const pppp_test::EngineSetup& setup, int rounds) {
-  double seconds = 0;
-  for (int r = 0; r < rounds; ++r) {
-    const kvx::test::TempDir dir;
-    std::vector<std::string> args;
-    SycProcess* engine = nullptr;
-    kvx::test::feed_script() = script;
-    if (!pppp_test::start_engine(dir, setup, &args, &engine)) {
-      std::fprintf(stderr, "pprp_bench: the engine did not start:\n%s\n", dir.read("engine.log").c_str());
-      return -1;
-    }
-    const double start = kvx::test::thread_seconds();
-    pppp_test::run_engine(&engine);
-    seconds += kvx::test::thread_seconds() - start;
-  }
-  return seconds;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   std::ifstream in(KVX_BENCH_TEXT);
@@ -51,13 +27,16 @@ int main(int argc, char** argv) {
   }
   const size_t words = kvx::test::word_count(text);
   const pppp_test::Script script = kvx::test::text_script(text);
-  const std::vector<std::string> resources = {"-r", KVX_RESOURCES};
-  const double chain = engine_seconds(script, {"predoc ini", "-c i", "pppp pphp pprp", resources}, rounds);
-  const double front = engine_seconds(script, {"predoc ini", "-c i", "pppp", resources}, rounds);
-  if (chain <= 0 || front <= 0) return 1;
+  kvx::test::ChainSetup whole = pppp_test::chain("predoc ini", "-c i", "pppp pphp pprp");
+  whole.args = {"-r", KVX_RESOURCES};
+  kvx::test::ChainSetup front = whole;
+  front.synthesis = "pppp";
+  const double chain = kvx::test::engine_seconds("pprp_bench", script, whole, rounds);
+  const double alone = kvx::test::engine_seconds("pprp_bench", script, front, rounds);
+  if (chain <= 0 || alone <= 0) return 1;
   const double total = static_cast<double>(words) * rounds;
   std::printf("%zu input words x %d rounds: predoc ini pppp pphp pprp %.0f words/s per core (%.3f s);"
               " predoc ini pppp alone %.0f words/s (%.0f%% of the chain's time)\n",
-              words, rounds, total / chain, chain, total / front, 100.0 * front / chain);
+              words, rounds, total / chain, chain, total / alone, 100.0 * alone / chain);
   return 0;
 }

@@ -6,8 +6,6 @@
 // them. The text is read in ISO-8859-2 (predoc -c i).
 #include <algorithm>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #include "global/lib_ucs/ucs_utf8.h"
 #include "tests/bench/text_runs.h"
@@ -17,8 +15,5 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   return kvx::test::words_per_second_bench(
       "pppp_bench", KVX_BENCH_TEXT, ucs_utf8_to_latin2, rounds,
-      [](const kvx::test::TempDir& dir, std::vector<std::string>* args, SycProcess** engine) {
-        return pppp_test::start_engine(dir, {"predoc ini", "-c i", "pppp", {}}, args, engine);
-      },
-      pppp_test::run_engine);
+      pppp_test::chain("predoc ini", "-c i", "pppp"));
 }

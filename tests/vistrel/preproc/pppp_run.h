@@ -10,14 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "global/lib_ucs/syc_ppx/ppx_context.h"
-#include "global/syc/sykimpl.h"
-#include "tests/bench/bench_modules.h"
-#include "tests/bench/temp_dir.h"
+#include "tests/bench/engine_bench.h"
+#include "tests/bench/ppx_task.h"
 
 namespace pppp_test {
 
-using Script = std::vector<kvx::test::ScriptItem>;
+using Script = kvx::test::Script;
 
 std::string latin2(const std::string& utf8);
 std::string utf8(const std::string& latin2_text);
@@ -25,24 +23,17 @@ std::string utf8(const std::string& latin2_text);
 // One word item (SYC_PTM_WORD), and one per blank-separated word of text.
 kvx::test::ScriptItem word(const std::string& utf8_word);
 Script words(const std::string& utf8_text);
-kvx::test::ScriptItem item(int16_t kind, int32_t value);
-kvx::test::ScriptItem flush();
+inline kvx::test::ScriptItem item(int16_t kind, int32_t value) { return kvx::test::Value(kind, value); }
+inline kvx::test::ScriptItem flush() { return kvx::test::Flush(); }
 
-// An engine of the bench registry: the feeder and in_modules in the input
-// set, on the Polish voice pl1, with the channel options prm; syn_modules
-// after them.
-struct EngineSetup {
-  std::string in_modules = "pppp";
-  std::string prm;
-  std::string syn_modules = "kvxrec";
-  std::vector<std::string> args;  // after the standard files
-};
-// Initialises it in dir (args keeps its command line); false when the
-// engine does not start (its log says why).
-bool start_engine(const kvx::test::TempDir& dir, const EngineSetup& setup, std::vector<std::string>* args,
-                  SycProcess** engine);
-// Runs it over the feeder's script, then closes it.
-void run_engine(SycProcess** engine);
+// The voice table: the Polish voice pl1 alone (modules of the synthesis set
+// run on the table's first voice).
+inline constexpr const char* kVoices = "pl1 pl - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
+
+// The chain of the Polish voice pl1: the feeder and in_modules in the input
+// set, with the channel options prm; synthesis after them.
+kvx::test::ChainSetup chain(const std::string& in_modules = "pppp", const std::string& prm = "",
+                            const std::string& synthesis = "kvxrec");
 
 struct Result {
   bool started = false;
@@ -57,15 +48,10 @@ std::vector<std::string> written(const Result& run);
 
 // An engine whose pppp task is opened but never run, for calling the
 // scanner on its context directly.
-class PpppTask {
+class PpppTask : public kvx::test::PpxTask {
  public:
   PpppTask();
-  ~PpppTask();
-  PpppTask(const PpppTask&) = delete;
-  PpppTask& operator=(const PpppTask&) = delete;
 
-  bool ok() const { return m_context != nullptr; }
-  PpxContext* context() const { return m_context; }
   // Runs ppp over text (UTF-8, converted; a blank is added at its end as
   // the word hook does) as the word buffer and returns the output: one
   // entry per input word, " | " between entries, each entry its cells (a
@@ -79,10 +65,6 @@ class PpppTask {
   int last_cell_count() const { return m_last_cells; }
 
  private:
-  kvx::test::TempDir m_dir;
-  std::vector<std::string> m_args;
-  SycProcess* m_engine = nullptr;
-  PpxContext* m_context = nullptr;
   int m_last_cells = 0;
 };
 

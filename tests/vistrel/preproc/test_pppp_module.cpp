@@ -69,21 +69,16 @@ TEST(PpppModule, TheBenchmarkTextReadsWhole) {
   std::ifstream in(KVX_SOURCE_DIR "/tests/vistrel/data/tekst_bench.txt");
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(text.empty());
-  const kvx::test::TempDir dir;
-  std::vector<std::string> args;
-  SycProcess* engine = nullptr;
-  kvx::test::feed_script() = {{SYC_TXT, 0, latin2(text)}, flush()};
-  kvx::test::recorded_items().clear();
-  ASSERT_TRUE(start_engine(dir, EngineSetup{"predoc ini", "-c i", "pppp kvxrec", {}}, &args, &engine))
-      << dir.read("engine.log");
-  run_engine(&engine);
+  const kvx::test::ChainRun result =
+      kvx::test::RunChain(chain("predoc ini", "-c i", "pppp kvxrec"), {{SYC_TXT, 0, latin2(text)}, flush()});
+  ASSERT_TRUE(result.started) << result.log;
   int words = 0;
-  for (const std::string& line : kvx::test::recorded_items()) {
+  for (const std::string& line : result.items) {
     EXPECT_EQ(line.find("_TOO_COMPLEX_"), std::string::npos) << utf8(line);
     if (line.find("SYC_POL_HLP") != std::string::npos && line.find("word=") != std::string::npos) ++words;
   }
   EXPECT_GT(words, 2500) << "numbers read out give more words than the text has";
-  EXPECT_EQ(dir.read("engine.log").find("jammed"), std::string::npos) << dir.read("engine.log");
+  EXPECT_EQ(result.log.find("jammed"), std::string::npos) << result.log;
 }
 
 TEST(PpppWordScanner, ReadsAndCounts) {
