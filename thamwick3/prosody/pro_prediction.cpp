@@ -1,0 +1,317 @@
+#include "thamwick3/prosody/pro_prediction.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "global/libtarch/xlink.h"
+#include "thamwick3/prosody/pro_accent_adjust.h"
+#include "thamwick3/prosody/pro_cell_pool.h"
+#include "thamwick3/prosody/pro_keys.h"
+#include "thamwick3/prosody/pro_labels.h"
+#include "thamwick3/prosody/pro_streams.h"
+#include "thamwick3/prosody/pro_trees.h"
+#include "thamwick3/prosody/pro_word_sequence.h"
+#include "thamwick3/prosody/pro_word_strength.h"
+
+namespace {
+
+constexpr int QUESTION_RISE = 5;  // H-H%
+constexpr int WORD_SLOTS = PRO_WORD_SLOTS_BEFORE + 1 + PRO_WORD_SLOTS_AFTER;
+constexpr int SYLLABLE_SLOTS = PRO_SYLLABLE_SLOTS_BEFORE + 1 + PRO_SYLLABLE_SLOTS_AFTER;
+
+bool is_pause(const node* phone) {
+  const char* label = cell_pget(pro_key::label, pro_cell(phone));
+  return label != nullptr && (std::strcmp(label, "#") == 0 || std::strcmp(label, "^") == 0);
+}
+
+// x * 1000 / total, 0 for a total of 0.
+int per_mille(int x, int total) { return total != 0 ? static_cast<int>(static_cast<long long>(x) * 1000 / total) : 0; }
+
+// A word window: the values of the words from 7 before to 7 after.
+struct WordWindow {
+  int slot[WORD_SLOTS];
+  const int* at() const { return slot + PRO_WORD_SLOTS_BEFORE; }
+};
+
+// The per-word values the windows show, and the punctuation around each
+// word.
+struct WordValues {
+  std::vector<int> ahead_class;   // T of a word at or after the current one
+  std::vector<int> behind_class;  // T of a word behind it (a possessive shows 19)
+  std::vector<int> brk, brk_n, syn, syn_n, head;
+  std::vector<int> previous_punctuation, words_since_punctuation, next_punctuation, words_to_punctuation;
+};
+
+// Sentence types.
+enum : int { STATEMENT = 0, YES_NO_QUESTION = 1, WH_QUESTION = 2, EXCLAMATION = 3 };
+
+class Walk {
+ public:
+  Walk(const ProWordSequence& seq, stream* syllables, stream* phonemes, ProsodyCellPool* pool)
+      : m_seq(seq), m_syllables(syllables), m_phonemes(phonemes), m_pool(pool) {
+    read_words();
+    for (node* w : m_seq.words) {
+      for (node* s : pro_links(w, m_syllables)) m_stress.push_back(cell_iget(pro_key::lex_stress, pro_cell(s)));
+    }
+  }
+
+  void run() {
+    m_phonemes->root->current_link = m_phonemes->root->links;
+    insert_pause(m_phonemes, m_pool, "#", PRO_INITIAL_PAUSE_MS, PRO_FORWARD, true);
+    for (int i = 0; i < count(); ++i) word(i);
+    m_phonemes->root->current_link = m_phonemes->root->links;
+    insert_pause(m_phonemes, m_pool, "#", PRO_FINAL_PAUSE_MS, PRO_BACKWARD, true);
+  }
+
+ private:
+  int count() const { return static_cast<int>(m_seq.words.size()); }
+
+  void read_words() {
+    const int n = count();
+    WordValues& v = m_values;
+    for (int i = 0; i < n; ++i) {
+      cell* c = pro_cell(m_seq.words[i]);
+      v.ahead_class.push_back(pro_first_class(c));
+      v.behind_class.push_back(pro_second_class(c) == PRO_CLASS_POSSESSIVE ? PRO_CLASS_POSSESSIVE
+                                                                            : pro_first_class(c));
+      v.brk.push_back(cell_iget(pro_key::break_index, c));
+      v.syn.push_back(cell_iget(pro_key::syntax_index, c));
+      v.head.push_back(cell_iget(pro_key::head, c));
+    }
+    m_total_break = n > 0 ? v.brk.back() : 0;
+    m_total_syntax = n > 0 ? v.syn.back() : 0;
+    for (int i = 0; i < n; ++i) {
+      v.brk_n.push_back(per_mille(v.brk[i], m_total_break));
+      v.syn_n.push_back(per_mille(v.syn[i], m_total_syntax));
+    }
+    // Punctuation around each word, from the word root's links.
+    int previous = PRO_OUTSIDE;
+    int since = 0;
+    for (int i = 0; i < n; ++i) {
+      for (int p = i > 0 ? m_seq.position[i - 1] + 1 : 0; p < m_seq.position[i]; ++p) {
+        previous = pro_first_class(pro_cell(m_seq.links[p]));
+        since = 0;
+      }
+      v.previous_punctuation.push_back(previous);
+      v.words_since_punctuation.push_back(++since);
+    }
+    int next = PRO_OUTSIDE;
+    int to = INT_MAX;
+    for (int i = n - 1; i >= 0; --i) {
+      const int end = i + 1 < n ? m_seq.position[i + 1] : static_cast<int>(m_seq.links.size());
+      if (m_seq.position[i] + 1 < end) {
+        next = pro_first_class(pro_cell(m_seq.links[m_seq.position[i] + 1]));
+        to = 0;
+      } else if (i + 1 < n && to != INT_MAX) {
+        ++to;
+      }
+      v.next_punctuation.push_back(next);
+      v.words_to_punctuation.push_back(to);
+    }
+    std::vector<int>& np = v.next_punctuation;
+    std::vector<int>& wp = v.words_to_punctuation;
+    std::reverse(np.begin(), np.end());
+    std::reverse(wp.begin(), wp.end());
+    m_sentence = sentence_type();
+  }
+
+  int sentence_type() const {
+    for (size_t p = m_seq.links.size(); p-- > 0;) {
+      if (m_seq.is_word(p)) continue;
+      const char* text = cell_pget(pro_key::text, pro_cell(m_seq.links[p]));
+      if (text == nullptr) return STATEMENT;
+      if (text[0] == '!') return EXCLAMATION;
+      if (text[0] != '?') return STATEMENT;
+      for (int c : m_values.ahead_class) {
+        if (c == 27 || c == 28 || c == 29) return WH_QUESTION;
+      }
+      return YES_NO_QUESTION;
+    }
+    return STATEMENT;
+  }
+
+  void fill(WordWindow* w, const std::vector<int>& values, int i, const std::vector<int>* behind = nullptr) const {
+    for (int k = -PRO_WORD_SLOTS_BEFORE; k <= PRO_WORD_SLOTS_AFTER; ++k) {
+      const int j = i + k;
+      int v = PRO_OUTSIDE;
+      if (j >= 0 && j < count()) v = k < 0 && behind != nullptr ? (*behind)[j] : values[j];
+      w->slot[k + PRO_WORD_SLOTS_BEFORE] = v;
+    }
+  }
+
+  const int* syllable_window(int s) {
+    for (int k = -PRO_SYLLABLE_SLOTS_BEFORE; k <= PRO_SYLLABLE_SLOTS_AFTER; ++k) {
+      const int j = s + k;
+      m_L[k + PRO_SYLLABLE_SLOTS_BEFORE] = j >= 0 && j < static_cast<int>(m_stress.size()) ? m_stress[j] : PRO_OUTSIDE;
+    }
+    return m_L + PRO_SYLLABLE_SLOTS_BEFORE;
+  }
+
+  void word(int i) {
+    const WordValues& v = m_values;
+    WordWindow T, B, Bn, S, Sn, H;
+    fill(&T, v.ahead_class, i, &v.behind_class);
+    fill(&B, v.brk, i);
+    fill(&Bn, v.brk_n, i);
+    fill(&S, v.syn, i);
+    fill(&Sn, v.syn_n, i);
+    fill(&H, v.head, i);
+    cell* wc = pro_cell(m_seq.words[i]);
+    node* k = m_seq.constituent[i];
+    const int form = k != nullptr ? cell_iget(pro_key::form, pro_cell(k)) : PRO_FORM_OTHER;
+    const int break_type = cell_iget(pro_key::break_type, wc);
+    const std::vector<node*> own = pro_links(m_seq.words[i], m_syllables);
+    const int syllables = static_cast<int>(own.size());
+    const int next_punctuation = v.next_punctuation[i];
+    const int to_punctuation = v.words_to_punctuation[i];
+    ++m_words_since_break;
+    m_syllables_since_break_word += syllables;
+
+    const bool last = i == count() - 1;
+    bool breaks = last;
+    if (!last && !(to_punctuation == 0 && m_seq.before_hyphen(i))) {
+      breaks = break_tree(T.at(), B.at(), Bn.at(), S.at(), Sn.at(), H.at(), form, m_words_since_break,
+                          m_syllables_since_break_word, next_punctuation, to_punctuation) == PRO_YES;
+    }
+    int boundary = 0;
+    int pause = 0;
+    if (breaks) {
+      boundary = last && m_sentence == YES_NO_QUESTION
+                     ? QUESTION_RISE
+                     : boundary_tree(T.at(), B.at(), Bn.at(), S.at(), Sn.at(), H.at(), form, m_last_boundary,
+                                     m_words_since_break, syllables, m_syllables_since_break_word,
+                                     next_punctuation, to_punctuation);
+      pause = pause_tree(T.at(), Bn.at(), S.at(), Sn.at(), m_last_boundary, next_punctuation, to_punctuation,
+                         boundary) +
+              (last ? PRO_FINAL_PAUSE_MS : 0);
+    }
+
+    for (int r = 0; r < syllables; ++r) {
+      const int* L = syllable_window(m_syllable++);
+      cell* sc = pro_cell(own[r]);
+      ++m_syllables_since_break;
+      ++m_syllables_since_accent;
+      const int percent = 100 * r / syllables;
+      const int parity = r % 2;
+      int accent = 0;
+      if (accent_tree(m_total_break, T.at(), B.at(), Bn.at(), Sn.at(), H.at(), form, syllables,
+                      v.previous_punctuation[i], v.words_since_punctuation[i], next_punctuation, to_punctuation, L,
+                      m_last_accent, m_syllables_since_accent, m_syllables_since_break, percent) == PRO_YES) {
+        accent = accent_type_tree(T.at(), B.at(), Bn.at(), Sn.at(), H.at(), break_type, m_last_boundary,
+                                  m_words_since_break, next_punctuation, to_punctuation, L, m_last_accent,
+                                  m_syllables_since_accent, m_syllables_since_break, percent);
+        cell_iset(pro_key::accent, accent, sc);
+        m_last_accent = accent;
+        m_syllables_since_accent = 0;
+      }
+      if (r + 1 < syllables) {
+        cell_fset(pro_key::strength,
+                  strength_tree(m_total_break, m_total_syntax, T.at(), B.at(), Bn.at(), S.at(), Sn.at(), H.at(),
+                                form, syllables, L, percent, parity, accent),
+                  sc);
+        continue;
+      }
+      const ProFinalSyllable f = final_syllable_tree(m_total_break, T.at(), B.at(), Bn.at(), S.at(), Sn.at(),
+                                                     H.at(), form, next_punctuation, to_punctuation, L, parity,
+                                                     accent);
+      cell_fset(pro_key::strength, f.strength, sc);
+      cell_fset(pro_key::lengthen, f.lengthen, sc);
+      if (breaks) close_phrase(own[r], boundary, pause);
+    }
+  }
+
+  // A break after the syllable: its boundary, the pause after its last
+  // phoneme, and the counters of the next phrase.
+  void close_phrase(node* syllable, int boundary, int pause) {
+    cell_iset(pro_key::boundary, boundary, pro_cell(syllable));
+    const std::vector<node*> phones = pro_links(syllable, m_phonemes);
+    if (pause > 0 && boundary != 0 && !phones.empty()) {
+      node* root = m_phonemes->root;
+      const xlink* at = xlink_find(root, phones.back());
+      if (at != nullptr) {
+        root->current_link = const_cast<xlink*>(at);
+        insert_pause(m_phonemes, m_pool, boundary >= 2 && boundary <= 4 ? "#" : "^", pause, PRO_FORWARD, false);
+      }
+    }
+    m_words_since_break = 0;
+    m_syllables_since_break_word = 0;
+    m_syllables_since_break = 0;
+    m_last_boundary = boundary;
+  }
+
+  const ProWordSequence& m_seq;
+  stream* m_syllables;
+  stream* m_phonemes;
+  ProsodyCellPool* m_pool;
+  WordValues m_values;
+  std::vector<int> m_stress;
+  int m_L[SYLLABLE_SLOTS] = {};
+  int m_total_break = 0;
+  int m_total_syntax = 0;
+  int m_sentence = STATEMENT;
+  int m_syllable = 0;
+  int m_words_since_break = 0;
+  int m_syllables_since_break_word = 0;
+  int m_syllables_since_break = 0;
+  int m_syllables_since_accent = 0;
+  int m_last_boundary = PRO_OUTSIDE;
+  int m_last_accent = PRO_OUTSIDE;
+};
+
+}  // namespace
+
+int insert_pause(stream* phonemes, ProsodyCellPool* pool, const char* label, int ms, int direction,
+                 bool keep_existing) {
+  if (phonemes == nullptr || phonemes->root == nullptr || pool == nullptr) return 0;
+  node* root = phonemes->root;
+  xlink* cursor = root->current_link;
+  xlink* found = nullptr;
+  for (xlink* l = direction == PRO_BACKWARD ? cursor->prev : cursor->next; l != root->links;
+       l = direction == PRO_BACKWARD ? l->prev : l->next) {
+    if (node_is_child(root, l->target)) {
+      found = l;
+      break;
+    }
+  }
+  if (found != nullptr && is_pause(found->target)) {
+    if (!keep_existing) cell_fset(pro_key::duration, ms, pro_cell(found->target));
+    return 1;
+  }
+  node* pause = pool->new_node(phonemes, root);
+  if (pause == nullptr) return 0;
+  cell_pset(pro_key::label, label, pro_cell(pause));
+  cell_fset(pro_key::duration, ms, pro_cell(pause));
+  // The place of the new link in the root's list: before or after an
+  // anchor link (the sentinel's neighbours are the two ends).
+  xlink* anchor = root->links->prev;
+  int side = 1;
+  if (direction != PRO_BACKWARD && cursor == root->links && found != nullptr) {
+    anchor = found;
+    side = 0;
+  } else if (direction != PRO_BACKWARD && cursor != root->links) {
+    anchor = cursor;
+  } else if (direction == PRO_BACKWARD && found != nullptr) {
+    anchor = found;
+  }
+  root->current_link = anchor;
+  const bool linked = xlink_insert(root, pause, side) != nullptr && xlink_append(pause, root) != nullptr;
+  root->current_link = cursor;
+  if (!linked) {
+    xlink_remove(root, pause, XLINK_HEAD);
+    pause->parent = nullptr;
+    node_free(pause);  // a pool cell stays with the pool; an own cell goes with the node
+    return 0;
+  }
+  return 1;
+}
+
+void predict_prosody(SycProcess* /*engine*/, stream* syntax, stream* /*punctuation*/, stream* words,
+                     stream* syllables, stream* phonemes, ProsodyCellPool* pool) {
+  if (syntax == nullptr || words == nullptr || syllables == nullptr || phonemes == nullptr) return;
+  const ProWordSequence seq = pro_word_sequence(words, syntax);
+  set_word_strengths(seq, words, syllables);
+  Walk(seq, syllables, phonemes, pool).run();
+  adjust_accents(seq, syllables);
+}
