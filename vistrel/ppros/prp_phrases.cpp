@@ -43,30 +43,44 @@ bool word_is(const Fragment& f, size_t k, std::initializer_list<unsigned char> c
   return true;
 }
 
-// The previous word takes the class: the stretch from its start to k-3
-// moves two places right and "|$" is written at its start.
+// The previous word, whose start is at previous, takes the class "$" and
+// the word whose "|" is at k loses its own: the stretch from the previous
+// start to k-3 moves two places right over "|" and the class. A previous
+// word with a "|" becomes "|$|..."; the fragment's first word, which has
+// none, becomes "$|...", so that it still opens a word.
 void move_class(Fragment& f, size_t previous, size_t k) {
+  const bool bar = f[previous] == '|';
   std::memmove(&f[previous + 2], &f[previous], k - 2 - previous);
-  f[previous] = '|';
-  f[previous + 1] = '$';
+  f[previous] = bar ? '|' : '$';
+  f[previous + 1] = bar ? '$' : '|';
 }
 
+// The corrections of the chunk classes. Offsets count from the "|" that
+// opens a tagged word (k): k-1 is its class, k-2 the previous word's "|",
+// k-3 that word's last "=", k-4 and k-5 its last codes.
 void chunk_corrections(Fragment& f, const unsigned char* cls) {
   const std::vector<WordStart> starts = word_starts(f, cls);
+  std::vector<size_t> dropped;  // the "|" of each word that loses its "&"
   for (size_t w = 1; w < starts.size(); ++w) {
-    const size_t k = starts[w].at;
-    if (!starts[w].tagged || k <= 4) continue;
-    const size_t previous = starts[w - 1].at;
+    if (!starts[w].tagged) continue;
+    const size_t k = starts[w].at - 1;
+    if (k <= 4) continue;
+    const size_t previous = starts[w - 1].at > 0 && f[starts[w - 1].at - 1] == '|' ? starts[w - 1].at - 1
+                                                                                     : starts[w - 1].at;
     const bool after_n = f[k - 5] == kN && one_of(f[k - 4], "Iae");
-    if (after_n && word_is(f, k, {kJ, kStressLast, kE, kS, kT})) {
+    if (after_n && word_is(f, k + 1, {kJ, kStressLast, kE, kS, kT})) {
       move_class(f, previous, k);
     } else if (((f[k - 5] == kN && f[k - 4] == kE) || f[k - 5] == kNj || f[k - 4] == kI) &&
-               word_is(f, k, {kS, kStressLast, kO, kNasal})) {
+               word_is(f, k + 1, {kS, kStressLast, kO, kNasal})) {
       move_class(f, previous, k);
-    } else if (cls[f[k - 4]] != 0 && f[k - 3] == '=' && f[k - 2] == '&' && word_is(f, k, {kK, kT})) {
-      f[k - 2] = '|';
+    } else if (cls[f[k - 4]] != 0 && f[k - 3] == '=' && f[k - 1] == '&' && word_is(f, k + 1, {kK, kT})) {
+      // An interrogative right after a word is read as a relative: it
+      // loses its class. "&" and its "|" go, so that the word keeps one
+      // word end (a "|" in their place would add two).
+      dropped.push_back(k - 1);
     }
   }
+  for (auto at = dropped.rbegin(); at != dropped.rend(); ++at) f.erase(*at, 2);
 }
 
 void falling_question(Fragment& f) {

@@ -135,4 +135,39 @@ TEST(PprpModule, RGoesOutAsRrAndAQuestionWithAnInterrogativeFalls) {
   EXPECT_EQ(last_sound(out), "# 200");
 }
 
+// Words whose chunk class the model corrects ("kto" after a word, the word
+// before "jest") keep their phonemes in their own places: a mark after
+// each word comes right after that word's phonemes.
+TEST(PprpModule, CorrectedChunksKeepEveryWordInItsPlace) {
+  struct Case {
+    const char* sentence;
+    std::vector<std::string> spoken;  // each word's phoneme labels
+  };
+  const Case cases[] = {
+      {"Wiem kto to jest.", {"v j e m ", "k t o ", "t o ", "j e s t # "}},
+      {"Ona jest tu.", {"o n a ", "j e s t ", "t u # "}},
+  };
+  for (const Case& c : cases) {
+    ModuleChain chain("pppp pphp pprp", "pl1", "", {"-r", kResources});
+    ASSERT_TRUE(chain.Init()) << chain.Log();
+    Script script;
+    int mark = 0;
+    for (const ScriptItem& w : words(c.sentence)) {
+      script.push_back(w);
+      script.push_back({SYC_SGM, (SYC_SGM_MOT << 16) | ++mark, ""});
+    }
+    std::vector<std::string> spoken(1);
+    for (const std::string& s : sounds(chain.Run(script))) {
+      if (s == "SYC_SGM") {
+        spoken.emplace_back();
+      } else if (s.rfind("SYC_", 0) != 0) {
+        spoken.back() += s.substr(0, 2);
+      }
+    }
+    spoken.erase(std::remove(spoken.begin(), spoken.end(), ""), spoken.end());
+    EXPECT_EQ(spoken, c.spoken) << c.sentence;
+    EXPECT_EQ(chain.Log().find("synchronisation"), std::string::npos) << chain.Log();
+  }
+}
+
 }  // namespace

@@ -127,4 +127,33 @@ TEST(PrpModel, ASingleRecordTakesTheFirstRecordsPitch) {
   EXPECT_EQ(r[0].start_pitch, 65);
 }
 
+
+// The chunk corrections on the text pprp builds from the transcriber's
+// records (each word "tag|" and "notation|", punctuation moved before its
+// word end).
+TEST(PrpModel, ChunkCorrectionsOnTheTranscribersText) {
+  const Model m;
+  struct Case {
+    const char* text;
+    const char* marked;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"v j 'e m =|&|k t 'o =|d 'o m =|.=|", "vj'em`=|kt'o=|d'om=|.=/|",
+       "an interrogative right after a word loses its class"},
+      {"&|k t 'o =|d 'o m =|?=|", "&|kt'o=|d'om`=|>=/|", "at the start it keeps it: a falling question"},
+      {"v j 'e m =|,=|&|k t 'o =|?=|", "vj'em`=|,=/|&|kt'o=|>=/|", "after a comma it keeps it"},
+      {"m 'a =|o =n a =|$|j 'e s t =|d 'o m =|.=|", "m'a`=]|$|o=na=|j'est`=|d'om=|.=/|",
+       "the word before \"jest\" takes the class"},
+      {"o =n a =|$|j 'e s t =|d 'o m =|.=|", "$|o=na=|j'est`=|d'om=|.=/|",
+       "the fragment's first word takes it as a word"},
+      {"m 'a =|o =n' i =|$|s 'o N =|.=|", "m'a`=]|$|o=n'i=|s'oN`=|.=/|", "the word before \"sa\" takes the class"},
+  };
+  for (const Case& c : cases) {
+    std::string want = c.marked;
+    for (size_t at; (at = want.find("n'")) != std::string::npos;) want.replace(at, 2, "\xA4");
+    EXPECT_EQ(phrase_text(m, c.text), want) << c.why;
+  }
+}
+
 }  // namespace
