@@ -7,7 +7,8 @@
 # demo/out/<voice>.wav, and stops the server again.
 #
 # kal16 speaks English and ita16 Italian; itatxt16 reads Italian text
-# (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice.
+# (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice,
+# and pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine.
 # A voice whose Debian package cannot be fetched is left out and the
 # synthetic voice tst16, which always speaks, takes its place. us16, a
 # synthetic unit-selection voice that usvoice writes into the build tree
@@ -19,7 +20,7 @@ root=$PWD
 build=${KORVEX_BUILD_DIR:-$root/build}
 
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon \
+cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon php_dictionaries \
   usvoice
 KORVEX_BUILD_DIR=$build ./scripts/voices.sh
 "$build/tools/usvoice/usvoice" tools/usvoice/voices/us16.txt "$build/demo/voices/us16"
@@ -30,7 +31,7 @@ for voice in kal16 ita16; do
   if [[ -f demo/voices/$voice/$voice.dsc ]]; then
     speakers+=("$voice")
     if [[ $voice == ita16 ]]; then
-      speakers+=(itatxt16)
+      speakers+=(itatxt16 pltxt16)
     fi
   else
     rm -f "demo/out/$voice.wav"
@@ -51,6 +52,8 @@ export KORVEX_DATA_ROOT="$build/synth"
 mkdir -p demo/out
 # The Italian tagger's lexicon, where demo/rsrc.dsc names it.
 cp "$build/arnello/etichettatore/fw.dat" demo/out/fw.dat
+# The Polish transcriber's dictionaries, likewise.
+cp "$build/vistrel/pphon/php_dict.dat" "$build/vistrel/pphon/php_dips.dat" demo/out/
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!

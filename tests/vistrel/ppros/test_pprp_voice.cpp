@@ -1,0 +1,117 @@
+// Every phoneme the Polish prosody module emits reaches a phone of the
+// voice that speaks it: a Polish text holding all of them runs through
+// pppp, pphp and pprp, and then through the unit matcher appr on the voice
+// with its rule file; each phoneme comes out of appr as one phone of the
+// voice's dictionary. The synthetic test voice always (its rule file in
+// data/); the demo's pltxt16 (ita16 converted from festvox-itapc16k, with
+// the demo's rule file and voice line) when the package is in the
+// download cache.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/bench/process.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/tools/festvox/demo_package.h"
+#include "tools/voicekit/synth.h"
+#include "tools/voicekit/writer.h"
+#include "vistrel/ppros/prp_model.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PolishVoice {
+  std::string name;
+  std::string line;   // its voice-table line
+  std::string rules;  // its rule file, which the line names
+};
+
+// y, ki, gi, ch, ś, ź, c, dz, cz, dż, ć, dź, ń, ę and ą, r, ł and j among
+// the others.
+const char kText[] =
+    "Chyba kiedy\xB6 g\xEAsty dzwon, czyli d\xBF" "em, \xE6ma, d\xBCwig, \xBCle ko\xF1, \xB3\xB1ka, \xBF" "aba, "
+    "fotel i w\xF3r, cena gips, zupa, szum, jest noc.\n";
+
+PolishVoice demo_voice() {
+  const std::string table = kvx::test::read_file(KVX_SOURCE_DIR "/demo/voix.dsc");
+  const size_t at = table.find("\npltxt16 ");
+  return {"pltxt16", table.substr(at + 1, table.find('\n', at + 1) - at - 1), KVX_SOURCE_DIR "/demo/pltxt16.rgl"};
+}
+
+// The labels of the phoneme items that the chain of the named process
+// writes for the text (pauses and silences left out).
+std::vector<std::string> phonemes(const kvx::test::TempDir& dir, const std::string& process) {
+  const kvx::test::ProgramResult r = kvx::test::run_program(
+      KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", process, "-i",
+                   dir.write("in.txt", kText), "-o", dir.file("items.txt"), "-e", dir.file("sycrun.log"), "-r",
+                   dir.file("rsrc.dsc")});
+  EXPECT_EQ(r.exit_status, 0) << dir.read("sycrun.log");
+  std::vector<std::string> labels;
+  std::istringstream items(dir.read("items.txt"));
+  for (std::string line; std::getline(items, line);) {
+    std::istringstream words(line);
+    std::string kind;
+    std::string label;
+    if (words >> kind >> label && kind == "SYC_PHO" && label != "#" && label != "sl") labels.push_back(label);
+  }
+  return labels;
+}
+
+void expect_every_phoneme_reaches_a_phone(const kvx::test::TempDir& dir, const PolishVoice& v,
+                                          const std::set<std::string>& phones) {
+  fs::copy_file(v.rules, dir.file(fs::path(v.rules).filename().string()));
+  dir.write("voix.dsc", v.line + "\n");
+  dir.write("rsrc.dsc", "Syc.Synthe.V1.DescDir: " + dir.path().string() + "\nSyc.Synthe.V1.RglDir: " +
+                            dir.path().string() + "\n" + kvx::test::read_file(KVX_BINARY_DIR "/vistrel/pphon/rsrc.dsc"));
+  std::string channels;
+  for (const char* process : {"polish", "matched"}) {
+    channels += std::string("PROCES ") + process + "\nIN\nmdl predoc ini\ni/o plain\nvox " + v.name +
+                "\nSYN\nmdl pppp pphp pprp" + (process == std::string("matched") ? " appr" : "") + "\nvox " +
+                v.name + "\nOUT\nmdl null\ni/o plain\nvox " + v.name + "\n";
+  }
+  dir.write("canaux.dsc", channels);
+
+  const std::vector<std::string> polish = phonemes(dir, "polish");
+  // The text holds every phoneme of the table but the pause.
+  const std::set<std::string> said(polish.begin(), polish.end());
+  for (int row = 0; row < PRP_TABLE_ROWS - 1; ++row) {
+    std::string name(pprp_output_name(row), 2);
+    if (name[1] == ' ') name.pop_back();
+    EXPECT_TRUE(said.count(name)) << "the text lacks " << name;
+  }
+  const std::vector<std::string> matched = phonemes(dir, "matched");
+  ASSERT_EQ(matched.size(), polish.size()) << "a phoneme was lost or became a silence\n" << dir.read("sycrun.log");
+  for (size_t i = 0; i < matched.size(); ++i)
+    EXPECT_TRUE(phones.count(matched[i])) << polish[i] << " became " << matched[i] << ", no phone of " << v.name;
+}
+
+TEST(PprpVoice, EveryPhonemeReachesAPhoneOfTheSyntheticVoice) {
+  kvx::test::TempDir dir;
+  const kvx::voicekit::VoiceSetup synth = kvx::voicekit::synth_voice();
+  ASSERT_TRUE(kvx::voicekit::write_voice(synth, dir.file("voices/tst16")).ok());
+  std::set<std::string> phones;
+  for (const kvx::voicekit::Phone& p : synth.dictionary.phones) phones.insert(p.label);
+  expect_every_phoneme_reaches_a_phone(
+      dir, {"pltst16", "pltst16 pl.iso8859-2 - M 0 186 0 0 0 100 - tst_pl.rgl voices/tst16/tst16.dsc LIN",
+            KVX_TEST_DATA_DIR "/tst_pl.rgl"},
+      phones);
+}
+
+TEST(PprpVoice, EveryPhonemeReachesAPhoneOfTheDemoVoice) {
+  kvx::test::TempDir dir;
+  kvx::voicekit::Dictionary dictionary;
+  kvx::festvox::test::convert_cached_package(
+      {"festvox-itapc16k", "usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group", "ita_phones.csv"},
+      "ita16", "it", dir, dir.file("voices/ita16"), &dictionary);
+  if (IsSkipped() || HasFatalFailure()) return;
+  std::set<std::string> phones;
+  for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
+  expect_every_phoneme_reaches_a_phone(dir, demo_voice(), phones);
+}
+
+}  // namespace
