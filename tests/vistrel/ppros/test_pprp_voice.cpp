@@ -5,7 +5,7 @@
 // voice's dictionary. The synthetic test voice always (its rule file in
 // data/); the demo's pltxt16 (ita16 converted from festvox-itapc16k, with
 // the demo's rule file and voice line) when the package is in the
-// download cache.
+// download cache. Then Polish text speaks through the server on each.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +16,10 @@
 
 #include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
 #include "tests/tools/festvox/demo_package.h"
+#include "tests/tools/support/client_config.h"
+#include "tests/tools/support/wave_reader.h"
 #include "tools/voicekit/synth.h"
 #include "tools/voicekit/writer.h"
 #include "vistrel/ppros/prp_model.h"
@@ -43,12 +46,14 @@ PolishVoice demo_voice() {
   return {"pltxt16", table.substr(at + 1, table.find('\n', at + 1) - at - 1), KVX_SOURCE_DIR "/demo/pltxt16.rgl"};
 }
 
-// The labels of the phoneme items that the chain of the named process
+// The milliseconds of the phonemes and pauses that pprp gives the text
+// and the labels of the phoneme items that the chain of the named process
 // writes for the text (pauses and silences left out).
-std::vector<std::string> phonemes(const kvx::test::TempDir& dir, const std::string& process) {
+std::vector<std::string> phonemes(const kvx::test::TempDir& dir, const std::string& process,
+                                  const std::string& text = kText, int* ms = nullptr) {
   const kvx::test::ProgramResult r = kvx::test::run_program(
       KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", process, "-i",
-                   dir.write("in.txt", kText), "-o", dir.file("items.txt"), "-e", dir.file("sycrun.log"), "-r",
+                   dir.write("in.txt", text), "-o", dir.file("items.txt"), "-e", dir.file("sycrun.log"), "-r",
                    dir.file("rsrc.dsc")});
   EXPECT_EQ(r.exit_status, 0) << dir.read("sycrun.log");
   std::vector<std::string> labels;
@@ -57,13 +62,18 @@ std::vector<std::string> phonemes(const kvx::test::TempDir& dir, const std::stri
     std::istringstream words(line);
     std::string kind;
     std::string label;
-    if (words >> kind >> label && kind == "SYC_PHO" && label != "#" && label != "sl") labels.push_back(label);
+    if (!(words >> kind >> label) || kind != "SYC_PHO") continue;
+    // "SYC_PHO  a  [ 65,0] 86 [ 65,250]": the duration follows the first point.
+    if (ms != nullptr && line.find(']') != std::string::npos) *ms += std::atoi(line.c_str() + line.find(']') + 1);
+    if (label != "#" && label != "sl") labels.push_back(label);
   }
   return labels;
 }
 
-void expect_every_phoneme_reaches_a_phone(const kvx::test::TempDir& dir, const PolishVoice& v,
-                                          const std::set<std::string>& phones) {
+// The voice's rule file, table, resources and two engine runs in dir:
+// "polish" up to pprp and "matched" up to appr, plain items in and out;
+// "speech" behind the server.
+void write_engine_files(const kvx::test::TempDir& dir, const PolishVoice& v) {
   fs::copy_file(v.rules, dir.file(fs::path(v.rules).filename().string()));
   dir.write("voix.dsc", v.line + "\n");
   dir.write("rsrc.dsc", "Syc.Synthe.V1.DescDir: " + dir.path().string() + "\nSyc.Synthe.V1.RglDir: " +
@@ -74,8 +84,16 @@ void expect_every_phoneme_reaches_a_phone(const kvx::test::TempDir& dir, const P
                 "\nSYN\nmdl pppp pphp pprp" + (process == std::string("matched") ? " appr" : "") + "\nvox " +
                 v.name + "\nOUT\nmdl null\ni/o plain\nvox " + v.name + "\n";
   }
+  channels += "PROCES speech\nIN\nmdl wininput\ni/o null\nvox " + v.name +
+              "\nSYN\nmdl predoc ini pppp pphp pprp appr rgl tds\nvox " + v.name +
+              "\nOUT\nmdl waveout\ni/o null\nvox " + v.name + "\nprm -n 16000 -k l\n";
   dir.write("canaux.dsc", channels);
+  fs::create_directories(dir.file("out"));
+}
 
+void expect_every_phoneme_reaches_a_phone(const kvx::test::TempDir& dir, const PolishVoice& v,
+                                          const std::set<std::string>& phones) {
+  write_engine_files(dir, v);
   const std::vector<std::string> polish = phonemes(dir, "polish");
   // The text holds every phoneme of the table but the pause.
   const std::set<std::string> said(polish.begin(), polish.end());
@@ -90,19 +108,60 @@ void expect_every_phoneme_reaches_a_phone(const kvx::test::TempDir& dir, const P
     EXPECT_TRUE(phones.count(matched[i])) << polish[i] << " became " << matched[i] << ", no phone of " << v.name;
 }
 
+const PolishVoice kSynthetic = {"pltst16",
+                                "pltst16 pl.iso8859-2 - M 0 186 0 0 0 100 - tst_pl.rgl voices/tst16/tst16.dsc LIN",
+                                KVX_TEST_DATA_DIR "/tst_pl.rgl"};
+
 TEST(PprpVoice, EveryPhonemeReachesAPhoneOfTheSyntheticVoice) {
   kvx::test::TempDir dir;
   const kvx::voicekit::VoiceSetup synth = kvx::voicekit::synth_voice();
   ASSERT_TRUE(kvx::voicekit::write_voice(synth, dir.file("voices/tst16")).ok());
   std::set<std::string> phones;
   for (const kvx::voicekit::Phone& p : synth.dictionary.phones) phones.insert(p.label);
-  expect_every_phoneme_reaches_a_phone(
-      dir, {"pltst16", "pltst16 pl.iso8859-2 - M 0 186 0 0 0 100 - tst_pl.rgl voices/tst16/tst16.dsc LIN",
-            KVX_TEST_DATA_DIR "/tst_pl.rgl"},
-      phones);
+  expect_every_phoneme_reaches_a_phone(dir, kSynthetic, phones);
 }
 
-TEST(PprpVoice, EveryPhonemeReachesAPhoneOfTheDemoVoice) {
+// The client's Polish text through the server on the voice (its engine
+// files written): wavegen's WAVE file lasts as long as the phonemes and
+// pauses pprp gives the text, plus up to edges_ms for the silences the
+// matcher puts before and after each sentence (they keep the length of
+// the voice's silence units), and is not silence.
+void expect_speech(const kvx::test::TempDir& dir, const PolishVoice& v, const std::string& text, int edges_ms) {
+  int want_ms = 0;
+  phonemes(dir, "polish", text, &want_ms);
+  ASSERT_GT(want_ms, 1000);
+
+  dir.write("text.txt", text);
+  kvx::test::TestServer server(dir);
+  kvx::test::TestMode mode;
+  mode.voice = v.name;
+  mode.command_line = "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p speech -e out/engine.log";
+  ASSERT_TRUE(server.start(KVX_SERVER, {mode})) << server.log();
+  const kvx::test::ProgramResult spoken = kvx::test::run_program(
+      KVX_WAVEGEN, {"text.txt", "out.wav", "-v", v.name, "-d", "0"}, kvx::test::client_setup(dir, server.port()));
+  ASSERT_EQ(spoken.exit_status, 0) << dir.read("out/engine.log") << server.log();
+  std::string why;
+  const auto wave = kvx::test::read_wave_file(dir.file("out.wav"), &why);
+  ASSERT_TRUE(wave.has_value()) << why;
+  const double ms = 1000.0 * static_cast<double>(wave->data.size() / 2) / wave->samples_per_sec;
+  EXPECT_GE(ms, want_ms * 0.95) << dir.read("out/engine.log");
+  EXPECT_LE(ms, want_ms * 1.05 + edges_ms) << dir.read("out/engine.log");
+  int loud = 0;
+  for (size_t i = 0; i + 1 < wave->data.size(); i += 2) {
+    const int16_t x = static_cast<int16_t>(wave->data[i] | (wave->data[i + 1] << 8));
+    if (x > 1000 || x < -1000) ++loud;
+  }
+  EXPECT_GT(loud, 1000);
+}
+
+TEST(PprpVoice, PolishTextSpeaksOnTheSyntheticVoice) {
+  kvx::test::TempDir dir;
+  ASSERT_TRUE(kvx::voicekit::write_voice(kvx::voicekit::synth_voice(), dir.file("voices/tst16")).ok());
+  write_engine_files(dir, kSynthetic);
+  expect_speech(dir, kSynthetic, kText, 0);
+}
+
+TEST(PprpVoice, EveryPhonemeReachesAPhoneOfTheDemoVoiceWhichSpeaks) {
   kvx::test::TempDir dir;
   kvx::voicekit::Dictionary dictionary;
   kvx::festvox::test::convert_cached_package(
@@ -112,6 +171,9 @@ TEST(PprpVoice, EveryPhonemeReachesAPhoneOfTheDemoVoice) {
   std::set<std::string> phones;
   for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
   expect_every_phoneme_reaches_a_phone(dir, demo_voice(), phones);
+  // And the demo's three sentences speak on it; ita16's silence units last
+  // up to about 400 ms a sentence.
+  expect_speech(dir, demo_voice(), kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/pltxt16.txt"), 3 * 400);
 }
 
 }  // namespace
