@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "global/syc/sycdata.h"
-#include "tests/bench/temp_dir.h"
-#include "tests/bench/test_engine.h"
+#include "tests/thamwick3/prosody/model_engine.h"
 #include "thamwick3/prosody/pro_labels.h"
 #include "thamwick3/prosody/pro_model.h"
 
 namespace {
+
+using protest::ModelEngine;
 
 const std::string LOCATIONS = "Cso cSo csO No nO Cl cL Clo cLo clO Cs cS N";
 
@@ -25,46 +25,6 @@ std::string weights_section(const std::string& final_locations = LOCATIONS) {
 const std::string EXAMPLE_STATS =
     ":start duration_phone\nparameter{0}1\n(null) 80.0 30.0\n[\nparameter{0}2\ncoda 70.0 25.0\n"
     "onset 75.0 20.0\n[\nparameter{1}1\nt 60.0 15.0\n]\n]\n:end\n";
-
-// An engine with heap static data that loads model files.
-class ModelEngine {
- public:
-  ModelEngine() { SycStaticDataInit(m_engine.get(), nullptr, nullptr, 0, 0); }
-
-  bool load(const std::string& path) {
-    m_stad = SycGetStad(m_engine.get(), PRO_MODEL_SEGMENT, SYC_STAD_LOAD_NAMED, path.c_str(), nullptr);
-    if (m_stad == nullptr || SycLoadStad(epro_load_duration_model, m_engine.get(), PRO_MODEL_SEGMENT, m_stad, 0) == 0) {
-      return false;
-    }
-    m_view = SycStaticDataView(m_engine.get(), PRO_MODEL_SEGMENT, m_stad);
-    m_model = duration_model_at(m_view, m_stad->handle);
-    return m_model != nullptr && m_stad->state == SYC_STAD_LOADED;
-  }
-  bool load_text(const std::string& text) { return load(m_dir.write("model.mdl", text)); }
-
-  // Mean and deviation of a lookup, {-1, -1} when it fails.
-  std::pair<double, double> lookup(const std::vector<const char*>& names) {
-    double mean = 0;
-    double deviation = 0;
-    if (stats_lookup(m_engine.get(), m_view, *m_model, names.data(), static_cast<int>(names.size()), &mean,
-                     &deviation) == 0) {
-      return {-1, -1};
-    }
-    return {mean, deviation};
-  }
-  double weight_at(int position, int location, int domain) {
-    return weight(m_view, *m_model, position, location, domain);
-  }
-  bool said(const std::string& piece) { return m_engine.said(piece); }
-  std::string messages() { return m_engine.messages(); }
-
- private:
-  kvx::test::TempDir m_dir;
-  kvx::test::TestEngine m_engine;
-  SycStad* m_stad = nullptr;
-  SycStadView m_view{};
-  const DurationModel* m_model = nullptr;
-};
 
 TEST(DurationModel, LookupsBackOffToTheLastModelFound) {
   ModelEngine e;

@@ -1,0 +1,112 @@
+#include "thamwick3/prosody/pro_phone_walk.h"
+
+#include <cstring>
+
+#include "global/libtarch/xlink.h"
+#include "thamwick3/prosody/pro_cell_pool.h"
+#include "thamwick3/prosody/pro_keys.h"
+#include "thamwick3/prosody/pro_labels.h"
+#include "thamwick3/prosody/pro_streams.h"
+
+namespace {
+
+// The last node of stream s that n links to other than its parent and
+// children, or null.
+node* last_link_to(const node* n, const stream* s) {
+  if (n == nullptr) return nullptr;
+  for (const xlink* l = n->links->prev; l != n->links; l = l->prev) {
+    node* t = l->target;
+    if (t->owner_stream == s && t != n->parent && !node_is_child(n, t)) return t;
+  }
+  return nullptr;
+}
+
+// Phone classes without a report: the labels come from the structure, whose
+// input stage has already reported those outside the table.
+int class_of(const char* label) { return label != nullptr ? phone_class(mrpa_phone_index(nullptr, label)) : PRO_CLASS_UNKNOWN; }
+
+}  // namespace
+
+PhonePlace phone_place(stream* words, stream* syllables, stream* phonemes, node* phoneme) {
+  PhonePlace place;
+  place.syllable = pro_link_to(phoneme, syllables);
+  if (place.syllable == nullptr) return place;
+  place.syllable_initial = pro_link_to(place.syllable, phonemes) == phoneme;
+  place.syllable_final = last_link_to(place.syllable, phonemes) == phoneme;
+  place.word = pro_link_to(place.syllable, words);
+  if (place.word == nullptr) return place;
+  place.first_syllable = pro_link_to(place.word, syllables) == place.syllable;
+  place.word_initial = place.syllable_initial && place.first_syllable;
+  place.word_final = place.syllable_final && last_link_to(place.word, syllables) == place.syllable;
+  return place;
+}
+
+const char* phone_label(node* phoneme) { return cell_pget(pro_key::label, pro_cell(phoneme)); }
+
+int phone_position(node* phoneme) { return cell_iget(pro_key::position, pro_cell(phoneme)); }
+
+void set_phone_label(node* phoneme, const char* label) { cell_pset(pro_key::label, label, pro_cell(phoneme)); }
+
+bool label_is(const char* label, std::initializer_list<const char*> texts) {
+  if (label == nullptr) return false;
+  for (const char* t : texts) {
+    if (std::strcmp(label, t) == 0) return true;
+  }
+  return false;
+}
+
+bool label_is_vowel(const char* label) {
+  const int c = class_of(label);
+  return c == PRO_CLASS_DIPHTHONG || c == PRO_CLASS_VOWEL;
+}
+
+bool label_is_consonant(const char* label) {
+  return label != nullptr && phone_is_consonant(mrpa_phone_index(nullptr, label));
+}
+
+bool label_is_stop(const char* label) { return class_of(label) == PRO_CLASS_STOP; }
+
+bool label_is_pause(const char* label) { return class_of(label) == PRO_CLASS_PAUSE; }
+
+node* insert_phone(ProsodyCellPool* pool, stream* phonemes, node* beside, bool after, node* syllable,
+                   const char* label) {
+  if (pool == nullptr || phonemes == nullptr || beside == nullptr) return nullptr;
+  node* root = phonemes->root;
+  xlink* at = xlink_find(root, beside);
+  if (at == nullptr) return nullptr;
+  node* n = pool->new_node(phonemes, root);
+  if (n == nullptr) return nullptr;
+  xlink* saved = root->current_link;
+  root->current_link = at;
+  const bool linked = xlink_insert(root, n, after ? 1 : 0) != nullptr;
+  root->current_link = saved;
+  if (!linked || xlink_append(n, root) == nullptr) {
+    if (linked) xlink_remove(root, n, XLINK_PREV);
+    n->parent = nullptr;
+    node_free(n);  // a pool cell stays with the pool; an own cell goes with the node
+    return nullptr;
+  }
+  if (syllable != nullptr) {
+    xlink* in_syllable = xlink_find(syllable, beside);
+    if (in_syllable != nullptr) {
+      saved = syllable->current_link;
+      syllable->current_link = in_syllable;
+      if (xlink_insert(syllable, n, after ? 1 : 0) != nullptr && xlink_append(n, syllable) == nullptr) {
+        xlink_remove(syllable, n, XLINK_PREV);
+      }
+      syllable->current_link = saved;
+    } else {
+      pro_link(syllable, n);
+    }
+  }
+  set_phone_label(n, label);
+  return n;
+}
+
+xlink* next_phone_link(stream* phonemes, xlink* at) {
+  node* root = phonemes->root;
+  for (xlink* l = at->next; l != root->links; l = l->next) {
+    if (node_is_child(root, l->target)) return l;
+  }
+  return root->links;
+}
