@@ -89,7 +89,7 @@ constexpr OutputRow OUTPUTS[] = {
     {"|rr", "Rr"},  {"|s", "|s"},   {"|sh", "Sh"},  {"|t", "|t"},   {"|th", "Th"},  {"|v", "|v"},   {"|w", "|w"},
     {"|y", "|y"},   {"|z", "|z"},   {"|zh", "Zh"},
 };
-static_assert(std::size(OUTPUTS) == 150);
+static_assert(std::size(OUTPUTS) == PRO_OUTPUT_COUNT);
 
 constexpr const char* TAGS_SOURCE = "thamwick3/prosody/t_tags";
 constexpr const char* FORMS_SOURCE = "thamwick3/prosody/t_forms";
@@ -188,3 +188,7 @@ const char* phone_output_label(SycProcess* engine, const char* label) {
   }
   return row->output;
 }
+
+const char* output_map_label(int row) { return row >= 0 && row < PRO_OUTPUT_COUNT ? OUTPUTS[row].label : nullptr; }
+
+const char* output_map_output(int row) { return row >= 0 && row < PRO_OUTPUT_COUNT ? OUTPUTS[row].output : nullptr; }

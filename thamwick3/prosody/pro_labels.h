@@ -10,6 +10,7 @@ struct SycProcess;
 
 inline constexpr int PRO_TAG_AUXILIARY = 26;  // set on verbs by the input stage, no tag maps to it
 inline constexpr int PRO_PHONE_COUNT = 51;    // index of an unknown or absent phone label
+inline constexpr int PRO_OUTPUT_COUNT = 150;  // rows of the output label map
 
 enum ProForm : int {
   PRO_FORM_ADJECTIVAL = 0,
@@ -53,3 +54,7 @@ bool phone_is_consonant(int index);
 // The back end's label of a phone label; null for an absent label and
 // (reported) for one outside the map.
 const char* phone_output_label(SycProcess* engine, const char* label);
+// Row (0 to PRO_OUTPUT_COUNT - 1) of the output label map in its order: the
+// phone label and the back end's label; null outside the map.
+const char* output_map_label(int row);
+const char* output_map_output(int row);
