@@ -94,7 +94,7 @@ const char* best_key(cell* c) {
 
 }  // namespace
 
-void label_constituents(SycProcess* process, const Trie* pairs, ParseList& list, cell* const* scores) {
+void score_constituents(SycProcess* process, const Trie* pairs, const ParseList& list, cell* const* scores) {
   std::vector<Span> spans = spans_of(list, scores);
   sort_by_depth(spans);
   for (size_t n = 0; n + 1 < spans.size(); ++n) {
@@ -115,6 +115,10 @@ void label_constituents(SycProcess* process, const Trie* pairs, ParseList& list,
     }
     score_span(pairs, scores[first], scores[last], scores[span.open]);
   }
+}
+
+void label_constituents(SycProcess* process, const Trie* pairs, ParseList& list, cell* const* scores) {
+  score_constituents(process, pairs, list, scores);
   for (size_t i = 0; i < list.size(); ++i) {
     if (!parse_is_open(list[i])) continue;
     const char* key = best_key(scores[i]);

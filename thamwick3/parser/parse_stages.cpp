@@ -10,14 +10,6 @@ namespace {
 constexpr const char* kSource = ParsePolicy::kSource;
 constexpr const char* kHyphenComment = "_HYPHEN_";
 
-// The parser's name of a tag: brackets and hyphens get names of their own.
-std::string token_tag(const char* tag, const char* comment) {
-  if (std::strcmp(tag, "(") == 0) return "-LRB-";
-  if (std::strcmp(tag, ")") == 0) return "-RRB-";
-  if (tag[0] == ':' && comment != nullptr && std::strcmp(comment, kHyphenComment) == 0) return "-HYPHEN-";
-  return tag;
-}
-
 void free_lists(ParsePolicy& p) {
   p.texts = {};
   p.tokens = {};
@@ -36,7 +28,7 @@ void collect_tokens(ParseStock& stock) {
       ++p.bracketCount;
     }
     if (const char* tag = cell_pget(Lng_HLP_tag, c)) {
-      p.texts.push_back(token_tag(tag, cell_pget(Lng_HLP_comment, c)));
+      p.texts.push_back(parse_token_tag(tag, cell_pget(Lng_HLP_comment, c)));
       ++p.tagCount;
     }
   }
@@ -107,6 +99,13 @@ void rebuild_block(ParseStock& stock) {
 }
 
 }  // namespace
+
+std::string parse_token_tag(const char* tag, const char* comment) {
+  if (std::strcmp(tag, "(") == 0) return "-LRB-";
+  if (std::strcmp(tag, ")") == 0) return "-RRB-";
+  if (tag[0] == ':' && comment != nullptr && std::strcmp(comment, kHyphenComment) == 0) return "-HYPHEN-";
+  return tag;
+}
 
 bool enlp_parse_step(ParseStock& stock) {
   ParsePolicy& p = stock.policy;

@@ -38,7 +38,7 @@ TEST(NlpRuleGen, BadLabelSourcesAreRefused) {
       {"a row above 1", classes + "pair DET NOUN = (NP 0.9, nil-(NP 0.2\n", "sum to 1.1000"},
       {"a given row may leave out more, not this much", "given JJ NN = nil-(NP 0.7446, (NP 0.2\n", "sum to 0.9446"},
       {"a probability that is no number", "pair DT NN = (NP x\n", "bad probability x"},
-      {"a line of no kind", "rule DT NN = (NP 1\n", "a class, a pair or a given row"},
+      {"a line of no kind", "rule DT NN = (NP 1\n", "a class, a pair, a given row or a fill"},
   };
   for (const auto& c : cases) {
     std::string out, error;
@@ -47,6 +47,24 @@ TEST(NlpRuleGen, BadLabelSourcesAreRefused) {
   }
   std::string out, error;
   EXPECT_TRUE(nlprulegen::label_tables("given JJ NN = nil-(NP 0.7446, (NP 0.245\n", &out, &error)) << error;
+}
+
+TEST(NlpRuleGen, FillRowsGiveTheirLabelsOnlyToPairsNoOtherRowDefines) {
+  const std::string text =
+      "class NOUN = NN NNS\n"
+      "class NOMINAL = NOUN (NP\n"
+      "fill DT NOMINAL = (NP 0.5, nil-(NP 0.5\n"
+      "pair DT NN = (NP 1\n"
+      "fill DT NNS = nil-(NP 1\n";
+  std::string out, error;
+  ASSERT_TRUE(nlprulegen::label_tables(text, &out, &error)) << error;
+  // The pair row first, then the first fill's pairs (a class inside a
+  // class stands for its members); the second fill finds DT NNS defined.
+  EXPECT_NE(out.find("{\"DT NN\", 0, 1},\n{\"DT NNS\", 1, 3},\n{\"DT (NP\", 3, 5},\n};"), std::string::npos) << out;
+  EXPECT_NE(out.find("LABEL_PAIR_COUNT = 3;"), std::string::npos) << out;
+  // A fill row is checked as any row.
+  EXPECT_FALSE(nlprulegen::label_tables("fill DT NN = (NP 0.5\n", &out, &error));
+  EXPECT_NE(error.find("sum to 0.5000"), std::string::npos) << error;
 }
 
 TEST(NlpRuleGen, BadRebracketListsAreRefused) {

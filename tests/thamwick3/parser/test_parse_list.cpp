@@ -102,13 +102,81 @@ TEST_F(ParseListTest, RebracketTracesEveryAppliedRule) {
   EXPECT_EQ(joined(list), "( ( ( DT NN ) VBZ ) . )");
 }
 
-TEST_F(ParseListTest, HyphenRulesPullTheWordAfterTheHyphenIntoItsBracket) {
+// The numbers of the rules a verbose run traced, in order.
+std::string traced_rules(const std::string& messages) {
+  std::string rules;
+  const std::string mark = "[rebracket] Rule: ";
+  for (size_t at = messages.find(mark); at != std::string::npos; at = messages.find(mark, at + 1)) {
+    const size_t number = at + mark.size();
+    rules += (rules.empty() ? "" : " ") + messages.substr(number, messages.find(' ', number) - number);
+  }
+  return rules;
+}
+
+TEST_F(ParseListTest, WholeRuleRunsOverTagSequences) {
+  struct Case {
+    const char* tags;
+    const char* rules;  // applied, in order
+    const char* expected;
+  };
+  const Case cases[] = {
+      // "+(" 16, 70 and 261 move the comma out of the clause's bracket
+      // (22 and 162, "+)", put the period back between them).
+      {", DT NN VBZ .", "0 16 22 70 162 261", "( , ( ( ( DT NN ) VBZ ) . ) )"},
+      // "-(" 11 joins the determiner to its noun phrase before the PP.
+      {"PRP VBD DT JJ NN IN NNP .", "0 11", "( ( PRP ( VBD ( ( DT ( JJ NN ) ) ( IN NNP ) ) ) ) . )"},
+      // "-)" 4 and 14 join around the adjective; 300 pulls the word after
+      // the hyphen into its bracket.
+      {"DT JJ -HYPHEN- NN NN .", "0 4 11 14 300", "( ( DT ( JJ ( ( -HYPHEN- NN ) NN ) ) ) . )"},
+      // "-)" 301 joins the noun before the hyphen back into the bracket
+      // that 0 cut after it.
+      {"DT NN -HYPHEN- VBN NN .", "0 300 301", "( ( DT ( NN ( ( -HYPHEN- VBN ) NN ) ) ) . )"},
+      // Two hyphens: 301 twice, then 302 and 303 (each the twin of 300
+      // and 301) on what the first ones left.
+      {"DT NN -HYPHEN- NN -HYPHEN- NN .", "0 0 301 301 302 303",
+       "( ( DT ( NN ( -HYPHEN- ( NN ( -HYPHEN- NN ) ) ) ) ) . )"},
+  };
+  for (const Case& c : cases) {
+    kvx::test::TestEngine engine;
+    ParseList list;
+    preparse(engine.get(), texts.split(c.tags), &list);
+    rebracket(engine.get(), list, true);
+    EXPECT_EQ(traced_rules(engine.messages()), c.rules) << c.tags;
+    EXPECT_EQ(joined(list), c.expected) << c.tags;
+  }
+  kvx::test::TestEngine engine;
   ParseList list;
-  preparse(te.get(), texts.split("DT JJ -HYPHEN- NN NN ."), &list);
-  rebracket(te.get(), list, true);
-  const std::string text = joined(list);
-  EXPECT_EQ(text, "( ( DT ( JJ ( ( -HYPHEN- NN ) NN ) ) ) . )");
-  EXPECT_NE(te.messages().find("[rebracket] Rule: 300 matches the pattern, between 6 and 8\n"), std::string::npos);
+  preparse(engine.get(), texts.split("DT JJ -HYPHEN- NN NN ."), &list);
+  rebracket(engine.get(), list, true);
+  EXPECT_NE(engine.messages().find("[rebracket] Rule: 300 matches the pattern, between 6 and 8\n"),
+            std::string::npos);
+}
+
+TEST_F(ParseListTest, HyphenRulesOnHandWorkedLists) {
+  struct Case {
+    int rule;
+    const char* list;
+    int a, b;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // The ")" after NN moves past the hyphen's bracket, its "(" next to NN.
+      {301, "( ( ( DT NN ) ( ( -HYPHEN- NN ) ( -HYPHEN- NN ) ) ) . )", 4, 8,
+       "( ( DT ( NN ( ( -HYPHEN- NN ) ( -HYPHEN- NN ) ) ) ) . )"},
+      // The "(" between the hyphen and NN moves before the hyphen, its ")"
+      // right after NN.
+      {302, "( ( DT ( NN ( -HYPHEN- ( NN ( -HYPHEN- NN ) ) ) ) ) . )", 6, 8,
+       "( ( DT ( NN ( ( -HYPHEN- NN ) ( -HYPHEN- NN ) ) ) ) . )"},
+      {303, "( ( DT ( NN ( ( -HYPHEN- NN ) ( -HYPHEN- NN ) ) ) ) . )", 8, 11,
+       "( ( DT ( NN ( -HYPHEN- ( NN ( -HYPHEN- NN ) ) ) ) ) . )"},
+      // Only a "(" between NN and the hyphen: no ")" for 303 to move.
+      {303, "( NN ( -HYPHEN- NN ) )", 1, 3, "( NN ( -HYPHEN- NN ) )"},
+  };
+  for (const Case& c : cases) {
+    ParseList list = texts.split(c.list);
+    rebracket_apply(te.get(), list, REBRACKET_RULES[c.rule], c.a, c.b);
+    EXPECT_EQ(joined(list), c.expected) << c.rule << " on " << c.list;
+  }
 }
 
 TEST_F(ParseListTest, MatchingBracket) {

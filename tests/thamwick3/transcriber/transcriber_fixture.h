@@ -16,7 +16,9 @@
 
 namespace xsctest {
 
-inline std::string lexicon_source() { return std::string(KVX_TEST_DATA_DIR) + "/transcriber_lexicon.txt"; }
+inline std::string lexicon_source() {
+  return std::string(KVX_SOURCE_DIR) + "/tests/thamwick3/transcriber/data/transcriber_lexicon.txt";
+}
 
 // The data root: the four lexicon files and trans_rules in english/data.
 class TranscriberData : public ::testing::Test {

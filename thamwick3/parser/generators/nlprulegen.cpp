@@ -132,40 +132,67 @@ bool label_tables(const std::string& text, std::string* definitions, std::string
   std::set<std::string> seen;
   std::string pairs, rules;
   int pair_count = 0, rule_count = 0;
+  // The members of a side: a class's members, or the text itself.
+  auto members = [&](const std::string& side) {
+    const auto it = classes.find(side);
+    return it != classes.end() ? it->second : std::vector<std::string>{side};
+  };
+  auto add_pair = [&](const std::string& pair, const std::vector<Rule>& row) {
+    pairs += "{" + literal(pair) + ", " + std::to_string(rule_count) + ", " +
+             std::to_string(rule_count + static_cast<int>(row.size())) + "},\n";
+    for (const Rule& r : row) {
+      char p[32];
+      std::snprintf(p, sizeof p, "%.6g", r.probability);
+      rules += "{" + std::to_string(r.label) + ", " + p + "},\n";
+    }
+    rule_count += static_cast<int>(row.size());
+    ++pair_count;
+  };
+  struct Fill {
+    std::string left, right;
+    std::vector<Rule> row;
+  };
+  std::vector<Fill> fills;
   for (const Line& line : source_lines(text)) {
     const size_t equal = line.text.find('=');
     if (equal == std::string::npos) return fail(error, line.number, "no \"=\"");
     const std::vector<std::string> head = words_of(line.text.substr(0, equal));
     const std::string body = line.text.substr(equal + 1);
     if (head.size() == 2 && head[0] == "class") {
-      const std::vector<std::string> members = words_of(body);
-      if (members.empty() || classes.count(head[1]) != 0) return fail(error, line.number, "bad class " + head[1]);
-      classes[head[1]] = members;
+      std::vector<std::string> expanded;
+      for (const std::string& member : words_of(body)) {
+        const std::vector<std::string> more = members(member);
+        expanded.insert(expanded.end(), more.begin(), more.end());
+      }
+      if (expanded.empty() || classes.count(head[1]) != 0) return fail(error, line.number, "bad class " + head[1]);
+      classes[head[1]] = expanded;
       continue;
     }
-    if (head.size() != 3 || (head[0] != "pair" && head[0] != "given")) {
-      return fail(error, line.number, "a line is a class, a pair or a given row");
+    if (head.size() != 3 || (head[0] != "pair" && head[0] != "given" && head[0] != "fill")) {
+      return fail(error, line.number, "a line is a class, a pair, a given row or a fill");
     }
     std::vector<Rule> row;
     std::string why;
     if (!read_rules(body, head[0] == "given", &row, &why)) return fail(error, line.number, why);
-    auto members = [&](const std::string& side) {
-      const auto it = classes.find(side);
-      return it != classes.end() ? it->second : std::vector<std::string>{side};
-    };
+    if (head[0] == "fill") {
+      fills.push_back({head[1], head[2], row});
+      continue;
+    }
     for (const std::string& left : members(head[1])) {
       for (const std::string& right : members(head[2])) {
         const std::string pair = left + " " + right;
         if (!seen.insert(pair).second) return fail(error, line.number, "pair \"" + pair + "\" defined twice");
-        pairs += "{" + literal(pair) + ", " + std::to_string(rule_count) + ", " +
-                 std::to_string(rule_count + static_cast<int>(row.size())) + "},\n";
-        for (const Rule& r : row) {
-          char p[32];
-          std::snprintf(p, sizeof p, "%.6g", r.probability);
-          rules += "{" + std::to_string(r.label) + ", " + p + "},\n";
-        }
-        rule_count += static_cast<int>(row.size());
-        ++pair_count;
+        add_pair(pair, row);
+      }
+    }
+  }
+  // Fill rows give their labels to the pairs no other row defined, the
+  // first fill row first.
+  for (const Fill& fill : fills) {
+    for (const std::string& left : members(fill.left)) {
+      for (const std::string& right : members(fill.right)) {
+        const std::string pair = left + " " + right;
+        if (seen.insert(pair).second) add_pair(pair, fill.row);
       }
     }
   }

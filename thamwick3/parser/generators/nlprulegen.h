@@ -3,15 +3,20 @@
 // them as C++ array definitions (parse_tables.h).
 //
 // Label source lines ("#" starts a comment):
-//   class NAME = member member ...      a class of tags or labels
+//   class NAME = member member ...      a class of tags or labels (a
+//                                       member naming an earlier class
+//                                       stands for its members)
 //   pair LEFT RIGHT = label p, ...      every pair of a LEFT member and a
 //                                       RIGHT member (a class or one text)
 //                                       gets these parent labels
 //   given LEFT RIGHT = label p, ...     the same for a row taken as given
 //                                       (its smallest entries left out)
-// The source is refused for a label outside the 51, a pair defined twice,
-// or a pair whose probabilities do not sum to 1 within 0.01 (a given row
-// may fall short by up to 0.02).
+//   fill LEFT RIGHT = label p, ...      the same for every such pair that
+//                                       no pair or given row, nor an
+//                                       earlier fill row, defines
+// The source is refused for a label outside the 51, a pair defined twice
+// by pair or given rows, or a row whose probabilities do not sum to 1
+// within 0.01 (a given row may fall short by up to 0.02).
 #pragma once
 
 #include <string>
