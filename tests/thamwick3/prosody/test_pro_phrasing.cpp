@@ -88,6 +88,26 @@ const PhrasingCase kPhrasing[] = {
      {"bracket=(NP", "word=well-known:tag=JJ:xsc=w e l * | n ou n *", "word=names:tag=NNS:xsc=n ei m z *",
       "bracket=)"},
      "well:0:2:0 known:0:2:0 names:1:0:1"},
+    // A verb group joins the lighter side first: here its object, then the
+    // subject ...
+    {"VerbJoinsObjectFirst",
+     {"bracket=(S", "bracket=(NP", "word=John:tag=NNP:xsc=jh o n *", "bracket=)", "bracket=(VP",
+      "word=saw:tag=VBD:xsc=s oo *", "bracket=(NP", "word=Mary:tag=NNP:xsc=m e@ * . r i", "bracket=)", "bracket=)",
+      "bracket=)"},
+     "John:1:0:5 saw:2:0:3 Mary:1:0:5"},
+    // ... and here, before a heavier object, the subject first.
+    {"VerbJoinsSubjectFirst",
+     {"bracket=(S", "bracket=(NP", "word=Tom:tag=NNP:xsc=t o m *", "bracket=)", "bracket=(VP",
+      "word=saw:tag=VBD:xsc=s oo *", "bracket=(NP", "word=the:tag=DT:xsc=dh @", "word=big:tag=JJ:xsc=b i g *",
+      "word=black:tag=JJ:xsc=b l a k *", "word=dog:tag=NN:xsc=d o g *", "bracket=)", "bracket=)", "bracket=)"},
+     "Tom:1:0:3 saw:2:0:5 the:0:2:0 big:0:1:1 black:0:2:0 dog:1:0:5"},
+    // Groups whose heads hang from one constituent join from the end:
+    // [cats [dogs mice]] rather than the chain's [[cats dogs] mice].
+    {"SisterPhrasesJoinFromTheEnd",
+     {"bracket=(S", "bracket=(NP", "word=cats:tag=NNS:xsc=k a t s *", "bracket=)", "bracket=(NP",
+      "word=dogs:tag=NNS:xsc=d o g z *", "bracket=)", "bracket=(NP", "word=mice:tag=NNS:xsc=m ai s *", "bracket=)",
+      "bracket=)"},
+     "cats:1:0:5 dogs:1:0:3 mice:1:0:5"},
     // A word outside every bracket gets a constituent of its own.
     {"WordOutsideTree", {"word=yes:tag=UH:xsc=y e s *"}, "yes:0:0:1"},
 };

@@ -190,6 +190,26 @@ TEST(Prediction, EmptyUtteranceGetsOnePause) {
   EXPECT_EQ(h.phones(), "#50");
 }
 
+// The three stages in a row on a sentence from helper records.
+TEST(PredictionFromRecords, StatementFallsAtItsEnd) {
+  protest::Utterance u;
+  u.records({"bracket=(S", "bracket=(NP", "word=the:tag=DT:xsc=dh @", "word=dog:tag=NN:xsc=d o g *", "bracket=)",
+             "bracket=(VP", "word=barks:tag=VBZ:xsc=b aa k s *", "bracket=)", "bracket=)", "punct=.:tag=.:eos=yes"});
+  u.build();
+  const ProsodyStreams& s = u.streams;
+  phrase(u.engine(), s.syntax, s.punctuation, s.words, s.syllables, u.pool());
+  predict_prosody(u.engine(), s.syntax, s.punctuation, s.words, s.syllables, s.phonemes, u.pool());
+  EXPECT_EQ(u.phone_sequence(), "# dh @ d o g b aa k s #");
+  const auto syllables = u.syllables();
+  ASSERT_EQ(syllables.size(), 3u);
+  EXPECT_EQ(key(pro_key::boundary, syllables[2]), 4);
+  EXPECT_FALSE(has(pro_key::boundary, syllables[1]));
+  EXPECT_FALSE(has(pro_key::accent, syllables[0]));  // "the" is unstressed
+  EXPECT_EQ(key(pro_key::accent, syllables[1]), 3);   // the first accent rises
+  for (node* syllable : syllables) EXPECT_TRUE(has(pro_key::strength, syllable));
+  EXPECT_EQ(u.te.messages(), "");
+}
+
 // The accent adjustment on phrases with accents set by hand.
 struct AdjustCase {
   const char* name;
