@@ -14,6 +14,8 @@
 #include "thamwick3/prosody/pro_keys.h"
 #include "thamwick3/prosody/pro_module.h"
 #include "thamwick3/prosody/pro_output.h"
+#include "thamwick3/prosody/pro_phrasing.h"
+#include "thamwick3/prosody/pro_prediction.h"
 #include "thamwick3/prosody/pro_trace.h"
 
 namespace {
@@ -262,12 +264,15 @@ int EproContext::Intr(SycTask* t, int code, void* argument) {
 
 void EproContext::run_stage() {
   SycProcess* engine = task->engine;
+  ProsodyCellPool* pool = nodeCells.get();
   switch (stage) {
     case 1:
       build_input(engine, items.get(), syntax.get(), punctuation.get(), words.get(), syllables.get(), phonemes.get(),
-                  recency.get(), nodeCells.get());
+                  recency.get(), pool);
       break;
+    case 2: phrase(engine, syntax.get(), punctuation.get(), words.get(), syllables.get(), pool); break;
     case 3:
+      predict_prosody(engine, syntax.get(), punctuation.get(), words.get(), syllables.get(), phonemes.get(), pool);
       if (trace) epro_trace_structure(engine, streams());
       break;
     default: break;

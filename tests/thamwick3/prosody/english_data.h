@@ -1,0 +1,34 @@
+// A data root for the English chain: the tests' lexicon, and the build's
+// letter-to-sound rules, duration models and abbreviation tables.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "tests/bench/temp_dir.h"
+#include "tests/thamwick3/common/lexicon_fixture.h"
+
+namespace protest {
+
+class EnglishData {
+ public:
+  EnglishData() {
+    namespace fs = std::filesystem;
+    const std::string english = m_root.path().string() + "/english/data";
+    fs::create_directories(english);
+    lextest::build_into(std::string(KVX_SOURCE_DIR) + "/tests/thamwick3/transcriber/data/transcriber_lexicon.txt",
+                        english);
+    const fs::path built = fs::path(KVX_BINARY_DIR) / "synth";
+    for (const char* file : {"trans_rules", "british_duration.mdl", "american_duration.mdl"}) {
+      fs::copy_file(built / "english/data" / file, fs::path(english) / file);
+    }
+    fs::create_directories(m_root.path() / "front/abrev");
+    fs::copy(built / "front/abrev/data", m_root.path() / "front/abrev/data", fs::copy_options::recursive);
+  }
+  std::string root() const { return m_root.path().string(); }
+
+ private:
+  kvx::test::TempDir m_root;
+};
+
+}  // namespace protest
