@@ -10,6 +10,10 @@
 #include "global/libtarch/dlist.h"
 #include "thamwick3/common/item_stock.h"
 #include "thamwick3/common/recency.h"
+#include "thamwick3/prosody/pro_connected.h"
+#include "thamwick3/prosody/pro_dialect.h"
+#include "thamwick3/prosody/pro_durations.h"
+#include "thamwick3/prosody/pro_f0.h"
 #include "thamwick3/prosody/pro_input.h"
 #include "thamwick3/prosody/pro_keys.h"
 #include "thamwick3/prosody/pro_module.h"
@@ -274,6 +278,19 @@ void EproContext::run_stage() {
     case 3:
       predict_prosody(engine, syntax.get(), punctuation.get(), words.get(), syllables.get(), phonemes.get(), pool);
       if (trace) epro_trace_structure(engine, streams());
+      break;
+    case 4:
+      connected_speech(engine, words.get(), syllables.get(), phonemes.get(), current.country, pool, current.kind);
+      assign_durations(engine, syllables.get(), phonemes.get(), model->view, model->model);
+      break;
+    case 5: assign_f0(engine, syllables.get(), phonemes.get(), current.sex); break;
+    case 6:
+      if (current.kind == EPRO_MRPA_KIND) break;
+      if (current.country == EPRO_AMERICAN) {
+        dialect_labels_american(engine, words.get(), syllables.get(), phonemes.get(), current.kind);
+      } else {
+        dialect_labels_british(engine, words.get(), syllables.get(), phonemes.get(), current.kind);
+      }
       break;
     default: break;
   }

@@ -99,12 +99,20 @@ class EproBench {
   }
   void run() { turns(400); }
 
-  // What the collector read: "PHO" for a phoneme, "#kind value" for any
-  // other item.
+  // What the collector read: a phoneme as "PHO label f0" (label blank
+  // trimmed), any other item as "#kind value".
   std::vector<std::string> out() {
     std::vector<std::string> got;
     for (SycItem i = SycGet(collector); i.kind != SYC_NULL; i = SycGet(collector)) {
-      got.push_back(i.kind == SYC_PHO ? "PHO" : "#" + std::to_string(i.kind) + " " + std::to_string(SycItemValue(i)));
+      if (i.kind == SYC_PHO) {
+        uint8_t p[64] = {};
+        SycRead(collector, p, sizeof p);
+        std::string label(reinterpret_cast<const char*>(p + 2), 2);
+        if (label[1] == ' ') label.pop_back();
+        got.push_back("PHO " + label + " " + std::to_string(static_cast<int16_t>(p[4] | (p[5] << 8))));
+      } else {
+        got.push_back("#" + std::to_string(i.kind) + " " + std::to_string(SycItemValue(i)));
+      }
       SycRelease(collector, &i);
     }
     return got;

@@ -3,6 +3,7 @@
 // items that end an utterance, interrupts and the structure trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -88,9 +89,19 @@ TEST_F(EproModule, EnglishRecordsBecomePhonemesAndKeptItemsKeepTheirPlace) {
   in.push_back("SYC_FLUSH 0");
   const Lines out = run(in);
   EXPECT_TRUE(Named(out, "SYC_LNGST").empty()) << log;
-  ASSERT_EQ(Named(out, "SYC_SIL").size(), 1u) << log;
-  ASSERT_FALSE(out.empty());
-  EXPECT_EQ(out.back().substr(0, 9), "SYC_FLUSH");
+  // A pause, the eight phones of the sentence with the kept silence after
+  // "cat", a final pause, then the flush.
+  Lines kinds;
+  for (const std::string& line : out) kinds.push_back(line.substr(0, line.find(' ')));
+  const Lines pho(6, "SYC_PHO");
+  Lines want{"SYC_SIL"};
+  want.insert(want.end(), pho.begin(), pho.end());
+  want.push_back("SYC_SIL");
+  want.insert(want.end(), pho.begin(), pho.begin() + 4);
+  want.insert(want.end(), {"SYC_SIL", "SYC_FLUSH"});
+  EXPECT_EQ(kinds, want) << log;
+  EXPECT_NE(out.at(7).find(" 7 ms"), std::string::npos) << out.at(7);
+  EXPECT_EQ(log.find("not well defined"), std::string::npos) << log;
 }
 
 TEST_F(EproModule, PhraseMarksEndAnUtteranceFromUnit48) {
@@ -159,11 +170,38 @@ TEST(EproTurns, AVoiceItemTakesEffectWhereItIsWritten) {
   b.item(SYC_FLUSH);
   b.run();
   const std::vector<std::string> out = b.out();
-  ASSERT_EQ(out.size(), 3u);
-  EXPECT_EQ(out[0], "#10 1");
-  EXPECT_EQ(out[1].substr(0, 3), "#19");
-  EXPECT_EQ(out[2], "#125 0");
+  ASSERT_GE(out.size(), 4u);
+  EXPECT_EQ(out.front().substr(0, 3), "#43");  // the English sentence before the voice item
+  EXPECT_EQ(out[out.size() - 3], "#10 1");
+  EXPECT_EQ(out[out.size() - 2].substr(0, 3), "#19");
+  EXPECT_EQ(out.back(), "#125 0");
   EXPECT_EQ(b.ctx()->current.english, 0);
+}
+
+TEST(EproTurns, TheNextSentenceSpeaksWithTheNewVoice) {
+  // A British male voice, then an American female one: the same sentence
+  // gets American labels and a higher pitch after the voice item.
+  EproBench b({{SYC_LNG_ENGLISH, EPRO_BRITISH, 1, 0}, {SYC_LNG_ENGLISH, EPRO_AMERICAN, 0, 0}});
+  ASSERT_EQ(b.open(), 1) << b.te.messages();
+  b.records(kRecords);
+  b.item(SYC_VOX, 1);
+  b.records(kRecords);
+  b.item(SYC_FLUSH);
+  b.run();
+  const std::vector<std::string> out = b.out();
+  const auto vox = std::find(out.begin(), out.end(), "#10 1");
+  ASSERT_NE(vox, out.end());
+  auto pitch_of = [](auto from, auto to, const std::string& label) {
+    for (auto it = from; it != to; ++it) {
+      if (it->rfind("PHO " + label + " ", 0) == 0) return std::stoi(it->substr(5 + label.size()));
+    }
+    return -1;
+  };
+  const int male = pitch_of(out.begin(), vox, "aa");
+  const int female = pitch_of(vox, out.end(), "a");
+  EXPECT_GT(male, 0);
+  EXPECT_GT(female, male);
+  EXPECT_NE(std::find(vox, out.end(), "PHO |k 0"), out.end());  // American word-initial mark
 }
 
 TEST(EproTurns, TooManyKeptItemsForceProcessing) {
@@ -174,7 +212,7 @@ TEST(EproTurns, TooManyKeptItemsForceProcessing) {
   b.item(SYC_FLUSH);
   b.run();
   const std::vector<std::string> out = b.out();
-  EXPECT_EQ(out.size(), static_cast<size_t>(EPRO_RING) + 1);
+  EXPECT_EQ(std::count(out.begin(), out.end(), "#43 1"), EPRO_RING);
   EXPECT_EQ(out.back(), "#125 0");
   EXPECT_TRUE(b.te.said("thamwick3/prosody/syc_pro ("));
   EXPECT_TRUE(b.te.said("): too many other items, forcing processing\n"));
