@@ -267,7 +267,7 @@ int unwind(SycProcess* engine, int initialised_rows, const std::vector<SycTask*>
 int init(int argc, char** argv, SycProcess** out, SycHost* host, const SycModuleDesc* registry, int rows,
          const SycEngineLinks* links) {
   *out = nullptr;
-  auto* engine = static_cast<SycProcess*>(std::calloc(1, sizeof(SycProcess)));
+  SycProcess* engine = syc_new_engine();
   if (engine == nullptr) return 1;  // nothing to report to: no message stream yet
   engine->msg = stderr;
   engine->name = strdup(argc > 0 && argv[0] != nullptr ? argv[0] : "");

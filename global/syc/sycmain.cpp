@@ -59,6 +59,8 @@ void syc_exec(SycProcess* engine) {
   }
 }
 
+SycProcess* syc_new_engine() { return static_cast<SycProcess*>(std::calloc(1, sizeof(SycProcess))); }
+
 void syc_free_engine(SycProcess* engine) {
   if (engine->msg_owned && engine->msg != nullptr) std::fclose(engine->msg);
   for (char*& words : engine->open_words) {

@@ -48,6 +48,11 @@ const char* syc_mode_name(int mode);
 // The version listing of -w.
 void syc_version_listing(SycProcess* engine);
 
+// A new engine instance for the engine entry, every field zero (NULL when
+// memory is short). The tests' leak suppressions name this function: it
+// allocates the instance that a crashed engine thread abandons.
+SycProcess* syc_new_engine();
+
 // Frees what init allocated for the engine (used by close and by a failed
 // init): request buffer, master state, sets, module table copy, argument
 // words, the options record and the message stream; then the engine.

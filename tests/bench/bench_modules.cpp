@@ -1,6 +1,7 @@
 // The bench's registry and what its modules share (see bench_modules.h).
 #include "tests/bench/bench_modules.h"
 
+#include <csignal>
 #include <cstring>
 
 #include "global/modules/modules.h"
@@ -41,10 +42,16 @@ std::vector<std::string>& recorded_items() {
   return items;
 }
 
-bool is_crash_text(const SycItem& item) {
-  static constexpr char kCrash[] = "CRASH";
-  return item.kind == SYC_TXT && SycItemSize(item) >= static_cast<int>(sizeof kCrash) - 1 &&
-         std::memcmp(SycItemPayload(item), kCrash, sizeof kCrash - 1) == 0;
+bool text_starts_with(const SycItem& item, const char* word) {
+  const size_t length = std::strlen(word);
+  return item.kind == SYC_TXT && SycItemSize(item) >= static_cast<int>(length) &&
+         std::memcmp(SycItemPayload(item), word, length) == 0;
+}
+
+void fault_on_crash_text(SycTask* task, SycItem* item) {
+  if (!text_starts_with(*item, "CRASH")) return;
+  SycRelease(task, item);
+  std::raise(SIGSEGV);
 }
 
 void pass_on(SycTask* task, SycItem* item) {

@@ -11,7 +11,8 @@
 //   kvxrec   records the text form of every item it reads (and, with -l
 //            file, writes it there one per line) and passes it on.
 //   kvxpass  passes every item on; a text starting with "CRASH" makes it
-//            fault.
+//            fault, one starting with "LEAK" makes it leak a block (the
+//            planted leak that shows a server's leak fails its test).
 //   kvxhlp   turns a text "hlp word=casa:tag=CN" into an Italian helper
 //            item with those keys; every other item passes on.
 // and the example modules, each described in its own folder.
@@ -48,8 +49,12 @@ std::vector<ScriptItem>& feed_script();
 // What kvxrec read, one text form per item (process-wide).
 std::vector<std::string>& recorded_items();
 
-// A text item that makes kvxtone and kvxpass fault.
-bool is_crash_text(const SycItem& item);
+// True for a text item whose text starts with word.
+bool text_starts_with(const SycItem& item, const char* word);
+// A text starting with "CRASH" makes kvxtone and kvxpass fault (SIGSEGV),
+// after they released it: the recovered engine then leaves its instance
+// behind and nothing else (the leak that tests/sanitizer names).
+void fault_on_crash_text(SycTask* task, SycItem* item);
 // Hands an item on unchanged; a flush ends the piece of work, SYC_FIN ends
 // the flow.
 void pass_on(SycTask* task, SycItem* item);

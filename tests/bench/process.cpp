@@ -9,8 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
+
+#include "tests/bench/temp_dir.h"
 
 namespace kvx::test {
 
@@ -18,11 +23,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// The inherited value of a sanitizer's options variable with more options
+// after it (the last value of an option wins).
+[[maybe_unused]] std::string with_options(const char* variable, const std::string& options) {
+  const char* inherited = std::getenv(variable);
+  return inherited != nullptr && *inherited != '\0' ? std::string(inherited) + ":" + options : options;
+}
+
 // In the child: working folder, environment, standard output; then exec.
 [[noreturn]] void exec_child(const std::string& path, const std::vector<std::string>& args,
-                             const ProcessSetup& setup, int stdout_fd) {
+                             const ProcessSetup& setup, const Environment& sanitizer_env, int stdout_fd) {
   if (!setup.working_dir.empty() && ::chdir(setup.working_dir.c_str()) != 0) ::_exit(126);
   for (const auto& [name, value] : setup.env) ::setenv(name.c_str(), value.c_str(), 1);
+  for (const auto& [name, value] : sanitizer_env) ::setenv(name.c_str(), value.c_str(), 1);
   if (stdout_fd >= 0) ::dup2(stdout_fd, STDOUT_FILENO);
   const int null_fd = ::open("/dev/null", O_RDWR);
   if (null_fd >= 0) ::dup2(null_fd, STDIN_FILENO);
@@ -49,13 +64,53 @@ bool wait_child(pid_t pid, std::chrono::milliseconds timeout, int& status) {
 
 }  // namespace
 
+bool SanitizerWatch::enabled() {
+#ifdef KVX_SANITIZER_SUPPRESSIONS
+  return true;
+#else
+  return false;
+#endif
+}
+
+SanitizerWatch::SanitizerWatch() {
+  if (!enabled()) return;
+#ifdef KVX_SANITIZER_SUPPRESSIONS
+  m_dir = std::make_unique<TempDir>();
+  const std::string common = "log_path=" + m_dir->file("report") + ":exitcode=" + std::to_string(kExitCode);
+  m_env = {
+      {"ASAN_OPTIONS", with_options("ASAN_OPTIONS", common + ":detect_leaks=1")},
+      {"LSAN_OPTIONS", with_options("LSAN_OPTIONS", common + ":print_suppressions=0:suppressions=" KVX_SANITIZER_SUPPRESSIONS)},
+      {"UBSAN_OPTIONS", with_options("UBSAN_OPTIONS", common + ":print_stacktrace=1")},
+  };
+#endif
+}
+
+SanitizerWatch::~SanitizerWatch() = default;
+
+void SanitizerWatch::check(const std::string& program) {
+  if (!m_dir) return;
+  std::vector<std::filesystem::path> reports;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(m_dir->path(), ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    reports.push_back(it->path());
+  }
+  for (const auto& report : reports) {
+    const std::string text = read_file(report);
+    std::filesystem::remove(report, ec);
+    // The file's name ends with the id of the process that wrote it.
+    if (!text.empty()) ADD_FAILURE() << program << ": sanitizer " << report.filename().string() << ":\n" << text;
+  }
+}
+
 ProgramResult run_program(const std::string& path, const std::vector<std::string>& args,
                           const ProcessSetup& setup, std::chrono::seconds timeout) {
   ProgramResult result;
+  SanitizerWatch watch;
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) return result;
   const pid_t pid = ::fork();
-  if (pid == 0) exec_child(path, args, setup, pipe_fds[1]);
+  if (pid == 0) exec_child(path, args, setup, watch.env(), pipe_fds[1]);
   ::close(pipe_fds[1]);
   if (pid < 0) {
     ::close(pipe_fds[0]);
@@ -79,15 +134,22 @@ ProgramResult run_program(const std::string& path, const std::vector<std::string
   if (!wait_child(pid, std::chrono::milliseconds(5000), status)) {
     ::kill(pid, SIGKILL);
     ::waitpid(pid, &status, 0);
-    return result;
+  } else {
+    result.exit_status = decode_status(status);
   }
-  result.exit_status = decode_status(status);
+  watch.check(path);
   return result;
 }
+
+BackgroundProcess::BackgroundProcess() = default;
+
+BackgroundProcess::~BackgroundProcess() { stop(); }
 
 bool BackgroundProcess::start(const std::string& path, const std::vector<std::string>& args,
                               const ProcessSetup& setup) {
   stop();
+  m_path = path;
+  m_watch = std::make_unique<SanitizerWatch>();
   int out_fd = -1;
   if (!setup.output_file.empty()) {
     out_fd = ::open(setup.output_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -95,7 +157,7 @@ bool BackgroundProcess::start(const std::string& path, const std::vector<std::st
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (out_fd >= 0) ::dup2(out_fd, STDERR_FILENO);
-    exec_child(path, args, setup, out_fd);
+    exec_child(path, args, setup, m_watch->env(), out_fd);
   }
   if (out_fd >= 0) ::close(out_fd);
   if (pid < 0) return false;
@@ -108,11 +170,16 @@ bool BackgroundProcess::running() {
   if (m_pid < 0) return false;
   int status = 0;
   if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-    m_pid = -1;
-    m_status = status;
+    ended(status);
     return false;
   }
   return true;
+}
+
+void BackgroundProcess::ended(int status) {
+  m_pid = -1;
+  m_status = status;
+  if (m_watch) m_watch->check(m_path);
 }
 
 void BackgroundProcess::signal(int sig) {

@@ -4,11 +4,46 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace kvx::test {
+
+class TempDir;
+
+// What the sanitizers of a child process report (sanitizer builds; in other
+// builds it does nothing). The child writes its reports into a folder of its
+// own, not on standard error (a server's engine thread sends that to
+// /dev/null), with the sanitizers' exit code on and the leak suppressions
+// of tests/sanitizer; once the child has ended, every report fails the
+// running test. The launchers below watch every child they start; a test
+// that starts a program by other means sets env() in the child and calls
+// check() after it ended.
+class SanitizerWatch {
+ public:
+  // The exit code of a child whose sanitizer found a fault or a leak.
+  static constexpr int kExitCode = 23;
+
+  // True in the sanitizer build, where children are watched.
+  static bool enabled();
+
+  SanitizerWatch();
+  ~SanitizerWatch();
+  SanitizerWatch(const SanitizerWatch&) = delete;
+  SanitizerWatch& operator=(const SanitizerWatch&) = delete;
+
+  // The variables to set in the child's environment (none in other builds).
+  const std::vector<std::pair<std::string, std::string>>& env() const { return m_env; }
+  // After the child (and what it started) ended: each report fails the
+  // running test, naming program; the reports are removed.
+  void check(const std::string& program);
+
+ private:
+  std::unique_ptr<TempDir> m_dir;
+  std::vector<std::pair<std::string, std::string>> m_env;
+};
 
 struct ProcessSetup {
   std::string working_dir;                                   // empty: the test's own
@@ -31,8 +66,8 @@ ProgramResult run_program(const std::string& path, const std::vector<std::string
 // (SIGINT, then SIGKILL) when the object goes away.
 class BackgroundProcess {
  public:
-  BackgroundProcess() = default;
-  ~BackgroundProcess() { stop(); }
+  BackgroundProcess();
+  ~BackgroundProcess();
   BackgroundProcess(const BackgroundProcess&) = delete;
   BackgroundProcess& operator=(const BackgroundProcess&) = delete;
 
@@ -48,8 +83,13 @@ class BackgroundProcess {
   pid_t pid() const { return m_pid; }
 
  private:
+  // The child ended with the wait status: its sanitizer reports are checked.
+  void ended(int status);
+
   pid_t m_pid = -1;
   int m_status = -1;  // wait status once it ended
+  std::string m_path;
+  std::unique_ptr<SanitizerWatch> m_watch;
 };
 
 // A TCP port on the loopback address that nothing listens on right now.

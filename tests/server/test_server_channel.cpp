@@ -1,6 +1,7 @@
 // Channels end to end: the test build of the server runs an engine whose
 // input module reads the client's text; clients open channels, send text,
 // stop and leave.
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -250,6 +251,29 @@ TEST_F(ServerChannel, CrashedEngineEndsItsConnection) {
   EXPECT_TRUE(WaitRunningChannels(0));
   EXPECT_TRUE(client.ClosedByServer()) << "the server ended the connection";
   EXPECT_TRUE(server_.running());
+}
+
+// The test module kvxpass leaks a block on a text starting with "LEAK": in
+// the sanitizer build the server's report of it fails the test that started
+// the server (unlike the engine a recovered crash abandons, above).
+TEST_F(ServerChannel, ALeakInTheServerFailsItsTest) {
+  if (!kvx::test::SanitizerWatch::enabled()) GTEST_SKIP() << "leaks are found by the sanitizer build";
+  {
+    NotifyListener notify;
+    RawClient client(server_.port());
+    ASSERT_TRUE(OpenChannel(client, notify, "tst"));
+    ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("LEAK", 5)}, 0, 5)));
+    ASSERT_EQ(client.ReadBare(), 1);
+    std::optional<int32_t> status;
+    for (int i = 0; i < 100 && status != 2; ++i) {
+      usleep(20000);
+      ASSERT_TRUE(client.Send(Request(WP_GETSTATUS)));
+      status = client.ReadBare();
+    }
+    ASSERT_EQ(status, 2) << "the engine took the text";
+  }
+  ASSERT_TRUE(WaitRunningChannels(0)) << "the engine thread ended";
+  EXPECT_NONFATAL_FAILURE(server_.stop(), "LeakSanitizer: detected memory leaks");
 }
 
 TEST_F(ServerChannel, SoftExitWaitsForAnOpenChannel) {

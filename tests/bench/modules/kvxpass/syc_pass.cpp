@@ -1,5 +1,5 @@
 // kvxpass: passes every item on (see tests/bench/bench_modules.h).
-#include <csignal>
+#include <cstdlib>
 
 #include "tests/bench/bench_modules.h"
 
@@ -10,6 +10,14 @@ struct PassCtx {
 
   bool Open(SycTask*, int32_t*, int, char**) { return true; }
 
+  // A block nothing points to once this returns: the sanitizer build must
+  // report it (the volatile keeps the allocation from being optimised out).
+  static void PlantLeak() {
+    void* volatile block = std::malloc(kLeakBytes);
+    static_cast<void>(block);
+  }
+  static constexpr size_t kLeakBytes = 4321;
+
   void Step(SycTask* task) {
     SycItem item = SycGet(task);
     if (item.kind == SYC_NULL) {
@@ -17,7 +25,8 @@ struct PassCtx {
       return;
     }
     if (item.length != 0) SycKeep(task, &item);
-    if (kvx::test::is_crash_text(item)) raise(SIGSEGV);
+    kvx::test::fault_on_crash_text(task, &item);
+    if (kvx::test::text_starts_with(item, "LEAK")) PlantLeak();
     kvx::test::pass_on(task, &item);
   }
 };

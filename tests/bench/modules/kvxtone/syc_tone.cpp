@@ -1,6 +1,5 @@
 // kvxtone: a tone for every text item (see tests/bench/bench_modules.h).
 #include <cmath>
-#include <csignal>
 #include <numbers>
 
 #include "ecoute/waveout/wvo_options.h"
@@ -30,7 +29,7 @@ struct ToneCtx {
     }
     if (item.length != 0) SycKeep(task, &item);
     if (item.kind == SYC_TXT) {
-      if (kvx::test::is_crash_text(item)) raise(SIGSEGV);
+      kvx::test::fault_on_crash_text(task, &item);
       PutTone(task, kvx::test::tone_samples(SycItemSize(item), rate));
     } else {
       kvx::test::pass_on(task, &item);
