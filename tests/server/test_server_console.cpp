@@ -35,6 +35,7 @@ class ConsoleOnTerminal : public ::testing::Test {
       close(master_);
       if (chdir(dir_.dir().path().c_str()) != 0) _exit(127);
       setenv("KORVEX_CONF_DIR", dir_.dir().path().c_str(), 1);
+      for (const auto& [name, value] : watch_.env()) setenv(name.c_str(), value.c_str(), 1);
       const std::string port = std::to_string(port_);
       execl(KVX_SERVER_BIN, KVX_SERVER_BIN, "-p", port.c_str(), "-d", "200", static_cast<char*>(nullptr));
       _exit(127);
@@ -46,6 +47,7 @@ class ConsoleOnTerminal : public ::testing::Test {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
+    watch_.check(KVX_SERVER_BIN);
     close(master_);
     close(slave_);
   }
@@ -75,6 +77,7 @@ class ConsoleOnTerminal : public ::testing::Test {
   void Key(char key) { ASSERT_EQ(write(master_, &key, 1), 1); }
 
   ServerFixtureDir dir_;
+  kvx::test::SanitizerWatch watch_;
   int master_ = -1;
   int slave_ = -1;
   termios before_{};

@@ -1,6 +1,5 @@
 // The server driven through the client library: voices, server
 // information, start-up errors and the soft exit.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -122,21 +121,12 @@ TEST_F(ServerProtocol, StartUpErrors) {
   const int busy = ConnectLoopback(server_.port());
   ASSERT_GE(busy, 0);
   close(busy);
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(dir_.dir().path().c_str()) != 0) _exit(127);
-    const int out = open(dir_.dir().file("second.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    const std::string port = std::to_string(server_.port());
-    execl(KVX_SERVER_BIN, KVX_SERVER_BIN, "-i", "-p", port.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  std::ifstream in(dir_.dir().file("second.out"));
-  const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(output.find("Parlomat server initialization error: -5\n"), std::string::npos) << output;
-  EXPECT_EQ(static_cast<signed char>(WEXITSTATUS(status)), -5);
+  kvx::test::ProcessSetup setup;
+  setup.working_dir = dir_.dir().path().string();
+  const auto second =
+      kvx::test::run_program(KVX_SERVER_BIN, {"-i", "-p", std::to_string(server_.port())}, setup);
+  EXPECT_NE(second.output.find("Parlomat server initialization error: -5\n"), std::string::npos) << second.output;
+  EXPECT_EQ(static_cast<signed char>(second.exit_status), -5);
 }
 
 }  // namespace
