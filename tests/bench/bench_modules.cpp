@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <mutex>
 
 #include "global/modules/modules.h"
 
@@ -40,6 +41,12 @@ std::vector<ScriptItem>& feed_script() {
 std::vector<std::string>& recorded_items() {
   static std::vector<std::string> items;
   return items;
+}
+
+void record_item(const char* text) {
+  static std::mutex lock;
+  const std::lock_guard<std::mutex> hold(lock);
+  recorded_items().push_back(text);
 }
 
 bool text_starts_with(const SycItem& item, const char* word) {

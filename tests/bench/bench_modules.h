@@ -46,8 +46,11 @@ struct ScriptItem {
 };
 // What kvxfeed writes at its first turn (process-wide, set by the test).
 std::vector<ScriptItem>& feed_script();
-// What kvxrec read, one text form per item (process-wide).
+// What kvxrec read, one text form per item (process-wide). Read it once the
+// engines ran; record_item appends under a lock, as a server runs kvxrec on
+// several engine threads at once.
 std::vector<std::string>& recorded_items();
+void record_item(const char* text);
 
 // True for a text item whose text starts with word.
 bool text_starts_with(const SycItem& item, const char* word);

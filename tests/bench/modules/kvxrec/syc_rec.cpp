@@ -33,7 +33,7 @@ struct RecCtx {
     }
     if (item.length != 0) SycKeep(task, &item);
     const char* text = item_to_text(task->engine, item, 1, 1);
-    kvx::test::recorded_items().push_back(text);
+    kvx::test::record_item(text);
     if (lines != nullptr) {
       std::fprintf(lines, "%s\n", text);
       std::fflush(lines);
