@@ -80,11 +80,13 @@ inline double engine_seconds(const char* name, const std::vector<ScriptItem>& sc
 
 // A benchmark program's run: reads the UTF-8 text at path, writes it in
 // the engine's code page (to_code_page), and runs it through `rounds`
-// fresh engines of the chain. Prints the input words per second of the
-// engine thread's CPU time and gives the program's exit status.
+// fresh engines of each chain. Prints, for each chain (named by its
+// modules and synthesis set), the input words per second of the engine
+// thread's CPU time and, after the first, its share of the first chain's
+// time; gives the program's exit status.
 inline int words_per_second_bench(const char* name, const char* path,
                                   bool (*to_code_page)(const std::string&, std::string*), int rounds,
-                                  const ChainSetup& setup) {
+                                  const std::vector<ChainSetup>& chains) {
   std::ifstream in(path);
   const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string text;
@@ -93,10 +95,19 @@ inline int words_per_second_bench(const char* name, const char* path,
     return 1;
   }
   const size_t words = word_count(text);
-  const double seconds = engine_seconds(name, text_script(text), setup, rounds);
-  if (seconds < 0) return 1;
-  std::printf("%zu input words x %d rounds in %.3f s of engine CPU time: %.0f words/s per core\n", words, rounds,
-              seconds, static_cast<double>(words) * rounds / seconds);
+  const std::vector<ScriptItem> script = text_script(text);
+  std::vector<double> seconds;
+  for (const ChainSetup& setup : chains) {
+    seconds.push_back(engine_seconds(name, script, setup, rounds));
+    if (seconds.back() <= 0) return 1;
+  }
+  std::printf("%zu input words x %d rounds, engine CPU time:\n", words, rounds);
+  for (size_t c = 0; c < chains.size(); ++c) {
+    std::printf("%s %s: %.3f s, %.0f words/s per core", chains[c].modules.c_str(), chains[c].synthesis.c_str(),
+                seconds[c], static_cast<double>(words) * rounds / seconds[c]);
+    if (c > 0) std::printf(" (%.0f%% of the first's time)", 100.0 * seconds[c] / seconds[0]);
+    std::printf("\n");
+  }
   return 0;
 }
 

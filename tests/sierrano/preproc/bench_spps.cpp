@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   return kvx::test::words_per_second_bench(
       "spps_bench", KVX_BENCH_TEXT, ucs_utf8_to_cp1252, rounds,
-      {.modules = "predoc ini", .voice = "es1", .options = "-c i", .synthesis = "spps", .voices = spps_test::kVoices});
+      {{.modules = "predoc ini", .voice = "es1", .options = "-c i", .synthesis = "spps", .voices = spps_test::kVoices}});
 }

@@ -15,9 +15,9 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   return kvx::test::words_per_second_bench(
       "etkz_bench", KVX_BENCH_TEXT, ucs_utf8_to_cp1252, rounds,
-      {.modules = "predoc ini",
-       .voice = etkz_test::kBritish,
-       .options = "-c i",
-       .synthesis = "etkz",
-       .voices = etkz_test::kVoices});
+      {{.modules = "predoc ini",
+        .voice = etkz_test::kBritish,
+        .options = "-c i",
+        .synthesis = "etkz",
+        .voices = etkz_test::kVoices}});
 }

@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
   return kvx::test::words_per_second_bench(
       "pppp_bench", KVX_BENCH_TEXT, ucs_utf8_to_latin2, rounds,
-      pppp_test::chain("predoc ini", "-c i", "pppp"));
+      {pppp_test::chain("predoc ini", "-c i", "pppp")});
 }
