@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "global/lib_ucs/ucs_utf8.h"
-#include "tests/bench/process.h"
-#include "tests/bench/temp_dir.h"
+#include "tests/bench/text_runs.h"
 
 namespace {
 
@@ -22,24 +21,12 @@ const char* const kChannels =
 
 // The output lines with their blanks compacted, in UTF-8.
 std::vector<std::string> run_sycrun(const std::string& utf8_input, std::string* log) {
-  const kvx::test::TempDir dir;
   std::string input;
   ucs_utf8_to_cp1252(utf8_input, &input);
-  const std::vector<std::string> args = {
-      "-v", dir.write("voix.dsc", kVoices), "-c", dir.write("canaux.dsc", kChannels),
-      "-i", dir.write("in.txt", input),     "-o", dir.file("out.txt"),
-      "-e", dir.file("engine.log")};
-  const kvx::test::ProgramResult r = kvx::test::run_program(KVX_SYCRUN, args, {}, std::chrono::seconds(60));
-  *log = dir.read("engine.log");
-  EXPECT_EQ(r.exit_status, 0) << *log;
-  std::vector<std::string> lines;
-  std::istringstream out(dir.read("out.txt"));
-  for (std::string line; std::getline(out, line);) {
-    std::istringstream words(line);
-    std::string compact;
-    for (std::string w; words >> w;) compact += (compact.empty() ? "" : " ") + w;
-    lines.push_back(ucs_cp1252_to_utf8(compact));
-  }
+  int status = -1;
+  std::vector<std::string> lines = kvx::test::sycrun_lines(KVX_SYCRUN, kVoices, kChannels, input, log, &status);
+  EXPECT_EQ(status, 0) << *log;
+  for (std::string& line : lines) line = ucs_cp1252_to_utf8(line);
   return lines;
 }
 
