@@ -8,21 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "client/kvxapi.h"
 #include "tests/bench/bench_modules.h"
-#include "tests/bench/temp_dir.h"
-#include "tests/bench/test_server.h"
+#include "tests/bench/road_text.h"
 
 namespace {
 
 constexpr int kRate = 8000;
-
-int on_data(const unsigned char*, unsigned int size, _KVX_SOUND_DATA*, void* user) {
-  *static_cast<size_t*>(user) += size;
-  return 0;
-}
-
-int on_event(unsigned int, unsigned int, _KVX_EVENT_DATA*, void*) { return 0; }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -37,7 +28,6 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 TEST(PredocOnTheRoad, CommandsArriveBetweenTheTextsAndPausesAreHeard) {
   kvx::test::TempDir dir;
-  kvx::test::TestServer server{dir};
   dir.write("voix.dsc", "xx0 unk - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
   const std::string recorded = dir.file("recorded.txt");
   dir.write("canaux.dsc",
@@ -45,34 +35,9 @@ TEST(PredocOnTheRoad, CommandsArriveBetweenTheTextsAndPausesAreHeard) {
             "IN\nmdl wininput predoc ini\ni/o null\nvox xx0\n"
             "SYN\nmdl kvxrec kvxtone\nprm -l " + recorded + "\n"
             "OUT\nmdl waveout\ni/o null\n");
-  kvx::test::TestMode mode;
-  mode.voice = "front";
-  mode.samples_per_sec = kRate;
-  mode.command_line = "-v " + dir.file("voix.dsc") + " -c " + dir.file("canaux.dsc") + " -p front -e " +
-                      dir.file("engine.log");
-  ASSERT_TRUE(server.start(KVX_BENCH_SERVER, {mode})) << server.log();
-
-  HSERVER host = nullptr;
-  HDISPATCH dispatcher = nullptr;
-  unsigned long id = 0;
-  HCHANNEL channel = nullptr;
-  ASSERT_EQ(kvxCreateServerContext(2, server.port(), "127.0.0.1", &host), KVX_OK);
-  ASSERT_EQ(kvxCreateDispatcher(&dispatcher), KVX_OK);
-  ASSERT_EQ(kvxInitChannel(host, "front", 0, 0, dispatcher, &id), KVX_OK) << dir.read("engine.log");
-  ASSERT_EQ(kvxLockChannel(host, id, dispatcher, &channel), KVX_OK);
   const std::string text = "Hello. \\proso{a 120 0 80 110 0 sil 200 b} \\pause{250} world.";
-  ASSERT_EQ(kvxAddText(channel, text.c_str(), nullptr), KVX_OK);
-  size_t bytes = 0;
-  _KVX_EXEC_DATA data{};
-  data.SpeechData = on_data;
-  data.SpeechEvent = on_event;
-  data.User = &bytes;
-  ASSERT_EQ(kvxExecChannel(channel, &data), KVX_OK) << dir.read("engine.log");
-  kvxUnlockChannel(channel);
-  kvxCloseChannel(host, id);
-  kvxDeleteDispatcher(dispatcher);
-  kvxReleaseServerContext(host);
-  server.stop();
+  const kvx::test::RoadText run = kvx::test::SpeakThroughServer(KVX_BENCH_SERVER, dir, "front", kRate, text);
+  ASSERT_EQ(run.failure, "");
 
   // The recorder's lines from the first text on: texts, the block's
   // phonemes and pauses in order, the pause command, then the flush.
@@ -93,7 +58,7 @@ TEST(PredocOnTheRoad, CommandsArriveBetweenTheTextsAndPausesAreHeard) {
       << dir.read("recorded.txt");
   EXPECT_EQ(texts, std::string("Hello.  world.").size() + 1);
   const size_t silence = 2u * kRate * 450 / 1000;
-  EXPECT_EQ(bytes, kvx::test::tone_bytes(texts, kRate) + silence) << dir.read("engine.log");
+  EXPECT_EQ(run.audio_bytes, kvx::test::tone_bytes(texts, kRate) + silence) << dir.read("engine.log");
 }
 
 }  // namespace

@@ -7,22 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "client/kvxapi.h"
 #include "global/lib_ucs/ucs_utf8.h"
-#include "tests/bench/bench_modules.h"
-#include "tests/bench/temp_dir.h"
-#include "tests/bench/test_server.h"
+#include "tests/bench/road_text.h"
 
 namespace {
 
 constexpr int kRate = 8000;
-
-int on_data(const unsigned char*, unsigned int size, _KVX_SOUND_DATA*, void* user) {
-  *static_cast<size_t*>(user) += size;
-  return 0;
-}
-
-int on_event(unsigned int, unsigned int, _KVX_EVENT_DATA*, void*) { return 0; }
 
 std::vector<std::string> compact_lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -43,7 +33,6 @@ bool starts(const std::string& s, const char* prefix) { return s.rfind(prefix, 0
 
 TEST(SierrOnTheRoad, ClientTextBecomesTimedPitchedPhonemes) {
   kvx::test::TempDir dir;
-  kvx::test::TestServer server{dir};
   dir.write("voix.dsc", "es1 es - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
   const std::string recorded = dir.file("recorded.txt");
   dir.write("canaux.dsc",
@@ -51,35 +40,10 @@ TEST(SierrOnTheRoad, ClientTextBecomesTimedPitchedPhonemes) {
             "IN\nmdl wininput predoc ini spps sierr\ni/o null\nvox es1\n"
             "SYN\nmdl kvxrec\nprm -l " + recorded + "\n"
             "OUT\nmdl waveout\ni/o null\n");
-  kvx::test::TestMode mode;
-  mode.voice = "spanish";
-  mode.samples_per_sec = kRate;
-  mode.command_line = "-v " + dir.file("voix.dsc") + " -c " + dir.file("canaux.dsc") + " -p spanish -e " +
-                      dir.file("engine.log");
-  ASSERT_TRUE(server.start(KVX_BENCH_SERVER, {mode})) << server.log();
-
-  HSERVER host = nullptr;
-  HDISPATCH dispatcher = nullptr;
-  unsigned long id = 0;
-  HCHANNEL channel = nullptr;
-  ASSERT_EQ(kvxCreateServerContext(2, server.port(), "127.0.0.1", &host), KVX_OK);
-  ASSERT_EQ(kvxCreateDispatcher(&dispatcher), KVX_OK);
-  ASSERT_EQ(kvxInitChannel(host, "spanish", 0, 0, dispatcher, &id), KVX_OK) << dir.read("engine.log");
-  ASSERT_EQ(kvxLockChannel(host, id, dispatcher, &channel), KVX_OK);
   std::string text;
   ucs_utf8_to_cp1252("Hola. \u00bfVienes con Mar\u00eda?", &text);
-  ASSERT_EQ(kvxAddText(channel, text.c_str(), nullptr), KVX_OK);
-  size_t bytes = 0;
-  _KVX_EXEC_DATA data{};
-  data.SpeechData = on_data;
-  data.SpeechEvent = on_event;
-  data.User = &bytes;
-  ASSERT_EQ(kvxExecChannel(channel, &data), KVX_OK) << dir.read("engine.log");
-  kvxUnlockChannel(channel);
-  kvxCloseChannel(host, id);
-  kvxDeleteDispatcher(dispatcher);
-  kvxReleaseServerContext(host);
-  server.stop();
+  const kvx::test::RoadText run = kvx::test::SpeakThroughServer(KVX_BENCH_SERVER, dir, "spanish", kRate, text);
+  ASSERT_EQ(run.failure, "");
 
   std::vector<std::string> speech;
   int silence_ms = 0;
@@ -98,7 +62,7 @@ TEST(SierrOnTheRoad, ClientTextBecomesTimedPitchedPhonemes) {
   EXPECT_EQ(speech[speech.size() - 3], "SYC_SIL 390 ms");
   EXPECT_EQ(speech.back(), "SYC_SIL 1000 ms");
   // The audio output plays at least the pauses.
-  EXPECT_GE(bytes, 2u * kRate * static_cast<size_t>(silence_ms) / 1000) << dir.read("engine.log");
+  EXPECT_GE(run.audio_bytes, 2u * kRate * static_cast<size_t>(silence_ms) / 1000) << dir.read("engine.log");
 }
 
 }  // namespace
