@@ -11,50 +11,40 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "sierrano/preproc/spps.h"
 #include "sierrano/preproc/spps_readers.h"
+#include "tests/bench/reader_bounds.h"
 #include "tests/sierrano/preproc/spps_run.h"
 
 namespace spps_fuzz {
 
 // Whether every reader's output of text stays below its bound.
 inline bool ReadersStayBounded(const std::string& text) {
-  using Reader = std::function<int(char*, size_t, const char*)>;
-  const Reader readers[] = {
-      [](char* o, size_t c, const char* t) { return spps_read_cardinal(o, c, t, SPPS_FEMININE, 1); },
-      [](char* o, size_t c, const char* t) { return spps_read_ordinal(o, c, t, 1, 1); },
-      [](char* o, size_t c, const char* t) { return spps_read_decimal(o, c, t, SPPS_MASCULINE, 1, '.'); },
-      [](char* o, size_t c, const char* t) { return spps_read_money(o, c, t, ','); },
-      [](char* o, size_t c, const char* t) { return spps_read_date(o, c, t, "dmy"); },
-      spps_read_time,
-      spps_read_duration,
-      spps_read_year_range,
-      spps_read_sci,
-      spps_read_phone,
-      spps_fold_word,
-  };
-  for (const Reader& read : readers) {
-    std::vector<char> out(1024, '\0');
-    read(out.data(), out.size(), text.c_str());
-    if (strnlen(out.data(), out.size()) >= 1020) return false;
-  }
-  std::vector<char> unit(1024, '\0');
-  int consumed = 0;
-  spps_uns_read(unit.data(), unit.size(), text.c_str(), 0, &consumed);
-  return strnlen(unit.data(), unit.size()) < 1024 && consumed >= 0 && consumed <= static_cast<int>(text.size());
+  return kvx::test::ReadingsStayBounded(
+      {
+          [](char* o, size_t c, const char* t) { return spps_read_cardinal(o, c, t, SPPS_FEMININE, 1); },
+          [](char* o, size_t c, const char* t) { return spps_read_ordinal(o, c, t, 1, 1); },
+          [](char* o, size_t c, const char* t) { return spps_read_decimal(o, c, t, SPPS_MASCULINE, 1, '.'); },
+          [](char* o, size_t c, const char* t) { return spps_read_money(o, c, t, ','); },
+          [](char* o, size_t c, const char* t) { return spps_read_date(o, c, t, "dmy"); },
+          spps_read_time,
+          spps_read_duration,
+          spps_read_year_range,
+          spps_read_sci,
+          spps_read_phone,
+          spps_fold_word,
+      },
+      [](char* o, size_t c, const char* t, int* n) { spps_uns_read(o, c, t, 0, n); },
+      text);
 }
 
 inline int ScanBytes(const uint8_t* data, size_t size) {
   static spps_test::SppsTask task;
   if (!task.ok()) return 1;
-  std::string text(reinterpret_cast<const char*>(data), size);
-  for (char& c : text) {
-    if (c == '\0') c = ' ';
-  }
+  const std::string text = kvx::test::BlankedText(data, size);
   const std::vector<std::string> cells = task.scan(text);
   if (cells.size() > static_cast<size_t>(task.context()->instance->cell_capacity)) return 1;
   return ReadersStayBounded(text) ? 0 : 1;

@@ -12,10 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/bench/reader_bounds.h"
 #include "tests/vistrel/preproc/pppp_run.h"
 #include "vistrel/preproc/pppp.h"
 #include "vistrel/preproc/pppp_readers.h"
@@ -24,39 +24,29 @@ namespace ppp_fuzz {
 
 // Whether every reader's output of text stays below its bound.
 inline bool ReadersStayBounded(const std::string& text) {
-  using Reader = std::function<int(char*, size_t, const char*)>;
-  const Reader readers[] = {
-      [](char* o, size_t c, const char* t) { return pppp_read_cardinal(o, c, t, PPPP_FEMININE); },
-      [](char* o, size_t c, const char* t) { return pppp_read_ordinal(o, c, t, PPPP_LOCATIVE, PPPP_FEMININE); },
-      [](char* o, size_t c, const char* t) { return pppp_read_decimal(o, c, t, '.'); },
-      [](char* o, size_t c, const char* t) { return pppp_read_date(o, c, t, PPPP_GENITIVE); },
-      [](char* o, size_t c, const char* t) { return pppp_read_month_date(o, c, t, 1, "w"); },
-      [](char* o, size_t c, const char* t) { return pppp_read_year(o, c, t, 1, "w"); },
-      [](char* o, size_t c, const char* t) { return pppp_read_time(o, c, t, 1, "o"); },
-      [](char* o, size_t c, const char* t) { return pppp_read_time(o, c, t, 0, ""); },
-      pppp_read_money,
-      pppp_read_scientific,
-      pppp_read_phone,
-      pppp_read_word,
-  };
-  for (const Reader& read : readers) {
-    std::vector<char> out(1024, '\0');
-    read(out.data(), out.size(), text.c_str());
-    if (strnlen(out.data(), out.size()) >= 1020) return false;
-  }
-  std::vector<char> unit(1024, '\0');
-  int consumed = 0;
-  unp_read_unit(unit.data(), unit.size(), text.c_str(), &consumed, 1, 1);
-  return strnlen(unit.data(), unit.size()) < 1024 && consumed >= 0 && consumed <= static_cast<int>(text.size());
+  return kvx::test::ReadingsStayBounded(
+      {
+          [](char* o, size_t c, const char* t) { return pppp_read_cardinal(o, c, t, PPPP_FEMININE); },
+          [](char* o, size_t c, const char* t) { return pppp_read_ordinal(o, c, t, PPPP_LOCATIVE, PPPP_FEMININE); },
+          [](char* o, size_t c, const char* t) { return pppp_read_decimal(o, c, t, '.'); },
+          [](char* o, size_t c, const char* t) { return pppp_read_date(o, c, t, PPPP_GENITIVE); },
+          [](char* o, size_t c, const char* t) { return pppp_read_month_date(o, c, t, 1, "w"); },
+          [](char* o, size_t c, const char* t) { return pppp_read_year(o, c, t, 1, "w"); },
+          [](char* o, size_t c, const char* t) { return pppp_read_time(o, c, t, 1, "o"); },
+          [](char* o, size_t c, const char* t) { return pppp_read_time(o, c, t, 0, ""); },
+          pppp_read_money,
+          pppp_read_scientific,
+          pppp_read_phone,
+          pppp_read_word,
+      },
+      [](char* o, size_t c, const char* t, int* n) { unp_read_unit(o, c, t, n, 1, 1); },
+      text);
 }
 
 inline int ScanBytes(const uint8_t* data, size_t size) {
   static pppp_test::PpppTask task;
   if (!task.ok()) return 1;
-  std::string text(reinterpret_cast<const char*>(data), size);
-  for (char& c : text) {
-    if (c == '\0') c = ' ';
-  }
+  const std::string text = kvx::test::BlankedText(data, size);
   task.dump_bytes(text);
   if (task.last_cell_count() > task.context()->instance->cell_capacity) return 1;
   // The word scanner on the text as one token: it reads no more than it has.
