@@ -4,7 +4,6 @@
 // the fuzz corpus (test_pps_fuzz_corpus).
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +12,7 @@
 #include "global/lib_ucs/ucs_utf8.h"
 #include "sierrano/preproc/spps.h"
 #include "sierrano/preproc/spps_readers.h"
+#include "tests/bench/table_rows.h"
 
 namespace {
 
@@ -53,23 +53,6 @@ std::string utf8_words(const char* cp1252_text) {
   return words;
 }
 
-std::vector<std::vector<std::string>> read_rows() {
-  std::vector<std::vector<std::string>> rows;
-  std::ifstream in(KVX_TEST_DATA_DIR "/readers.txt");
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    for (size_t at = 0;;) {
-      const size_t bar = line.find(" | ", at);
-      fields.push_back(line.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-      if (bar == std::string::npos) break;
-      at = bar + 3;
-    }
-    rows.push_back(fields);
-  }
-  return rows;
-}
-
 void check_row(const std::vector<std::string>& row) {
   ASSERT_GE(row.size(), 3u);
   const std::string& name = row[0];
@@ -98,7 +81,7 @@ void check_row(const std::vector<std::string>& row) {
 }
 
 TEST(SppsReaders, EveryRowOfTheTable) {
-  const std::vector<std::vector<std::string>> rows = read_rows();
+  const std::vector<std::vector<std::string>> rows = kvx::test::TableRows(KVX_TEST_DATA_DIR "/readers.txt");
   ASSERT_GE(rows.size(), 80u);
   for (const std::vector<std::string>& row : rows) {
     SCOPED_TRACE(row[0] + " | " + (row.size() > 1 ? row[1] : ""));

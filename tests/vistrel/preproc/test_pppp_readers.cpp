@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "global/lib_ucs/ucs_readers.h"
+#include "tests/bench/table_rows.h"
 #include "tests/vistrel/preproc/pppp_run.h"
 #include "vistrel/preproc/pppp.h"
 #include "vistrel/preproc/pppp_readers.h"
@@ -61,26 +61,6 @@ const std::map<std::string, Reader>& readers() {
   return kReaders;
 }
 
-std::vector<std::vector<std::string>> read_rows() {
-  std::vector<std::vector<std::string>> rows;
-  std::ifstream in(KVX_TEST_DATA_DIR "/readers.txt");
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    for (size_t at = 0;;) {
-      const size_t bar = line.find(" | ", at);
-      fields.push_back(line.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-      if (bar == std::string::npos) break;
-      at = bar + 3;
-    }
-    if (fields.size() == 2 && line.size() >= 3 && line.compare(line.size() - 3, 3, " | ") != 0) {
-      // "name |  | x": an empty input.
-    }
-    rows.push_back(fields);
-  }
-  return rows;
-}
-
 // The words of a reading, without its last blank, and the number of words
 // the reader said it wrote.
 void check_row(const std::vector<std::string>& row) {
@@ -110,7 +90,7 @@ void check_row(const std::vector<std::string>& row) {
 }
 
 TEST(PpppReaders, EveryRowOfTheTable) {
-  const std::vector<std::vector<std::string>> rows = read_rows();
+  const std::vector<std::vector<std::string>> rows = kvx::test::TableRows(KVX_TEST_DATA_DIR "/readers.txt");
   ASSERT_GE(rows.size(), 100u);
   for (const std::vector<std::string>& row : rows) {
     SCOPED_TRACE(row[0] + " | " + (row.size() > 1 ? row[1] : ""));
