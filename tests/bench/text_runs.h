@@ -8,9 +8,11 @@
 //   engine_seconds  the engine CPU time of fresh chains over a script
 //   words_per_second_bench
 //                   a pre-processor benchmark's whole run
-//   sycrun_lines    sycrun over an input file with a voice table and a
-//                   channel description: its output lines, each with its
-//                   runs of blanks made one
+//   run_sycrun      sycrun over an input file with a voice table and a
+//                   channel description: status, output and log
+//   trimmed_lines   a text's lines without their trailing blanks
+//   sycrun_lines    sycrun's output lines, each with its runs of blanks
+//                   made one
 #pragma once
 
 #include <time.h>
@@ -111,22 +113,49 @@ inline int words_per_second_bench(const char* name, const char* path,
   return 0;
 }
 
-// program: the sycrun path; input: the bytes of its input file; extra:
-// arguments after the standard files. *status gets its exit status, *log
-// the engine's messages.
-inline std::vector<std::string> sycrun_lines(const std::string& program, const std::string& voices,
-                                             const std::string& channels, const std::string& input, std::string* log,
-                                             int* status, const std::vector<std::string>& extra = {}) {
+// A sycrun run: its exit status, the output file and the engine's
+// messages.
+struct SycrunRun {
+  int status = -1;
+  std::string output;
+  std::string log;
+};
+
+// program: the sycrun path; voices and channels: the voice table and the
+// channel description; input: the bytes of its input file; extra:
+// arguments after the standard files.
+inline SycrunRun run_sycrun(const std::string& program, const std::string& voices, const std::string& channels,
+                            const std::string& input, const std::vector<std::string>& extra = {}) {
   const TempDir dir;
   std::vector<std::string> args = {
       "-v", dir.write("voix.dsc", voices), "-c", dir.write("canaux.dsc", channels),
       "-i", dir.write("in.txt", input),    "-o", dir.file("out.txt"),             "-e", dir.file("engine.log")};
   args.insert(args.end(), extra.begin(), extra.end());
   const ProgramResult r = run_program(program, args, {}, std::chrono::seconds(60));
-  *status = r.exit_status;
-  *log = dir.read("engine.log");
+  return {r.exit_status, dir.read("out.txt"), dir.read("engine.log")};
+}
+
+// The lines of a text, each without its trailing blanks.
+inline std::vector<std::string> trimmed_lines(const std::string& text) {
   std::vector<std::string> lines;
-  std::istringstream out(dir.read("out.txt"));
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// sycrun's output lines, each with its runs of blanks made one; *status
+// gets its exit status, *log the engine's messages.
+inline std::vector<std::string> sycrun_lines(const std::string& program, const std::string& voices,
+                                             const std::string& channels, const std::string& input, std::string* log,
+                                             int* status, const std::vector<std::string>& extra = {}) {
+  const SycrunRun run = run_sycrun(program, voices, channels, input, extra);
+  *status = run.status;
+  *log = run.log;
+  std::vector<std::string> lines;
+  std::istringstream out(run.output);
   for (std::string line; std::getline(out, line);) {
     std::istringstream words(line);
     std::string compact;

@@ -4,52 +4,39 @@
 // file in which every word carries a tag.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
+#include "tests/bench/text_runs.h"
 
 namespace {
 
 std::string read_data(const std::string& name) {
-  std::ifstream in(std::string(KVX_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
+  return kvx::test::read_file(std::string(KVX_TEST_DATA_DIR) + "/" + name);
 }
 
 // One engine run of predoc, ini, ippi and ieti on an Italian voice (it1)
 // or a French one (fr1).
 struct ChainRun {
-  kvx::test::TempDir dir;
+  kvx::test::TempDir dir;  // for the files a test adds
   int status = -1;
+  std::string engine_log;
 
   std::vector<std::string> run(const std::string& input, const std::string& voice, const std::string& resources,
                                const std::string& modules = "ippi ieti") {
-    dir.write("voix.dsc", "it1 it - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
-                          "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
-    dir.write("canaux.dsc", "PROCES ieti\nIN\nmdl predoc ini\ni/o plain\nvox " + voice + "\nSYN\nmdl " + modules + "\nvox " +
-                                voice + "\nOUT\nmdl null\ni/o plain\nvox " + voice + "\n");
-    const kvx::test::ProgramResult r = kvx::test::run_program(
-        KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-i", dir.write("in.txt", input), "-o",
-                     dir.file("out.txt"), "-e", dir.file("engine.log"), "-r", resources});
-    status = r.exit_status;
-    return lines_of(dir.read("out.txt"));
+    const kvx::test::SycrunRun r = kvx::test::run_sycrun(
+        KVX_SYCRUN,
+        "it1 it - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+        "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n",
+        "PROCES ieti\nIN\nmdl predoc ini\ni/o plain\nvox " + voice + "\nSYN\nmdl " + modules + "\nvox " + voice +
+            "\nOUT\nmdl null\ni/o plain\nvox " + voice + "\n",
+        input, {"-r", resources});
+    status = r.status;
+    engine_log = r.log;
+    return kvx::test::trimmed_lines(r.output);
   }
-  std::string log() const { return dir.read("engine.log"); }
+  std::string log() const { return engine_log; }
 };
 
 const std::string kResources = KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc";
@@ -58,7 +45,7 @@ TEST(IetiSycrun, ItalianTextIsTaggedAsTheGoldenFile) {
   ChainRun chain;
   const std::vector<std::string> out = chain.run(read_data("chain_in.txt"), "it1", kResources);
   EXPECT_EQ(chain.status, 0) << chain.log();
-  EXPECT_EQ(out, lines_of(read_data("chain_out.txt"))) << chain.log();
+  EXPECT_EQ(out, kvx::test::trimmed_lines(read_data("chain_out.txt"))) << chain.log();
   for (const std::string& line : out) {
     if (line.find("{word=") != std::string::npos) {
       EXPECT_NE(line.find(":tag="), std::string::npos) << line;

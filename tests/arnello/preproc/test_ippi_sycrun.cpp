@@ -3,33 +3,16 @@
 // (predoc, ini) and ippi; the items written are compared with a golden file.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
+#include "tests/bench/text_runs.h"
 
 namespace {
 
-using kvx::test::TempDir;
-
 std::string read_data(const std::string& name) {
-  std::ifstream in(std::string(KVX_TEST_DATA_DIR) + "/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
+  return kvx::test::read_file(std::string(KVX_TEST_DATA_DIR) + "/" + name);
 }
 
 // One engine run: predoc and ini read the plain input, ippi (with its
@@ -37,33 +20,29 @@ std::vector<std::string> lines_of(const std::string& text) {
 class ChainRun {
  public:
   explicit ChainRun(const std::string& ippi_options = "") {
-    m_dir.write("voix.dsc", "it1 it - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
-    std::string channels = "PROCES ippi\nIN\nmdl predoc ini\ni/o plain\nvox it1\nSYN\nmdl ippi\nvox it1\n";
-    if (!ippi_options.empty()) channels += "prm " + ippi_options + "\n";
-    channels += "OUT\nmdl null\ni/o plain\nvox it1\n";
-    m_dir.write("canaux.dsc", channels);
+    m_channels = "PROCES ippi\nIN\nmdl predoc ini\ni/o plain\nvox it1\nSYN\nmdl ippi\nvox it1\n";
+    if (!ippi_options.empty()) m_channels += "prm " + ippi_options + "\n";
+    m_channels += "OUT\nmdl null\ni/o plain\nvox it1\n";
   }
 
   std::vector<std::string> run(const std::string& input) {
-    const kvx::test::ProgramResult r = kvx::test::run_program(
-        KVX_SYCRUN, {"-v", m_dir.file("voix.dsc"), "-c", m_dir.file("canaux.dsc"), "-i", m_dir.write("in.txt", input),
-                     "-o", m_dir.file("out.txt"), "-e", m_dir.file("engine.log")});
-    m_status = r.exit_status;
-    return lines_of(m_dir.read("out.txt"));
+    m_run = kvx::test::run_sycrun(KVX_SYCRUN, "it1 it - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n",
+                                  m_channels, input);
+    return kvx::test::trimmed_lines(m_run.output);
   }
-  int status() const { return m_status; }
-  std::string log() const { return m_dir.read("engine.log"); }
+  int status() const { return m_run.status; }
+  std::string log() const { return m_run.log; }
 
  private:
-  TempDir m_dir;
-  int m_status = -1;
+  std::string m_channels;
+  kvx::test::SycrunRun m_run;
 };
 
 TEST(IppiSycrun, ItalianTextThroughTheFrontEndMatchesTheGoldenFile) {
   ChainRun chain;
   const std::vector<std::string> out = chain.run(read_data("chain_in.txt"));
   EXPECT_EQ(chain.status(), 0) << chain.log();
-  EXPECT_EQ(out, lines_of(read_data("chain_out.txt"))) << chain.log();
+  EXPECT_EQ(out, kvx::test::trimmed_lines(read_data("chain_out.txt"))) << chain.log();
 }
 
 TEST(IppiSycrun, TheInputCodingOption) {

@@ -7,24 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
+#include "tests/bench/text_runs.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(at, end - at);
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-    at = end + 1;
-  }
-  return lines;
-}
 
 // The SYC_PHO and SYC_SIL items of a run.
 std::vector<std::string> speech_of(const std::vector<std::string>& lines) {
@@ -35,23 +21,22 @@ std::vector<std::string> speech_of(const std::vector<std::string>& lines) {
 }
 
 struct ChainRun {
-  kvx::test::TempDir dir;
   int status = -1;
+  std::string engine_log;
 
   std::vector<std::string> run(const std::string& input, const std::string& voice) {
-    dir.write("voix.dsc", "it1 it - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
-                          "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
-    dir.write("canaux.dsc", "PROCES ipri\nIN\nmdl predoc ini\ni/o plain\nvox " + voice +
-                                "\nSYN\nmdl ippi ieti ipho ipri\nvox " + voice + "\nOUT\nmdl null\ni/o plain\nvox " +
-                                voice + "\n");
-    const kvx::test::ProgramResult r =
-        kvx::test::run_program(KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-i",
-                                            dir.write("in.txt", input), "-o", dir.file("out.txt"), "-e",
-                                            dir.file("engine.log"), "-r", KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"});
-    status = r.exit_status;
-    return lines_of(dir.read("out.txt"));
+    const kvx::test::SycrunRun r = kvx::test::run_sycrun(
+        KVX_SYCRUN,
+        "it1 it - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"
+        "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n",
+        "PROCES ipri\nIN\nmdl predoc ini\ni/o plain\nvox " + voice + "\nSYN\nmdl ippi ieti ipho ipri\nvox " + voice +
+            "\nOUT\nmdl null\ni/o plain\nvox " + voice + "\n",
+        input, {"-r", KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"});
+    status = r.status;
+    engine_log = r.log;
+    return kvx::test::trimmed_lines(r.output);
   }
-  std::string log() const { return dir.read("engine.log"); }
+  std::string log() const { return engine_log; }
 };
 
 std::string data(const char* name) { return kvx::test::read_file(std::string(KVX_TEST_DATA_DIR) + "/" + name); }
@@ -60,7 +45,7 @@ TEST(IpriSycrun, ItalianTextSpeaksAsTheGoldenFile) {
   ChainRun chain;
   const std::vector<std::string> speech = speech_of(chain.run(data("chain_in.txt"), "it1"));
   EXPECT_EQ(chain.status, 0) << chain.log();
-  EXPECT_EQ(speech, lines_of(data("chain_out.txt"))) << chain.log();
+  EXPECT_EQ(speech, kvx::test::trimmed_lines(data("chain_out.txt"))) << chain.log();
   EXPECT_EQ(chain.log().find("failed to transcribe"), std::string::npos) << chain.log();
 }
 
