@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     status |= kvx::test::words_per_second_bench(
         "epro_bench", KVX_BENCH_TEXT, ucs_utf8_to_cp1252, rounds,
-        {.modules = "predoc ini", .voice = etkz_test::kBritish, .options = "-c i", .synthesis = chain,
-         .voices = etkz_test::kVoices});
+        {{.modules = "predoc ini", .voice = etkz_test::kBritish, .options = "-c i", .synthesis = chain,
+          .voices = etkz_test::kVoices}});
   }
   std::ifstream in(KVX_BENCH_TEXT);
   const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
