@@ -8,7 +8,10 @@
 #
 # kal16 speaks English and ita16 Italian; itatxt16 reads Italian text
 # (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice,
-# and pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine.
+# pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine,
+# and engtxt16 reads English text (demo/text/engtxt16.txt) through the
+# English engine with the kal16 voice into demo/out/english.wav when the
+# English lexicon is built (scripts/lexicon.sh).
 # A voice whose Debian package cannot be fetched is left out and the
 # synthetic voice tst16, which always speaks, takes its place. us16, a
 # synthetic unit-selection voice that usvoice writes into the build tree
@@ -21,7 +24,7 @@ build=${KORVEX_BUILD_DIR:-$root/build}
 
 cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon php_dictionaries \
-  usvoice
+  usvoice epro_duration_models xsc_trans_rules
 KORVEX_BUILD_DIR=$build ./scripts/voices.sh
 "$build/tools/usvoice/usvoice" tools/usvoice/voices/us16.txt "$build/demo/voices/us16"
 ln -sfn "$build/demo/voices/us16" demo/voices/us16
@@ -38,6 +41,15 @@ for voice in kal16 ita16; do
     echo "demo: $voice is not set up; tst16 speaks in its place"
   fi
 done
+# English text needs kal16 and the lexicon that scripts/lexicon.sh builds.
+english_data=out/synth/english/data
+if [[ -f demo/voices/kal16/kal16.dsc && -f $english_data/lexicon_range.all ]]; then
+  [[ -f $english_data/trans_rules ]] || cp "$build/synth/english/data/trans_rules" "$english_data/"
+  speakers+=(engtxt16)
+else
+  rm -f demo/out/english.wav
+  echo "demo: English text is not read: it needs kal16 (scripts/voices.sh) and the English lexicon (scripts/lexicon.sh)"
+fi
 speakers+=(tst16 us16)
 
 port=6666  # the server's default port, which demo/kvxapi.conf names too
@@ -54,6 +66,8 @@ mkdir -p demo/out
 cp "$build/arnello/etichettatore/fw.dat" demo/out/fw.dat
 # The Polish transcriber's dictionaries, likewise.
 cp "$build/vistrel/pphon/php_dict.dat" "$build/vistrel/pphon/php_dips.dat" demo/out/
+# The English prosody module's duration models, where demo/rsrc.dsc names them.
+cp "$build/synth/english/data/british_duration.mdl" "$build/synth/english/data/american_duration.mdl" demo/out/
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!
@@ -84,6 +98,7 @@ echo "its voices (wavegen -list):"
 silent=0
 for voice in "${speakers[@]}"; do
   wave=demo/out/$voice.wav
+  [[ $voice == engtxt16 ]] && wave=demo/out/english.wav
   rm -f "$wave" "demo/out/$voice.log"
   if "$build/tools/wavegen/wavegen" "demo/text/$voice.txt" "$wave" -v "$voice" -d 0; then
     bytes=$(($(stat -c %s "$wave") - 48))
