@@ -41,8 +41,12 @@ for voice in kal16 ita16; do
     echo "demo: $voice is not set up; tst16 speaks in its place"
   fi
 done
-# English text needs kal16 and the lexicon that scripts/lexicon.sh builds.
+# English text needs kal16 and the lexicon that scripts/lexicon.sh builds
+# from two Debian packages (once; it stays in out/synth).
 english_data=out/synth/english/data
+if [[ -f demo/voices/kal16/kal16.dsc && ! -f $english_data/lexicon_range.all ]]; then
+  KORVEX_BUILD_DIR=$build ./scripts/lexicon.sh || echo "demo: the English lexicon could not be built"
+fi
 if [[ -f demo/voices/kal16/kal16.dsc && -f $english_data/lexicon_range.all ]]; then
   [[ -f $english_data/trans_rules ]] || cp "$build/synth/english/data/trans_rules" "$english_data/"
   speakers+=(engtxt16)
