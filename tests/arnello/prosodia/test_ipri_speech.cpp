@@ -17,8 +17,7 @@
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
 #include "tests/tools/festvox/demo_package.h"
-#include "tests/tools/support/client_config.h"
-#include "tests/tools/support/wave_reader.h"
+#include "tests/tools/support/spoken_text.h"
 #include "tools/voicekit/synth.h"
 #include "tools/voicekit/writer.h"
 
@@ -64,56 +63,18 @@ void write_engine_files(const kvx::test::TempDir& dir, const ItalianVoice& v) {
   fs::create_directories(dir.file("out"));
 }
 
-// The milliseconds of the phonemes and silences the Italian engine gives
-// the text (sycrun on the chain up to ipri).
-int engine_ms(const kvx::test::TempDir& dir, const std::string& text) {
-  const kvx::test::ProgramResult r = kvx::test::run_program(
-      KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", "prosody", "-i",
-                   dir.write("in.txt", text), "-o", dir.file("items.txt"), "-e", dir.file("sycrun.log"), "-r",
-                   dir.file("rsrc.dsc")});
-  EXPECT_EQ(r.exit_status, 0) << dir.read("sycrun.log");
-  int ms = 0;
-  std::istringstream items(dir.read("items.txt"));
-  for (std::string line; std::getline(items, line);) {
-    // "SYC_PHO          a  [175,0] 170 [150,0]": the duration follows the
-    // first point; "SYC_SIL          1000 ms".
-    if (line.rfind("SYC_PHO ", 0) == 0 && line.find(']') != std::string::npos)
-      ms += std::atoi(line.c_str() + line.find(']') + 1);
-    if (line.rfind("SYC_SIL ", 0) == 0) ms += std::atoi(line.c_str() + 8);
-  }
-  return ms;
-}
-
 // Speaks the text file through the server on the voice and checks the
-// WAVE file against the engine's phonemes.
+// WAVE file against the engine's phonemes (sycrun on the chain up to ipri).
 void expect_speech(const kvx::test::TempDir& dir, const ItalianVoice& v, const std::string& text) {
   write_engine_files(dir, v);
-  const int want_ms = engine_ms(dir, text);
+  const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
   ASSERT_GT(want_ms, 1000);
-
   dir.write("text.txt", text);
-  kvx::test::TestServer server(dir);
-  kvx::test::TestMode mode;
-  mode.voice = v.name;
-  mode.command_line = "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p " + v.name + " -e out/engine.log";
-  ASSERT_TRUE(server.start(KVX_SERVER, {mode})) << server.log();
-  const kvx::test::ProgramResult spoken = kvx::test::run_program(
-      KVX_WAVEGEN, {"text.txt", "out.wav", "-v", v.name, "-d", "0"}, kvx::test::client_setup(dir, server.port()));
-  ASSERT_EQ(spoken.exit_status, 0) << dir.read("out/engine.log") << server.log();
-  std::string why;
-  const auto wave = kvx::test::read_wave_file(dir.file("out.wav"), &why);
-  ASSERT_TRUE(wave.has_value()) << why;
-  ASSERT_EQ(wave->bits_per_sample, 16);
-  ASSERT_EQ(wave->samples_per_sec, 16000u);
-  const double ms = 1000.0 * static_cast<double>(wave->data.size() / 2) / 16000.0;
-  EXPECT_NEAR(ms, want_ms, want_ms * 0.05) << dir.read("out/engine.log");
-  // Not silence.
-  int loud = 0;
-  for (size_t i = 0; i + 1 < wave->data.size(); i += 2) {
-    const int16_t x = static_cast<int16_t>(wave->data[i] | (wave->data[i + 1] << 8));
-    if (x > 1000 || x < -1000) ++loud;
-  }
-  EXPECT_GT(loud, 1000);
+  const std::vector<int16_t> samples = kvx::test::speak_text_file(
+      KVX_SERVER, KVX_WAVEGEN, dir, v.name, "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p " + v.name + " -e out/engine.log");
+  ASSERT_FALSE(samples.empty());
+  EXPECT_NEAR(kvx::test::samples_ms(samples), want_ms, want_ms * 0.05) << dir.read("out/engine.log");
+  EXPECT_GT(kvx::test::loud_samples(samples), 1000);
 }
 
 TEST(IpriSpeech, SyntheticItalianVoiceSpeaksText) {

@@ -21,8 +21,7 @@
 #include "tests/bench/test_server.h"
 #include "tests/thamwick3/prosody/english_data.h"
 #include "tests/tools/festvox/demo_package.h"
-#include "tests/tools/support/client_config.h"
-#include "tests/tools/support/wave_reader.h"
+#include "tests/tools/support/spoken_text.h"
 #include "tools/voicekit/synth.h"
 #include "tools/voicekit/writer.h"
 
@@ -64,29 +63,6 @@ void write_engine_files(const kvx::test::TempDir& dir, const EnglishVoice& v) {
   fs::create_directories(dir.file("out"));
 }
 
-// The milliseconds of the phonemes and silences the English engine gives
-// the text (sycrun on the chain up to epro).
-int engine_ms(const kvx::test::TempDir& dir, const std::string& text) {
-  const kvx::test::ProgramResult r = kvx::test::run_program(
-      KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", "prosody", "-i",
-                   dir.write("in.txt", text), "-o", dir.file("items.txt"), "-e", dir.file("sycrun.log"), "-r",
-                   dir.file("rsrc.dsc")});
-  EXPECT_EQ(r.exit_status, 0) << dir.read("sycrun.log");
-  int ms = 0;
-  std::istringstream items(dir.read("items.txt"));
-  for (std::string line; std::getline(items, line);) {
-    // "SYC_PHO          aa [ 91,0]  69 [117,0]  69 [113,0]": each segment's
-    // duration follows a point; "SYC_SIL          480 ms".
-    if (line.rfind("SYC_PHO ", 0) == 0) {
-      for (size_t at = line.find(']'); at != std::string::npos; at = line.find(']', at + 1)) {
-        ms += std::atoi(line.c_str() + at + 1);
-      }
-    }
-    if (line.rfind("SYC_SIL ", 0) == 0) ms += std::atoi(line.c_str() + 8);
-  }
-  return ms;
-}
-
 // The median F0 of the voiced 40 ms frames of 16 kHz samples (by the
 // autocorrelation peak between 60 and 300 Hz), 0 without voiced frames.
 double median_f0(const std::vector<int16_t>& x) {
@@ -114,39 +90,18 @@ double median_f0(const std::vector<int16_t>& x) {
 }
 
 // Speaks the text through the server on the voice and checks the WAVE file
-// against the engine's phonemes; its samples.
+// against the engine's phonemes (sycrun on the chain up to epro); its
+// samples.
 std::vector<int16_t> expect_speech(const kvx::test::TempDir& dir, const EnglishVoice& v, const std::string& text) {
   write_engine_files(dir, v);
-  const int want_ms = engine_ms(dir, text);
+  const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
   EXPECT_GT(want_ms, 1000);
   dir.write("text.txt", text);
-  kvx::test::TestServer server(dir);
-  kvx::test::TestMode mode;
-  mode.voice = v.name;
-  mode.command_line = "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p " + v.name + " -e out/engine.log";
-  if (!server.start(KVX_SERVER, {mode})) {
-    ADD_FAILURE() << server.log();
-    return {};
-  }
-  const kvx::test::ProgramResult spoken = kvx::test::run_program(
-      KVX_WAVEGEN, {"text.txt", "out.wav", "-v", v.name, "-d", "0"}, kvx::test::client_setup(dir, server.port()));
-  EXPECT_EQ(spoken.exit_status, 0) << dir.read("out/engine.log") << server.log();
-  std::string why;
-  const auto wave = kvx::test::read_wave_file(dir.file("out.wav"), &why);
-  if (!wave.has_value()) {
-    ADD_FAILURE() << why;
-    return {};
-  }
-  EXPECT_EQ(wave->bits_per_sample, 16);
-  EXPECT_EQ(wave->samples_per_sec, 16000u);
-  std::vector<int16_t> samples(wave->data.size() / 2);
-  for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<int16_t>(wave->data[2 * i] | (wave->data[2 * i + 1] << 8));
-  }
-  const double ms = 1000.0 * static_cast<double>(samples.size()) / 16000.0;
-  EXPECT_NEAR(ms, want_ms, want_ms * 0.05) << dir.read("out/engine.log");
-  const auto loud = std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s > 1000 || s < -1000; });
-  EXPECT_GT(loud, 1000);
+  const std::vector<int16_t> samples = kvx::test::speak_text_file(
+      KVX_SERVER, KVX_WAVEGEN, dir, v.name, "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p " + v.name + " -e out/engine.log");
+  if (samples.empty()) return samples;
+  EXPECT_NEAR(kvx::test::samples_ms(samples), want_ms, want_ms * 0.05) << dir.read("out/engine.log");
+  EXPECT_GT(kvx::test::loud_samples(samples), 1000);
   return samples;
 }
 

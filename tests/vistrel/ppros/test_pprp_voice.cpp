@@ -18,8 +18,7 @@
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
 #include "tests/tools/festvox/demo_package.h"
-#include "tests/tools/support/client_config.h"
-#include "tests/tools/support/wave_reader.h"
+#include "tests/tools/support/spoken_text.h"
 #include "tools/voicekit/synth.h"
 #include "tools/voicekit/writer.h"
 #include "vistrel/ppros/prp_model.h"
@@ -132,26 +131,13 @@ void expect_speech(const kvx::test::TempDir& dir, const PolishVoice& v, const st
   ASSERT_GT(want_ms, 1000);
 
   dir.write("text.txt", text);
-  kvx::test::TestServer server(dir);
-  kvx::test::TestMode mode;
-  mode.voice = v.name;
-  mode.command_line = "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p speech -e out/engine.log";
-  ASSERT_TRUE(server.start(KVX_SERVER, {mode})) << server.log();
-  const kvx::test::ProgramResult spoken = kvx::test::run_program(
-      KVX_WAVEGEN, {"text.txt", "out.wav", "-v", v.name, "-d", "0"}, kvx::test::client_setup(dir, server.port()));
-  ASSERT_EQ(spoken.exit_status, 0) << dir.read("out/engine.log") << server.log();
-  std::string why;
-  const auto wave = kvx::test::read_wave_file(dir.file("out.wav"), &why);
-  ASSERT_TRUE(wave.has_value()) << why;
-  const double ms = 1000.0 * static_cast<double>(wave->data.size() / 2) / wave->samples_per_sec;
+  const std::vector<int16_t> samples = kvx::test::speak_text_file(
+      KVX_SERVER, KVX_WAVEGEN, dir, v.name, "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p speech -e out/engine.log");
+  ASSERT_FALSE(samples.empty());
+  const double ms = kvx::test::samples_ms(samples);
   EXPECT_GE(ms, want_ms * 0.95) << dir.read("out/engine.log");
   EXPECT_LE(ms, want_ms * 1.05 + edges_ms) << dir.read("out/engine.log");
-  int loud = 0;
-  for (size_t i = 0; i + 1 < wave->data.size(); i += 2) {
-    const int16_t x = static_cast<int16_t>(wave->data[i] | (wave->data[i + 1] << 8));
-    if (x > 1000 || x < -1000) ++loud;
-  }
-  EXPECT_GT(loud, 1000);
+  EXPECT_GT(kvx::test::loud_samples(samples), 1000);
 }
 
 TEST(PprpVoice, PolishTextSpeaksOnTheSyntheticVoice) {
