@@ -49,6 +49,12 @@ if [[ -f demo/voices/kal16/kal16.dsc && ! -f $english_data/lexicon_range.all ]];
 fi
 if [[ -f demo/voices/kal16/kal16.dsc && -f $english_data/lexicon_range.all ]]; then
   [[ -f $english_data/trans_rules ]] || cp "$build/synth/english/data/trans_rules" "$english_data/"
+  # The transcriber looks for the lexicon's model files in the data root
+  # alone, which is the build tree's here.
+  mkdir -p "$build/synth/english/data"
+  for f in total.all adr_fin_groupe.all offset_fin_grp.all; do
+    ln -sfn "$root/$english_data/$f" "$build/synth/english/data/$f"
+  done
   speakers+=(engtxt16)
 else
   rm -f demo/out/english.wav
@@ -70,8 +76,6 @@ mkdir -p demo/out
 cp "$build/arnello/etichettatore/fw.dat" demo/out/fw.dat
 # The Polish transcriber's dictionaries, likewise.
 cp "$build/vistrel/pphon/php_dict.dat" "$build/vistrel/pphon/php_dips.dat" demo/out/
-# The English prosody module's duration models, where demo/rsrc.dsc names them.
-cp "$build/synth/english/data/british_duration.mdl" "$build/synth/english/data/american_duration.mdl" demo/out/
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!
