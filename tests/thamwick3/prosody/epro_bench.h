@@ -13,6 +13,7 @@
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "global/syc/sycdata.h"
 #include "global/syc/sycengine.h"
+#include "tests/bench/module_task.h"
 #include "tests/bench/test_engine.h"
 #include "tests/thamwick3/prosody/prosody_structure.h"
 #include "thamwick3/prosody/pro_module.h"
@@ -30,47 +31,13 @@ struct BenchVoice {
   int32_t kind;  // prosody kind
 };
 
-class EproBench {
+class EproBench : public kvx::test::ModuleTask {
  public:
   // The first voice is the channel's start voice, the others usable.
   explicit EproBench(std::vector<BenchVoice> voices = {{SYC_LNG_ENGLISH, EPRO_BRITISH, 1, 0}})
-      : m_voices(voices.size()) {
-    setenv("KORVEX_DATA_ROOT", kBuildDataRoot, 1);
-    SycStaticDataInit(te.get(), nullptr, nullptr, 0, 0);
-    for (size_t i = 0; i < voices.size(); ++i) {
-      m_voices[i].language = voices[i].language;
-      m_voices[i].sex = voices[i].sex;
-      m_voices[i].country = voices[i].country;
-      m_voices[i].prosody = voices[i].kind;
-    }
-    te.get()->voices = m_voices.data();
-    te.get()->voice_count = static_cast<int>(m_voices.size());
-    feeder = te.task(SYC_ITF_NULL, SYC_ITF_BUFT);
-    member = te.task(SYC_ITF_BUFT, SYC_ITF_BUFT);
-    collector = te.task(SYC_ITF_BUFT, SYC_ITF_NULL);
-    SykOpenIn(member, nullptr);
-    SykOpenIn(collector, nullptr);
-    kvx::test::TestEngine::link(feeder, member);
-    kvx::test::TestEngine::link(member, collector);
-  }
-  ~EproBench() {
-    if (m_opened) m_row.close(member);
-    member->data = nullptr;
-    SycStaticDataReleaseExec(te.get());
-    unsetenv("KORVEX_DATA_ROOT");
-  }
-  EproBench(const EproBench&) = delete;
-  EproBench& operator=(const EproBench&) = delete;
+      : ModuleTask(epro_module_desc(), kBuildDataRoot, voice_table(voices)) {}
 
-  int open(std::vector<std::string> args = {}) {
-    args.insert(args.begin(), "epro");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    int32_t use[MAX_SYC_VOX] = {};
-    for (size_t i = 0; i < m_voices.size() && i < MAX_SYC_VOX; ++i) use[i] = i == 0 ? 1 : 2;
-    m_opened = m_row.open(member, use, static_cast<int>(argv.size()), argv.data(), te.get()) == 1;
-    return m_opened ? 1 : 0;
-  }
+  int open(std::vector<std::string> args = {}) { return ModuleTask::open("epro", std::move(args)); }
   EproContext* ctx() { return static_cast<EproContext*>(SycData(member)); }
 
   // A helper record, its fields as in "word=The:tag=DT:xsc=dh @".
@@ -118,15 +85,17 @@ class EproBench {
     return got;
   }
 
-  kvx::test::TestEngine te;
-  SycTask* feeder = nullptr;
-  SycTask* member = nullptr;
-  SycTask* collector = nullptr;
-
  private:
-  SycModuleDesc m_row = epro_module_desc();
-  std::vector<SycVoice> m_voices;
-  bool m_opened = false;
+  static std::vector<SycVoice> voice_table(const std::vector<BenchVoice>& voices) {
+    std::vector<SycVoice> table(voices.size());
+    for (size_t i = 0; i < voices.size(); ++i) {
+      table[i].language = voices[i].language;
+      table[i].sex = voices[i].sex;
+      table[i].country = voices[i].country;
+      table[i].prosody = voices[i].kind;
+    }
+    return table;
+  }
 };
 
 }  // namespace protest

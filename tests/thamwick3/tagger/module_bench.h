@@ -15,6 +15,7 @@
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "global/syc/sycdata.h"
 #include "global/syc/sycengine.h"
+#include "tests/bench/module_task.h"
 #include "tests/bench/test_engine.h"
 
 namespace tagtest {
@@ -30,49 +31,16 @@ struct Helper {
 
 // Stock: the module's ItemStock type, whose step runs one turn.
 template <class Stock>
-class ModuleBench {
+class ModuleBench : public kvx::test::ModuleTask {
  public:
   // The data root becomes KORVEX_DATA_ROOT while the bench lives; one
   // English voice per country code, the first the channel's start voice.
   ModuleBench(SycModuleDesc row, const std::string& data_root, std::vector<int> countries = {826})
-      : m_row(row), m_voices(countries.size()) {
-    setenv("KORVEX_DATA_ROOT", data_root.c_str(), 1);
-    SycStaticDataInit(te.get(), nullptr, nullptr, 0, 0);
-    for (size_t i = 0; i < countries.size(); ++i) {
-      m_voices[i].language = SYC_LNG_ENGLISH;
-      m_voices[i].country = countries[i];
-    }
-    te.get()->voices = m_voices.data();
-    te.get()->voice_count = static_cast<int>(m_voices.size());
-    feeder = te.task(SYC_ITF_NULL, SYC_ITF_BUFT);
-    member = te.task(SYC_ITF_BUFT, SYC_ITF_BUFT);
-    collector = te.task(SYC_ITF_BUFT, SYC_ITF_NULL);
-    SykOpenIn(member, nullptr);
-    SykOpenIn(collector, nullptr);
-    kvx::test::TestEngine::link(feeder, member);
-    kvx::test::TestEngine::link(member, collector);
-  }
-  ~ModuleBench() {
-    if (m_opened) m_row.close(member);
-    member->data = nullptr;
-    SycStaticDataReleaseExec(te.get());
-    unsetenv("KORVEX_DATA_ROOT");
-  }
-  ModuleBench(const ModuleBench&) = delete;
-  ModuleBench& operator=(const ModuleBench&) = delete;
+      : ModuleTask(row, data_root, voice_table(countries)) {}
 
   // Opens the module with the given options; its result.
-  int open(std::vector<std::string> args = {}) {
-    args.insert(args.begin(), "module");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    int32_t use[MAX_SYC_VOX] = {};
-    for (size_t i = 0; i < m_voices.size() && i < MAX_SYC_VOX; ++i) use[i] = i == 0 ? 1 : 2;
-    m_opened = m_row.open(member, use, static_cast<int>(argv.size()), argv.data(), te.get()) == 1;
-    return m_opened ? 1 : 0;
-  }
+  int open(std::vector<std::string> args = {}) { return ModuleTask::open("module", std::move(args)); }
   Stock* stock() { return static_cast<Stock*>(SycData(member)); }
-  SycModuleDesc& row() { return m_row; }
 
   // xsc: a transcription the record already carries.
   void helper(const Helper& h, const std::string& xsc = "") {
@@ -131,11 +99,6 @@ class ModuleBench {
     return got;
   }
 
-  kvx::test::TestEngine te;
-  SycTask* feeder = nullptr;
-  SycTask* member = nullptr;
-  SycTask* collector = nullptr;
-
  private:
   static std::string helper_text(cell* c) {
     auto get = [c](const char* key) -> std::string {
@@ -148,9 +111,14 @@ class ModuleBench {
     return text;
   }
 
-  SycModuleDesc m_row;
-  std::vector<SycVoice> m_voices;
-  bool m_opened = false;
+  static std::vector<SycVoice> voice_table(const std::vector<int>& countries) {
+    std::vector<SycVoice> table(countries.size());
+    for (size_t i = 0; i < countries.size(); ++i) {
+      table[i].language = SYC_LNG_ENGLISH;
+      table[i].country = countries[i];
+    }
+    return table;
+  }
 };
 
 }  // namespace tagtest
