@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "thamwick3/prosody/f0_tree.h"
+#include "thamwick3/prosody/generators/tree_source.h"
 #include "thamwick3/tagger/generators/genfiles.h"
 
 namespace {
 
+using treesource::Line;
+using treesource::read_lines;
+
 constexpr int MAX_DEPTH = 35;
 constexpr int LOWEST_HZ = 93;
 constexpr int HIGHEST_HZ = 266;
-
-struct Line {
-  int number;
-  std::vector<std::string> words;
-};
 
 // The feature index of a name, -1 when the name is not one.
 int feature_index(const std::string& name) {
@@ -98,20 +97,6 @@ class TreeCompiler {
   size_t m_next = 0;
   std::vector<F0Node> m_nodes;
 };
-
-std::vector<Line> read_lines(std::istream& in) {
-  std::vector<Line> lines;
-  std::string text;
-  for (int number = 1; std::getline(in, text); ++number) {
-    const size_t hash = text.find('#');
-    if (hash != std::string::npos) text.erase(hash);
-    std::istringstream words(text);
-    Line line{number, {}};
-    for (std::string word; words >> word;) line.words.push_back(word);
-    if (!line.words.empty()) lines.push_back(std::move(line));
-  }
-  return lines;
-}
 
 std::string table_text(const std::vector<F0Node>& nodes) {
   std::ostringstream out;

@@ -21,9 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "thamwick3/prosody/generators/tree_source.h"
 #include "thamwick3/tagger/generators/genfiles.h"
 
 namespace {
+
+using treesource::Line;
+using treesource::read_lines;
 
 constexpr int MAX_DEPTH = 40;
 
@@ -83,25 +87,6 @@ std::map<std::string, Signature> signatures() {
                            {scalar("total_break"), T, B, Bn, S, Sn, H, scalar("form"), scalar("next_punctuation"),
                             scalar("words_to_punctuation"), L, scalar("parity"), scalar("accent")}};
   return all;
-}
-
-struct Line {
-  int number;
-  std::vector<std::string> words;
-};
-
-std::vector<Line> read_lines(std::istream& in) {
-  std::vector<Line> lines;
-  std::string text;
-  for (int number = 1; std::getline(in, text); ++number) {
-    const size_t hash = text.find('#');
-    if (hash != std::string::npos) text.erase(hash);
-    std::istringstream words(text);
-    Line line{number, {}};
-    for (std::string word; words >> word;) line.words.push_back(word);
-    if (!line.words.empty()) lines.push_back(std::move(line));
-  }
-  return lines;
 }
 
 bool parse_int(const std::string& text, int* value) {
