@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/temp_dir.h"
 #include "tests/bench/process.h"
 #include "tests/tools/support/test_voice.h"
 
@@ -24,13 +25,6 @@ std::string channels(const std::string& back_end) {
          "OUT\nmdl null\ni/o plain\nvox es16\n";
 }
 
-std::string read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 std::vector<std::string> fields(const std::string& line) {
   std::istringstream in(line);
   std::vector<std::string> out;
@@ -43,7 +37,7 @@ TEST(SierrSpeaks, SpanishOnTheSyntheticVoice) {
   const auto voice = kvx::test::write_test_voice(dir);
   ASSERT_TRUE(voice.ok()) << voice.report.text();
   // The voice's table line, as the Spanish voice es16 with the Spanish rules.
-  std::string line = read(voice.voice_table);
+  std::string line = kvx::test::read_file(voice.voice_table);
   line = line.substr(0, line.find('\n'));
   std::vector<std::string> f = fields(line);
   ASSERT_GE(f.size(), 12u) << line;

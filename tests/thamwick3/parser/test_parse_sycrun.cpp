@@ -7,17 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "tests/bench/temp_dir.h"
 #include "tests/thamwick3/tagger/sycrun_chain.h"
 #include "tests/thamwick3/tagger/tagger_fixture.h"
 
 namespace {
-
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ParseSycrun : public tagtest::TaggerLexicon {};
 
@@ -25,7 +19,7 @@ TEST_F(ParseSycrun, RecordsLeaveTaggedAndBracketedAsInTheGoldenFile) {
   std::string log;
   const std::string records = std::string(KVX_SOURCE_DIR) + "/tests/thamwick3/tagger/data/chain_records.txt";
   const std::string out = tagtest::run_chain(root(), "etag enlp", records, "", &log);
-  EXPECT_EQ(out, read(std::string(KVX_TEST_DATA_DIR) + "/chain_parsed.golden")) << log;
+  EXPECT_EQ(out, kvx::test::read_file(std::string(KVX_TEST_DATA_DIR) + "/chain_parsed.golden")) << log;
 }
 
 }  // namespace

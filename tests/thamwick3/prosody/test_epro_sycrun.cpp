@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/temp_dir.h"
 #include "tests/bench/text_runs.h"
 #include "tests/thamwick3/prosody/english_data.h"
 
 namespace {
-
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The lines of the item kinds epro writes for the back end.
 std::string back_end_lines(const std::vector<std::string>& lines) {
@@ -39,11 +35,11 @@ TEST(EproSycrun, AParagraphGivesTheGoldenPhonemes) {
   int status = -1;
   const std::vector<std::string> lines = kvx::test::sycrun_lines(
       KVX_SYCRUN, "en1 en - M 100 100 100 100 100 100 lu - -\n", channels,
-      read(std::string(KVX_TEST_DATA_DIR) + "/english_paragraph.txt"), &log, &status);
+      kvx::test::read_file(std::string(KVX_TEST_DATA_DIR) + "/english_paragraph.txt"), &log, &status);
   unsetenv("KORVEX_DATA_ROOT");
   EXPECT_EQ(status, 0) << log;
   const std::string got = back_end_lines(lines);
-  EXPECT_EQ(got, read(std::string(KVX_TEST_DATA_DIR) + "/english_paragraph.golden")) << log;
+  EXPECT_EQ(got, kvx::test::read_file(std::string(KVX_TEST_DATA_DIR) + "/english_paragraph.golden")) << log;
   EXPECT_EQ(log.find("not well defined"), std::string::npos) << log;
 }
 

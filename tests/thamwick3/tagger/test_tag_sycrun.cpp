@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/bench/temp_dir.h"
 #include "tests/thamwick3/tagger/sycrun_chain.h"
 #include "tests/thamwick3/tagger/tagger_fixture.h"
 
@@ -14,19 +15,12 @@ namespace {
 
 std::string data_file(const std::string& name) { return std::string(KVX_TEST_DATA_DIR) + "/" + name; }
 
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class TagSycrun : public tagtest::TaggerLexicon {};
 
 TEST_F(TagSycrun, RecordsLeaveTaggedAsInTheGoldenFile) {
   std::string log;
   const std::string out = tagtest::run_chain(root(), "etag", data_file("chain_records.txt"), "", &log);
-  EXPECT_EQ(out, read(data_file("chain_tagged.golden"))) << log;
+  EXPECT_EQ(out, kvx::test::read_file(data_file("chain_tagged.golden"))) << log;
 }
 
 }  // namespace

@@ -8,17 +8,11 @@
 #include <sstream>
 #include <string>
 
+#include "tests/bench/temp_dir.h"
 #include "tests/thamwick3/tagger/sycrun_chain.h"
 #include "tests/thamwick3/transcriber/transcriber_fixture.h"
 
 namespace {
-
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class XscSycrun : public xsctest::TranscriberData {};
 
@@ -26,7 +20,7 @@ TEST_F(XscSycrun, RecordsLeaveTranscribedAsInTheGoldenFile) {
   std::string log;
   const std::string records = std::string(KVX_TEST_DATA_DIR) + "/chain_records.txt";
   const std::string out = tagtest::run_chain(root(), "etag enlp exsc", records, "", &log);
-  EXPECT_EQ(out, read(std::string(KVX_TEST_DATA_DIR) + "/chain_transcribed.golden")) << log;
+  EXPECT_EQ(out, kvx::test::read_file(std::string(KVX_TEST_DATA_DIR) + "/chain_transcribed.golden")) << log;
   EXPECT_EQ(log.find("failed to transcribe"), std::string::npos) << log;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "global/lib_ucs/ucs_utf8.h"
+#include "tests/bench/temp_dir.h"
 #include "vistrel/pphon/php_dict.h"
 #include "vistrel/pphon/php_syllables.h"
 #include "vistrel/pphon/pphp.h"
@@ -22,19 +23,12 @@ std::string latin2(const std::string& utf8) {
   return text;
 }
 
-std::string read(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // A transcriber's state with the project's dictionaries.
 std::unique_ptr<PhpPolicy> transcriber() {
   auto policy = std::make_unique<PhpPolicy>();
   pol_letter_classes(policy->classes.letter, policy->classes.phoneme, policy->classes.voicing);
-  const std::string dict = read(PHP_DATA_DIR "/php_dict.dat");
-  const std::string dips = read(PHP_DATA_DIR "/php_dips.dat");
+  const std::string dict = kvx::test::read_file(PHP_DATA_DIR "/php_dict.dat");
+  const std::string dips = kvx::test::read_file(PHP_DATA_DIR "/php_dips.dat");
   policy->exceptions.count = pphp_split_lines(nullptr, dict.c_str(), &policy->exceptions.text[0][0],
                                               policy->exceptions.lengths, PHP_DICT_ROWS, PHP_DICT_WIDTH, "php_dict");
   policy->chinks.count = pphp_split_lines(nullptr, dips.c_str(), &policy->chinks.text[0][0], policy->chinks.lengths,
