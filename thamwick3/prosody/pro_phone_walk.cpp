@@ -76,12 +76,7 @@ node* insert_phone(ProsodyCellPool* pool, stream* phonemes, node* beside, bool a
   if (at == nullptr) return nullptr;
   node* n = pool->new_node(phonemes, root);
   if (n == nullptr) return nullptr;
-  xlink* saved = root->current_link;
-  root->current_link = at;
-  const bool linked = xlink_insert(root, n, after ? 1 : 0) != nullptr;
-  root->current_link = saved;
-  if (!linked || xlink_append(n, root) == nullptr) {
-    if (linked) xlink_remove(root, n, XLINK_PREV);
+  if (!pro_link_beside(root, n, at, after ? 1 : 0)) {
     n->parent = nullptr;
     node_free(n);  // a pool cell stays with the pool; an own cell goes with the node
     return nullptr;
@@ -89,12 +84,7 @@ node* insert_phone(ProsodyCellPool* pool, stream* phonemes, node* beside, bool a
   if (syllable != nullptr) {
     xlink* in_syllable = xlink_find(syllable, beside);
     if (in_syllable != nullptr) {
-      saved = syllable->current_link;
-      syllable->current_link = in_syllable;
-      if (xlink_insert(syllable, n, after ? 1 : 0) != nullptr && xlink_append(n, syllable) == nullptr) {
-        xlink_remove(syllable, n, XLINK_PREV);
-      }
-      syllable->current_link = saved;
+      pro_link_beside(syllable, n, in_syllable, after ? 1 : 0);
     } else {
       pro_link(syllable, n);
     }

@@ -295,11 +295,7 @@ int insert_pause(stream* phonemes, ProsodyCellPool* pool, const char* label, int
   } else if (direction == PRO_BACKWARD && found != nullptr) {
     anchor = found;
   }
-  root->current_link = anchor;
-  const bool linked = xlink_insert(root, pause, side) != nullptr && xlink_append(pause, root) != nullptr;
-  root->current_link = cursor;
-  if (!linked) {
-    xlink_remove(root, pause, XLINK_HEAD);
+  if (!pro_link_beside(root, pause, anchor, side)) {
     pause->parent = nullptr;
     node_free(pause);  // a pool cell stays with the pool; an own cell goes with the node
     return 0;

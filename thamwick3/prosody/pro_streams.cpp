@@ -34,6 +34,19 @@ node* pro_add_node(stream* s, node* parent, cell* c, bool owned) {
   return n;
 }
 
+bool pro_link_beside(node* owner, node* n, xlink* anchor, int side) {
+  xlink* saved = owner->current_link;
+  owner->current_link = anchor;
+  const bool inserted = xlink_insert(owner, n, side) != nullptr;
+  owner->current_link = saved;
+  if (!inserted) return false;
+  if (xlink_append(n, owner) == nullptr) {
+    xlink_remove(owner, n, XLINK_HEAD);
+    return false;
+  }
+  return true;
+}
+
 node* pro_new_node(ProsodyCellPool* pool, stream* s, node* parent) {
   if (pool == nullptr || s == nullptr || parent == nullptr) return nullptr;
   node* n = pool->new_node(s, parent);

@@ -47,6 +47,11 @@ int pro_link(node* a, node* b);
 // when owned. Null (c untouched) when memory runs out.
 node* pro_add_node(stream* s, node* parent, cell* c, bool owned);
 
+// Links n into owner's link list beside the anchor link (after it when side
+// is 1, before it when 0) and owner into n's, leaving owner's link cursor
+// where it was. False, with neither link kept, when memory runs out.
+bool pro_link_beside(node* owner, node* n, xlink* anchor, int side);
+
 // A new last child of parent holding an empty cell from the pool (or its
 // own cell once the pool is used up). Null when memory runs out.
 node* pro_new_node(ProsodyCellPool* pool, stream* s, node* parent);
