@@ -20,8 +20,8 @@ using ParseList = std::vector<const char*>;
 inline constexpr const char* PARSE_OPEN = "(";
 inline constexpr const char* PARSE_CLOSE = ")";
 
-inline bool parse_is_open(const char* token) { return std::string_view(token) == PARSE_OPEN; }
-inline bool parse_is_close(const char* token) { return std::string_view(token) == PARSE_CLOSE; }
+inline bool parse_is_open(const char* token) { return token[0] == '(' && token[1] == '\0'; }
+inline bool parse_is_close(const char* token) { return token[0] == ')' && token[1] == '\0'; }
 inline bool parse_is_bracket(const char* token) { return token[0] == '(' || token[0] == ')'; }
 inline bool parse_is_period(const char* token) { return token[0] == '.'; }
 

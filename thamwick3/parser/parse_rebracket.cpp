@@ -1,5 +1,6 @@
 // The rebracketing rules on a parse list.
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -85,7 +86,52 @@ bool join(SycProcess* process, ParseList& list, char bracket, int a, int b) {
   return true;
 }
 
-bool pattern_matches(const char* pattern, const char* tag) { return *pattern == '\0' || std::string_view(pattern) == tag; }
+// The rules' tag patterns as small numbers, so that matching a rule is a
+// comparison of numbers: every distinct non-empty pattern text gets a
+// number, a tag without a rule naming it gets kNoPattern, an empty pattern
+// (any tag) kAnyTag. Built once, read-only afterwards.
+class PatternIndex {
+ public:
+  static constexpr int kAnyTag = -1;
+  static constexpr int kNoPattern = -2;
+
+  static const PatternIndex& get() {
+    static const PatternIndex index;
+    return index;
+  }
+
+  int left(int rule) const { return m_left[static_cast<size_t>(rule)]; }
+  int right(int rule) const { return m_right[static_cast<size_t>(rule)]; }
+  int count() const { return static_cast<int>(m_names.size()); }
+
+  // The number of a tag's text, kNoPattern when no rule names it.
+  int of_tag(std::string_view tag) const {
+    const auto it = std::lower_bound(m_names.begin(), m_names.end(), tag);
+    return it != m_names.end() && *it == tag ? static_cast<int>(it - m_names.begin()) : kNoPattern;
+  }
+
+ private:
+  PatternIndex() {
+    for (const RebracketRule& rule : REBRACKET_RULES) {
+      for (const char* pattern : {rule.left, rule.right}) {
+        if (*pattern != '\0') m_names.emplace_back(pattern);
+      }
+    }
+    std::sort(m_names.begin(), m_names.end());
+    m_names.erase(std::unique(m_names.begin(), m_names.end()), m_names.end());
+    for (size_t n = 0; n < REBRACKET_RULE_COUNT; ++n) {
+      m_left[n] = of_pattern(REBRACKET_RULES[n].left);
+      m_right[n] = of_pattern(REBRACKET_RULES[n].right);
+    }
+  }
+  int of_pattern(const char* pattern) const { return *pattern == '\0' ? kAnyTag : of_tag(pattern); }
+
+  std::vector<std::string_view> m_names;  // sorted
+  std::array<int, REBRACKET_RULE_COUNT> m_left{};
+  std::array<int, REBRACKET_RULE_COUNT> m_right{};
+};
+
+bool pattern_matches(int pattern, int tag) { return pattern == PatternIndex::kAnyTag || pattern == tag; }
 
 std::vector<int> tag_positions(const ParseList& list) {
   std::vector<int> positions;
@@ -115,15 +161,26 @@ int matching_bracket(SycProcess* process, char bracket, const ParseList& list, i
 }
 
 void rebracket(SycProcess* process, ParseList& list, bool verbose) {
+  // The rules move brackets only: the tags keep their order, so their
+  // pattern numbers are found once; their positions change.
+  const PatternIndex& index = PatternIndex::get();
   std::vector<int> tags = tag_positions(list);
+  std::vector<int> patterns;
+  std::vector<bool> present(static_cast<size_t>(index.count()), false);
+  for (const int position : tags) {
+    patterns.push_back(index.of_tag(list[static_cast<size_t>(position)]));
+    if (patterns.back() >= 0) present[static_cast<size_t>(patterns.back())] = true;
+  }
+  const auto may_match = [&present](int pattern) {
+    return pattern == PatternIndex::kAnyTag || present[static_cast<size_t>(pattern)];
+  };
   for (int number = 0; number < REBRACKET_RULE_COUNT; ++number) {
+    const int left = index.left(number), right = index.right(number);
+    if (!may_match(left) || !may_match(right)) continue;
     const RebracketRule& rule = REBRACKET_RULES[number];
     for (size_t k = 0; k + 1 < tags.size(); ++k) {
+      if (!pattern_matches(left, patterns[k]) || !pattern_matches(right, patterns[k + 1])) continue;
       const int a = tags[k], b = tags[k + 1];
-      if (!pattern_matches(rule.left, list[static_cast<size_t>(a)]) ||
-          !pattern_matches(rule.right, list[static_cast<size_t>(b)])) {
-        continue;
-      }
       if (!rebracket_apply(process, list, rule, a, b)) continue;
       if (verbose) {
         SycMsg(process, SYC_LVL_TRACE, "[rebracket] Rule: %d matches the pattern, between %d and %d\n", number, a, b);
