@@ -89,6 +89,7 @@ void etag_tag_block(TagStock& stock) {
   SycProcess* engine = stock.head.task->engine;
   TagPolicy& policy = stock.policy;
   TagSentence sentence;
+  sentence.reserve(static_cast<size_t>(stock.count()));
   for (int i = 0; i < stock.count(); ++i) {
     cell* c = stock.block_cell(i);
     TagToken token;

@@ -23,16 +23,16 @@ bool is_vowel(char c) {
 }
 
 // The list of the first suffix guess that ends the part of the word after
-// its first vowel, or null.
-const char* suffix_guess(std::string_view word) {
+// its first vowel, or empty.
+std::string_view suffix_guess(std::string_view word) {
   size_t vowel = 0;
   while (vowel < word.size() && !is_vowel(word[vowel])) ++vowel;
-  if (vowel == word.size()) return nullptr;
+  if (vowel == word.size()) return {};
   const std::string_view rest = word.substr(vowel + 1);
   for (const SuffixGuess& guess : SUFFIX_GUESSES) {
     if (text_ends_nocase(rest, guess.suffix)) return guess.tags;
   }
-  return nullptr;
+  return {};
 }
 
 bool ends_with(std::string_view word, std::string_view end) {
@@ -40,11 +40,11 @@ bool ends_with(std::string_view word, std::string_view end) {
 }
 
 // The guessed list of an unknown word.
-const char* guess(std::string_view word, bool sentence_start) {
+std::string_view guess(std::string_view word, bool sentence_start) {
   if (!sentence_start && !word.empty() && word[0] >= 'B' && word[0] <= 'Y') {
     return ends_with(word, "'s") ? "NNP|POS/NNP|VBZ" : "NNP";
   }
-  if (const char* tags = suffix_guess(word)) return tags;
+  if (const std::string_view tags = suffix_guess(word); !tags.empty()) return tags;
   if (tag_is_ordinal(word)) return "JJ/NN/RB";
   if (tag_is_number(word)) return "CD/NN";
   if (ends_with(word, "ss") || ends_with(word, "us")) return "NN";

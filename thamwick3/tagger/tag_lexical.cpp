@@ -72,12 +72,12 @@ void etag_lexical_rules_word(SycProcess* engine, const TagLexicon& lexicon, TagS
   for (const LexicalRule& rule : LEXICAL_RULES) {
     TagToken& token = sentence[index];
     if (tag_list_find(rule.tag, token.tags) != 0) continue;
-    if (rule.required != nullptr && token.tags != rule.required) continue;
+    if (!rule.required.empty() && token.tags != rule.required) continue;
     if (!test_holds(engine, lexicon, rule, sentence, index)) continue;
     token.tags = token.tags.empty() ? std::string(rule.tag) : std::string(rule.tag) + "/" + token.tags;
     if (verbose) {
-      SycMsg(engine, SYC_LVL_TRACE, "Lexical Rule: %s %s %s %d --> %s/%s\n",
-             rule.required != nullptr ? rule.required : "", rule.tag, rule.argument, rule.kind, token.word.c_str(),
+      SycMsg(engine, SYC_LVL_TRACE, "Lexical Rule: %s %s %s %d --> %s/%s\n", std::string(rule.required).c_str(),
+             std::string(rule.tag).c_str(), std::string(rule.argument).c_str(), rule.kind, token.word.c_str(),
              token.tags.c_str());
     }
   }

@@ -13,10 +13,12 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 size_t tag_list_find(std::string_view tag, std::string_view list) {
   if (tag.empty()) return 0;
-  for (size_t start = 0; start <= list.size();) {
-    const size_t end = std::min(list.find('/', start), list.size());
-    if (list.substr(start, end - start) == tag) return start + 1;
-    start = end + 1;
+  for (size_t start = 0; start + tag.size() <= list.size();) {
+    const size_t end = start + tag.size();
+    if (list.compare(start, tag.size(), tag) == 0 && (end == list.size() || list[end] == '/')) return start + 1;
+    size_t slash = start;
+    while (slash < list.size() && list[slash] != '/') ++slash;
+    start = slash + 1;
   }
   return 0;
 }
@@ -73,8 +75,9 @@ bool text_has_any_char(std::string_view set, std::string_view word) {
 
 bool text_equal_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
+  // From the end: the lists' words and suffixes mostly differ there.
+  for (size_t i = a.size(); i > 0; --i) {
+    if (lower(a[i - 1]) != lower(b[i - 1])) return false;
   }
   return true;
 }

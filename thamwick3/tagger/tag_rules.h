@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 inline constexpr int LEXICAL_RULE_COUNT = 86;
 inline constexpr int SUFFIX_GUESS_COUNT = 272;
@@ -24,16 +25,18 @@ enum LexicalKind : int {
   LEX_DELETE_SUFFIX = 9,
 };
 
+// The tables' texts are views on their literals, so that their lengths are
+// known without counting.
 struct LexicalRule {
-  const char* required;  // the whole tag list the word must have, or null
-  const char* tag;       // the tag put in front
-  const char* argument;
-  int kind;              // LexicalKind
+  std::string_view required;  // the whole tag list the word must have, or empty for any
+  std::string_view tag;       // the tag put in front
+  std::string_view argument;
+  int kind;                   // LexicalKind
 };
 
 struct SuffixGuess {
-  const char* suffix;
-  const char* tags;
+  std::string_view suffix;
+  std::string_view tags;
 };
 
 // The window fillers before the first and after the last token.
@@ -58,13 +61,13 @@ inline constexpr int CONTEXT_REACH = 3;         // offsets -3 .. +3
 struct ContextCondition {
   int8_t offset;
   char test;  // ContextTest, 0 unused
-  const char* text;
+  std::string_view text;
 };
 
 struct ContextRule {
-  char state;        // 'y' or 'n'
-  const char* list;  // the token's whole tag list
-  const char* tag;   // the new first tag
+  char state;             // 'y' or 'n'
+  std::string_view list;  // the token's whole tag list
+  std::string_view tag;   // the new first tag
   ContextCondition groups[CONTEXT_GROUPS][CONTEXT_ALTERNATIVES];  // a group without condition holds
 };
 

@@ -188,14 +188,14 @@ TEST(TagList, Routines) {
 TEST(TagRules, TablesHaveTheirFamiliesExpanded) {
   // Rule 96 is the first of PERFECT(VB/NN/NNP/VBP/VBN/VBD), 106 the last of
   // its PAST.
-  EXPECT_STREQ(CONTEXT_RULES[95].list, "VB/NN/NNP/VBP/VBN/VBD");
-  EXPECT_STREQ(CONTEXT_RULES[95].groups[0][2].text, "have");
+  EXPECT_EQ(CONTEXT_RULES[95].list, "VB/NN/NNP/VBP/VBN/VBD");
+  EXPECT_EQ(CONTEXT_RULES[95].groups[0][2].text, "have");
   EXPECT_EQ(CONTEXT_RULES[95].groups[0][2].offset, -3);
-  EXPECT_STREQ(CONTEXT_RULES[105].tag, "VBD");
-  EXPECT_STREQ(CONTEXT_RULES[105].groups[0][0].text, "it");
-  EXPECT_STREQ(CONTEXT_RULES[201].tag, "NNP|POS");
-  EXPECT_STREQ(SUFFIX_GUESSES[271].suffix, "ty");
-  EXPECT_STREQ(LEXICAL_RULES[85].argument, "than");
+  EXPECT_EQ(CONTEXT_RULES[105].tag, "VBD");
+  EXPECT_EQ(CONTEXT_RULES[105].groups[0][0].text, "it");
+  EXPECT_EQ(CONTEXT_RULES[201].tag, "NNP|POS");
+  EXPECT_EQ(SUFFIX_GUESSES[271].suffix, "ty");
+  EXPECT_EQ(LEXICAL_RULES[85].argument, "than");
 }
 
 }  // namespace

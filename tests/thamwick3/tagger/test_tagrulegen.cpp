@@ -52,6 +52,8 @@ TEST(TagRuleGen, BadListsAreRefused) {
       {"a lexical rule numbered twice", tagrulegen::lexical_rows, changed(lexical, "3\tword\ti'd", "2\tword\ti'd"),
        "out of its place"},
       {"an unknown kind", tagrulegen::lexical_rows, changed(lexical, "1\tsuffix", "1\tsufix"), "unknown kind"},
+      {"an empty required list", tagrulegen::lexical_rows, changed(lexical, "\tRBR\tNN\n", "\tRBR\t\n"),
+       "empty required tag list"},
       {"an extra suffix guess", tagrulegen::suffix_rows, suffixes + "273\tzz\tNN\n", "holds 273 rules"},
       {"a suffix guess without its list", tagrulegen::suffix_rows, changed(suffixes, "\tRB\n", "\n"), "3 fields"},
       {"a family of the wrong width", tagrulegen::context_rows, changed(context, "96-102\tPERFECT", "96-101\tPERFECT"),

@@ -168,7 +168,9 @@ bool lexical_rows(const std::string& text, std::string* rows, std::string* error
     }
     if (kind < 0) return fail(error, line.number, "unknown kind " + f[1]);
     if (f[2].empty() || f[3].empty()) return fail(error, line.number, "empty argument or tag");
-    const std::string required = f.size() == 5 ? literal(f[4]) : "nullptr";
+    // An empty required list stands for no requirement in the table.
+    if (f.size() == 5 && f[4].empty()) return fail(error, line.number, "empty required tag list");
+    const std::string required = f.size() == 5 ? literal(f[4]) : "{}";
     *rows += "{" + required + ", " + literal(f[3]) + ", " + literal(f[2]) + ", " + std::to_string(kind) + "},\n";
     ++count;
   }
