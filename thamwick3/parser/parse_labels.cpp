@@ -1,6 +1,10 @@
 // Labelling: every bracket gets the best label for its first and last
 // child, bottom-up.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,7 +22,8 @@ struct Span {
 };
 
 // The spans of the list in opening order; the tags' own scores.
-std::vector<Span> spans_of(const ParseList& list, cell* const* scores) {
+std::vector<Span> spans_of(const ParseList& list, std::vector<ScoredPosition>& scores) {
+  const LabelPairIndex& index = LabelPairIndex::get();
   std::vector<Span> spans;
   std::vector<size_t> open_spans;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -31,7 +36,7 @@ std::vector<Span> spans_of(const ParseList& list, cell* const* scores) {
       spans[open_spans.back()].close = static_cast<int>(i);
       open_spans.pop_back();
     } else if (!parse_is_bracket(token)) {
-      cell_fset(token, 1.0, scores[i]);
+      scores[i].symbol = index.symbol(token);
     }
   }
   return spans;
@@ -50,42 +55,79 @@ void sort_by_depth(std::vector<Span>& spans) {
   }
 }
 
-// Keys are numbered from 1 in the cells' key order.
-// Scores the labels of the bracket at open from the keys of its first and
-// last child.
-void score_span(const Trie* pairs, cell* first, cell* last, cell* open) {
-  const int first_keys = cell_get_num_keys(first);
-  const int last_keys = cell_get_num_keys(last);
-  for (int i = 1; i <= first_keys; ++i) {
-    const char* k1 = cell_get_key(first, i);
-    const double s1 = cell_fget(k1, first);
-    for (int j = 1; j <= last_keys; ++j) {
-      const char* k2 = cell_get_key(last, j);
-      const double s2 = cell_fget(k2, last);
-      const int row = trie_lookup((std::string(k1) + " " + k2).c_str(), pairs);
-      if (row <= 0 || row > LABEL_PAIR_COUNT) continue;
-      const LabelPair& pair = LABEL_PAIRS[row - 1];
+// A child's symbols and their scores: a tag's own, or its labels'.
+struct ChildScores {
+  std::array<int, LABEL_COUNT> symbol;
+  std::array<double, LABEL_COUNT> score;
+  int count = 0;
+};
+
+ChildScores child_scores(const ScoredPosition& child) {
+  ChildScores out;
+  if (child.symbol >= 0) {
+    out.symbol[0] = child.symbol;
+    out.score[0] = 1.0;
+    out.count = 1;
+    return out;
+  }
+  for (int label = 0; label < LABEL_COUNT; ++label) {
+    if ((child.labels >> label & 1) == 0) continue;
+    out.symbol[static_cast<size_t>(out.count)] = label;  // a label is its own symbol
+    out.score[static_cast<size_t>(out.count++)] = child.score[static_cast<size_t>(label)];
+  }
+  return out;
+}
+
+// Scores the labels of the bracket at open from the scores of its first and
+// last child: each label keeps the best score a pair of them gives it.
+void score_span(const ScoredPosition& first, const ScoredPosition& last, ScoredPosition& open) {
+  const LabelPairIndex& index = LabelPairIndex::get();
+  const ChildScores lefts = child_scores(first);
+  const ChildScores rights = child_scores(last);
+  for (int i = 0; i < lefts.count; ++i) {
+    const double s1 = lefts.score[static_cast<size_t>(i)];
+    for (int j = 0; j < rights.count; ++j) {
+      const double s2 = rights.score[static_cast<size_t>(j)];
+      const int row = index.pair(lefts.symbol[static_cast<size_t>(i)], rights.symbol[static_cast<size_t>(j)]);
+      if (row < 0) continue;
+      const LabelPair& pair = LABEL_PAIRS[row];
       for (int r = pair.first; r < pair.end && r < LABEL_RULE_COUNT; ++r) {
         const LabelRule& rule = LABEL_RULES[r];
         if (rule.label < 0 || rule.label >= LABEL_COUNT) continue;
-        const char* label = LABEL_NAMES[rule.label];
         const double s = s1 * rule.probability * s2;
-        if (cell_get_value_type(label, open) == 0 || cell_fget(label, open) < s) cell_fset(label, s, open);
+        const uint64_t bit = uint64_t{1} << rule.label;
+        double& score = open.score[static_cast<size_t>(rule.label)];
+        if ((open.labels & bit) == 0 || score < s) score = s;
+        open.labels |= bit;
       }
     }
   }
 }
 
-// The key of a cell with the highest score above 0 (the first on ties), or
-// null.
-const char* best_key(cell* c) {
-  const char* best = nullptr;
+// The labels in the order of their names' addresses: the order a cell keeps
+// its keys in, which decides between equal scores.
+const std::array<int, LABEL_COUNT>& labels_by_address() {
+  static const std::array<int, LABEL_COUNT> order = [] {
+    std::array<int, LABEL_COUNT> labels{};
+    for (int l = 0; l < LABEL_COUNT; ++l) labels[static_cast<size_t>(l)] = l;
+    std::sort(labels.begin(), labels.end(), [](int a, int b) {
+      return std::less<const char*>()(LABEL_NAMES[a], LABEL_NAMES[b]);
+    });
+    return labels;
+  }();
+  return order;
+}
+
+// The label of a bracket with the highest score above 0 (the first in
+// address order on ties), or -1.
+int best_label(const ScoredPosition& position) {
+  int best = -1;
   double best_score = 0;
-  for (int i = 1; i <= cell_get_num_keys(c); ++i) {
-    const char* key = cell_get_key(c, i);
-    const double score = cell_fget(key, c);
+  for (const int label : labels_by_address()) {
+    if ((position.labels >> label & 1) == 0) continue;
+    const double score = position.score[static_cast<size_t>(label)];
     if (score > best_score) {
-      best = key;
+      best = label;
       best_score = score;
     }
   }
@@ -94,7 +136,12 @@ const char* best_key(cell* c) {
 
 }  // namespace
 
-void score_constituents(SycProcess* process, const Trie* pairs, const ParseList& list, cell* const* scores) {
+void score_constituents(SycProcess* process, const ParseList& list, std::vector<ScoredPosition>& scores) {
+  if (scores.size() < list.size()) scores.resize(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    scores[i].symbol = -1;
+    scores[i].labels = 0;
+  }
   std::vector<Span> spans = spans_of(list, scores);
   sort_by_depth(spans);
   for (size_t n = 0; n + 1 < spans.size(); ++n) {
@@ -113,16 +160,27 @@ void score_constituents(SycProcess* process, const Trie* pairs, const ParseList&
       }
       last = inner;
     }
-    score_span(pairs, scores[first], scores[last], scores[span.open]);
+    score_span(scores[static_cast<size_t>(first)], scores[static_cast<size_t>(last)],
+               scores[static_cast<size_t>(span.open)]);
   }
 }
 
-void label_constituents(SycProcess* process, const Trie* pairs, ParseList& list, cell* const* scores) {
-  score_constituents(process, pairs, list, scores);
+void score_constituents(SycProcess* process, const ParseList& list, cell* const* cells) {
+  std::vector<ScoredPosition> scores;
+  score_constituents(process, list, scores);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!parse_is_bracket(list[i])) cell_fset(list[i], 1.0, cells[i]);
+    for (int label = 0; label < LABEL_COUNT; ++label) {
+      if (scores[i].labels >> label & 1) cell_fset(LABEL_NAMES[label], scores[i].score[static_cast<size_t>(label)], cells[i]);
+    }
+  }
+}
+
+void label_constituents(SycProcess* process, ParseList& list, std::vector<ScoredPosition>& scores) {
+  score_constituents(process, list, scores);
   for (size_t i = 0; i < list.size(); ++i) {
     if (!parse_is_open(list[i])) continue;
-    const char* key = best_key(scores[i]);
-    if (key != nullptr && key[0] == '(' && std::strlen(key) > 1) list[i] = key;
+    const int label = best_label(scores[i]);
+    if (label >= 0 && LABEL_NAMES[label][0] == '(' && std::strlen(LABEL_NAMES[label]) > 1) list[i] = LABEL_NAMES[label];
   }
-  for (size_t i = 0; i < list.size(); ++i) cell_clear(scores[i]);
 }

@@ -7,13 +7,15 @@
 // block's token list, brackets and labels are constants.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "global/libtarch/cell.h"
 #include "global/syc/sykimpl.h"
-#include "thamwick3/common/trie.h"
+#include "thamwick3/parser/parse_tables.h"
 
 using ParseList = std::vector<const char*>;
 
@@ -46,12 +48,24 @@ void rebracket(SycProcess* process, ParseList& list, bool verbose);
 // The position of the bracket that closes (bracket '(') or opens (bracket
 // ')') the innermost bracket around position, or -1 (reported).
 int matching_bracket(SycProcess* process, char bracket, const ParseList& list, int position);
-// Scores every bracket but the outermost bottom-up from the label table
-// through the pair trie: the score cell of a bracket's position gets a key
-// per label its first and last child give it (none when the table has no
-// row for them); a tag's cell gets the tag. scores holds one cell per
-// position (at least list.size()).
-void score_constituents(SycProcess* process, const Trie* pairs, const ParseList& list, cell* const* scores);
-// Labels the brackets bottom-up from the label table through the pair
-// trie; scores holds one cell per position (at least list.size()).
-void label_constituents(SycProcess* process, const Trie* pairs, ParseList& list, cell* const* scores);
+// The scores of one position of a parse list while it is labelled: a
+// tag's child symbol (LabelPairIndex) with the score 1, or the labels a
+// bracket got and their scores.
+struct ScoredPosition {
+  int symbol;                             // -1: no tag, or one no pair names
+  uint64_t labels;                        // bit l: label l has a score
+  std::array<double, LABEL_COUNT> score;  // read where labels has the bit
+};
+static_assert(LABEL_COUNT <= 64, "one bit per label");
+
+// Scores every bracket but the outermost bottom-up from the label table: a
+// bracket's position gets a score per label its first and last child give
+// it (none when the table has no row for them); a tag's position gets the
+// tag. scores is resized to the list.
+void score_constituents(SycProcess* process, const ParseList& list, std::vector<ScoredPosition>& scores);
+// The same scores as keys of one cell per position (at least list.size()):
+// a label's name, or a tag's text with the score 1.
+void score_constituents(SycProcess* process, const ParseList& list, cell* const* cells);
+// Labels the brackets bottom-up from the label table; scores is the
+// working space.
+void label_constituents(SycProcess* process, ParseList& list, std::vector<ScoredPosition>& scores);

@@ -7,14 +7,11 @@
 // rebracketing rules, the labels, the rebuild of the stock.
 #pragma once
 
-#include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "global/syc/sykimpl.h"
 #include "thamwick3/common/item_stock.h"
-#include "thamwick3/common/trie.h"
 #include "thamwick3/parser/parse_list.h"
 
 inline constexpr int NLP_CELLS = 1500;
@@ -22,10 +19,6 @@ inline constexpr const char* ENLP_DESCRIPTOR = "enlp   2.0     21/04/98 (parser 
 
 struct ParsePolicy;
 using ParseStock = ItemStock<ParsePolicy>;
-
-struct TrieDeleter {
-  void operator()(Trie* trie) const { trie_free(trie); }
-};
 
 struct ParsePolicy : LngStockHooks<ParseStock> {
   static constexpr int kCells = NLP_CELLS;
@@ -39,20 +32,12 @@ struct ParsePolicy : LngStockHooks<ParseStock> {
   static constexpr const char* kIntrMessage = "Interruption, requete %s\n";
   static constexpr const char* kOtherCode = "not handled";
 
-  ParsePolicy() = default;
-  ParsePolicy(const ParsePolicy&) = delete;
-  ParsePolicy& operator=(const ParsePolicy&) = delete;
-  ~ParsePolicy();
-
-  // The pair trie and the score cells; false when they cannot be had.
-  bool init();
   // Runs the next stage of the block's parse; true when the block is done.
   bool process(ParseStock& stock);
   // Drops a parse in progress.
   void reset(ParseStock& stock);
 
-  std::unique_ptr<Trie, TrieDeleter> pairs;
-  std::array<cell*, NLP_CELLS> scores{};  // one per position of the parse list
+  std::vector<ScoredPosition> scores;  // the labelling's working space
   int stage = 0;                          // next stage to run, 0 between parses
   int tagCount = 0;
   int bracketCount = 0;

@@ -133,12 +133,12 @@ class PatternIndex {
 
 bool pattern_matches(int pattern, int tag) { return pattern == PatternIndex::kAnyTag || pattern == tag; }
 
-std::vector<int> tag_positions(const ParseList& list) {
-  std::vector<int> positions;
+// The positions of the list's tags, in order, into positions.
+void find_tags(const ParseList& list, std::vector<int>& positions) {
+  positions.clear();
   for (size_t i = 0; i < list.size(); ++i) {
     if (!parse_is_bracket(list[i])) positions.push_back(static_cast<int>(i));
   }
-  return positions;
 }
 
 }  // namespace
@@ -164,15 +164,16 @@ void rebracket(SycProcess* process, ParseList& list, bool verbose) {
   // The rules move brackets only: the tags keep their order, so their
   // pattern numbers are found once; their positions change.
   const PatternIndex& index = PatternIndex::get();
-  std::vector<int> tags = tag_positions(list);
+  std::vector<int> tags;
+  find_tags(list, tags);
   std::vector<int> patterns;
-  std::vector<bool> present(static_cast<size_t>(index.count()), false);
+  std::vector<char> present(static_cast<size_t>(index.count()), 0);
   for (const int position : tags) {
     patterns.push_back(index.of_tag(list[static_cast<size_t>(position)]));
-    if (patterns.back() >= 0) present[static_cast<size_t>(patterns.back())] = true;
+    if (patterns.back() >= 0) present[static_cast<size_t>(patterns.back())] = 1;
   }
   const auto may_match = [&present](int pattern) {
-    return pattern == PatternIndex::kAnyTag || present[static_cast<size_t>(pattern)];
+    return pattern == PatternIndex::kAnyTag || present[static_cast<size_t>(pattern)] != 0;
   };
   for (int number = 0; number < REBRACKET_RULE_COUNT; ++number) {
     const int left = index.left(number), right = index.right(number);
@@ -185,7 +186,7 @@ void rebracket(SycProcess* process, ParseList& list, bool verbose) {
       if (verbose) {
         SycMsg(process, SYC_LVL_TRACE, "[rebracket] Rule: %d matches the pattern, between %d and %d\n", number, a, b);
       }
-      tags = tag_positions(list);
+      find_tags(list, tags);
     }
   }
 }

@@ -123,7 +123,7 @@ bool enlp_parse_step(ParseStock& stock) {
       p.stage = 3;
       return false;
     case 3:
-      label_constituents(stock.head.task->engine, p.pairs.get(), p.list, p.scores.data());
+      label_constituents(stock.head.task->engine, p.list, p.scores);
       p.stage = 4;
       return false;
     default:
@@ -133,28 +133,9 @@ bool enlp_parse_step(ParseStock& stock) {
   }
 }
 
-ParsePolicy::~ParsePolicy() {
-  for (cell* c : scores) {
-    if (c != nullptr) cell_free(c);
-  }
-}
-
-bool ParsePolicy::init() {
-  pairs.reset(trie_build([](int n) { return label_pair_name(n); }));
-  if (pairs == nullptr) return false;
-  for (cell*& c : scores) {
-    c = cell_new();
-    if (c == nullptr) return false;
-  }
-  return true;
-}
-
 bool ParsePolicy::process(ParseStock& stock) { return enlp_parse_step(stock); }
 
 void ParsePolicy::reset(ParseStock&) {
   free_lists(*this);
-  for (cell* c : scores) {
-    if (c != nullptr) cell_clear(c);
-  }
   stage = tagCount = bracketCount = tokenCount = otherCount = listLength = 0;
 }

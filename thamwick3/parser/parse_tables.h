@@ -6,6 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 inline constexpr int LABEL_COUNT = 51;
 
@@ -52,3 +55,25 @@ extern const RebracketRule REBRACKET_RULES[REBRACKET_RULE_COUNT];
 
 // The n-th pair text (row order), null past the end.
 const char* label_pair_name(int n);
+
+// The label table by child symbols, built once and read-only afterwards:
+// a label is its own index as a symbol, every other child text that a pair
+// names (a tag) gets a symbol after the labels.
+class LabelPairIndex {
+ public:
+  static const LabelPairIndex& get();
+
+  // The symbol of a child's text, -1 when no pair names it.
+  int symbol(std::string_view text) const;
+  // The pair of two symbols (an index into LABEL_PAIRS), -1 when the table
+  // has no row for them.
+  int pair(int left, int right) const;
+
+ private:
+  LabelPairIndex();
+  int intern(std::string_view text);
+
+  std::unordered_map<std::string_view, int> m_symbols;
+  std::vector<int> m_pairs;  // left * symbol count + right
+  int m_count = 0;           // symbols
+};

@@ -1,5 +1,5 @@
-// The parser module's entries: the common open with the pair trie and the
-// score cells, the run loop of the item stock, close, interrupts.
+// The parser module's entries: the common open, the run loop of the item
+// stock, close, interrupts.
 #include "thamwick3/parser/parse_module.h"
 #include "thamwick3/parser/parse_tables.h"
 
@@ -14,13 +14,7 @@ int enlp_close(SycTask* task) {
 }
 
 int enlp_open(SycTask* task, int32_t* voiceUse, int argc, char** argv, SycProcess*) {
-  ParseStock* stock = ParseStock::open(task, voiceUse, argc, argv);
-  if (stock == nullptr) return 0;
-  if (!stock->policy.init()) {
-    enlp_close(task);
-    return 0;
-  }
-  return 1;
+  return ParseStock::open(task, voiceUse, argc, argv) != nullptr ? 1 : 0;
 }
 
 int enlp_exec(SycTask* task) { return ParseStock::exec(task); }

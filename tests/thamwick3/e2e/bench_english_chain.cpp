@@ -68,8 +68,7 @@ size_t count_of(const std::string& text, const std::string& what) {
 // scored again.
 class LabelFigures {
  public:
-  explicit LabelFigures(bool print_groups) : m_print_groups(print_groups), m_pairs(trie_build([](int n) { return label_pair_name(n); })) {}
-  ~LabelFigures() { trie_free(m_pairs); }
+  explicit LabelFigures(bool print_groups) : m_print_groups(print_groups) {}
   LabelFigures(const LabelFigures&) = delete;
   LabelFigures& operator=(const LabelFigures&) = delete;
 
@@ -145,7 +144,7 @@ class LabelFigures {
     }
     std::vector<cell*> scores(m_list.size());
     for (cell*& c : scores) c = cell_new();
-    score_constituents(m_engine.get(), m_pairs, m_list, scores.data());
+    score_constituents(m_engine.get(), m_list, scores.data());
     // The outermost bracket (the group's first) is never scored.
     for (size_t s = 1; s < spans.size(); ++s) {
       const Span& span = spans[s];
@@ -183,7 +182,6 @@ class LabelFigures {
 
   bool m_print_groups;
   kvx::test::TestEngine m_engine;
-  Trie* m_pairs;
   ParseList m_list;
   std::vector<std::unique_ptr<std::string>> m_tags;
   int m_depth = 0;

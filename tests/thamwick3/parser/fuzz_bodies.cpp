@@ -29,11 +29,8 @@ int FuzzParseTags(const uint8_t* data, size_t size) {
   preparse(te.get(), tokens, &list);
   if (list.size() > parse_list_room(tokens.size())) std::abort();
   rebracket(te.get(), list, false);
-  std::unique_ptr<Trie, TrieDeleter> pairs(trie_build([](int n) { return label_pair_name(n); }));
-  std::vector<cell*> scores(list.size() + 1);
-  for (cell*& c : scores) c = cell_new();
-  label_constituents(te.get(), pairs.get(), list, scores.data());
-  for (cell* c : scores) cell_free(c);
+  std::vector<ScoredPosition> scores;
+  label_constituents(te.get(), list, scores);
   // Brackets balance after every stage when the tokens did.
   int depth = 0, opened = 0, closed = 0;
   for (const char* t : tokens) depth += parse_is_open(t) ? 1 : parse_is_close(t) ? -1 : 0;
