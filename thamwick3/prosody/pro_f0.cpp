@@ -27,6 +27,7 @@ std::unordered_map<const node*, PhoneTime> phone_times(stream* phonemes, std::ve
   std::unordered_map<const node*, PhoneTime> times;
   double clock = 0;
   *order = pro_children(phonemes->root);
+  times.reserve(order->size());
   for (node* p : *order) {
     const double duration = cell_fget(pro_key::duration, pro_cell(p));
     times[p] = {clock, duration};

@@ -95,14 +95,48 @@ constexpr const char* TAGS_SOURCE = "thamwick3/prosody/t_tags";
 constexpr const char* FORMS_SOURCE = "thamwick3/prosody/t_forms";
 constexpr const char* PHONES_SOURCE = "thamwick3/prosody/t_phones";
 
+// Labels of the sorted tables are at most four bytes: packed big-endian
+// into 32 bits (zero padded), they keep the byte order of strcmp, so a
+// table's packed keys are sorted as its labels are.
+constexpr size_t kPackedBytes = 4;
+
+// The packed form of label; false for a label too long to pack (no table
+// holds one).
+constexpr bool pack_label(const char* label, uint32_t* packed) {
+  uint32_t key = 0;
+  size_t n = 0;
+  for (; label[n] != '\0'; ++n) {
+    if (n == kPackedBytes) return false;
+    key |= static_cast<uint32_t>(static_cast<unsigned char>(label[n])) << (8 * (kPackedBytes - 1 - n));
+  }
+  *packed = key;
+  return true;
+}
+
+// The packed labels of a sorted table, in its order.
+template <typename Row, size_t N>
+struct PackedKeys {
+  uint32_t keys[N]{};
+  bool sorted = true;  // every label packs and the keys strictly ascend
+  constexpr explicit PackedKeys(const Row (&rows)[N]) {
+    for (size_t i = 0; i < N; ++i) {
+      sorted = pack_label(rows[i].label, &keys[i]) && sorted && (i == 0 || keys[i - 1] < keys[i]);
+    }
+  }
+};
+
+constexpr PackedKeys PHONE_KEYS(PHONES);
+constexpr PackedKeys OUTPUT_KEYS(OUTPUTS);
+static_assert(PHONE_KEYS.sorted && OUTPUT_KEYS.sorted);
+
 // The row of a sorted table whose label is key, null when none is.
 template <typename Row, size_t N>
-const Row* find_sorted(const Row (&rows)[N], const char* key) {
-  const Row* end = rows + N;
-  const Row* found = std::lower_bound(rows, end, key, [](const Row& row, const char* k) {
-    return std::strcmp(row.label, k) < 0;
-  });
-  return found != end && std::strcmp(found->label, key) == 0 ? found : nullptr;
+const Row* find_sorted(const Row (&rows)[N], const PackedKeys<Row, N>& packed, const char* key) {
+  uint32_t k = 0;
+  if (!pack_label(key, &k)) return nullptr;
+  const uint32_t* end = packed.keys + N;
+  const uint32_t* found = std::lower_bound(packed.keys, end, k);
+  return found != end && *found == k ? &rows[found - packed.keys] : nullptr;
 }
 
 uint8_t tag_class(const char* tag, size_t length) {
@@ -144,7 +178,7 @@ int form_code(SycProcess* engine, const char* text) {
 
 int mrpa_phone_index(SycProcess* engine, const char* label) {
   if (label == nullptr) return PRO_PHONE_COUNT;
-  const PhoneRow* row = find_sorted(PHONES, label);
+  const PhoneRow* row = find_sorted(PHONES, PHONE_KEYS, label);
   if (row == nullptr) {
     SycMsg(engine, SYC_LVL_ATTENTION, "%s (line %d): MRPA label \"%s\" not recognised\n", PHONES_SOURCE, __LINE__, label);
     return PRO_PHONE_COUNT;
@@ -181,7 +215,7 @@ bool phone_is_consonant(int index) {
 
 const char* phone_output_label(SycProcess* engine, const char* label) {
   if (label == nullptr) return nullptr;
-  const OutputRow* row = find_sorted(OUTPUTS, label);
+  const OutputRow* row = find_sorted(OUTPUTS, OUTPUT_KEYS, label);
   if (row == nullptr) {
     SycMsg(engine, SYC_LVL_ATTENTION, "%s (line %d): MRPA label \"%s\" not recognised\n", PHONES_SOURCE, __LINE__, label);
     return nullptr;

@@ -139,9 +139,10 @@ void put_pho(SycTask* task, const char* label, int f0, const Segment* segments, 
 
 bool is_pause_label(const char* label) { return std::strcmp(label, "#") == 0 || std::strcmp(label, "^") == 0; }
 
-// Whether another phoneme comes after (or before) n among the phonemes.
+// Whether another phoneme comes after (or before) n among the phonemes. The
+// output walk leaves the root's link cursor on n's link.
 bool another_phoneme(const node* root, const node* n, bool after) {
-  const xlink* l = xlink_find(root, n);
+  const xlink* l = root->current_link->target == n ? root->current_link : xlink_find(root, n);
   if (l == nullptr) return false;
   for (l = after ? l->next : l->prev; l != root->links; l = after ? l->next : l->prev) {
     if (node_is_child(root, l->target)) return true;

@@ -62,6 +62,7 @@ node* pro_new_node(ProsodyCellPool* pool, stream* s, node* parent) {
 std::vector<node*> pro_children(const node* n) {
   std::vector<node*> out;
   if (n == nullptr) return out;
+  out.reserve(static_cast<size_t>(n->link_count));
   for (const xlink* l = n->links->next; l != n->links; l = l->next) {
     if (node_is_child(n, l->target)) out.push_back(l->target);
   }
@@ -71,6 +72,7 @@ std::vector<node*> pro_children(const node* n) {
 std::vector<node*> pro_links(const node* n, const stream* s) {
   std::vector<node*> out;
   if (n == nullptr) return out;
+  out.reserve(static_cast<size_t>(n->link_count));
   for (const xlink* l = n->links->next; l != n->links; l = l->next) {
     if (is_cross_link(n, l->target, s)) out.push_back(l->target);
   }
