@@ -1,6 +1,7 @@
 // The lattice of the letter-to-sound matcher.
 #include "thamwick3/transcriber/phoneme_lattice.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -17,33 +18,40 @@ bool empty_context(const int16_t* context) { return context[0] == 0; }
 
 }  // namespace
 
-PhonemeLattice::PhonemeLattice(SycProcess* engine, const XscRuleAddresses& rules, const char* word)
+PhonemeLattice::PhonemeLattice(SycProcess* engine, const XscRuleContext& context, const char* word)
     : m_engine(engine),
-      m_rules(rules),
+      m_rules(context.rules),
+      m_index(*context.index),
       m_base(SycStaticDataBase(engine, XSC_RULES_SEGMENT)),
       m_word(word),
       m_length(static_cast<int32_t>(std::strlen(word))),
-      m_positions(static_cast<size_t>(m_length) + 1) {
-  const auto count = static_cast<size_t>(rules.table->correspondence_count) + 1;
-  m_graphemes.resize(count);
-  for (size_t k = 0; k < count; ++k) {
-    m_graphemes[k] = reinterpret_cast<const char*>(m_base + rules.correspondences[k].grapheme);
-  }
-}
+      m_positions(static_cast<size_t>(m_length) + 1),
+      m_live_words((static_cast<size_t>(context.rules.table->correspondence_count) + 64) / 64),
+      m_live(m_positions.size() * m_live_words) {}
 
 bool PhonemeLattice::has_live(int32_t p, int16_t correspondence) const {
-  for (const LatticeNode& node : m_positions[static_cast<size_t>(p)]) {
-    if (node.pruned == 0 && node.correspondence == correspondence) return true;
-  }
-  return false;
+  const auto k = static_cast<uint16_t>(correspondence);
+  if (k / 64 >= m_live_words) return false;
+  return (m_live[static_cast<size_t>(p) * m_live_words + k / 64] >> (k % 64) & 1) != 0;
 }
 
-int PhonemeLattice::match_right_letters(const int16_t* context, int32_t q) const {
-  int offset = 0;
-  for (; *context != 0; ++context) {
-    for (const char* g = grapheme(*context); *g != '\0'; ++g, ++offset) {
-      if (m_word[q + offset] != *g) return offset + 1;
-    }
+void PhonemeLattice::add_node(int32_t p, const LatticeNode& node) {
+  m_positions[static_cast<size_t>(p)].push_back(node);
+  m_live[static_cast<size_t>(p) * m_live_words + node.correspondence / 64] |= uint64_t{1} << (node.correspondence % 64);
+}
+
+void PhonemeLattice::refresh_live(int32_t p) {
+  uint64_t* live = &m_live[static_cast<size_t>(p) * m_live_words];
+  std::fill(live, live + m_live_words, 0);
+  for (const LatticeNode& node : m_positions[static_cast<size_t>(p)]) {
+    if (node.pruned == 0) live[node.correspondence / 64] |= uint64_t{1} << (node.correspondence % 64);
+  }
+}
+
+int PhonemeLattice::match_right_letters(const char* letters, int32_t q) const {
+  const char* word = m_word + q;
+  for (int offset = 0; letters[offset] != '\0'; ++offset) {
+    if (word[offset] != letters[offset]) return offset + 1;
   }
   return 0;
 }
@@ -83,9 +91,22 @@ void PhonemeLattice::build() {
     if (here.empty()) {
       SycMsg(m_engine, SYC_LVL_ATTENTION, "%s (%d): can't find rule for: \"%.*s\" '%c' \"%s\"\n", PHONEME_SOURCE,
              __LINE__, static_cast<int>(p), m_word, m_word[p], m_word + p + 1);
-      here.push_back(LatticeNode{nullptr, p + 1, 0, 0, false, nullptr, 0, 0});
+      add_node(p, LatticeNode{nullptr, p + 1, 0, 0, false, nullptr, 0, 0});
     }
   }
+}
+
+void PhonemeLattice::ending_before(int32_t p) {
+  m_before.clear();
+  for (int32_t s = std::max(1, p - m_index.longest_grapheme()); s < p; ++s) {
+    for (const LatticeNode& node : m_positions[static_cast<size_t>(s)]) {
+      if (node.pruned == 0 && node.correspondence != 0 && grapheme_length(node.correspondence) == p - s) {
+        m_before.push_back(node.correspondence);
+      }
+    }
+  }
+  std::sort(m_before.begin(), m_before.end());
+  m_before.erase(std::unique(m_before.begin(), m_before.end()), m_before.end());
 }
 
 void PhonemeLattice::add_candidates(int32_t p, int64_t* best_weight, int32_t* best_correspondence, int* best_right,
@@ -96,20 +117,20 @@ void PhonemeLattice::add_candidates(int32_t p, int64_t* best_weight, int32_t* be
   const GraphemeEntry* entries = m_rules.grapheme_tables[t];
   std::vector<LatticeNode>& here = m_positions[static_cast<size_t>(p)];
   here.reserve(static_cast<size_t>(count) + 1);
+  ending_before(p);
   for (int32_t e = 0; e < count; ++e) {
     const int32_t k = entries[e].correspondence;
     int64_t weight_sum = 0;
     const int32_t length = grapheme_length(k);
     if (std::strncmp(grapheme(k), m_word + p, static_cast<size_t>(length)) != 0) continue;
     const int32_t end = p + length;
-    for (int32_t r = entries[e].first_rule; r < entries[e].end_rule; ++r) {
+    // Only the rules whose contexts may get past their first element.
+    m_index.rules_at(t, e, static_cast<unsigned char>(m_word[end]), m_before, &m_rules_here);
+    for (const int32_t r : m_rules_here) {
       const TransRule* rule = &m_rules.rules[r];
       const int16_t* left = context(rule->left);
       const int16_t* right = context(rule->right);
-      // Most rules miss at the right context's first letter: a miss of depth
-      // 1, which is never remembered.
-      if (*right != 0 && grapheme(*right)[0] != m_word[end] && grapheme(*right)[0] != '\0') continue;
-      const int rc = match_right_letters(right, end);
+      const int rc = match_right_letters(m_index.right_letters(r), end);
       if (rc != 0 && (*best_weight != 0 || rc == 1 || rc < *best_right)) continue;
       const int lc = match_left_lattice(left, p);
       if (lc != 0 && (*best_weight != 0 || lc == 1 || lc < *best_left)) continue;
@@ -120,7 +141,7 @@ void PhonemeLattice::add_candidates(int32_t p, int64_t* best_weight, int32_t* be
           *best_correspondence = k;
         }
         const int32_t chosen = rule->weight == 0 && *best_correspondence != 0 ? *best_correspondence : k;
-        here.push_back(LatticeNode{rule, end, static_cast<uint16_t>(chosen), 0, false, nullptr, 0, 0});
+        add_node(p, LatticeNode{rule, end, static_cast<uint16_t>(chosen), 0, false, nullptr, 0, 0});
         if (empty_context(left) && empty_context(right)) {
           *best_weight = 0;
           *best_correspondence = 0;
@@ -148,6 +169,7 @@ bool PhonemeLattice::prune(bool backward) {
                               : match_left_lattice(context(node.rule->left), p) != 0;
       if (missed) {
         node.pruned = 1;
+        refresh_live(p);
         pruned_any = true;
       }
     }

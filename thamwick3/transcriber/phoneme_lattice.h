@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "thamwick3/transcriber/xsc_rule_index.h"
 #include "thamwick3/transcriber/xscrules.h"
 
 // One candidate.
@@ -24,9 +25,10 @@ struct LatticeNode {
 
 class PhonemeLattice {
  public:
-  // The word begins and ends with a blank; the rules, and the static data
-  // their offsets refer to, must outlive the lattice.
-  PhonemeLattice(SycProcess* engine, const XscRuleAddresses& rules, const char* word);
+  // The word begins and ends with a blank; the context's rules (bound, with
+  // their index), and the static data their offsets refer to, must outlive
+  // the lattice.
+  PhonemeLattice(SycProcess* engine, const XscRuleContext& context, const char* word);
 
   // Builds the candidates of positions 1 to n - 1, reporting positions that
   // no rule covers (they get a fallback without phonemes).
@@ -43,8 +45,10 @@ class PhonemeLattice {
   std::string phonemes(const LatticeNode* first, size_t limit) const;
 
   // The context matchers: 0 for a match, else the miss depth (1 when the
-  // first element fails, larger the further the context matched).
-  int match_right_letters(const int16_t* context, int32_t q) const;
+  // first element fails, larger the further the context matched). The
+  // right context against the word's letters is given as its letters
+  // (XscRuleIndex::right_letters).
+  int match_right_letters(const char* letters, int32_t q) const;
   int match_left_lattice(const int16_t* context, int32_t p) const;
   int match_right_lattice(const int16_t* context, int32_t q) const;
 
@@ -54,9 +58,15 @@ class PhonemeLattice {
  private:
   const LatticeNode* search(int32_t p, size_t constraints);
   bool has_live(int32_t p, int16_t correspondence) const;
+  // Appends a candidate at p and marks its correspondence live there.
+  void add_node(int32_t p, const LatticeNode& node);
+  // Marks again the correspondences of p's candidates that are not pruned.
+  void refresh_live(int32_t p);
+  // The correspondences of the candidates that end just before p.
+  void ending_before(int32_t p);
   void add_candidates(int32_t p, int64_t* best_weight, int32_t* best_correspondence, int* best_right, int* best_left);
 
-  const char* grapheme(int32_t correspondence) const { return m_graphemes[static_cast<size_t>(correspondence)]; }
+  const char* grapheme(int32_t correspondence) const { return m_index.grapheme(correspondence); }
   int32_t grapheme_length(int32_t correspondence) const {
     return m_rules.correspondences[correspondence].grapheme_length;
   }
@@ -64,11 +74,17 @@ class PhonemeLattice {
 
   SycProcess* m_engine;
   const XscRuleAddresses& m_rules;
+  const XscRuleIndex& m_index;
   const uint8_t* m_base;
   const char* m_word;
   int32_t m_length;  // n: bytes of the word with its blanks
-  std::vector<const char*> m_graphemes;  // grapheme text of each correspondence
   std::vector<std::vector<LatticeNode>> m_positions;
+  // For each position, a bit per correspondence: set when a candidate of
+  // that correspondence there is not pruned.
+  size_t m_live_words;
+  std::vector<uint64_t> m_live;
+  std::vector<uint16_t> m_before;     // ending_before's result
+  std::vector<int32_t> m_rules_here;  // the rules add_candidates visits for one entry
   std::vector<uint16_t> m_path;         // correspondences chosen, most recent last
   std::vector<uint16_t> m_constraints;  // pending right contexts, 0-terminated
   int64_t m_visits = 0;                 // candidates the search examined

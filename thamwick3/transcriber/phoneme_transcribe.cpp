@@ -13,7 +13,7 @@ char* phoneme_transcribe_word(SycProcess* engine, const XscRuleContext* context,
   const auto capacity = static_cast<size_t>(out_end - out);
   std::string text;
   {
-    PhonemeLattice lattice(engine, context->rules, word);
+    PhonemeLattice lattice(engine, *context, word);
     lattice.build();
     lattice.prune_all();
     const LatticeNode* first = lattice.best_path();

@@ -35,6 +35,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 
 #include "global/syc/sycdata.h"
 #include "global/syc/sykimpl.h"
@@ -89,11 +90,18 @@ struct XscRuleAddresses {
 };
 static_assert(sizeof(XscRuleAddresses) == 30 * sizeof(void*), "the rule addresses take 30 words");
 
+class XscRuleIndex;
+struct XscRuleIndexDelete {
+  void operator()(const XscRuleIndex* index) const;
+};
+
 // The rule context that the transcriber's task data embed: the rule tables'
-// addresses, the tries over the four phoneme tables (a lookup gives the
-// row's 1-based place) and the voice's country code (850 American English).
+// addresses and the matcher's index over them, the tries over the four
+// phoneme tables (a lookup gives the row's 1-based place) and the voice's
+// country code (850 American English).
 struct XscRuleContext {
   XscRuleAddresses rules;
+  std::unique_ptr<const XscRuleIndex, XscRuleIndexDelete> index;
   Trie* onsets;
   Trie* codas;
   Trie* vowels;
@@ -116,11 +124,12 @@ int exsc_load_rules(SycProcess* engine, int segment, SycStad* stad, intptr_t use
 // Unload callback: frees the tables, sets the handle to 0 and the state to 3.
 void exsc_unload_rules(int segment, SycStad* stad, SycProcess* engine);
 
-// Stores the tables' addresses (static-data base + offset) in the context.
-// Tables that came from a `.dat` image or shared memory are checked against
-// the segment first (offsets, counts, alignment, terminated texts and
-// contexts, numbers and rule ranges in bounds): 0 with a level-2 warning when
-// they do not hold, else 1.
+// Stores the tables' addresses (static-data base + offset) in the context
+// and builds the matcher's index over them. Tables that came from a `.dat`
+// image or shared memory are checked against the segment first (offsets,
+// counts, alignment, terminated texts and contexts, numbers and rule ranges
+// in bounds): 0 with a level-2 warning when they do not hold or memory runs
+// out, else 1.
 int exsc_bind_rules(SycProcess* engine, XscRuleContext* context, int32_t table);
 
 // Fills a context for the transcriber's open and the tests: binds the

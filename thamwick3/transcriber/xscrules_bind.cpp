@@ -3,6 +3,7 @@
 #include <new>
 
 #include "thamwick3/transcriber/phoneme_tables.h"
+#include "thamwick3/transcriber/xsc_rule_index.h"
 #include "thamwick3/transcriber/xscrules.h"
 #include "thamwick3/transcriber/xscrules_check.h"
 
@@ -25,8 +26,11 @@ Trie* build_trie(const char* (*row)(int)) {
 
 }  // namespace
 
+void XscRuleIndexDelete::operator()(const XscRuleIndex* index) const { delete index; }
+
 int exsc_bind_rules(SycProcess* engine, XscRuleContext* context, int32_t table) {
   context->rules = XscRuleAddresses{};
+  context->index.reset();
   const uint8_t* base = SycStaticDataBase(engine, XSC_RULES_SEGMENT);
   if (base == nullptr || table <= 0) return 0;
   const uint32_t limit = preloaded_limit(engine, table);
@@ -45,6 +49,13 @@ int exsc_bind_rules(SycProcess* engine, XscRuleContext* context, int32_t table) 
     rules.grapheme_tables[t] = reinterpret_cast<const GraphemeEntry*>(base + root->grapheme_tables[t]);
   }
   rules.rules = reinterpret_cast<const TransRule*>(base + root->rules);
+  try {
+    context->index.reset(new XscRuleIndex(base, rules));
+  } catch (const std::bad_alloc&) {
+    SycMsg(engine, SYC_LVL_ATTENTION, "%s (%d): no memory for the rule index\n", XSC_RULES_SOURCE, __LINE__);
+    context->rules = XscRuleAddresses{};
+    return 0;
+  }
   return 1;
 }
 
@@ -74,5 +85,5 @@ void xsc_rule_context_close(XscRuleContext* context) {
   trie_free(context->codas);
   trie_free(context->vowels);
   trie_free(context->consonants);
-  *context = XscRuleContext{};
+  *context = XscRuleContext{};  // frees the index
 }

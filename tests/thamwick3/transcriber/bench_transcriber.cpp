@@ -30,7 +30,7 @@ int show_roads(const std::string& rules, int count, char** words) {
   const uint8_t* base = SycStaticDataBase(engine.engine(), XSC_RULES_SEGMENT);
   for (int i = 0; i < count; ++i) {
     const std::string word = " " + std::string(words[i]) + " ";
-    PhonemeLattice lattice(engine.engine(), tables, word.c_str());
+    PhonemeLattice lattice(engine.engine(), *engine.context(), word.c_str());
     lattice.build();
     lattice.prune_all();
     std::printf("%s\t%s\n", words[i], engine.transcribe(word).c_str());

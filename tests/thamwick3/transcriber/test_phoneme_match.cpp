@@ -1,5 +1,6 @@
 // The letter-to-sound matcher on a tiny rule file written for its cases.
 #include <cstring>
+#include <vector>
 
 #include "tests/thamwick3/transcriber/rules_fixture.h"
 #include "tests/bench/temp_dir.h"
@@ -131,8 +132,35 @@ TEST_F(Matcher, OutputStopsAtItsEnd) {
   EXPECT_EQ(out[0], '\0');
 }
 
+// The index leaves out only rules whose contexts miss at their first
+// element, and keeps the file's order.
+TEST_F(Matcher, IndexVisitsTheRulesThatMayMatch) {
+  const XscRuleIndex& index = *m_engine.context()->index;
+  const struct {
+    char letter;
+    int32_t entry;
+    char next;
+    std::vector<uint16_t> before;
+    std::vector<int32_t> rules;
+  } cases[] = {
+      {'c', 1, 'e', {}, {8, 9, 11}},     // two right contexts begin with e
+      {'c', 1, 'i', {}, {10, 11}},
+      {'c', 1, 'x', {}, {11}},           // a letter no context asks for: the rule without one
+      {'c', 1, '\0', {}, {11}},
+      {'x', 1, 'i', {}, {20}},           // "ib": the first letter decides the group
+      {'b', 1, 'b', {}, {6}},            // the left b is not before
+      {'b', 1, 'b', {kAA, kB}, {5, 6}},  // it is: its group joins in rule order
+      {'a', 0, 'b', {}, {1, 2}},         // a left context on the leading blank is always visited
+  };
+  std::vector<int32_t> rules;
+  for (const auto& c : cases) {
+    index.rules_at(table_of(c.letter), c.entry, static_cast<unsigned char>(c.next), c.before, &rules);
+    EXPECT_EQ(rules, c.rules) << c.letter << " entry " << c.entry << " before '" << c.next << "'";
+  }
+}
+
 TEST_F(Matcher, ASecondRoadReusesTheContinuationAndTotals) {
-  PhonemeLattice lattice(m_engine.engine(), m_engine.context()->rules, " chi ");
+  PhonemeLattice lattice(m_engine.engine(), *m_engine.context(), " chi ");
   lattice.build();
   lattice.prune_all();
   const LatticeNode* best = lattice.best_path();
@@ -151,15 +179,15 @@ TEST_F(Matcher, ASecondRoadReusesTheContinuationAndTotals) {
 }
 
 TEST_F(Matcher, ContextMatchersGiveMissDepths) {
-  PhonemeLattice lattice(m_engine.engine(), m_engine.context()->rules, " xia ");
+  PhonemeLattice lattice(m_engine.engine(), *m_engine.context(), " xia ");
   lattice.build();
   const int16_t ib[] = {kI, kB, 0};
   const int16_t ia[] = {kI, kAEi, 0};
   const int16_t start[] = {kStart, 0};
   const int16_t end[] = {kEnd, 0};
-  EXPECT_EQ(lattice.match_right_letters(ib, 2), 2);   // i matched, b differs one letter on
-  EXPECT_EQ(lattice.match_right_letters(ia, 2), 0);
-  EXPECT_EQ(lattice.match_right_letters(ib, 3), 1);
+  EXPECT_EQ(lattice.match_right_letters("ib", 2), 2);  // i matched, b differs one letter on
+  EXPECT_EQ(lattice.match_right_letters("ia", 2), 0);
+  EXPECT_EQ(lattice.match_right_letters("ib", 3), 1);
   EXPECT_EQ(lattice.match_left_lattice(start, 1), 0);
   EXPECT_EQ(lattice.match_left_lattice(start, 2), 1);
   EXPECT_EQ(lattice.match_right_lattice(ia, 2), 0);
