@@ -80,6 +80,10 @@ void CChannelHost::EndText() {
   EngineTextLock lock(bridge);
   if (bridge->text != nullptr) bridge->text[0] = '\0';
   bridge->text_cursor = nullptr;
+  // The dropped text is no longer being spoken. Cleared here, before the
+  // client hears that its stop is over, so that a text it sends at once
+  // finds the channel idle rather than still speaking.
+  bridge->status &= ~kBridgeSpeaking;
   if (bridge->reset_pending) {
     bridge->reset_pending = 0;
     EngineChannelLock channel(bridge);

@@ -23,7 +23,8 @@ class CChannelHost final : public SycHost {
   // Parameter defaults (volume 32767, pitch 100, speed 100), ring emptied.
   void InitParams() override;
   int GetText(char* buf, int len) override;
-  // Drops the pending text; after a reset tells the client the reset is done.
+  // Drops the pending text, which then no longer counts as spoken; after a
+  // reset tells the client the reset is done.
   void EndText() override;
   // Tells the client once that the engine needs text, then sleeps on the
   // text event unless commands are pending or the channel is stopping.

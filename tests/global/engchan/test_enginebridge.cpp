@@ -158,6 +158,27 @@ TEST_F(Bridge, ResetGoesFirstUntilTheTextEnds) {
   EXPECT_EQ(value, 120);
 }
 
+// The client learns that its stop is over from the notification of the
+// text's end, and may send its next text at once: from then on the dropped
+// text no longer counts as spoken, so the channel reads idle (2) as soon as
+// the controller has found no command, not idle and speaking (6), which the
+// client refuses.
+TEST_F(Bridge, AfterAResetNoTextIsBeingSpoken) {
+  SetText("un long texte");
+  char buf[8];
+  EXPECT_EQ(BridgeGetText(engine_, buf, sizeof buf), 2);
+  EXPECT_EQ(bridge_.status & kBridgeSpeaking, kBridgeSpeaking);
+
+  bridge_.reset_pending = 1;
+  int value = 0;
+  EXPECT_EQ(BridgeGetCommand(engine_, &value), '1');
+  BridgeEndText(engine_);
+  EXPECT_EQ(sink_.Sent(), (std::vector<Notification>{{1159, 1, 1}}));
+  EXPECT_EQ(BridgeGetCommand(engine_, &value), 0);
+  EXPECT_EQ(bridge_.idle, kBridgeIdle);
+  EXPECT_EQ(bridge_.status & kBridgeSpeaking, 0);
+}
+
 struct ParamCase {
   int code;
   int32_t value;
