@@ -78,17 +78,21 @@ void CChannelHost::EndText() {
   EngineBridge* bridge = m_bridge;
   if (bridge == nullptr) return;
   EngineTextLock lock(bridge);
-  if (bridge->text != nullptr) bridge->text[0] = '\0';
-  bridge->text_cursor = nullptr;
   // The dropped text is no longer being spoken. Cleared here, before the
   // client hears that its stop is over, so that a text it sends at once
   // finds the channel idle rather than still speaking.
   bridge->status &= ~kBridgeSpeaking;
-  if (bridge->reset_pending) {
-    bridge->reset_pending = 0;
-    EngineChannelLock channel(bridge);
-    if (CSpeechNotifySink* sink = channel.sink()) sink->Notify(CSpeechNotifySink::kNotifyStatus, 1, 1);
+  if (!bridge->reset_pending) {
+    if (bridge->text != nullptr) bridge->text[0] = '\0';
+    bridge->text_cursor = nullptr;
+    return;
   }
+  // A reset emptied the text when it was posted, and no text is handed out
+  // while it is pending: a text waiting now came after the stop, was
+  // accepted, and is spoken next.
+  bridge->reset_pending = 0;
+  EngineChannelLock channel(bridge);
+  if (CSpeechNotifySink* sink = channel.sink()) sink->Notify(CSpeechNotifySink::kNotifyStatus, 1, 1);
 }
 
 bool CChannelHost::MayWait() const {

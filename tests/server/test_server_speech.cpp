@@ -15,6 +15,7 @@ namespace {
 
 struct Spoken {
   size_t bytes = 0;
+  int texts_done = 0;
   HCHANNEL stop_after_first_block = nullptr;
 };
 
@@ -25,6 +26,11 @@ int on_data(const unsigned char*, unsigned int size, _KVX_SOUND_DATA*, void* use
     kvxExitChannel(spoken->stop_after_first_block);
     spoken->stop_after_first_block = nullptr;
   }
+  return 0;
+}
+
+int on_event(unsigned int event, unsigned int, _KVX_EVENT_DATA*, void* user) {
+  if (event == KVX_EVID_TEXT_DONE) ++static_cast<Spoken*>(user)->texts_done;
   return 0;
 }
 
@@ -65,12 +71,24 @@ class ServerSpeech : public ::testing::Test {
     HCHANNEL channel = nullptr;
     return kvxLockChannel(host_, *id, dispatcher_, &channel) == KVX_OK ? channel : nullptr;
   }
-  int Speak(HCHANNEL channel, const std::string& text, Spoken* spoken) {
-    if (kvxAddText(channel, text.c_str(), nullptr) != KVX_OK) return -1;
+  static _KVX_EXEC_DATA ExecData(Spoken* spoken) {
     _KVX_EXEC_DATA data{};
     data.SpeechData = on_data;
+    data.SpeechEvent = on_event;
     data.User = spoken;
+    return data;
+  }
+  int Speak(HCHANNEL channel, const std::string& text, Spoken* spoken) {
+    if (kvxAddText(channel, text.c_str(), nullptr) != KVX_OK) return -1;
+    _KVX_EXEC_DATA data = ExecData(spoken);
     return kvxExecChannel(channel, &data);
+  }
+  // Handles the channels' events until done() holds; false when a minute of
+  // waiting for events passed first.
+  template <typename Done>
+  bool ProcessUntil(Done done) {
+    for (int round = 0; round < 600 && !done(); ++round) kvxGetandProcess(dispatcher_, 100);
+    return done();
   }
   // The items the engine's text input wrote, one a line.
   std::vector<std::string> InputItems() const {
@@ -82,6 +100,14 @@ class ServerSpeech : public ::testing::Test {
       items.push_back(text.substr(at, end - at));
     }
     return items;
+  }
+  // The last text the engine's text input wrote ("{...}"), empty when none.
+  std::string LastText() const {
+    std::string last;
+    for (const std::string& item : InputItems()) {
+      if (item.rfind("SYC_TXT", 0) == 0) last = item.substr(item.find('{'));
+    }
+    return last;
   }
   std::string Log() const { return dir_.read("engine.log") + server_.log(); }
 
@@ -114,6 +140,26 @@ TEST_F(ServerSpeech, TheTextAfterAStopStartsOnTheChannelVoice) {
   EXPECT_EQ(seen.front(), "SYC_VOX          fr1");
   EXPECT_EQ(seen.back(), "{Encore.}");
   EXPECT_EQ(seen[seen.size() - 2], "SYC_VOX          fr1") << "the voice item comes back after the purge";
+}
+
+// An asynchronous stop does not wait for the server: the next text goes out
+// while the engine may still be resetting. It is accepted, so the engine
+// must take it once the reset is over instead of dropping it with the
+// stopped one.
+TEST_F(ServerSpeech, ATextStartedRightAfterAnAsynchronousStopIsNotDropped) {
+  unsigned long id = 0;
+  HCHANNEL channel = Open(&id);
+  ASSERT_NE(channel, nullptr) << Log();
+  Spoken spoken;
+  _KVX_EXEC_DATA data = ExecData(&spoken);
+  ASSERT_EQ(kvxAddText(channel, std::string(400, 'a').c_str(), nullptr), KVX_OK);
+  ASSERT_EQ(kvxStartChannel(channel, &data), KVX_OK) << Log();
+  ASSERT_TRUE(ProcessUntil([&] { return spoken.bytes > 0; })) << Log();
+  ASSERT_EQ(kvxExitChannel(channel), KVX_OK);
+
+  ASSERT_EQ(kvxAddText(channel, "Encore.", nullptr), KVX_OK);
+  ASSERT_EQ(kvxStartChannel(channel, &data), KVX_OK) << Log();
+  EXPECT_TRUE(ProcessUntil([&] { return LastText() == "{Encore.}"; })) << Log();
 }
 
 TEST_F(ServerSpeech, ChannelsKnowTheirIdentifiers) {

@@ -112,6 +112,23 @@ TEST_F(Channel, ResetIsConfirmedByTheEngine) {
   EXPECT_TRUE(sink_.WaitFor({1159, 1, 1})) << g_config->EngineLog();
 }
 
+// A client that does not wait for the end of its stop sends its next text
+// while the engine still works on the reset: the text is accepted, so it
+// must be spoken once the reset is over, not dropped with the stopped one.
+TEST_F(Channel, TextSentDuringAResetIsSpokenAfterIt) {
+  CEngineChannel channel(&line_);
+  Open(channel, "test", 1);
+  reader_state().hold_exec = true;
+  ASSERT_EQ(channel.AddText("block", 0), 1);
+  ASSERT_TRUE(WaitForText("block"));
+  ASSERT_EQ(channel.Reset(), 1);
+  EXPECT_EQ(channel.GetStatus(), 4);
+  EXPECT_EQ(channel.AddText("after", 0), 1);
+  reader_state().hold_exec = false;
+  EXPECT_TRUE(sink_.WaitFor({1159, 1, 1})) << g_config->EngineLog();
+  EXPECT_TRUE(WaitForText("after")) << g_config->EngineLog();
+}
+
 TEST_F(Channel, ParametersAreKeptForTheClient) {
   CEngineChannel channel(&line_);
   Open(channel, "test", 1);
