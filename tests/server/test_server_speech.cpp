@@ -15,7 +15,6 @@ namespace {
 
 struct Spoken {
   size_t bytes = 0;
-  int texts_done = 0;
   HCHANNEL stop_after_first_block = nullptr;
 };
 
@@ -26,11 +25,6 @@ int on_data(const unsigned char*, unsigned int size, _KVX_SOUND_DATA*, void* use
     kvxExitChannel(spoken->stop_after_first_block);
     spoken->stop_after_first_block = nullptr;
   }
-  return 0;
-}
-
-int on_event(unsigned int event, unsigned int, _KVX_EVENT_DATA*, void* user) {
-  if (event == KVX_EVID_TEXT_DONE) ++static_cast<Spoken*>(user)->texts_done;
   return 0;
 }
 
@@ -74,7 +68,6 @@ class ServerSpeech : public ::testing::Test {
   static _KVX_EXEC_DATA ExecData(Spoken* spoken) {
     _KVX_EXEC_DATA data{};
     data.SpeechData = on_data;
-    data.SpeechEvent = on_event;
     data.User = spoken;
     return data;
   }
