@@ -149,6 +149,7 @@ int CVoicepipe::Execute(const _KVX_EXEC_DATA* data) {
   if (m_started || m_running) return -9;
 
   DrainEvents();
+  WaitForStopEnd();
   m_stop = false;
   if (m_paused) {
     m_paused = false;
@@ -176,9 +177,10 @@ int CVoicepipe::Execute(const _KVX_EXEC_DATA* data) {
 }
 
 void CVoicepipe::WaitForStopEnd() {
-  while (m_lastStatus != kStatusStopDone && m_link->GetConnStatus() == 0) {
+  while (m_stopPending && m_link->GetConnStatus() == 0) {
     if (!m_dispatcher->GetandProcess(kStopRound)) break;
   }
+  m_stopPending = false;
   if (m_lastStatus == kStatusStopDone) m_lastStatus = -1;
 }
 
@@ -190,6 +192,10 @@ int CVoicepipe::Start(const _KVX_EXEC_DATA* data) {
     m_link->wpsolaWakeUp(OnFreeSpaceStatus());
   }
   if (m_running) return 2;
+  // The stopped text's last notifications may still be on their way: they
+  // are handled before the next text goes out, so that they are not taken
+  // for its start or its end.
+  WaitForStopEnd();
   m_started = true;
   return SendIfCan();
 }
@@ -199,7 +205,7 @@ int CVoicepipe::Exit() {
   ClearText();
   m_stop = true;
   m_busy = false;
-  m_link->wpsolaStop();
+  m_stopPending = m_link->wpsolaStop() == 1;
   m_started = m_running = false;
   return 0;
 }
@@ -265,6 +271,7 @@ int CVoicepipe::SendMessage(unsigned int id, unsigned int wparam, long lparam) {
     case WPN_STATUS:
       m_lastStatus = static_cast<int>(wparam);
       if (wparam == static_cast<unsigned>(kStatusStarted)) m_ack = lparam;
+      if (wparam == static_cast<unsigned>(kStatusStopDone)) m_stopPending = false;
       return 0;
     default: return 0;
   }

@@ -87,6 +87,8 @@ class CVoicepipe : public CMsgTarget {
   // Calls the event callback with the current tag, logging it first.
   void RaiseEvent(unsigned event, const char* where, const char* with_tag, const char* without_tag);
   void DrainEvents();
+  // After a stop the server answered: handles notifications until it reports
+  // the stop done (or the connection is lost, or a round passes without any).
   void WaitForStopEnd();
   unsigned Me() const;
 
@@ -104,6 +106,7 @@ class CVoicepipe : public CMsgTarget {
   bool m_started = false;
   bool m_textStartPending = false;
   bool m_lost = false;
+  bool m_stopPending = false;  // a stop was sent and its end not yet reported
   void* m_currentTag = nullptr;
   long m_ack = 0;
   long m_lastStatus = -1;

@@ -313,10 +313,14 @@ void FakeServer::Handle(Connection& conn, const FakeRequest& request) {
       Reply(conn, script_.saytext_reply);
       if (script_.saytext_reply == 1) notify(script_.on_saytext ? script_.on_saytext(*this, request) : speak(request));
       return;
-    case WP_STOP:
+    case WP_STOP: {
       Reply(conn, 1);
-      notify({action(note(WPN_STATUS, 1, 0, 1))});
+      std::vector<FakeAction> actions;
+      for (const FakeNotice& n : script_.before_stop_done) actions.push_back(action(n));
+      actions.push_back(action(note(WPN_STATUS, 1, 0, 1)));
+      notify(std::move(actions));
       return;
+    }
     case WP_GETPITCH: Reply(conn, 110); return;
     case WP_GETSPEED: Reply(conn, 120); return;
     case WP_GETVOLUME: Reply(conn, 130); return;

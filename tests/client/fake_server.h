@@ -90,6 +90,9 @@ struct FakeScript {
   // What follows an accepted WP_SAYTEXT; default: one audio block, the text
   // done, the need of the next text.
   std::function<std::vector<FakeAction>(FakeServer&, const FakeRequest&)> on_saytext;
+  // Notices of the stopped text sent after the answer to WP_STOP, before the
+  // stop is reported done.
+  std::vector<FakeNotice> before_stop_done;
 };
 
 // A mode record whose voice identifier, language, gender and rate are given.

@@ -163,6 +163,40 @@ TEST_F(ApiTest, AsynchronousStartOnAnEmptyQueueSendsTheNextTextAtOnce) {
   EXPECT_EQ(kvxExitChannel(channel_), KVX_OK);
 }
 
+// An asynchronous stop returns at once; the stopped text's last audio and
+// its end are still on their way when the next text is started. They reach
+// the application as the stopped text's, before the next text starts.
+TEST_F(ApiTest, AStartAfterAnAsynchronousStopWaitsForTheStoppedTextsLastNotices) {
+  FakeScript script;
+  script.on_saytext = [](FakeServer& server, const FakeRequest& request) {
+    if (request.items.at(0) == std::string("one", 4)) return std::vector<FakeAction>{server.action(audio(10))};
+    return then_done({audio(30)})(server, request);
+  };
+  script.before_stop_done = {audio(20), note(WPN_TEXTDONE, 0, 0, 0)};
+  OpenChannel(script);
+  _KVX_EXEC_DATA exec = app_.exec();
+  ASSERT_EQ(kvxAddText(channel_, "one", tag(1)), KVX_OK);
+  ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_OK);
+  ASSERT_TRUE(fake_->wait_for([&] {
+    kvxGetandProcess(dispatcher_, 10);
+    return app_.count(Kind::Data) == 1;
+  }));
+  ASSERT_EQ(kvxExitChannel(channel_), KVX_OK);
+  ASSERT_EQ(kvxAddText(channel_, "two", tag(2)), KVX_OK);
+  ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_OK);
+  ASSERT_TRUE(fake_->wait_for([&] {
+    kvxGetandProcess(dispatcher_, 10);
+    return app_.count(Kind::Done) == 2;
+  }));
+
+  std::vector<std::pair<Kind, intptr_t>> seen;
+  for (const AppEvent& e : app_.events) seen.emplace_back(e.kind, e.kind == Kind::Data ? intptr_t{e.size} : e.tag);
+  const std::vector<std::pair<Kind, intptr_t>> expected{{Kind::Started, 1}, {Kind::Data, 10}, {Kind::Data, 20},
+                                                        {Kind::Done, 1},    {Kind::Started, 2}, {Kind::Data, 30},
+                                                        {Kind::Done, 2}};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(ApiTest, LostNotificationConnectionEndsTheExecution) {
   FakeScript script;
   script.on_saytext = [](FakeServer&, const FakeRequest&) {
