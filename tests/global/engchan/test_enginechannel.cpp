@@ -44,6 +44,15 @@ class Channel : public ::testing::Test {
     ASSERT_TRUE(sink_.WaitFor({1159, 0, expected})) << g_config->EngineLog();
   }
 
+  // Opens the channel on "test" and holds its engine on a text it has taken
+  // until hold_exec is cleared.
+  void OpenAndHold(CEngineChannel& channel) {
+    Open(channel, "test", 1);
+    reader_state().hold_exec = true;
+    ASSERT_EQ(channel.AddText("block", 0), 1);
+    ASSERT_TRUE(WaitForText("block"));
+  }
+
   RecordingSink sink_;
   RecordingLine line_;
 };
@@ -95,10 +104,7 @@ TEST_F(Channel, StatusWhileTheEngineInitialises) {
 
 TEST_F(Channel, TenthPendingCommandIsRefused) {
   CEngineChannel channel(&line_);
-  Open(channel, "test", 1);
-  reader_state().hold_exec = true;
-  ASSERT_EQ(channel.AddText("block", 0), 1);
-  ASSERT_TRUE(WaitForText("block"));
+  OpenAndHold(channel);
   for (int i = 0; i < 9; ++i) EXPECT_EQ(channel.PostCommand('S', 100 + i), 1) << i;
   EXPECT_EQ(channel.PostCommand('S', 200), 0);
   EXPECT_EQ(channel.GetStatus() & 4, 4);
@@ -117,10 +123,7 @@ TEST_F(Channel, ResetIsConfirmedByTheEngine) {
 // must be spoken once the reset is over, not dropped with the stopped one.
 TEST_F(Channel, TextSentDuringAResetIsSpokenAfterIt) {
   CEngineChannel channel(&line_);
-  Open(channel, "test", 1);
-  reader_state().hold_exec = true;
-  ASSERT_EQ(channel.AddText("block", 0), 1);
-  ASSERT_TRUE(WaitForText("block"));
+  OpenAndHold(channel);
   ASSERT_EQ(channel.Reset(), 1);
   EXPECT_EQ(channel.GetStatus(), 4);
   EXPECT_EQ(channel.AddText("after", 0), 1);
