@@ -10,6 +10,14 @@
 using tarch::diag;
 using tarch::kDiagOrigin;
 
+struct entry_block {
+  entry_block* next;
+  int32_t size;
+  int32_t used;
+  entry* items() { return reinterpret_cast<entry*>(this + 1); }
+};
+static_assert(sizeof(entry_block) % alignof(entry) == 0);
+
 namespace {
 
 // Keys are ordered by address.
@@ -18,16 +26,9 @@ int key_order(const char* a, const char* b) {
   return std::less<const char*>()(a, b) ? -1 : 1;
 }
 
-// Walks the cursor step by step to index n (0 <= n < count).
-void move_cursor(entry_list* list, int32_t n) {
-  while (list->cursor_index < n) {
-    list->cursor = list->cursor->next;
-    ++list->cursor_index;
-  }
-  while (list->cursor_index > n) {
-    list->cursor = list->cursor->prev;
-    --list->cursor_index;
-  }
+void set_cursor(entry_list* list, int32_t n) {
+  list->cursor_index = n;
+  list->cursor = list->order[n].item;
 }
 
 // Binary search by key address. Returns 0 with the cursor on the entry when
@@ -37,36 +38,52 @@ int find_key(entry_list* list, const char* key) {
   int32_t lo = 0;
   int32_t hi = list->count - 1;
   int cmp = 1;
+  int32_t last = -1;
   while (lo <= hi) {
     const int32_t mid = lo + (hi - lo) / 2;
-    move_cursor(list, mid);
-    cmp = key_order(key, list->cursor->key);
-    if (cmp == 0) return 0;
+    cmp = key_order(key, list->order[mid].key);
+    if (cmp == 0) {
+      set_cursor(list, mid);
+      return 0;
+    }
     if (cmp < 0)
       hi = mid - 1;
     else
       lo = mid + 1;
+    last = mid;
   }
+  if (last >= 0) set_cursor(list, last);
   return cmp;
 }
 
 entry* first_entry(const entry_list* list) {
-  if (list == nullptr || list->cursor == nullptr) return nullptr;
-  entry* e = list->cursor;
-  while (e->prev != nullptr) e = e->prev;
-  return e;
+  return (list == nullptr || list->count == 0) ? nullptr : list->order[0].item;
+}
+
+bool owns_heap_string(const entry* e) {
+  return e->type == ENTRY_STRING && e->value.s != nullptr && e->value.s != e->short_text;
 }
 
 // Stores a value of the given type in e, freeing a string e owned. A
-// string of type ENTRY_STRING is copied; false (e unchanged) when the copy
-// cannot be had.
+// string of type ENTRY_STRING is copied (into the entry when short); false
+// (e unchanged) when the copy cannot be had.
 bool store_value(entry* e, int32_t type, entry_value value) {
+  // The new string is copied before the old one goes: it may lie in it.
   char* copy = nullptr;
+  char short_copy[ENTRY_SHORT_TEXT];
+  size_t length = 0;
   if (type == ENTRY_STRING && value.s != nullptr) {
-    copy = strdup(value.s);
-    if (copy == nullptr) return false;
+    length = std::strlen(value.s);
+    if (length < sizeof short_copy) {
+      std::memcpy(short_copy, value.s, length + 1);
+      copy = short_copy;
+    } else {
+      copy = static_cast<char*>(std::malloc(length + 1));
+      if (copy == nullptr) return false;
+      std::memcpy(copy, value.s, length + 1);
+    }
   }
-  if (e->type == ENTRY_STRING) std::free(e->value.s);
+  if (owns_heap_string(e)) std::free(e->value.s);
   switch (type) {
     case ENTRY_INT:
       e->value.i = value.i;
@@ -75,6 +92,10 @@ bool store_value(entry* e, int32_t type, entry_value value) {
       e->value.f = value.f;
       break;
     case ENTRY_STRING:
+      if (copy == short_copy) {
+        std::memcpy(e->short_text, short_copy, length + 1);
+        copy = e->short_text;
+      }
       e->value.s = copy;
       break;
     default:
@@ -85,9 +106,8 @@ bool store_value(entry* e, int32_t type, entry_value value) {
   return true;
 }
 
-void free_entry(entry* e) {
-  if (e->type == ENTRY_STRING) std::free(e->value.s);
-  std::free(e);
+void release_value(entry* e) {
+  if (owns_heap_string(e)) std::free(e->value.s);
 }
 
 bool same_value(const entry* a, const entry* b) {
@@ -104,6 +124,85 @@ bool same_value(const entry* a, const entry* b) {
       diag("%s (entry_cmp): key type unknown\n", kDiagOrigin);
       return false;
   }
+}
+
+// A new, empty list header (its own entries and order slots in use).
+entry_list* new_list() {
+  auto* list = static_cast<entry_list*>(std::calloc(1, sizeof(entry_list)));
+  if (list == nullptr) return nullptr;
+  list->order = list->own_order;
+  list->room = ENTRY_LIST_OWN;
+  return list;
+}
+
+// Room for one more entry in the order array.
+bool reserve_order(entry_list* list) {
+  if (list->count < list->room) return true;
+  const int32_t room = list->room * 2;
+  auto* order = static_cast<entry_slot*>(std::malloc(sizeof(entry_slot) * static_cast<size_t>(room)));
+  if (order == nullptr) return false;
+  std::memcpy(order, list->order, sizeof(entry_slot) * static_cast<size_t>(list->count));
+  if (list->order != list->own_order) std::free(list->order);
+  list->order = order;
+  list->room = room;
+  return true;
+}
+
+// A zeroed entry of the list's storage, NULL when memory runs out.
+entry* take_entry(entry_list* list) {
+  entry* e = nullptr;
+  if (list->spare != nullptr) {
+    e = list->spare;
+    list->spare = e->next;
+  } else if (list->own_used < ENTRY_LIST_OWN) {
+    e = &list->own[list->own_used++];
+  } else {
+    entry_block* b = list->blocks;
+    if (b == nullptr || b->used == b->size) {
+      const int32_t size = b == nullptr ? ENTRY_LIST_OWN * 2 : b->size * 2;
+      auto* fresh = static_cast<entry_block*>(std::malloc(sizeof(entry_block) + sizeof(entry) * static_cast<size_t>(size)));
+      if (fresh == nullptr) return nullptr;
+      fresh->next = b;
+      fresh->size = size;
+      fresh->used = 0;
+      list->blocks = fresh;
+      b = fresh;
+    }
+    e = &b->items()[b->used++];
+  }
+  *e = entry{};
+  return e;
+}
+
+// Makes e (already linked) the entry at index n of the order array.
+void insert_order(entry_list* list, int32_t n, entry* e) {
+  std::memmove(list->order + n + 1, list->order + n, sizeof(entry_slot) * static_cast<size_t>(list->count - n));
+  list->order[n] = {e->key, e};
+  ++list->count;
+}
+
+// A new entry of the list for key at index n of the key order, linked
+// between its neighbours; NULL for an unknown type or when memory runs out.
+entry* add_entry(entry_list* list, int32_t n, const char* key, int32_t type, entry_value value) {
+  if (type < ENTRY_INT || type > ENTRY_CONST_STRING) {
+    diag("%s (new_keyval): key type unknown\n", kDiagOrigin);
+    return nullptr;
+  }
+  if (!reserve_order(list)) return nullptr;
+  entry* e = take_entry(list);
+  if (e == nullptr) return nullptr;
+  e->key = key;
+  if (!store_value(e, type, value)) {
+    e->next = list->spare;
+    list->spare = e;
+    return nullptr;
+  }
+  e->prev = n > 0 ? list->order[n - 1].item : nullptr;
+  e->next = n < list->count ? list->order[n].item : nullptr;
+  if (e->prev != nullptr) e->prev->next = e;
+  if (e->next != nullptr) e->next->prev = e;
+  insert_order(list, n, e);
+  return e;
 }
 
 }  // namespace
@@ -129,18 +228,21 @@ entry* new_keyval(const char* key, int32_t type, entry_value value, entry* prev,
 
 entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_list* list) {
   if (list == nullptr || list->count == 0) {
-    entry* e = new_keyval(key, type, value, nullptr, nullptr);
-    if (e == nullptr) return list;
-    if (list == nullptr) {
-      list = static_cast<entry_list*>(std::calloc(1, sizeof(entry_list)));
-      if (list == nullptr) {
-        free_entry(e);
+    if (type < ENTRY_INT || type > ENTRY_CONST_STRING) {
+      diag("%s (new_keyval): key type unknown\n", kDiagOrigin);
+      return list;
+    }
+    const bool created = list == nullptr;
+    if (created) list = new_list();
+    if (list == nullptr) return nullptr;
+    if (add_entry(list, 0, key, type, value) == nullptr) {
+      if (created) {
+        entry_list_free(list);
         return nullptr;
       }
+      return list;
     }
-    list->count = 1;
-    list->cursor_index = 0;
-    list->cursor = e;
+    set_cursor(list, 0);
     return list;
   }
 
@@ -157,13 +259,9 @@ entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_li
     return list;
   }
 
-  entry* at = list->cursor;
-  entry* e = (cmp < 0) ? new_keyval(key, type, value, at->prev, at)
-                       : new_keyval(key, type, value, at, at->next);
-  if (e == nullptr) return list;
-  if (cmp > 0) ++list->cursor_index;
-  list->cursor = e;
-  ++list->count;
+  const int32_t at = cmp < 0 ? list->cursor_index : list->cursor_index + 1;
+  if (add_entry(list, at, key, type, value) == nullptr) return list;
+  set_cursor(list, at);
   return list;
 }
 
@@ -197,25 +295,26 @@ entry_list* entry_zap_key(const char* key, entry_list* list) {
     return list;
   }
   entry* e = list->cursor;
+  const int32_t n = list->cursor_index;
   if (e->prev != nullptr) e->prev->next = e->next;
   if (e->next != nullptr) e->next->prev = e->prev;
-  if (e->next != nullptr) {
-    list->cursor = e->next;  // same index
-  } else {
-    list->cursor = e->prev;
-    --list->cursor_index;
-  }
-  free_entry(e);
-  if (--list->count == 0) {
-    std::free(list);
+  release_value(e);
+  --list->count;
+  std::memmove(list->order + n, list->order + n + 1, sizeof(entry_slot) * static_cast<size_t>(list->count - n));
+  e->next = list->spare;
+  list->spare = e;
+  if (list->count == 0) {
+    entry_list_free(list);
     return nullptr;
   }
+  // The cursor goes to the next entry (same index), else back one.
+  set_cursor(list, n < list->count ? n : n - 1);
   return list;
 }
 
 entry* entry_at(entry_list* list, int32_t n) {
   if (list == nullptr || n < 0 || n >= list->count) return nullptr;
-  move_cursor(list, n);
+  set_cursor(list, n);
   return list->cursor;
 }
 
@@ -260,32 +359,28 @@ void entry_print(const entry_list* list, FILE* out) {
 
 entry_list* entry_list_copy(const entry_list* list) {
   if (list == nullptr || list->count == 0) return nullptr;
-  entry_list* copy = static_cast<entry_list*>(std::calloc(1, sizeof(entry_list)));
+  entry_list* copy = new_list();
   if (copy == nullptr) return nullptr;
-  entry* tail = nullptr;
   for (const entry* e = first_entry(list); e != nullptr; e = e->next) {
     entry_value v{};
     std::memcpy(&v, &e->value, sizeof v);
-    entry* n = new_keyval(e->key, e->type, v, tail, nullptr);
-    if (n == nullptr) {
+    if (add_entry(copy, copy->count, e->key, e->type, v) == nullptr) {
       entry_list_free(copy);
       return nullptr;
     }
-    if (copy->cursor == nullptr) copy->cursor = n;
-    tail = n;
-    ++copy->count;
   }
-  copy->cursor_index = 0;
+  set_cursor(copy, 0);
   return copy;
 }
 
 void entry_list_free(entry_list* list) {
   if (list == nullptr) return;
-  entry* e = first_entry(list);
-  while (e != nullptr) {
-    entry* next = e->next;
-    free_entry(e);
-    e = next;
+  for (int32_t n = 0; n < list->count; ++n) release_value(list->order[n].item);
+  for (entry_block* b = list->blocks; b != nullptr;) {
+    entry_block* next = b->next;
+    std::free(b);
+    b = next;
   }
+  if (list->order != list->own_order) std::free(list->order);
   std::free(list);
 }

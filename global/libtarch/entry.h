@@ -3,8 +3,14 @@
 // An entry list is a doubly linked list of typed entries kept in the order
 // of the *addresses* of their keys: a key is a shared constant pointer, and
 // every user of a key must pass the same pointer. The list header keeps a
-// cursor (entry and 0-based index) that lookups move step by step, so
-// sequential access costs one step per call.
+// cursor (entry and 0-based index) on the last entry a lookup probed.
+//
+// Behind the links the list keeps an array of its entries in key order, so
+// a lookup is a binary search without walking, and it allocates its entries
+// itself: the first few live in the header, more in blocks that never move
+// (an entry's address is stable until its key is removed), and a short
+// owned string lives inside its entry. Freeing a list is a handful of
+// frees whatever its size.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +31,9 @@ union entry_value {
   const char* s;
 };
 
+// Owned strings shorter than this are kept inside their entry.
+inline constexpr int32_t ENTRY_SHORT_TEXT = 16;
+
 struct entry {
   union {
     int32_t i;
@@ -35,12 +44,33 @@ struct entry {
   entry* prev;
   int32_t type;
   const char* key;
+  char short_text[ENTRY_SHORT_TEXT];  // value.s of a short owned string points here
 };
+
+struct entry_block;
+
+// One place of a list's key order: the key beside its entry, so a search
+// reads one array.
+struct entry_slot {
+  const char* key;
+  entry* item;
+};
+
+// Entries the header holds itself before it needs a block.
+inline constexpr int32_t ENTRY_LIST_OWN = 4;
 
 struct entry_list {
   int32_t count;
   int32_t cursor_index;  // 0-based index of the cursor entry
   entry* cursor;
+  // Storage, kept by the entry functions only.
+  entry_slot* order;       // the entries in key order, room for `room`
+  int32_t room;
+  int32_t own_used;        // entries of `own` handed out so far
+  entry* spare;            // removed entries kept for reuse, chained by next
+  entry_block* blocks;     // entries beyond `own`
+  entry_slot own_order[ENTRY_LIST_OWN];
+  entry own[ENTRY_LIST_OWN];
 };
 
 // Helpers to build an entry_value.

@@ -12,11 +12,9 @@ using tarch::kDiagOrigin;
 node* node_new(stream* s, void* value, node_free_fn free_fn, node* parent) {
   node* n = static_cast<node*>(std::calloc(1, sizeof(node)));
   if (n == nullptr) return nullptr;
-  n->links = xlink_new_sentinel(n);
-  if (n->links == nullptr) {
-    std::free(n);
-    return nullptr;
-  }
+  n->own_links.owner = n;
+  n->own_links.prev = n->own_links.next = &n->own_links;
+  n->links = &n->own_links;
   n->owner_stream = s;
   n->value = value;
   n->free_fn = free_fn;
@@ -45,7 +43,7 @@ void node_free(node* n) {
   if (n->free_fn != nullptr) n->free_fn(n->value);
   // Every remaining link goes from both lists.
   while (n->links->next != n->links) node_unlink(n, n->links->next->target, XLINK_PREV);
-  std::free(n->links);
+  if (n->links != &n->own_links) std::free(n->links);
   std::free(n);
 }
 

@@ -32,6 +32,7 @@ struct node {
   node* parent;
   int32_t level;         // 0 at the root
   int32_t link_count;
+  xlink own_links;       // the storage of the sentinel `links` points to
 };
 
 // A named tree with a cursor.

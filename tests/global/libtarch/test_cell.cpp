@@ -189,6 +189,59 @@ TEST(Cell, PrintFormat) {
             "\t]\n");
 }
 
+// Enough keys to outgrow the header's own entries, set in a scrambled
+// order, with removals whose entries are taken up again.
+TEST(Cell, ManyKeysKeepOrderThroughRemovalsAndCopies) {
+  static const char many[40][2] = {};
+  CellPtr c = make_cell();
+  for (int i = 0; i < 40; ++i) cell_iset(many[(i * 17) % 40], (i * 17) % 40, c.get());
+  ASSERT_EQ(cell_get_num_keys(c.get()), 40);
+  for (int n = 1; n <= 40; ++n) EXPECT_EQ(cell_get_key(c.get(), n), many[n - 1]) << n;
+  for (int i = 0; i < 40; i += 3) cell_zap_key(many[i], c.get());
+  for (int i = 0; i < 40; i += 6) cell_fset(many[i], 0.5 * i, c.get());  // absent: added as doubles
+  for (int i = 0; i < 40; ++i) {
+    const int expected_type = i % 6 == 0 ? ENTRY_DOUBLE : (i % 3 == 0 ? 0 : ENTRY_INT);
+    EXPECT_EQ(cell_get_value_type(many[i], c.get()), expected_type) << i;
+    if (expected_type == ENTRY_INT) {
+      EXPECT_EQ(cell_iget(many[i], c.get()), i);
+    } else if (expected_type == ENTRY_DOUBLE) {
+      EXPECT_EQ(cell_fget(many[i], c.get()), 0.5 * i);
+    }
+  }
+  cell* copy = cell_copy(c.get());
+  EXPECT_EQ(cell_cmp(copy, c.get()), 0);
+  EXPECT_EQ(dump(copy), dump(c.get()));
+  cell_free(copy);
+}
+
+TEST(Cell, ShortAndLongOwnedStrings) {
+  CellPtr c = make_cell();
+  const std::string longer(100, 'x');
+  cell_pset(kA, "short", c.get());
+  cell_pset(kB, longer.c_str(), c.get());
+  cell_pset(kC, "exactly15chars!", c.get());
+  cell_pset(kD, "sixteen chars!!!", c.get());
+  EXPECT_STREQ(cell_pget(kA, c.get()), "short");
+  EXPECT_EQ(cell_pget(kB, c.get()), longer);
+  EXPECT_STREQ(cell_pget(kC, c.get()), "exactly15chars!");
+  EXPECT_STREQ(cell_pget(kD, c.get()), "sixteen chars!!!");
+  // A value set from the cell's own string, short or long.
+  cell_pset(kA, cell_pget(kA, c.get()) + 1, c.get());
+  cell_pset(kB, cell_pget(kB, c.get()) + 1, c.get());
+  EXPECT_STREQ(cell_pget(kA, c.get()), "hort");
+  EXPECT_EQ(cell_pget(kB, c.get()), longer.substr(1));
+  cell_pset(kB, cell_pget(kB, c.get()) + 95, c.get());  // short, out of the long one
+  EXPECT_STREQ(cell_pget(kB, c.get()), "xxxx");
+  // Short and long values replace each other.
+  cell_pset(kA, longer.c_str(), c.get());
+  cell_pset(kB, "s", c.get());
+  EXPECT_EQ(cell_pget(kA, c.get()), longer);
+  EXPECT_STREQ(cell_pget(kB, c.get()), "s");
+  CellPtr copy(cell_copy(c.get()));
+  EXPECT_EQ(cell_cmp(copy.get(), c.get()), 0);
+  EXPECT_NE(cell_pget(kA, copy.get()), cell_pget(kA, c.get()));
+}
+
 TEST(Cell, NullCellIsHarmless) {
   cell_iset(kA, 1, nullptr);
   cell_pset(kA, "x", nullptr);

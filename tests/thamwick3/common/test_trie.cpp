@@ -33,4 +33,13 @@ TEST(Trie, ManyRowsInAnyOrder) {
   trie_free(trie);
 }
 
+TEST(Trie, EightBitCharactersBesideAscii) {
+  Trie* trie = build({"\xE9t\xE9", "et", "\x80", "a\xFF", "a\x01", "\x7F"});
+  const std::pair<const char*, int> cases[] = {
+      {"\xE9t\xE9", 1}, {"et", 2}, {"\x80", 3}, {"a\xFF", 4}, {"a\x01", 5}, {"\x7F", 6}, {"\xE9", 0}, {"a", 0},
+  };
+  for (const auto& [text, row] : cases) EXPECT_EQ(trie_lookup(text, trie), row) << text;
+  trie_free(trie);
+}
+
 }  // namespace
