@@ -3,12 +3,13 @@
 
 #include <cstdlib>
 
+#include "global/libtarch/tarch_alloc.h"
 #include "global/libtarch/tarch_diag.h"
 
 using tarch::diag;
 using tarch::kDiagOrigin;
 
-cell* cell_new() { return static_cast<cell*>(std::calloc(1, sizeof(cell))); }
+cell* cell_new() { return tarch::zeroed<cell>(); }
 
 void cell_clear(cell* c) {
   if (c == nullptr) {

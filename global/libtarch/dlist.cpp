@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "global/libtarch/cell.h"
+#include "global/libtarch/tarch_alloc.h"
 #include "global/libtarch/tarch_diag.h"
 #include "global/libtarch/xlink.h"
 
@@ -122,7 +123,7 @@ void print_node(const node* n, FILE* out) {
 }  // namespace
 
 stream* stream_new(const char* name) {
-  stream* s = static_cast<stream*>(std::calloc(1, sizeof(stream)));
+  stream* s = tarch::zeroed<stream>();
   if (s == nullptr) return nullptr;
   s->name = name;
   s->root = node_new(s, nullptr, nullptr, nullptr);
@@ -150,7 +151,7 @@ void stream_free(stream* s) {
 
 stream* stream_copy(const char* name, stream* source) {
   if (source == nullptr) return nullptr;
-  stream* s = static_cast<stream*>(std::calloc(1, sizeof(stream)));
+  stream* s = tarch::zeroed<stream>();
   if (s == nullptr) return nullptr;
   s->name = name;
   s->root = copy_subtree(source->current, s, nullptr, 0);

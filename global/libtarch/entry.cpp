@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 
+#include "global/libtarch/tarch_alloc.h"
 #include "global/libtarch/tarch_diag.h"
 
 using tarch::diag;
@@ -128,7 +129,7 @@ bool same_value(const entry* a, const entry* b) {
 
 // A new, empty list header (its own entries and order slots in use).
 entry_list* new_list() {
-  auto* list = static_cast<entry_list*>(std::calloc(1, sizeof(entry_list)));
+  auto* list = tarch::zeroed<entry_list>();
   if (list == nullptr) return nullptr;
   list->order = list->own_order;
   list->room = ENTRY_LIST_OWN;
@@ -212,7 +213,7 @@ entry* new_keyval(const char* key, int32_t type, entry_value value, entry* prev,
     diag("%s (new_keyval): key type unknown\n", kDiagOrigin);
     return nullptr;
   }
-  entry* e = static_cast<entry*>(std::calloc(1, sizeof(entry)));
+  entry* e = tarch::zeroed<entry>();
   if (e == nullptr) return nullptr;
   e->key = key;
   if (!store_value(e, type, value)) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "global/libtarch/tarch_alloc.h"
 #include "global/libtarch/tarch_diag.h"
 #include "global/libtarch/xlink.h"
 
@@ -10,7 +11,7 @@ using tarch::diag;
 using tarch::kDiagOrigin;
 
 node* node_new(stream* s, void* value, node_free_fn free_fn, node* parent) {
-  node* n = static_cast<node*>(std::calloc(1, sizeof(node)));
+  node* n = tarch::zeroed<node>();
   if (n == nullptr) return nullptr;
   n->own_links.owner = n;
   n->own_links.prev = n->own_links.next = &n->own_links;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "global/libtarch/tarch_alloc.h"
 #include "global/libtarch/tarch_diag.h"
 
 using tarch::diag;
@@ -11,7 +12,7 @@ using tarch::kDiagOrigin;
 namespace {
 
 xlink* new_link(node* owner, node* target) {
-  xlink* l = static_cast<xlink*>(std::calloc(1, sizeof(xlink)));
+  xlink* l = tarch::zeroed<xlink>();
   if (l == nullptr) return nullptr;
   l->owner = owner;
   l->target = target;
