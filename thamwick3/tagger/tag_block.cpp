@@ -88,8 +88,8 @@ bool TagPolicy::process(TagStock& stock) {
 void etag_tag_block(TagStock& stock) {
   SycProcess* engine = stock.head.task->engine;
   TagPolicy& policy = stock.policy;
-  TagSentence sentence;
-  sentence.reserve(static_cast<size_t>(stock.count()));
+  TagSentence& sentence = policy.sentence;
+  sentence.clear();
   for (int i = 0; i < stock.count(); ++i) {
     cell* c = stock.block_cell(i);
     TagToken token;

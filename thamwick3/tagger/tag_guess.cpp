@@ -1,5 +1,7 @@
 // Lexicon tags and guessed lists of unknown words.
+#include <array>
 #include <string_view>
+#include <vector>
 
 #include "thamwick3/tagger/tag_rules.h"
 #include "thamwick3/tagger/tag_steps.h"
@@ -22,6 +24,28 @@ bool is_vowel(char c) {
   }
 }
 
+// The suffix guesses in table order, grouped by the lowered last character
+// of their suffix: only one group can end a word. Built once, read-only
+// afterwards.
+class SuffixGroups {
+ public:
+  static const SuffixGroups& get() {
+    static const SuffixGroups groups;
+    return groups;
+  }
+  const std::vector<const SuffixGuess*>& ending_in(char c) const { return m_groups[slot(c)]; }
+
+ private:
+  SuffixGroups() {
+    for (const SuffixGuess& guess : SUFFIX_GUESSES) {
+      if (!guess.suffix.empty()) m_groups[slot(guess.suffix.back())].push_back(&guess);
+    }
+  }
+  static size_t slot(char c) { return static_cast<unsigned char>(text_lower_char(c)); }
+
+  std::array<std::vector<const SuffixGuess*>, 256> m_groups;
+};
+
 // The list of the first suffix guess that ends the part of the word after
 // its first vowel, or empty.
 std::string_view suffix_guess(std::string_view word) {
@@ -29,8 +53,9 @@ std::string_view suffix_guess(std::string_view word) {
   while (vowel < word.size() && !is_vowel(word[vowel])) ++vowel;
   if (vowel == word.size()) return {};
   const std::string_view rest = word.substr(vowel + 1);
-  for (const SuffixGuess& guess : SUFFIX_GUESSES) {
-    if (text_ends_nocase(rest, guess.suffix)) return guess.tags;
+  if (rest.empty()) return {};
+  for (const SuffixGuess* guess : SuffixGroups::get().ending_in(rest.back())) {
+    if (text_ends_nocase(rest, guess->suffix)) return guess->tags;
   }
   return {};
 }

@@ -43,25 +43,37 @@ std::string joined(SycProcess* engine, std::string_view first, std::string_view 
   return text;
 }
 
-bool test_holds(SycProcess* engine, const TagLexicon& lexicon, const LexicalRule& rule, const TagSentence& sentence,
-                size_t index) {
+// The part of a rule's test on the word's form and its neighbours; true
+// for the rules that only look the word up.
+bool form_holds(const LexicalRule& rule, const TagSentence& sentence, size_t index) {
   const std::string_view word = sentence[index].word;
   const std::string_view argument = rule.argument;
   switch (rule.kind) {
     case LEX_HAS_CHAR: return text_has_any_char(argument, word);
     case LEX_WORD: return text_equal_nocase(word, argument);
-    case LEX_PREFIX: return word.starts_with(argument);
-    case LEX_SUFFIX: return text_ends_nocase(word, argument);
+    case LEX_PREFIX:
+    case LEX_DELETE_PREFIX: return word.starts_with(argument);
+    case LEX_SUFFIX:
+    case LEX_DELETE_SUFFIX: return text_ends_nocase(word, argument);
     case LEX_PREVIOUS: return text_equal_nocase(neighbour(sentence, index, -1), argument);
     case LEX_NEXT: return text_equal_nocase(neighbour(sentence, index, +1), argument);
+    case LEX_ADD_PREFIX:
+    case LEX_ADD_SUFFIX: return true;
+    default: return false;
+  }
+}
+
+// The part of a rule's test that looks the word, changed, up in the
+// lexicon (with a warning for a text too long); true for the other rules.
+// Only asked once the form holds.
+bool lexicon_holds(SycProcess* engine, const TagLexicon& lexicon, const LexicalRule& rule, std::string_view word) {
+  const std::string_view argument = rule.argument;
+  switch (rule.kind) {
     case LEX_ADD_PREFIX: return lexicon.contains(joined(engine, argument, word, true));
     case LEX_ADD_SUFFIX: return lexicon.contains(joined(engine, word, argument, false));
-    case LEX_DELETE_PREFIX:
-      return word.starts_with(argument) && rest_in_lexicon(engine, lexicon, word.substr(argument.size()));
-    case LEX_DELETE_SUFFIX:
-      return text_ends_nocase(word, argument) &&
-             rest_in_lexicon(engine, lexicon, word.substr(0, word.size() - argument.size()));
-    default: return false;
+    case LEX_DELETE_PREFIX: return rest_in_lexicon(engine, lexicon, word.substr(argument.size()));
+    case LEX_DELETE_SUFFIX: return rest_in_lexicon(engine, lexicon, word.substr(0, word.size() - argument.size()));
+    default: return true;
   }
 }
 
@@ -71,9 +83,11 @@ void etag_lexical_rules_word(SycProcess* engine, const TagLexicon& lexicon, TagS
                              bool verbose) {
   for (const LexicalRule& rule : LEXICAL_RULES) {
     TagToken& token = sentence[index];
+    // The form first: it is the cheapest test and has no side effect.
+    if (!form_holds(rule, sentence, index)) continue;
     if (tag_list_find(rule.tag, token.tags) != 0) continue;
     if (!rule.required.empty() && token.tags != rule.required) continue;
-    if (!test_holds(engine, lexicon, rule, sentence, index)) continue;
+    if (!lexicon_holds(engine, lexicon, rule, token.word)) continue;
     token.tags = token.tags.empty() ? std::string(rule.tag) : std::string(rule.tag) + "/" + token.tags;
     if (verbose) {
       SycMsg(engine, SYC_LVL_TRACE, "Lexical Rule: %s %s %s %d --> %s/%s\n", std::string(rule.required).c_str(),

@@ -6,7 +6,6 @@
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -77,7 +76,7 @@ bool text_equal_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   // From the end: the lists' words and suffixes mostly differ there.
   for (size_t i = a.size(); i > 0; --i) {
-    if (lower(a[i - 1]) != lower(b[i - 1])) return false;
+    if (text_lower_char(a[i - 1]) != text_lower_char(b[i - 1])) return false;
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include "global/syc/sykimpl.h"
 #include "thamwick3/common/item_stock.h"
 #include "thamwick3/tagger/tag_lexicon.h"
+#include "thamwick3/tagger/tag_list.h"
 
 inline constexpr const char* ETAG_NAME = "etag";
 inline constexpr const char* ETAG_DESCRIPTOR = "etag   2.0     21/04/98 (tagger - english)";
@@ -28,6 +29,7 @@ struct TagPolicy : LngStockHooks<TagStock> {
   // The four lexicon files (null until loaded) and the view on them.
   SycStad* files[4] = {};
   TagLexicon lexicon;
+  TagSentence sentence;  // the block's tokens; kept so that their room is reused
 
   // Unpacks a helper record; its word and punctuation texts are converted
   // from code page 1252 to 437.
