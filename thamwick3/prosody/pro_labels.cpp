@@ -1,6 +1,5 @@
 #include "thamwick3/prosody/pro_labels.h"
 
-#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -47,7 +46,7 @@ struct PhoneRow {
   uint8_t phone_class;
 };
 
-// Sorted by byte value (binary search).
+// Sorted by byte value.
 constexpr PhoneRow PHONES[PRO_PHONE_COUNT] = {
     {"#", 0, 6},  {"@", 1, 4},  {"@@", 1, 4}, {"^", 0, 6},  {"a", 1, 4},  {"aa", 1, 4}, {"ah", 1, 4}, {"ai", 1, 1},
     {"au", 1, 1}, {"b", 1, 7},  {"ch", 0, 5}, {"d", 1, 7},  {"d^", 0, 8}, {"dh", 1, 5}, {"e", 1, 4},  {"e@", 1, 1},
@@ -95,9 +94,8 @@ constexpr const char* TAGS_SOURCE = "thamwick3/prosody/t_tags";
 constexpr const char* FORMS_SOURCE = "thamwick3/prosody/t_forms";
 constexpr const char* PHONES_SOURCE = "thamwick3/prosody/t_phones";
 
-// Labels of the sorted tables are at most four bytes: packed big-endian
-// into 32 bits (zero padded), they keep the byte order of strcmp, so a
-// table's packed keys are sorted as its labels are.
+// Labels of the phone and output tables are at most four bytes, so each
+// packs into a 32-bit key (zero padded).
 constexpr size_t kPackedBytes = 4;
 
 // The packed form of label; false for a label too long to pack (no table
@@ -113,31 +111,54 @@ constexpr bool pack_label(const char* label, uint32_t* packed) {
   return true;
 }
 
-// The packed labels of a sorted table, in its order.
+// A hash index over the packed labels of a table, built at compile time:
+// open addressing with linear probing in a table at most a third full.
 template <typename Row, size_t N>
-struct PackedKeys {
-  uint32_t keys[N]{};
-  bool sorted = true;  // every label packs and the keys strictly ascend
-  constexpr explicit PackedKeys(const Row (&rows)[N]) {
+class LabelIndex {
+ public:
+  static constexpr uint32_t kBits = 9;
+  static constexpr uint32_t kSlots = 1u << kBits;
+  static_assert(3 * N <= kSlots);
+
+  constexpr explicit LabelIndex(const Row (&rows)[N]) {
     for (size_t i = 0; i < N; ++i) {
-      sorted = pack_label(rows[i].label, &keys[i]) && sorted && (i == 0 || keys[i - 1] < keys[i]);
+      if (!pack_label(rows[i].label, &m_keys[i])) return;
+      uint32_t at = slot_of(m_keys[i]);
+      while (m_slots[at] != 0) {
+        if (m_keys[m_slots[at] - 1] == m_keys[i]) return;  // a label twice
+        at = (at + 1) % kSlots;
+      }
+      m_slots[at] = static_cast<int16_t>(i + 1);
     }
+    m_complete = true;
   }
+
+  // Every label packed and none came twice.
+  constexpr bool complete() const { return m_complete; }
+
+  // The row of label, -1 when the table has none.
+  int find(const char* label) const {
+    uint32_t key = 0;
+    if (!pack_label(label, &key)) return -1;
+    for (uint32_t at = slot_of(key); m_slots[at] != 0; at = (at + 1) % kSlots) {
+      const int row = m_slots[at] - 1;
+      if (m_keys[row] == key) return row;
+    }
+    return -1;
+  }
+
+ private:
+  // Fibonacci hashing: the top bits of the key times 2^32 / phi.
+  static constexpr uint32_t slot_of(uint32_t key) { return (key * 2654435769u) >> (32 - kBits); }
+
+  uint32_t m_keys[N]{};
+  int16_t m_slots[kSlots]{};  // row + 1, 0 for an empty slot
+  bool m_complete = false;
 };
 
-constexpr PackedKeys PHONE_KEYS(PHONES);
-constexpr PackedKeys OUTPUT_KEYS(OUTPUTS);
-static_assert(PHONE_KEYS.sorted && OUTPUT_KEYS.sorted);
-
-// The row of a sorted table whose label is key, null when none is.
-template <typename Row, size_t N>
-const Row* find_sorted(const Row (&rows)[N], const PackedKeys<Row, N>& packed, const char* key) {
-  uint32_t k = 0;
-  if (!pack_label(key, &k)) return nullptr;
-  const uint32_t* end = packed.keys + N;
-  const uint32_t* found = std::lower_bound(packed.keys, end, k);
-  return found != end && *found == k ? &rows[found - packed.keys] : nullptr;
-}
+constexpr LabelIndex PHONE_INDEX(PHONES);
+constexpr LabelIndex OUTPUT_INDEX(OUTPUTS);
+static_assert(PHONE_INDEX.complete() && OUTPUT_INDEX.complete());
 
 uint8_t tag_class(const char* tag, size_t length) {
   for (const TagRow& row : TAGS) {
@@ -178,12 +199,12 @@ int form_code(SycProcess* engine, const char* text) {
 
 int mrpa_phone_index(SycProcess* engine, const char* label) {
   if (label == nullptr) return PRO_PHONE_COUNT;
-  const PhoneRow* row = find_sorted(PHONES, PHONE_KEYS, label);
-  if (row == nullptr) {
+  const int row = PHONE_INDEX.find(label);
+  if (row < 0) {
     SycMsg(engine, SYC_LVL_ATTENTION, "%s (line %d): MRPA label \"%s\" not recognised\n", PHONES_SOURCE, __LINE__, label);
     return PRO_PHONE_COUNT;
   }
-  return static_cast<int>(row - PHONES);
+  return row;
 }
 
 const char* mrpa_phone_label(int index) { return valid_phone(index) ? PHONES[index].label : nullptr; }
@@ -215,12 +236,12 @@ bool phone_is_consonant(int index) {
 
 const char* phone_output_label(SycProcess* engine, const char* label) {
   if (label == nullptr) return nullptr;
-  const OutputRow* row = find_sorted(OUTPUTS, OUTPUT_KEYS, label);
-  if (row == nullptr) {
+  const int row = OUTPUT_INDEX.find(label);
+  if (row < 0) {
     SycMsg(engine, SYC_LVL_ATTENTION, "%s (line %d): MRPA label \"%s\" not recognised\n", PHONES_SOURCE, __LINE__, label);
     return nullptr;
   }
-  return row->output;
+  return OUTPUTS[row].output;
 }
 
 const char* output_map_label(int row) { return row >= 0 && row < PRO_OUTPUT_COUNT ? OUTPUTS[row].label : nullptr; }
