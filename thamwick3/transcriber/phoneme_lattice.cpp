@@ -100,13 +100,13 @@ void PhonemeLattice::ending_before(int32_t p) {
   m_before.clear();
   for (int32_t s = std::max(1, p - m_index.longest_grapheme()); s < p; ++s) {
     for (const LatticeNode& node : m_positions[static_cast<size_t>(s)]) {
-      if (node.pruned == 0 && node.correspondence != 0 && grapheme_length(node.correspondence) == p - s) {
-        m_before.push_back(node.correspondence);
+      const uint16_t k = node.correspondence;
+      if (node.pruned == 0 && k != 0 && grapheme_length(k) == p - s &&
+          std::find(m_before.begin(), m_before.end(), k) == m_before.end()) {
+        m_before.push_back(k);
       }
     }
   }
-  std::sort(m_before.begin(), m_before.end());
-  m_before.erase(std::unique(m_before.begin(), m_before.end()), m_before.end());
 }
 
 void PhonemeLattice::add_candidates(int32_t p, int64_t* best_weight, int32_t* best_correspondence, int* best_right,

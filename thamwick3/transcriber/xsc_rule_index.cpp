@@ -86,15 +86,17 @@ void XscRuleIndex::rules_at(int table, int32_t entry, unsigned char next, std::s
 
   const LeftGroup* groups = m_left_groups.data() + right.begin;
   const LeftGroup* groups_end = m_left_groups.data() + right.end;
+  if (groups == groups_end) return;
   size_t taken = 0;
-  const auto take = [&](uint16_t key) {
-    const LeftGroup* g =
-        std::lower_bound(groups, groups_end, key, [](const LeftGroup& x, uint16_t k) { return x.key < k; });
-    if (g == groups_end || g->key != key) return;
-    rules->insert(rules->end(), m_order.data() + g->begin, m_order.data() + g->end);
+  const auto take = [&](const LeftGroup& g) {
+    rules->insert(rules->end(), m_order.data() + g.begin, m_order.data() + g.end);
     ++taken;
   };
-  take(0);
-  for (const uint16_t key : before) take(key);
+  if (groups->key == 0) take(*groups++);
+  for (const uint16_t key : before) {
+    const LeftGroup* g =
+        std::lower_bound(groups, groups_end, key, [](const LeftGroup& x, uint16_t k) { return x.key < k; });
+    if (g != groups_end && g->key == key) take(*g);
+  }
   if (taken > 1) std::sort(rules->begin(), rules->end());
 }

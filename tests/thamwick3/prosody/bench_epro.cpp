@@ -1,6 +1,7 @@
 // epro_bench [rounds]: words per second per core from text to SYC_PHO over
 // the English benchmark text (tests/thamwick3/data/english_bench.txt), no
-// synthesis, on the tests' lexicon. Each line adds one module of the chain
+// synthesis, on the tests' lexicon (or the data root that
+// KORVEX_BENCH_DATA_ROOT names). Each line adds one module of the chain
 // (predoc and ini, then etkz, etag, enlp, exsc, epro), so the differences of
 // the times give each module's share. The figure is the text's input words
 // (blank-separated) divided by the CPU time of the thread that runs the
@@ -73,7 +74,11 @@ int real_time_factor(const std::string& text, int rounds) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const protest::EnglishData data;
-  setenv("KORVEX_DATA_ROOT", data.root().c_str(), 1);
+  // KORVEX_BENCH_DATA_ROOT, when set, is a data root of its own used instead
+  // of the tests' lexicon: the converted lexicon with the build's models and
+  // tables, laid out as the engine reads them (english/data, front/abrev).
+  const char* bench_root = std::getenv("KORVEX_BENCH_DATA_ROOT");
+  setenv("KORVEX_DATA_ROOT", bench_root != nullptr && *bench_root != '\0' ? bench_root : data.root().c_str(), 1);
   int status = 0;
   for (const char* chain : {"etkz", "etkz etag", "etkz etag enlp", "etkz etag enlp exsc", "etkz etag enlp exsc epro"}) {
     std::printf("%-26s ", chain);
