@@ -29,13 +29,13 @@ PhonemeLattice::PhonemeLattice(SycProcess* engine, const XscRuleContext& context
       m_live_words((static_cast<size_t>(context.rules.table->correspondence_count) + 64) / 64),
       m_live(m_positions.size() * m_live_words) {}
 
-bool PhonemeLattice::has_live(int32_t p, int16_t correspondence) const {
+inline bool PhonemeLattice::has_live(int32_t p, int16_t correspondence) const {
   const auto k = static_cast<uint16_t>(correspondence);
   if (k / 64 >= m_live_words) return false;
   return (m_live[static_cast<size_t>(p) * m_live_words + k / 64] >> (k % 64) & 1) != 0;
 }
 
-void PhonemeLattice::add_node(int32_t p, const LatticeNode& node) {
+inline void PhonemeLattice::add_node(int32_t p, const LatticeNode& node) {
   m_positions[static_cast<size_t>(p)].push_back(node);
   m_live[static_cast<size_t>(p) * m_live_words + node.correspondence / 64] |= uint64_t{1} << (node.correspondence % 64);
 }
@@ -46,14 +46,6 @@ void PhonemeLattice::refresh_live(int32_t p) {
   for (const LatticeNode& node : m_positions[static_cast<size_t>(p)]) {
     if (node.pruned == 0) live[node.correspondence / 64] |= uint64_t{1} << (node.correspondence % 64);
   }
-}
-
-int PhonemeLattice::match_right_letters(const char* letters, int32_t q) const {
-  const char* word = m_word + q;
-  for (int offset = 0; letters[offset] != '\0'; ++offset) {
-    if (word[offset] != letters[offset]) return offset + 1;
-  }
-  return 0;
 }
 
 int PhonemeLattice::match_left_lattice(const int16_t* context, int32_t p) const {

@@ -48,7 +48,13 @@ class PhonemeLattice {
   // first element fails, larger the further the context matched). The
   // right context against the word's letters is given as its letters
   // (XscRuleIndex::right_letters).
-  int match_right_letters(const char* letters, int32_t q) const;
+  int match_right_letters(const char* letters, int32_t q) const {
+    const char* word = m_word + q;
+    for (int offset = 0; letters[offset] != '\0'; ++offset) {
+      if (word[offset] != letters[offset]) return offset + 1;
+    }
+    return 0;
+  }
   int match_left_lattice(const int16_t* context, int32_t p) const;
   int match_right_lattice(const int16_t* context, int32_t q) const;
 
