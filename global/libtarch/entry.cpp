@@ -34,8 +34,10 @@ void set_cursor(entry_list* list, int32_t n) {
 
 // Binary search by key address. Returns 0 with the cursor on the entry when
 // found, else the sign of key minus the key under the cursor (the last
-// probed entry).
+// probed entry). Callers often ask for the key they just read or set, so
+// the cursor's own key is tried first.
 int find_key(entry_list* list, const char* key) {
+  if (list->order[list->cursor_index].key == key) return 0;
   int32_t lo = 0;
   int32_t hi = list->count - 1;
   int cmp = 1;

@@ -1,10 +1,6 @@
 #include "thamwick3/common/bitbuffer.h"
 
-namespace {
-
-// Stores the rack as the next byte (dropped past the capacity) and starts a
-// new one.
-void store_rack(BitBuffer* buffer) {
+void bits_store_rack(BitBuffer* buffer) {
   if (buffer->count < buffer->capacity) {
     buffer->bytes[buffer->count++] = static_cast<uint8_t>(buffer->rack);
   } else {
@@ -14,16 +10,8 @@ void store_rack(BitBuffer* buffer) {
   buffer->mask = 0x80;
 }
 
-}  // namespace
-
 void bits_output_start(BitBuffer* buffer, uint8_t* bytes, size_t capacity) {
   *buffer = BitBuffer{bytes, capacity, 0x80, 0, 0, false};
-}
-
-void OutputBit(BitBuffer* buffer, int bit) {
-  if (bit != 0) buffer->rack |= buffer->mask;
-  buffer->mask = static_cast<uint8_t>(buffer->mask >> 1);
-  if (buffer->mask == 0) store_rack(buffer);
 }
 
 void OutputBits(BitBuffer* buffer, uint32_t value, int n) {
@@ -31,7 +19,7 @@ void OutputBits(BitBuffer* buffer, uint32_t value, int n) {
 }
 
 size_t bits_output_finish(BitBuffer* buffer, uint8_t* destination) {
-  if (buffer->mask != 0x80) store_rack(buffer);
+  if (buffer->mask != 0x80) bits_store_rack(buffer);
   if (destination != nullptr && destination != buffer->bytes) {
     for (size_t i = 0; i < buffer->count; ++i) destination[i] = buffer->bytes[i];
   }

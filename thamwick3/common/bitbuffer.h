@@ -20,7 +20,15 @@ struct BitBuffer {
 };
 
 void bits_output_start(BitBuffer* buffer, uint8_t* bytes, size_t capacity);
-void OutputBit(BitBuffer* buffer, int bit);
+// Stores the rack as the next byte (dropped past the capacity) and starts a
+// new one.
+void bits_store_rack(BitBuffer* buffer);
+// One bit; inline, as the coders write their output bit by bit.
+inline void OutputBit(BitBuffer* buffer, int bit) {
+  if (bit != 0) buffer->rack |= buffer->mask;
+  buffer->mask = static_cast<uint8_t>(buffer->mask >> 1);
+  if (buffer->mask == 0) bits_store_rack(buffer);
+}
 // The n low bits of value, from bit n - 1 down to bit 0.
 void OutputBits(BitBuffer* buffer, uint32_t value, int n);
 // Stores a partly filled byte (its remaining low bits 0); copies the bytes
