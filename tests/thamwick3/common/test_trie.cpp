@@ -12,13 +12,16 @@ Trie* build(const std::vector<const char*>& rows) {
   return trie_build([&rows](int i) { return i < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(i)] : nullptr; });
 }
 
-TEST(Trie, RowNumbersAndMisses) {
-  Trie* trie = build({"ab", "a", "ab", "", "b c", "zz"});
-  const std::pair<const char*, int> cases[] = {
-      {"a", 2}, {"ab", 1}, {"b", 0}, {"abc", 0}, {"", 0}, {"b c", 5}, {"zz", 6}, {"z", 0},
-  };
+// Builds a trie over rows and checks the row number of each text.
+void expect_rows(const std::vector<const char*>& rows, const std::vector<std::pair<const char*, int>>& cases) {
+  Trie* trie = build(rows);
   for (const auto& [text, row] : cases) EXPECT_EQ(trie_lookup(text, trie), row) << text;
   trie_free(trie);
+}
+
+TEST(Trie, RowNumbersAndMisses) {
+  expect_rows({"ab", "a", "ab", "", "b c", "zz"},
+              {{"a", 2}, {"ab", 1}, {"b", 0}, {"abc", 0}, {"", 0}, {"b c", 5}, {"zz", 6}, {"z", 0}});
 }
 
 TEST(Trie, ManyRowsInAnyOrder) {
@@ -34,12 +37,8 @@ TEST(Trie, ManyRowsInAnyOrder) {
 }
 
 TEST(Trie, EightBitCharactersBesideAscii) {
-  Trie* trie = build({"\xE9t\xE9", "et", "\x80", "a\xFF", "a\x01", "\x7F"});
-  const std::pair<const char*, int> cases[] = {
-      {"\xE9t\xE9", 1}, {"et", 2}, {"\x80", 3}, {"a\xFF", 4}, {"a\x01", 5}, {"\x7F", 6}, {"\xE9", 0}, {"a", 0},
-  };
-  for (const auto& [text, row] : cases) EXPECT_EQ(trie_lookup(text, trie), row) << text;
-  trie_free(trie);
+  expect_rows({"\xE9t\xE9", "et", "\x80", "a\xFF", "a\x01", "\x7F"},
+              {{"\xE9t\xE9", 1}, {"et", 2}, {"\x80", 3}, {"a\xFF", 4}, {"a\x01", 5}, {"\x7F", 6}, {"\xE9", 0}, {"a", 0}});
 }
 
 }  // namespace
