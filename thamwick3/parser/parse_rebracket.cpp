@@ -1,6 +1,7 @@
 // The rebracketing rules on a parse list.
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -21,8 +22,15 @@ int element_end(SycProcess* process, const ParseList& list, int p, int d) {
   return next;
 }
 
-// Takes the token at from out and puts it back at to.
-void move_token(ParseList& list, int from, int to) {
+// The bracket moves of one operation (from, to), in order.
+struct Moves {
+  std::array<std::pair<int, int>, 2> move;
+  int count = 0;
+};
+
+// Takes the token at from out and puts it back at to; the move is logged.
+void move_token(ParseList& list, int from, int to, Moves& moves) {
+  moves.move[static_cast<size_t>(moves.count++)] = {from, to};
   const auto first = list.begin();
   if (from < to) {
     std::rotate(first + from, first + from + 1, first + to + 1);
@@ -33,7 +41,7 @@ void move_token(ParseList& list, int from, int to) {
 
 // "+": separates the tags at a and b by moving the bracket that spans their
 // boundary. False when the rule does not apply.
-bool separate(SycProcess* process, ParseList& list, char bracket, int a, int b) {
+bool separate(SycProcess* process, ParseList& list, char bracket, int a, int b, Moves& moves) {
   int left = a, right = b;
   for (int j = a; j <= b; ++j) {
     const char c = list[static_cast<size_t>(j)][0];
@@ -55,14 +63,14 @@ bool separate(SycProcess* process, ParseList& list, char bracket, int a, int b) 
   const int q = matching_bracket(process, other, list, p);
   const int e = element_end(process, list, p, d);
   if (q < 0 || e < 0) return false;
-  move_token(list, p, e);
-  move_token(list, q, s);
+  move_token(list, p, e, moves);
+  move_token(list, q, s, moves);
   return true;
 }
 
 // "-": joins the tags at a and b by moving the bracket between them. False
 // when the rule does not apply.
-bool join(SycProcess* process, ParseList& list, char bracket, int a, int b) {
+bool join(SycProcess* process, ParseList& list, char bracket, int a, int b, Moves& moves) {
   int open = -1, close = -1;
   for (int j = a; j <= b; ++j) {
     const char c = list[static_cast<size_t>(j)][0];
@@ -81,8 +89,8 @@ bool join(SycProcess* process, ParseList& list, char bracket, int a, int b) {
   const int p = matching_bracket(process, bracket, list, e);
   const int h = element_end(process, list, e, -d1);
   if (p < 0 || h < 0 || g < 0 || g >= static_cast<int>(list.size())) return false;
-  move_token(list, e, h);
-  move_token(list, p, g);
+  move_token(list, e, h, moves);
+  move_token(list, p, g, moves);
   return true;
 }
 
@@ -133,6 +141,23 @@ class PatternIndex {
 
 bool pattern_matches(int pattern, int tag) { return pattern == PatternIndex::kAnyTag || pattern == tag; }
 
+bool apply(SycProcess* process, ParseList& list, const RebracketRule& rule, int a, int b, Moves& moves) {
+  return rule.operation == '+' ? separate(process, list, rule.bracket, a, b, moves)
+                               : join(process, list, rule.bracket, a, b, moves);
+}
+
+// Follows the tags' positions through the moves of brackets: the tokens
+// between a bracket's old and new place shift by one toward the old.
+void shift_tags(const Moves& moves, std::vector<int>& positions) {
+  for (int m = 0; m < moves.count; ++m) {
+    const auto [from, to] = moves.move[static_cast<size_t>(m)];
+    for (int& t : positions) {
+      if (from < to && t > from && t <= to) --t;
+      if (to < from && t >= to && t < from) ++t;
+    }
+  }
+}
+
 // The positions of the list's tags, in order, into positions.
 void find_tags(const ParseList& list, std::vector<int>& positions) {
   positions.clear();
@@ -144,7 +169,8 @@ void find_tags(const ParseList& list, std::vector<int>& positions) {
 }  // namespace
 
 bool rebracket_apply(SycProcess* process, ParseList& list, const RebracketRule& rule, int a, int b) {
-  return rule.operation == '+' ? separate(process, list, rule.bracket, a, b) : join(process, list, rule.bracket, a, b);
+  Moves moves;
+  return apply(process, list, rule, a, b, moves);
 }
 
 int matching_bracket(SycProcess* process, char bracket, const ParseList& list, int position) {
@@ -182,11 +208,12 @@ void rebracket(SycProcess* process, ParseList& list, bool verbose) {
     for (size_t k = 0; k + 1 < tags.size(); ++k) {
       if (!pattern_matches(left, patterns[k]) || !pattern_matches(right, patterns[k + 1])) continue;
       const int a = tags[k], b = tags[k + 1];
-      if (!rebracket_apply(process, list, rule, a, b)) continue;
+      Moves moves;
+      if (!apply(process, list, rule, a, b, moves)) continue;
       if (verbose) {
         SycMsg(process, SYC_LVL_TRACE, "[rebracket] Rule: %d matches the pattern, between %d and %d\n", number, a, b);
       }
-      find_tags(list, tags);
+      shift_tags(moves, tags);
     }
   }
 }
