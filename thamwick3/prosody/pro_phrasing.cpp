@@ -1,6 +1,7 @@
 #include "thamwick3/prosody/pro_phrasing.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "global/libtarch/xlink.h"
@@ -87,7 +88,7 @@ class Phraser {
   // The subtree size of the first constituent above the word in which two
   // more links follow the one leading to the word; of the top constituent
   // when none does; 0 without a constituent.
-  int syntax_index(int i) const {
+  int syntax_index(int i) {
     node* through = m_seq.words[i];
     node* at = m_seq.constituent[i];
     if (at == nullptr) return 0;
@@ -95,12 +96,20 @@ class Phraser {
       const xlink* l = xlink_find(at, through);
       int after = 0;
       for (const xlink* k = l; k != nullptr && k->next != at->links; k = k->next) ++after;
-      if (after >= 2) return node_subtree_size(at);
+      if (after >= 2) return subtree_size(at);
       node* up = pro_parent_constituent(at);
-      if (up == nullptr) return node_subtree_size(at);
+      if (up == nullptr) return subtree_size(at);
       through = at;
       at = up;
     }
+  }
+
+  // The subtree size of a constituent, counted once per utterance (the
+  // tree does not change while phrasing).
+  int subtree_size(const node* k) {
+    const auto [at, added] = m_subtree_sizes.try_emplace(k, 0);
+    if (added) at->second = node_subtree_size(k);
+    return at->second;
   }
 
   // True when the constituent's link after the word leads to a
@@ -364,6 +373,7 @@ class Phraser {
   std::vector<Group*> m_in;  // the group directly holding each word
   std::vector<std::unique_ptr<Group>> m_groups;
   std::vector<Group*> m_tops;
+  std::unordered_map<const node*, int> m_subtree_sizes;
 };
 
 }  // namespace
