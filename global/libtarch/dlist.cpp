@@ -180,8 +180,7 @@ int stream_move_node(stream* s, int position, stream* source, int mode) {
   node* parent = n->parent;
   // The root stays, and a node cannot go below itself.
   if (parent == nullptr || in_subtree(n, s->current)) return 0;
-  xlink_remove(parent, n, mode);
-  xlink_remove(n, parent, XLINK_PREV);
+  xlink_remove_pair(parent, mode, n, XLINK_PREV);
   n->parent = nullptr;
   source->current = parent;
   node_set_stream(n, s, s->current->level + 1);
@@ -197,8 +196,7 @@ int stream_delete_node(stream* s, int mode) {
   node* n = s->current;
   node* parent = n->parent;
   if (parent == nullptr) return 0;  // the root is cleared with stream_clear
-  xlink_remove(parent, n, mode);
-  xlink_remove(n, parent, XLINK_PREV);
+  xlink_remove_pair(parent, mode, n, XLINK_PREV);
   s->current = parent;
   node_free(n);
   return 1;

@@ -59,9 +59,7 @@ int node_link(node* a, node* b, int position) {
 }
 
 int node_unlink(node* a, node* b, int mode) {
-  const int ra = xlink_remove(a, b, mode);
-  const int rb = xlink_remove(b, a, mode);
-  return (ra != 0 && rb != 0) ? 1 : 0;
+  return xlink_remove_pair(a, mode, b, mode);
 }
 
 void node_set_stream(node* n, stream* s, int32_t level) {

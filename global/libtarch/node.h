@@ -21,6 +21,7 @@ struct xlink {
   node* target;
   xlink* prev;
   xlink* next;
+  xlink* partner;  // the link back from the target, when the two were paired
 };
 
 struct node {
@@ -32,6 +33,8 @@ struct node {
   node* parent;
   int32_t level;         // 0 at the root
   int32_t link_count;
+  int32_t unpaired_links;  // links of the list without a partner
+  xlink* newest_link;      // the newest unpaired link, while it is one
   xlink own_links;       // the storage of the sentinel `links` points to
 };
 

@@ -26,6 +26,51 @@ void insert_after(xlink* at, xlink* l) {
   at->next = l;
 }
 
+// Pairs a new link with the target's newest unpaired link when that one
+// points back; otherwise the new link is its owner's newest unpaired link.
+void pair_new_link(xlink* l) {
+  node* target = l->target;
+  xlink* back = target != nullptr ? target->newest_link : nullptr;
+  if (back != nullptr && back->target == l->owner && back->partner == nullptr) {
+    l->partner = back;
+    back->partner = l;
+    --target->unpaired_links;
+    target->newest_link = nullptr;
+    return;
+  }
+  ++l->owner->unpaired_links;
+  l->owner->newest_link = l;
+}
+
+void drop_link(node* owner, xlink* l, int mode) {
+  if (owner->current_link == l) xlink_move(owner, mode);
+  l->prev->next = l->next;
+  l->next->prev = l->prev;
+  if (l->partner != nullptr) {
+    l->partner->partner = nullptr;
+    ++l->partner->owner->unpaired_links;
+  } else {
+    --owner->unpaired_links;
+  }
+  if (owner->newest_link == l) owner->newest_link = nullptr;
+  std::free(l);
+  --owner->link_count;
+}
+
+// When small holds exactly one link to big and every link of big is paired,
+// big's links to small are partners of small's links to big: the one link
+// of small and its partner are then the first (and only) link of each side.
+xlink* sole_paired_link(const node* small, const node* big) {
+  if (big->unpaired_links != 0) return nullptr;
+  xlink* found = nullptr;
+  for (xlink* l = small->links->next; l != small->links; l = l->next) {
+    if (l->target != big) continue;
+    if (found != nullptr) return nullptr;
+    found = l;
+  }
+  return found != nullptr && found->partner != nullptr ? found : nullptr;
+}
+
 }  // namespace
 
 xlink* xlink_new_sentinel(node* owner) {
@@ -40,6 +85,7 @@ xlink* xlink_insert(node* owner, node* target, int position) {
   xlink* cur = owner->current_link;
   insert_after(position == 0 ? cur->prev : cur, l);
   ++owner->link_count;
+  pair_new_link(l);
   return l;
 }
 
@@ -48,6 +94,7 @@ xlink* xlink_append(node* owner, node* target) {
   if (l == nullptr) return nullptr;
   insert_after(owner->links->prev, l);
   ++owner->link_count;
+  pair_new_link(l);
   return l;
 }
 
@@ -67,11 +114,30 @@ int xlink_remove(node* owner, node* target, int mode) {
     diag("%s (xlink_remove): link to node doesn't exist\n", kDiagOrigin);
     return 0;
   }
-  if (owner->current_link == l) xlink_move(owner, mode);
-  l->prev->next = l->next;
-  l->next->prev = l->prev;
-  std::free(l);
-  --owner->link_count;
+  drop_link(owner, l, mode);
+  return 1;
+}
+
+int xlink_remove_pair(node* a, int mode_a, node* b, int mode_b) {
+  // Scan the shorter list only; the partner is the link in the longer one.
+  xlink* la = nullptr;
+  xlink* lb = nullptr;
+  if (a != b) {
+    if (a->link_count <= b->link_count) {
+      la = sole_paired_link(a, b);
+      if (la != nullptr) lb = la->partner;
+    } else {
+      lb = sole_paired_link(b, a);
+      if (lb != nullptr) la = lb->partner;
+    }
+  }
+  if (la == nullptr) {
+    const int ra = xlink_remove(a, b, mode_a);
+    const int rb = xlink_remove(b, a, mode_b);
+    return (ra != 0 && rb != 0) ? 1 : 0;
+  }
+  drop_link(a, la, mode_a);
+  drop_link(b, lb, mode_b);
   return 1;
 }
 

@@ -1,7 +1,13 @@
 // The link lists of nodes.
 //
-// Every function here works on one direction only (the list of one node);
-// node_link / node_unlink keep both directions together.
+// Every function here works on one direction only (the list of one node),
+// but xlink_remove_pair; node_link / node_unlink keep both directions
+// together.
+//
+// A link made while the target's newest unpaired link points back to its
+// owner is paired with that link. Pairs let a two-way removal find the link
+// in a long list without scanning it, when the pair is the only link
+// between the two nodes.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +30,10 @@ xlink* xlink_append(node* owner, node* target);
 // Removes the first link of owner to target. When it was the current link
 // the cursor moves by mode first. 1, or 0 when there is no such link.
 int xlink_remove(node* owner, node* target, int mode);
+
+// Removes the first link of a to b (the cursor moving by mode_a) and the
+// first link of b to a (by mode_b). 1 when both links existed.
+int xlink_remove_pair(node* a, int mode_a, node* b, int mode_b);
 
 // Moves the owner's link cursor: XLINK_PREV, XLINK_NEXT, anything else back
 // to the sentinel. 1 when the cursor is on a real link afterwards.
