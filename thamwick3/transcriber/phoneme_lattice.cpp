@@ -18,16 +18,40 @@ bool empty_context(const int16_t* context) { return context[0] == 0; }
 
 }  // namespace
 
+void LatticeStorageDelete::operator()(LatticeStorage* storage) const { delete storage; }
+
 PhonemeLattice::PhonemeLattice(SycProcess* engine, const XscRuleContext& context, const char* word)
     : m_engine(engine),
+      m_home(context.lattice_storage.get()),
       m_rules(context.rules),
       m_index(*context.index),
       m_base(SycStaticDataBase(engine, XSC_RULES_SEGMENT)),
       m_word(word),
       m_length(static_cast<int32_t>(std::strlen(word))),
-      m_positions(static_cast<size_t>(m_length) + 1),
-      m_live_words((static_cast<size_t>(context.rules.table->correspondence_count) + 64) / 64),
-      m_live(m_positions.size() * m_live_words) {}
+      m_live_words((static_cast<size_t>(context.rules.table->correspondence_count) + 64) / 64) {
+  if (m_home != nullptr) {
+    m_positions = std::move(m_home->positions);
+    m_live = std::move(m_home->live);
+    m_before = std::move(m_home->before);
+    m_rules_here = std::move(m_home->rules_here);
+    m_path = std::move(m_home->path);
+    m_constraints = std::move(m_home->constraints);
+  }
+  const size_t positions = static_cast<size_t>(m_length) + 1;
+  if (m_positions.size() < positions) m_positions.resize(positions);
+  for (size_t p = 0; p < positions; ++p) m_positions[p].clear();
+  m_live.assign(positions * m_live_words, 0);
+}
+
+PhonemeLattice::~PhonemeLattice() {
+  if (m_home == nullptr) return;
+  m_home->positions = std::move(m_positions);
+  m_home->live = std::move(m_live);
+  m_home->before = std::move(m_before);
+  m_home->rules_here = std::move(m_rules_here);
+  m_home->path = std::move(m_path);
+  m_home->constraints = std::move(m_constraints);
+}
 
 inline bool PhonemeLattice::has_live(int32_t p, int16_t correspondence) const {
   const auto k = static_cast<uint16_t>(correspondence);

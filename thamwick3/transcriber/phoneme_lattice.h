@@ -23,12 +23,28 @@ struct LatticeNode {
   int32_t default_count;     // default rules on the same road
 };
 
+// The lattice's vectors between two words: a lattice takes them over when
+// it is made and gives them back, emptied but with their capacity, when it
+// goes, so that a context's words reuse one set of allocations.
+struct LatticeStorage {
+  std::vector<std::vector<LatticeNode>> positions;
+  std::vector<uint64_t> live;
+  std::vector<uint16_t> before;
+  std::vector<int32_t> rules_here;
+  std::vector<uint16_t> path;
+  std::vector<uint16_t> constraints;
+};
+
 class PhonemeLattice {
  public:
   // The word begins and ends with a blank; the context's rules (bound, with
   // their index), and the static data their offsets refer to, must outlive
-  // the lattice.
+  // the lattice. The lattice works in the context's storage while it lives
+  // (a second lattice on the same context meanwhile gets fresh storage).
   PhonemeLattice(SycProcess* engine, const XscRuleContext& context, const char* word);
+  ~PhonemeLattice();
+  PhonemeLattice(const PhonemeLattice&) = delete;
+  PhonemeLattice& operator=(const PhonemeLattice&) = delete;
 
   // Builds the candidates of positions 1 to n - 1, reporting positions that
   // no rule covers (they get a fallback without phonemes).
@@ -79,11 +95,14 @@ class PhonemeLattice {
   const int16_t* context(int32_t offset) const { return reinterpret_cast<const int16_t*>(m_base + offset); }
 
   SycProcess* m_engine;
+  LatticeStorage* m_home;  // the context's storage, given back at the end
   const XscRuleAddresses& m_rules;
   const XscRuleIndex& m_index;
   const uint8_t* m_base;
   const char* m_word;
   int32_t m_length;  // n: bytes of the word with its blanks
+  // Positions 0 to n; the vector may hold more (emptied) positions, kept
+  // for longer words.
   std::vector<std::vector<LatticeNode>> m_positions;
   // For each position, a bit per correspondence: set when a candidate of
   // that correspondence there is not pruned.

@@ -94,6 +94,10 @@ class XscRuleIndex;
 struct XscRuleIndexDelete {
   void operator()(const XscRuleIndex* index) const;
 };
+struct LatticeStorage;
+struct LatticeStorageDelete {
+  void operator()(LatticeStorage* storage) const;
+};
 
 // The rule context that the transcriber's task data embed: the rule tables'
 // addresses and the matcher's index over them, the tries over the four
@@ -102,6 +106,10 @@ struct XscRuleIndexDelete {
 struct XscRuleContext {
   XscRuleAddresses rules;
   std::unique_ptr<const XscRuleIndex, XscRuleIndexDelete> index;
+  // The matcher's working storage, kept from word to word so that a word
+  // reuses the previous words' allocations; it belongs to this context
+  // alone, like the task data that embed it.
+  std::unique_ptr<LatticeStorage, LatticeStorageDelete> lattice_storage;
   Trie* onsets;
   Trie* codas;
   Trie* vowels;

@@ -2,6 +2,7 @@
 // transcriber fills at its open.
 #include <new>
 
+#include "thamwick3/transcriber/phoneme_lattice.h"
 #include "thamwick3/transcriber/phoneme_tables.h"
 #include "thamwick3/transcriber/xsc_rule_index.h"
 #include "thamwick3/transcriber/xscrules.h"
@@ -51,6 +52,7 @@ int exsc_bind_rules(SycProcess* engine, XscRuleContext* context, int32_t table) 
   rules.rules = reinterpret_cast<const TransRule*>(base + root->rules);
   try {
     context->index.reset(new XscRuleIndex(base, rules));
+    if (context->lattice_storage == nullptr) context->lattice_storage.reset(new LatticeStorage);
   } catch (const std::bad_alloc&) {
     SycMsg(engine, SYC_LVL_ATTENTION, "%s (%d): no memory for the rule index\n", XSC_RULES_SOURCE, __LINE__);
     context->rules = XscRuleAddresses{};
