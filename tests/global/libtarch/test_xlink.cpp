@@ -26,7 +26,9 @@ struct Case {
   std::function<void(node* a, node* b, node* other)> build;
 };
 
-// a and b are the two nodes unlinked; other pads either list.
+// a and b are the two nodes unlinked; other pads either list. Every case
+// leaves as many links of a to b as of b to a, so freeing the nodes
+// clears all links.
 const Case kCases[] = {
     {"one pair, a shorter", [](node* a, node* b, node* o) {
        node_link(a, b, 1);
@@ -40,12 +42,14 @@ const Case kCases[] = {
        xlink_append(b, a);
        node_link(a, b, 1);
        node_link(a, o, 1);
+       xlink_append(a, b);  // its counterpart, made last
      }},
     {"one-sided link of a first", [](node* a, node* b, node* o) {
        xlink_append(a, b);
        node_link(a, b, 0);
        node_link(b, o, 1);
        node_link(b, o, 1);
+       xlink_append(b, a);  // its counterpart, made last
      }},
     {"two pairs in opposite orders", [](node* a, node* b, node* o) {
        node_link(a, b, 1);
