@@ -1,6 +1,6 @@
 #include "thamwick3/prosody/pro_durations.h"
 
-#include <cstdio>
+#include <charconv>
 #include <vector>
 
 #include "thamwick3/prosody/pro_keys.h"
@@ -42,6 +42,18 @@ SyllableShape shape_of(const std::vector<node*>& phones) {
     }
   }
   return shape;
+}
+
+// Writes "n" (when of is negative) or "n/of" into out, NUL-terminated: the
+// index name a phone has in the statistics tree. Two ints always fit.
+void index_name(char (&out)[32], int n, int of) {
+  char* end = out + sizeof out - 1;
+  char* at = std::to_chars(out, end, n).ptr;
+  if (of >= 0 && at < end) {
+    *at++ = '/';
+    at = std::to_chars(at, end, of).ptr;
+  }
+  *at = '\0';
 }
 
 // d kept within the model's spread: far below the mean it becomes two
@@ -95,12 +107,12 @@ void assign_durations(SycProcess* engine, stream* syllables, stream* phonemes, c
       char index[32];
       if (place == 2) {
         kind = shape.codas == 0 ? "open" : shape.long_coda ? "long" : "short";
-        std::snprintf(index, sizeof index, "%d", shape.codas);
+        index_name(index, shape.codas, -1);
       } else if (place == 1) {
         kind = "onset";
-        std::snprintf(index, sizeof index, "%d/%d", rank, shape.onsets);
+        index_name(index, rank, shape.onsets);
       } else {
-        std::snprintf(index, sizeof index, "%d/%d", rank - shape.onsets - (shape.nucleus ? 1 : 0), shape.codas);
+        index_name(index, rank - shape.onsets - (shape.nucleus ? 1 : 0), shape.codas);
       }
       const char* label = phone_label(p);
       const char* names[] = {kind, label != nullptr ? label : "", index, POSITION_NAMES[position]};

@@ -191,7 +191,7 @@ uint32_t tag_code(SycProcess* engine, const char* text) {
 int form_code(SycProcess* engine, const char* text) {
   if (text == nullptr) return PRO_FORM_OTHER;
   for (const FormRow& row : FORMS) {
-    if (std::strcmp(row.label, text) == 0) return row.form;
+    if (row.label[0] == text[0] && std::strcmp(row.label, text) == 0) return row.form;
   }
   SycMsg(engine, SYC_LVL_ATTENTION, "%s (line %d): form \"%s\" not recognised\n", FORMS_SOURCE, __LINE__, text);
   return PRO_FORM_OTHER;

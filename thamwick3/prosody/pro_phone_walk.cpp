@@ -49,8 +49,9 @@ void set_phone_label(node* phoneme, const char* label) { cell_pset(pro_key::labe
 
 bool label_is(const char* label, std::initializer_list<const char*> texts) {
   if (label == nullptr) return false;
+  // Labels are a byte or two: most differ in the first one.
   for (const char* t : texts) {
-    if (std::strcmp(label, t) == 0) return true;
+    if (label[0] == t[0] && std::strcmp(label, t) == 0) return true;
   }
   return false;
 }
