@@ -71,6 +71,18 @@ class ServerChannel : public ::testing::Test {
     return notify.NextOf(WPN_STATUS);
   }
 
+  // Polls WP_GETSTATUS every 20 ms until the channel reports idle (2) or two
+  // seconds pass; the last status read (none when a request failed).
+  static std::optional<int32_t> WaitIdle(RawClient& client) {
+    std::optional<int32_t> status;
+    for (int i = 0; i < 100 && status != 2; ++i) {
+      usleep(20000);
+      if (!client.Send(Request(WP_GETSTATUS))) return std::nullopt;
+      status = client.ReadBare();
+    }
+    return status;
+  }
+
   ServerFixtureDir dir_;
   kvx::test::TestServer server_{dir_.dir()};
 };
@@ -168,13 +180,7 @@ TEST_F(ServerChannel, APausedEngineSleepsUntilItResumes) {
 
   ASSERT_TRUE(client.Send(Request(WP_RESUME)));
   ASSERT_EQ(client.ReadBare(), 1);
-  std::optional<int32_t> status;
-  for (int i = 0; i < 100 && status != 2; ++i) {
-    usleep(20000);
-    ASSERT_TRUE(client.Send(Request(WP_GETSTATUS)));
-    status = client.ReadBare();
-  }
-  EXPECT_EQ(status, 2) << "the engine took the text after the resume";
+  EXPECT_EQ(WaitIdle(client), 2) << "the engine took the text after the resume";
 }
 
 TEST_F(ServerChannel, AVoiceOfStaticDataAloneIsOpened) {
@@ -264,13 +270,7 @@ TEST_F(ServerChannel, ALeakInTheServerFailsItsTest) {
     ASSERT_TRUE(OpenChannel(client, notify, "tst"));
     ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("LEAK", 5)}, 0, 5)));
     ASSERT_EQ(client.ReadBare(), 1);
-    std::optional<int32_t> status;
-    for (int i = 0; i < 100 && status != 2; ++i) {
-      usleep(20000);
-      ASSERT_TRUE(client.Send(Request(WP_GETSTATUS)));
-      status = client.ReadBare();
-    }
-    ASSERT_EQ(status, 2) << "the engine took the text";
+    ASSERT_EQ(WaitIdle(client), 2) << "the engine took the text";
   }
   ASSERT_TRUE(WaitRunningChannels(0)) << "the engine thread ended";
   EXPECT_NONFATAL_FAILURE(server_.stop(), "LeakSanitizer: detected memory leaks");
