@@ -20,9 +20,19 @@ std::string to_cp437(const char* text) {
   return converted;
 }
 
+// True when the conversion leaves every character of the text as it is
+// (the usual case: plain ASCII).
+bool cp437_unchanged(const char* text) {
+  for (; *text != '\0'; ++text) {
+    const unsigned char c = static_cast<unsigned char>(*text);
+    if (ucs_table_cp1252_to_cp437[c] != c) return false;
+  }
+  return true;
+}
+
 void convert_field(const char* key, cell* c) {
   const char* text = cell_pget(key, c);
-  if (text == nullptr) return;
+  if (text == nullptr || cp437_unchanged(text)) return;
   const std::string converted = to_cp437(text);
   if (converted == text) return;
   cell_zap_key(key, c);

@@ -1,6 +1,9 @@
 // The contextual rules over a window of three tokens on each side.
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "thamwick3/tagger/tag_rules.h"
 #include "thamwick3/tagger/tag_steps.h"
@@ -54,18 +57,89 @@ bool rule_holds(const ContextRule& rule, const TagSentence& sentence, size_t ind
   return true;
 }
 
+// The rules' whole tag lists as small numbers, so that a token's list is
+// matched against a rule by comparing numbers. Built once, read-only
+// afterwards.
+class ContextListIndex {
+ public:
+  static constexpr int kNoRule = -1;  // a list that no rule names
+
+  static const ContextListIndex& get() {
+    static const ContextListIndex index;
+    return index;
+  }
+
+  // The number of a rule's list.
+  int of_rule(int rule) const { return m_ofRule[static_cast<size_t>(rule)]; }
+  // The number of a token's list, kNoRule when no rule names it.
+  int of_list(std::string_view list) const {
+    const auto it = std::lower_bound(m_lists.begin(), m_lists.end(), list);
+    return it != m_lists.end() && *it == list ? static_cast<int>(it - m_lists.begin()) : kNoRule;
+  }
+
+ private:
+  ContextListIndex() {
+    for (const ContextRule& rule : CONTEXT_RULES) m_lists.push_back(rule.list);
+    std::sort(m_lists.begin(), m_lists.end());
+    m_lists.erase(std::unique(m_lists.begin(), m_lists.end()), m_lists.end());
+    for (size_t n = 0; n < CONTEXT_RULE_COUNT; ++n) m_ofRule[n] = of_list(CONTEXT_RULES[n].list);
+  }
+
+  std::vector<std::string_view> m_lists;  // sorted, at most one per rule
+  std::array<int, CONTEXT_RULE_COUNT> m_ofRule{};
+};
+
+// The list numbers of a sentence's tokens and how many tokens hold each,
+// kept up to date as the rules change lists: a rule whose list no token
+// holds is passed over whole.
+class SentenceLists {
+ public:
+  explicit SentenceLists(const TagSentence& sentence) : m_index(ContextListIndex::get()) {
+    m_numbers.reserve(sentence.size());
+    for (const TagToken& token : sentence) {
+      m_numbers.push_back(m_index.of_list(token.tags));
+      count(m_numbers.back(), +1);
+    }
+  }
+
+  bool held(int number) const { return m_holders[static_cast<size_t>(number)] > 0; }
+  int of_token(size_t index) const { return m_numbers[index]; }
+  // The token's list has changed.
+  void update(size_t index, std::string_view list) {
+    int& number = m_numbers[index];
+    count(number, -1);
+    number = m_index.of_list(list);
+    count(number, +1);
+  }
+
+ private:
+  void count(int number, int step) {
+    if (number != ContextListIndex::kNoRule) m_holders[static_cast<size_t>(number)] += step;
+  }
+
+  const ContextListIndex& m_index;
+  std::vector<int> m_numbers;                         // per token
+  std::array<int, CONTEXT_RULE_COUNT> m_holders{};  // per list number
+};
+
 }  // namespace
 
 void etag_apply_contextual_rules(TagSentence& sentence) {
-  for (const ContextRule& rule : CONTEXT_RULES) {
+  const ContextListIndex& index = ContextListIndex::get();
+  SentenceLists lists(sentence);
+  for (int number = 0; number < CONTEXT_RULE_COUNT; ++number) {
+    const int list = index.of_rule(number);
+    if (!lists.held(list)) continue;
+    const ContextRule& rule = CONTEXT_RULES[number];
     for (size_t i = 0; i < sentence.size(); ++i) {
       TagToken& token = sentence[i];
-      if (token.state != rule.state || token.tags != rule.list || !rule_holds(rule, sentence, i)) continue;
+      if (lists.of_token(i) != list || token.state != rule.state || !rule_holds(rule, sentence, i)) continue;
       if (const size_t at = tag_list_find(rule.tag, token.tags)) {
         tag_move_to_front(token.tags, at);
       } else if (token.state == 'y') {
         token.tags = std::string(rule.tag) + "/" + token.tags;
       }
+      lists.update(i, token.tags);
     }
   }
 }

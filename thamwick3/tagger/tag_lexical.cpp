@@ -1,6 +1,10 @@
 // The lexical rules on unknown words.
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "thamwick3/tagger/tag_rules.h"
 #include "thamwick3/tagger/tag_steps.h"
@@ -63,6 +67,89 @@ bool form_holds(const LexicalRule& rule, const TagSentence& sentence, size_t ind
   }
 }
 
+// The rules whose form test holds for one word, in rule order.
+class RuleList {
+ public:
+  static_assert(LEXICAL_RULE_COUNT <= 256, "a rule number fits a byte");
+
+  void add(size_t rule) { m_rules[m_count++] = static_cast<uint8_t>(rule); }
+  void sort() { std::sort(m_rules.begin(), m_rules.begin() + static_cast<std::ptrdiff_t>(m_count)); }
+  const uint8_t* begin() const { return m_rules.data(); }
+  const uint8_t* end() const { return m_rules.data() + m_count; }
+
+ private:
+  std::array<uint8_t, LEXICAL_RULE_COUNT> m_rules;
+  size_t m_count = 0;
+};
+
+// Orders texts as their A to Z lowered forms do.
+bool less_nocase(std::string_view a, std::string_view b) {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return text_lower_char(x) < text_lower_char(y); });
+}
+
+size_t lowered_slot(char c) { return static_cast<unsigned char>(text_lower_char(c)); }
+
+// The rules sorted so that a word tests few of them: the word rules (most
+// of the rules) by their word, found with one search; the suffix rules by
+// the last character of their suffix, of which only the word's own group
+// can hold; the other rules are tested one by one. Built once, read-only
+// afterwards.
+class FormIndex {
+ public:
+  static const FormIndex& get() {
+    static const FormIndex index;
+    return index;
+  }
+
+  RuleList forms(const TagSentence& sentence, size_t index) const {
+    RuleList holding;
+    const std::string_view word = sentence[index].word;
+    const auto by_word = [](const WordRule& a, std::string_view b) { return less_nocase(a.word, b); };
+    for (auto it = std::lower_bound(m_words.begin(), m_words.end(), word, by_word);
+         it != m_words.end() && !less_nocase(word, it->word); ++it) {
+      holding.add(it->rule);
+    }
+    if (!word.empty()) add_holding(m_endings[lowered_slot(word.back())], sentence, index, holding);
+    add_holding(m_others, sentence, index, holding);
+    holding.sort();
+    return holding;
+  }
+
+ private:
+  struct WordRule {
+    std::string_view word;
+    size_t rule;
+  };
+
+  FormIndex() {
+    for (size_t n = 0; n < LEXICAL_RULE_COUNT; ++n) {
+      const LexicalRule& rule = LEXICAL_RULES[n];
+      const bool suffix = rule.kind == LEX_SUFFIX || rule.kind == LEX_DELETE_SUFFIX;
+      if (rule.kind == LEX_WORD) {
+        m_words.push_back({rule.argument, n});
+      } else if (suffix && !rule.argument.empty()) {
+        m_endings[lowered_slot(rule.argument.back())].push_back(n);
+      } else {
+        m_others.push_back(n);
+      }
+    }
+    std::stable_sort(m_words.begin(), m_words.end(),
+                     [](const WordRule& a, const WordRule& b) { return less_nocase(a.word, b.word); });
+  }
+
+  static void add_holding(const std::vector<size_t>& rules, const TagSentence& sentence, size_t index,
+                          RuleList& holding) {
+    for (const size_t rule : rules) {
+      if (form_holds(LEXICAL_RULES[rule], sentence, index)) holding.add(rule);
+    }
+  }
+
+  std::vector<WordRule> m_words;                      // by lowered word
+  std::array<std::vector<size_t>, 256> m_endings;     // by the suffix's lowered last character
+  std::vector<size_t> m_others;
+};
+
 // The part of a rule's test that looks the word, changed, up in the
 // lexicon (with a warning for a text too long); true for the other rules.
 // Only asked once the form holds.
@@ -81,10 +168,10 @@ bool lexicon_holds(SycProcess* engine, const TagLexicon& lexicon, const LexicalR
 
 void etag_lexical_rules_word(SycProcess* engine, const TagLexicon& lexicon, TagSentence& sentence, size_t index,
                              bool verbose) {
-  for (const LexicalRule& rule : LEXICAL_RULES) {
+  // The form first: it is the cheapest test and has no side effect.
+  for (const size_t n : FormIndex::get().forms(sentence, index)) {
+    const LexicalRule& rule = LEXICAL_RULES[n];
     TagToken& token = sentence[index];
-    // The form first: it is the cheapest test and has no side effect.
-    if (!form_holds(rule, sentence, index)) continue;
     if (tag_list_find(rule.tag, token.tags) != 0) continue;
     if (!rule.required.empty() && token.tags != rule.required) continue;
     if (!lexicon_holds(engine, lexicon, rule, token.word)) continue;

@@ -1,16 +1,21 @@
 #include "thamwick3/tagger/tag_lexicon.h"
 
+#include <algorithm>
+
 #include "thamwick3/common/lexicon.h"
 #include "thamwick3/tagger/tag_list.h"
 
 namespace {
 
-// Looks the lowered word up into entry: 1 found.
+// Looks the lowered word up into entry: 1 found. A word longer than the
+// lexicon's longest is never found, so the lowered copy fits a buffer here.
 int lookup(const TagLexicon& lexicon, std::string_view word, PronEntry* entry) {
-  if (lexicon.engine == nullptr) return 0;
-  const std::string lowered = text_lowered(word);
-  return lexicon_lookup(lexicon.engine, lexicon.range, lexicon.total, lexicon.blocks, lexicon.offsets,
-                        lowered.c_str(), entry);
+  if (lexicon.engine == nullptr || word.size() > LEXICON_MAX_WORD) return 0;
+  char lowered[LEXICON_MAX_WORD + 1];
+  std::transform(word.begin(), word.end(), lowered, text_lower_char);
+  lowered[word.size()] = '\0';
+  return lexicon_lookup(lexicon.engine, lexicon.range, lexicon.total, lexicon.blocks, lexicon.offsets, lowered,
+                        entry);
 }
 
 }  // namespace

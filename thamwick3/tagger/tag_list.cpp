@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "thamwick3/common/text_utils.h"
-
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -35,10 +33,11 @@ void tag_move_to_front(std::string& list, size_t place) {
   if (place <= 1 || place > list.size()) return;
   const size_t start = place - 1;
   const size_t end = std::min(list.find('/', start), list.size());
-  const std::string element = list.substr(start, end - start);
-  // The element and the "/" before it leave; the element goes in front.
-  list.erase(start - 1, end - start + 1);
-  list.insert(0, element + "/");
+  // In place: "/" and the element go in front of the elements before
+  // them, then the "/" goes behind the element.
+  const auto first = list.begin();
+  std::rotate(first, first + static_cast<std::ptrdiff_t>(start - 1), first + static_cast<std::ptrdiff_t>(end));
+  std::rotate(first, first + 1, first + static_cast<std::ptrdiff_t>(end - start + 1));
 }
 
 std::string_view tag_first(std::string_view list) {
@@ -83,10 +82,4 @@ bool text_equal_nocase(std::string_view a, std::string_view b) {
 
 bool text_ends_nocase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text_equal_nocase(text.substr(text.size() - suffix.size()), suffix);
-}
-
-std::string text_lowered(std::string_view text) {
-  std::string out(text);
-  lower_ascii(out.data());
-  return out;
 }

@@ -38,5 +38,3 @@ bool text_equal_nocase(std::string_view a, std::string_view b);
 bool text_ends_nocase(std::string_view text, std::string_view suffix);
 // The character with A to Z lowered.
 inline char text_lower_char(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-// The text with A to Z lowered.
-std::string text_lowered(std::string_view text);
