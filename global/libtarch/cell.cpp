@@ -16,8 +16,7 @@ void cell_clear(cell* c) {
     diag("%s (cell_clear): NULL cell\n", kDiagOrigin);
     return;
   }
-  entry_list_free(c->entries);
-  c->entries = nullptr;
+  c->entries = entry_list_clear(c->entries);
 }
 
 void cell_free(cell* c) {
@@ -35,7 +34,7 @@ cell* cell_copy(const cell* c) {
   }
   cell* copy = cell_new();
   if (copy == nullptr) return nullptr;
-  if (c->entries != nullptr) {
+  if (c->entries != nullptr && c->entries->count > 0) {
     copy->entries = entry_list_copy(c->entries);
     if (copy->entries == nullptr) {
       std::free(copy);
@@ -141,7 +140,7 @@ int cell_cmp(const cell* a, const cell* b) {
 
 void cell_print(const cell* c, FILE* out) {
   if (out == nullptr) return;
-  if (c == nullptr || c->entries == nullptr) {
+  if (c == nullptr || c->entries == nullptr || c->entries->count == 0) {
     std::fputs("\tcell [NULL]\n", out);
     return;
   }

@@ -1,8 +1,9 @@
 // Cells: small key/value lists of typed entries.
 //
-// A cell holds one pointer to an entry list (NULL when empty). Keys are
-// compared by address (see entry.h). Every operation on a NULL cell is
-// harmless and answers 0 / NULL.
+// A cell holds one pointer to an entry list (NULL, or a list without
+// entries, when empty: a cleared cell keeps its list's storage for the next
+// fill). Keys are compared by address (see entry.h). Every operation on a
+// NULL cell is harmless and answers 0 / NULL.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ struct cell {
 };
 
 cell* cell_new();
-void cell_clear(cell* c);  // frees the entries, keeps the holder
+void cell_clear(cell* c);  // drops the entries, keeps the holder and the list's storage
 void cell_free(cell* c);   // frees the entries and the holder
 cell* cell_copy(const cell* c);
 

@@ -6,6 +6,7 @@
 #include "global/libtarch/cell.h"
 #include "global/libtarch/tarch_alloc.h"
 #include "global/libtarch/tarch_diag.h"
+#include "global/libtarch/tarch_spares.h"
 #include "global/libtarch/xlink.h"
 
 using tarch::diag;
@@ -103,6 +104,26 @@ void print_location(const node* n, const char* prefix, FILE* out) {
   std::free(loc);
 }
 
+// A stream holder without a tree yet, with its spares; NULL when memory
+// runs out.
+stream* new_holder(const char* name) {
+  stream* s = tarch::zeroed<stream>();
+  if (s == nullptr) return nullptr;
+  s->spares = tarch::spares_new();
+  if (s->spares == nullptr) {
+    std::free(s);
+    return nullptr;
+  }
+  s->name = name;
+  return s;
+}
+
+// Frees a holder whose tree is gone.
+void free_holder(stream* s) {
+  tarch::spares_free(s->spares);
+  std::free(s);
+}
+
 void print_node(const node* n, FILE* out) {
   print_location(n, "", out);
   std::fputc('\n', out);
@@ -123,12 +144,11 @@ void print_node(const node* n, FILE* out) {
 }  // namespace
 
 stream* stream_new(const char* name) {
-  stream* s = tarch::zeroed<stream>();
+  stream* s = new_holder(name);
   if (s == nullptr) return nullptr;
-  s->name = name;
   s->root = node_new(s, nullptr, nullptr, nullptr);
   if (s->root == nullptr) {
-    std::free(s);
+    free_holder(s);
     return nullptr;
   }
   s->current = s->root;
@@ -146,17 +166,16 @@ void stream_clear(stream* s) {
 void stream_free(stream* s) {
   if (s == nullptr) return;
   node_free(s->root);
-  std::free(s);
+  free_holder(s);
 }
 
 stream* stream_copy(const char* name, stream* source) {
   if (source == nullptr) return nullptr;
-  stream* s = tarch::zeroed<stream>();
+  stream* s = new_holder(name);
   if (s == nullptr) return nullptr;
-  s->name = name;
   s->root = copy_subtree(source->current, s, nullptr, 0);
   if (s->root == nullptr) {
-    std::free(s);
+    free_holder(s);
     return nullptr;
   }
   s->current = s->root;

@@ -376,14 +376,48 @@ entry_list* entry_list_copy(const entry_list* list) {
   return copy;
 }
 
-void entry_list_free(entry_list* list) {
-  if (list == nullptr) return;
+namespace {
+
+void release_values(entry_list* list) {
   for (int32_t n = 0; n < list->count; ++n) release_value(list->order[n].item);
-  for (entry_block* b = list->blocks; b != nullptr;) {
+}
+
+// Frees the blocks from b on.
+void free_blocks(entry_block* b) {
+  while (b != nullptr) {
     entry_block* next = b->next;
     std::free(b);
     b = next;
   }
+}
+
+}  // namespace
+
+entry_list* entry_list_clear(entry_list* list) {
+  if (list == nullptr) return nullptr;
+  if (list->room > ENTRY_LIST_KEEP) {
+    entry_list_free(list);
+    return nullptr;
+  }
+  release_values(list);
+  // The newest block is the largest: it alone is kept, empty.
+  if (list->blocks != nullptr) {
+    free_blocks(list->blocks->next);
+    list->blocks->next = nullptr;
+    list->blocks->used = 0;
+  }
+  list->count = 0;
+  list->cursor_index = 0;
+  list->cursor = nullptr;
+  list->own_used = 0;
+  list->spare = nullptr;
+  return list;
+}
+
+void entry_list_free(entry_list* list) {
+  if (list == nullptr) return;
+  release_values(list);
+  free_blocks(list->blocks);
   if (list->order != list->own_order) std::free(list->order);
   std::free(list);
 }

@@ -112,5 +112,13 @@ void entry_print(const entry_list* list, FILE* out);
 // Deep copy (owned strings copied); NULL for NULL or when memory runs out.
 entry_list* entry_list_copy(const entry_list* list);
 
+// Empties the list for reuse: the owned strings are freed, the header, the
+// key order array and the largest entry block are kept, so refilling a list
+// of the same size allocates nothing. A list that grew past
+// ENTRY_LIST_KEEP entries is freed instead (the result is then NULL), so
+// a cleared list never holds more than that.
+inline constexpr int32_t ENTRY_LIST_KEEP = 64;
+entry_list* entry_list_clear(entry_list* list);
+
 // Frees every entry, their owned strings and the header.
 void entry_list_free(entry_list* list);

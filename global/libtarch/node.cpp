@@ -3,15 +3,15 @@
 
 #include <cstdlib>
 
-#include "global/libtarch/tarch_alloc.h"
 #include "global/libtarch/tarch_diag.h"
+#include "global/libtarch/tarch_spares.h"
 #include "global/libtarch/xlink.h"
 
 using tarch::diag;
 using tarch::kDiagOrigin;
 
 node* node_new(stream* s, void* value, node_free_fn free_fn, node* parent) {
-  node* n = tarch::zeroed<node>();
+  node* n = tarch::take_node(s);
   if (n == nullptr) return nullptr;
   n->own_links.owner = n;
   n->own_links.prev = n->own_links.next = &n->own_links;
@@ -44,8 +44,8 @@ void node_free(node* n) {
   if (n->free_fn != nullptr) n->free_fn(n->value);
   // Every remaining link goes from both lists.
   while (n->links->next != n->links) node_unlink(n, n->links->next->target, XLINK_PREV);
-  if (n->links != &n->own_links) std::free(n->links);
-  std::free(n);
+  if (n->links != &n->own_links) tarch::give_link(n->links);
+  tarch::give_node(n);
 }
 
 int node_link(node* a, node* b, int position) {

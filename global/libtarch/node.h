@@ -11,6 +11,7 @@
 
 struct node;
 struct stream;
+struct stream_spares;
 
 typedef void (*node_free_fn)(void* value);
 
@@ -43,6 +44,7 @@ struct stream {
   const char* name;  // owned by the caller
   node* root;
   node* current;
+  stream_spares* spares = nullptr;  // freed nodes and links kept for reuse (tarch_spares.h)
 };
 
 // Creates an unlinked node of stream s one level below parent (level 0

@@ -1,10 +1,8 @@
 // The link lists of nodes.
 #include "global/libtarch/xlink.h"
 
-#include <cstdlib>
-
-#include "global/libtarch/tarch_alloc.h"
 #include "global/libtarch/tarch_diag.h"
+#include "global/libtarch/tarch_spares.h"
 
 using tarch::diag;
 using tarch::kDiagOrigin;
@@ -12,7 +10,7 @@ using tarch::kDiagOrigin;
 namespace {
 
 xlink* new_link(node* owner, node* target) {
-  xlink* l = tarch::zeroed<xlink>();
+  xlink* l = tarch::take_link(owner);
   if (l == nullptr) return nullptr;
   l->owner = owner;
   l->target = target;
@@ -53,7 +51,7 @@ void drop_link(node* owner, xlink* l, int mode) {
     --owner->unpaired_links;
   }
   if (owner->newest_link == l) owner->newest_link = nullptr;
-  std::free(l);
+  tarch::give_link(l);
   --owner->link_count;
 }
 

@@ -1,23 +1,32 @@
 #include "thamwick3/prosody/pro_cell_pool.h"
 
 ProsodyCellPool::ProsodyCellPool(int capacity) {
-  cells_.reserve(capacity > 0 ? capacity : 0);
+  m_cells.reserve(capacity > 0 ? capacity : 0);
   for (int i = 0; i < capacity; ++i) {
     cell* c = cell_new();
     if (!c) break;
-    cells_.push_back(c);
+    m_cells.push_back(c);
   }
+  m_capacity = static_cast<int>(m_cells.size());
 }
 
 ProsodyCellPool::~ProsodyCellPool() {
-  for (cell* c : cells_) cell_free(c);
+  for (cell* c : m_cells) cell_free(c);
+}
+
+cell* ProsodyCellPool::next_cell() {
+  if (m_handed < static_cast<int>(m_cells.size())) return m_cells[m_handed];
+  if (m_handed >= 2 * m_capacity) return nullptr;
+  cell* c = cell_new();
+  if (!c) return nullptr;
+  m_cells.push_back(c);
+  return c;
 }
 
 node* ProsodyCellPool::new_node(stream* s, node* parent) {
-  if (used_ < capacity()) {
-    cell* c = cells_[used_];
+  if (cell* c = next_cell()) {
     node* n = node_new(s, c, nullptr, parent);
-    if (n) ++used_;
+    if (n) ++m_handed;
     return n;
   }
   cell* own = cell_new();
@@ -28,6 +37,6 @@ node* ProsodyCellPool::new_node(stream* s, node* parent) {
 }
 
 void ProsodyCellPool::reset() {
-  for (int i = 0; i < used_; ++i) cell_clear(cells_[i]);
-  used_ = 0;
+  for (int i = 0; i < m_handed; ++i) cell_clear(m_cells[i]);
+  m_handed = 0;
 }

@@ -1,7 +1,9 @@
-// A fixed set of cell lists for the nodes the prosody stages create
-// (constituents, hyphen words, pause phonemes), reused from one utterance to
-// the next. Past its capacity a node gets a cell of its own, freed with the
-// node.
+// A set of cell lists for the nodes the prosody stages create (incoming
+// records, syllables, phones, constituents, pause phonemes), reused from one
+// utterance to the next: a cleared cell keeps its storage, so refilling it
+// allocates nothing. Past its capacity the pool keeps up to as many cells
+// again for the utterances that need more; past that a node gets a cell of
+// its own, freed with the node.
 #pragma once
 
 #include <vector>
@@ -25,10 +27,16 @@ class ProsodyCellPool {
   // nodes holding them must be gone (or emptied) first.
   void reset();
 
-  int used() const { return used_; }
-  int capacity() const { return static_cast<int>(cells_.size()); }
+  // Cells of the capacity handed out (the cells kept past it not counted).
+  int used() const { return m_handed < m_capacity ? m_handed : m_capacity; }
+  int capacity() const { return m_capacity; }
 
  private:
-  std::vector<cell*> cells_;
-  int used_ = 0;
+  // The next cell to hand out, made and kept when there is room: null past
+  // the cells kept, or when memory runs out.
+  cell* next_cell();
+
+  std::vector<cell*> m_cells;  // the capacity's cells, then those kept past it
+  int m_capacity = 0;          // cells made at construction
+  int m_handed = 0;            // cells of m_cells handed out since the last reset
 };

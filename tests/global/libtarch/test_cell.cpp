@@ -242,6 +242,58 @@ TEST(Cell, ShortAndLongOwnedStrings) {
   EXPECT_NE(cell_pget(kA, copy.get()), cell_pget(kA, c.get()));
 }
 
+// A cleared cell keeps its list's storage: it must read, print, copy and
+// compare as an empty cell, and refill from scratch in another order.
+TEST(Cell, ClearedCellReadsEmptyAndRefills) {
+  static const char many[40][2] = {};
+  const std::string longer(40, 'y');
+  CellPtr c = make_cell();
+  CellPtr empty = make_cell();
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 40; ++i) {
+      const int k = (i * (7 + 10 * round)) % 40;
+      if (k % 5 == 0)
+        cell_pset(many[k], longer.c_str(), c.get());
+      else if (k % 5 == 1)
+        cell_pset(many[k], "short", c.get());
+      else
+        cell_iset(many[k], k + round, c.get());
+    }
+    ASSERT_EQ(cell_get_num_keys(c.get()), 40) << round;
+    for (int n = 1; n <= 40; ++n) EXPECT_EQ(cell_get_key(c.get(), n), many[n - 1]) << n;
+    EXPECT_EQ(cell_iget(many[7], c.get()), 7 + round);
+    EXPECT_EQ(cell_pget(many[10], c.get()), longer);
+    EXPECT_STREQ(cell_pget(many[11], c.get()), "short");
+
+    cell_clear(c.get());
+    EXPECT_EQ(cell_get_num_keys(c.get()), 0);
+    EXPECT_EQ(cell_get_key(c.get(), 1), nullptr);
+    EXPECT_EQ(cell_get_value_type(many[7], c.get()), 0);
+    EXPECT_EQ(cell_pget(many[10], c.get()), nullptr);
+    EXPECT_EQ(dump(c.get()), "\tcell [NULL]\n");
+    EXPECT_EQ(cell_cmp(c.get(), empty.get()), 0);
+    CellPtr copy(cell_copy(c.get()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(cell_get_num_keys(copy.get()), 0);
+  }
+  cell_iset(kA, 1, c.get());  // the one-entry path of a kept list
+  EXPECT_EQ(cell_iget(kA, c.get()), 1);
+  EXPECT_EQ(cell_get_num_keys(c.get()), 1);
+}
+
+// What a cleared cell keeps is bounded: a list grown past the bound goes.
+TEST(Cell, ClearGivesUpALargeList) {
+  static const char many[ENTRY_LIST_KEEP + 1][2] = {};
+  CellPtr c = make_cell();
+  for (const char* key : many) cell_iset(key, 1, c.get());
+  cell_clear(c.get());
+  EXPECT_EQ(c->entries, nullptr);
+  for (int i = 0; i < ENTRY_LIST_KEEP; ++i) cell_iset(many[i], i, c.get());
+  cell_clear(c.get());
+  EXPECT_NE(c->entries, nullptr);
+  EXPECT_EQ(cell_get_num_keys(c.get()), 0);
+}
+
 TEST(Cell, NullCellIsHarmless) {
   cell_iset(kA, 1, nullptr);
   cell_pset(kA, "x", nullptr);

@@ -183,6 +183,52 @@ TEST(Stream, FreeingANodeRemovesItsCrossLinks) {
   EXPECT_EQ(stream_subtree_size(words.get()), 2);
 }
 
+// Cleared streams hand their freed nodes and links out again: the trees
+// rebuilt after each clear, with links across the streams, must come out
+// the same whichever stream is cleared (and finally freed) first.
+TEST(Stream, ClearedStreamsRebuildTheSameTrees) {
+  for (const bool words_first : {true, false}) {
+    StreamPtr words(stream_new("words"));
+    StreamPtr tags(stream_new("tags"));
+    for (int round = 0; round < 3; ++round) {
+      for (const char* w : {"c", "b", "a"}) {
+        stream_add_cell(words.get(), word_cell(w), 1);
+        stream_add_cell(tags.get(), word_cell(w), 1);
+      }
+      for (int32_t n = 1; n <= 3; ++n) {  // word n <-> tag n
+        stream_to_root(words.get());
+        stream_to_root(tags.get());
+        stream_set_link(words.get(), n);
+        stream_set_link(tags.get(), n);
+        ASSERT_EQ(stream_to_child(words.get()), 1);
+        ASSERT_EQ(stream_to_child(tags.get()), 1);
+        ASSERT_EQ(stream_link_node(words.get(), tags.get(), 1), 1);
+      }
+      EXPECT_STREQ(current_word(words.get()), "c");
+      EXPECT_EQ(stream_count_links_to(words.get(), tags.get()), 1);
+      stream_to_root(words.get());
+      EXPECT_EQ(stream_subtree_size(words.get()), 4) << round;
+      EXPECT_EQ(stream_num_links(words.get()), 3);
+      stream* first = words_first ? words.get() : tags.get();
+      stream* second = words_first ? tags.get() : words.get();
+      stream_clear(first);
+      stream_to_root(second);
+      EXPECT_EQ(stream_num_links(second), 3);  // its children stay
+      stream_set_link(second, 1);
+      stream_to_child(second);
+      EXPECT_EQ(stream_num_links(second), 1);  // the cross link went
+      stream_clear(second);
+      EXPECT_EQ(stream_subtree_size(first), 1);
+      EXPECT_EQ(stream_subtree_size(second), 1);
+    }
+    stream_add_cell(words.get(), word_cell("x"), 1);
+    stream_set_link(words.get(), 1);
+    stream_to_child(words.get());
+    stream_link_node(words.get(), tags.get(), 1);
+    (words_first ? words : tags).reset();  // the other frees its link on its own
+  }
+}
+
 TEST(Stream, DeleteMovesTheParentsLinkCursorByMode) {
   StreamPtr s = small_tree();
   stream_set_link(s.get(), 2);
