@@ -10,6 +10,7 @@
 #include "thamwick3/prosody/pro_keys.h"
 #include "thamwick3/prosody/pro_labels.h"
 #include "thamwick3/prosody/pro_module.h"
+#include "thamwick3/prosody/pro_streams.h"
 
 namespace {
 
@@ -18,15 +19,63 @@ constexpr double kPauseEdgeMs = 20;
 constexpr int kShortestSilence = 10;
 constexpr double kLongPause = 255;
 
-// A number of a cell, stored as a real or an integer.
-double number(const char* key, cell* c) {
-  switch (cell_get_value_type(key, c)) {
-    case ENTRY_DOUBLE: return cell_fget(key, c);
-    case ENTRY_INT: return cell_iget(key, c);
+constexpr const char* kPlaceKeys[3] = {pro_key::pdur1, pro_key::pdur2, pro_key::pdur3};
+constexpr const char* kValueKeys[3] = {pro_key::f1, pro_key::f2, pro_key::f3};
+
+// A number of an entry, stored as a real or an integer (0 otherwise).
+double number(const entry& e) {
+  switch (e.type) {
+    case ENTRY_DOUBLE: return e.value.f;
+    case ENTRY_INT: return e.value.i;
     default: return 0;
   }
 }
-bool has(const char* key, cell* c) { return cell_get_value_type(key, c) != 0; }
+const char* text(const entry& e) { return e.type == ENTRY_STRING || e.type == ENTRY_CONST_STRING ? e.value.s : nullptr; }
+
+// What the output reads of a phoneme's cell. The cell is read in one walk
+// over its entries: a phoneme carries a dozen keys and the output wants
+// most of them.
+struct PhonemeValues {
+  const char* label = nullptr;
+  const char* phoneme = nullptr;  // the label before the dialect mapping
+  double duration = 0;
+  double f0 = 0;
+  // The change points: each place and value, and whether the cell has it.
+  bool has_place[3]{};
+  bool has_value[3]{};
+  double place[3]{};
+  double value[3]{};
+};
+
+PhonemeValues read_phoneme(cell* c) {
+  PhonemeValues v;
+  entry_list* list = c != nullptr ? c->entries : nullptr;
+  const int32_t count = list != nullptr ? list->count : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const entry* e = entry_at(list, i);
+    if (e == nullptr) break;
+    if (e->key == pro_key::label) {
+      v.label = text(*e);
+    } else if (e->key == pro_key::phoneme) {
+      v.phoneme = text(*e);
+    } else if (e->key == pro_key::duration) {
+      v.duration = number(*e);
+    } else if (e->key == pro_key::f0) {
+      v.f0 = number(*e);
+    } else {
+      for (int k = 0; k < 3; ++k) {
+        if (e->key == kPlaceKeys[k]) {
+          v.has_place[k] = true;
+          v.place[k] = number(*e);
+        } else if (e->key == kValueKeys[k]) {
+          v.has_value[k] = true;
+          v.value[k] = number(*e);
+        }
+      }
+    }
+  }
+  return v;
+}
 
 struct Segment {
   double ms;
@@ -79,18 +128,16 @@ class Segments {
 
 // The segments of a phoneme of d ms starting at f0 Hz: one interval up to
 // each change point and one for the rest.
-Segments cut_segments(SycProcess* engine, cell* c, double d, double f0, bool voiced, bool pause) {
-  static const char* const kPlaces[3] = {pro_key::pdur1, pro_key::pdur2, pro_key::pdur3};
-  static const char* const kValues[3] = {pro_key::f1, pro_key::f2, pro_key::f3};
+Segments cut_segments(SycProcess* engine, const PhonemeValues& c, double d, double f0, bool voiced, bool pause) {
   Segments s(engine, pause);
   double covered = 0;
   double end_f0 = f0;     // where the last written segment ends
   double last_read = f0;  // the last change point's value
   for (int k = 0; k < 3 && !s.full(); ++k) {
-    if (!has(kPlaces[k], c) || !has(kValues[k], c)) break;
-    const double target = number(kValues[k], c);
+    if (!c.has_place[k] || !c.has_value[k]) break;
+    const double target = c.value[k];
     last_read = target;
-    const double span = d * number(kPlaces[k], c) - covered;
+    const double span = d * c.place[k] - covered;
     const double change = voiced ? target - end_f0 : 0;
     const double whole = std::trunc(span);
     if (whole <= 0) continue;
@@ -177,22 +224,37 @@ int put_pause(SycTask* task, stream* phonemes, const char* label, const Segments
   return 3;
 }
 
+// The rank (from 1) of target among the nodes of s that n links to (one past
+// the last when it is not among them) and their count.
+struct LinkRank {
+  int rank;
+  int count;
+};
+LinkRank link_rank(const node* n, const stream* s, const node* target) {
+  LinkRank r{0, 0};
+  pro_visit_links(n, s, [&](const node* t) {
+    ++r.count;
+    if (r.rank == 0 && t == target) r.rank = r.count;
+  });
+  if (r.rank == 0) r.rank = r.count + 1;
+  return r;
+}
+
 }  // namespace
 
 int put_phoneme(SycTask* task, stream* phonemes, int prosody_kind) {
   SycProcess* engine = task->engine;
-  cell* c = pro_cell(phonemes->current);
-  const char* label = cell_pget(pro_key::label, c);
+  const PhonemeValues c = read_phoneme(pro_cell(phonemes->current));
+  const char* label = c.label;
   const char* out = prosody_kind == EPRO_MRPA_KIND ? label : phone_output_label(engine, label);
-  const double d = number(pro_key::duration, c);
-  const double f0 = number(pro_key::f0, c);
+  const double d = c.duration;
+  const double f0 = c.f0;
   if (out == nullptr || !(d > 0) || std::lround(f0) < 1) {
     SycMsg(engine, SYC_LVL_ATTENTION, "%s (line %d): phoneme (MRPA label %s duration %f f0 %f) not well defined\n",
            kSource, __LINE__, label != nullptr ? label : "", d, f0);
     return 0;
   }
-  const char* before = cell_pget(pro_key::phoneme, c);
-  const bool voiced = phone_voiced(mrpa_phone_index(nullptr, before != nullptr ? before : label)) != 0;
+  const bool voiced = phone_voiced(mrpa_phone_index(nullptr, c.phoneme != nullptr ? c.phoneme : label)) != 0;
   const bool pause = is_pause_label(out);
   const Segments s = cut_segments(engine, c, d, f0, voiced, pause);
   if (pause) return put_pause(task, phonemes, out, s);
@@ -207,13 +269,13 @@ SyllablePosition syllable_position(stream* words, stream* syllables, stream* pho
   node* phone = phonemes->current;
   node* syllable = pro_link_to(phone, syllables);
   if (syllable == nullptr) return p;
-  const std::vector<node*> phones = pro_links(syllable, phonemes);
-  p.phonemes = static_cast<int>(phones.size());
-  p.phoneme = static_cast<int>(std::find(phones.begin(), phones.end(), phone) - phones.begin()) + 1;
+  const LinkRank in_syllable = link_rank(syllable, phonemes, phone);
+  p.phonemes = in_syllable.count;
+  p.phoneme = in_syllable.rank;
   if (node* word = pro_link_to(syllable, words)) {
-    const std::vector<node*> all = pro_links(word, syllables);
-    p.syllables = static_cast<int>(all.size());
-    p.syllable = static_cast<int>(std::find(all.begin(), all.end(), syllable) - all.begin()) + 1;
+    const LinkRank in_word = link_rank(word, syllables, syllable);
+    p.syllables = in_word.count;
+    p.syllable = in_word.rank;
   }
   return p;
 }

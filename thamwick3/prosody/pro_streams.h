@@ -65,3 +65,15 @@ std::vector<node*> pro_links(const node* n, const stream* s);
 
 // The first of them, or null.
 node* pro_link_to(const node* n, const stream* s);
+
+// Calls visit(target) for each node of stream s that n links to other than
+// its parent and children, in order, without building a list (n and visit
+// must leave n's links alone).
+template <typename Visit>
+void pro_visit_links(const node* n, const stream* s, Visit visit) {
+  if (n == nullptr) return;
+  for (const xlink* l = n->links->next; l != n->links; l = l->next) {
+    node* t = l->target;
+    if (t != nullptr && t->owner_stream == s && t != n->parent && !node_is_child(n, t)) visit(t);
+  }
+}
