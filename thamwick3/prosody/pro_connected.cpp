@@ -22,8 +22,7 @@ bool same_text_ignoring_case(const char* a, const char* b) {
   return *a == *b;
 }
 
-bool word_is(node* word, std::initializer_list<const char*> texts) {
-  const char* text = cell_pget(pro_key::text, pro_cell(word));
+bool text_is(const char* text, std::initializer_list<const char*> texts) {
   for (const char* t : texts) {
     if (same_text_ignoring_case(text, t)) return true;
   }
@@ -93,16 +92,16 @@ class ConnectedSpeech {
     if (m_reduce_before_consonant && label_is_consonant(label) && m_previous != nullptr) {
       set_phone_label(m_previous, "@");
     }
-    const bool one_syllable_nucleus = place.word != nullptr && phone_position(p) == 2 &&
-                                      pro_links(place.word, m_syllables).size() == 1;
+    const bool one_syllable_nucleus = place.word != nullptr && phone_position(p) == 2 && syllable_count(place.word) == 1;
     bool flag = false;
     if (one_syllable_nucleus) {
       cell* syllable = pro_cell(place.syllable);
-      if (word_is(place.word, {"the"})) {
+      const char* text = cell_pget(pro_key::text, pro_cell(place.word));
+      if (text_is(text, {"the"})) {
         flag = true;
-      } else if (word_is(place.word, {"to"})) {
+      } else if (text_is(text, {"to"})) {
         flag = cell_iget(pro_key::boundary, syllable) <= 2;
-      } else if (word_is(place.word, {"a", "an", "at", "has", "had", "have", "was", "for", "and"})) {
+      } else if (text_is(text, {"a", "an", "at", "has", "had", "have", "was", "for", "and"})) {
         const char* tag = cell_pget(Lng_HLP_tag, pro_cell(place.word));
         if ((tag == nullptr || std::strcmp(tag, "LS") != 0) && cell_iget(pro_key::accent, syllable) == 0) {
           set_phone_label(p, "@");
@@ -163,8 +162,15 @@ class ConnectedSpeech {
   // The syllable is its word's last or a morpheme boundary follows it.
   bool syllable_closes_word(const PhonePlace& place) const {
     if (place.word == nullptr || cell_iget(pro_key::morpheme, pro_cell(place.syllable)) == 1) return true;
-    const std::vector<node*> all = pro_links(place.word, m_syllables);
-    return !all.empty() && all.back() == place.syllable;
+    node* last = nullptr;
+    pro_visit_links(place.word, m_syllables, [&](node* s) { last = s; });
+    return last == place.syllable;
+  }
+
+  int syllable_count(const node* word) const {
+    int count = 0;
+    pro_visit_links(word, m_syllables, [&](node*) { ++count; });
+    return count;
   }
 
   // A syllable whose nucleus is "ng" gets a schwa before it.

@@ -14,6 +14,7 @@ struct DialectPhone {
   node* phoneme;
   PhonePlace place;
   const char* original;  // the "phoneme" key
+  int position;          // the "position" key (the rules leave it alone)
 };
 
 using DialectRules = void (*)(const DialectPhone& previous, const DialectPhone& phone);
@@ -50,7 +51,7 @@ void british_rules(const DialectPhone& previous, const DialectPhone& phone) {
     }
   }
   // A stop released into the vowel of the next word.
-  if (before != nullptr && phone.place.word_initial && phone_position(p) == 2 && label_is_vowel(phone.original) &&
+  if (before != nullptr && phone.place.word_initial && phone.position == 2 && label_is_vowel(phone.original) &&
       label_is_stop(previous.original)) {
     append_to_label(before, "$");
   }
@@ -59,7 +60,7 @@ void british_rules(const DialectPhone& previous, const DialectPhone& phone) {
       (label_is(phone.original, {"y"}) || label_is_vowel(phone.original)) && label_is(previous.original, {"l"})) {
     set_phone_label(before, "l");
   }
-  if (phone_position(p) == 1) {
+  if (phone.position == 1) {
     // A stop that starts a word after a vowel.
     if (phone.place.word_initial && label_is_stop(phone.original) && label_is_vowel(previous.original)) {
       prefix_label(p, "$");
@@ -73,7 +74,7 @@ void british_rules(const DialectPhone& previous, const DialectPhone& phone) {
     }
   }
   // Dark l after a vowel.
-  if (phone_position(p) == 3 && label_is(phone.original, {"l"}) && label_is_vowel(previous.original)) {
+  if (phone.position == 3 && label_is(phone.original, {"l"}) && label_is_vowel(previous.original)) {
     set_phone_label(p, "ll");
   }
 }
@@ -84,7 +85,7 @@ void american_rules(const DialectPhone& previous, const DialectPhone& phone) {
   if (label_is(phone.original, {"l"}) && label_is_vowel(previous.original) && !previous.place.word_initial) {
     set_phone_label(p, marked_word_initial(p) ? "|ll" : "ll");
   }
-  if (phone_position(p) == 3 && label_is(phone.original, {"r"}) && label_is_vowel(previous.original)) {
+  if (phone.position == 3 && label_is(phone.original, {"r"}) && label_is_vowel(previous.original)) {
     set_phone_label(p, marked_word_initial(p) ? "|rr" : "rr");
   }
   if (phone.place.word_final && !phone.place.word_initial && label_is_consonant(phone.original)) {
@@ -94,12 +95,13 @@ void american_rules(const DialectPhone& previous, const DialectPhone& phone) {
 
 void dialect_pass(stream* words, stream* syllables, stream* phonemes, int prosody_kind, DialectRules rules) {
   if (words == nullptr || syllables == nullptr || phonemes == nullptr) return;
-  DialectPhone previous{nullptr, PhonePlace{}, nullptr};
+  DialectPhone previous{nullptr, PhonePlace{}, nullptr, 0};
   for (node* p : pro_children(phonemes->root)) {
     const char* label = phone_label(p);
     if (label != nullptr) cell_pset(pro_key::phoneme, label, pro_cell(p));
     if (prosody_kind == PRO_KIND_MRPA || label == nullptr) continue;
-    const DialectPhone phone{p, phone_place(words, syllables, phonemes, p), cell_pget(pro_key::phoneme, pro_cell(p))};
+    const DialectPhone phone{p, phone_place(words, syllables, phonemes, p), cell_pget(pro_key::phoneme, pro_cell(p)),
+                             phone_position(p)};
     rules(previous, phone);
     previous = phone;
   }

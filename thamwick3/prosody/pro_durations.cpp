@@ -91,13 +91,15 @@ int phone_location(const SyllableShape& shape, int position) {
 void assign_durations(SycProcess* engine, stream* syllables, stream* phonemes, const SycStadView& view,
                       const DurationModel* model) {
   if (syllables == nullptr || phonemes == nullptr) return;
+  std::vector<node*> phones;  // of the syllable, kept across syllables
   for (node* syllable : pro_children(syllables->root)) {
     cell* c = pro_cell(syllable);
     const double strength = cell_fget(pro_key::strength, c);
     const bool final = cell_get_value_type(pro_key::lengthen, c) != 0;
     const int position = final ? POSITION_FINAL : POSITION_NON_FINAL;
     const double lengthening = final ? cell_fget(pro_key::lengthen, c) : 0.0;
-    const std::vector<node*> phones = pro_links(syllable, phonemes);
+    phones.clear();
+    pro_visit_links(syllable, phonemes, [&](node* p) { phones.push_back(p); });
     const SyllableShape shape = shape_of(phones);
     int rank = 0;
     for (node* p : phones) {
