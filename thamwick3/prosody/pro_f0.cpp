@@ -1,7 +1,6 @@
 #include "thamwick3/prosody/pro_f0.h"
 
-#include <algorithm>
-#include <utility>
+#include <cstdint>
 
 #include "thamwick3/prosody/f0_tree.h"
 #include "thamwick3/prosody/pro_keys.h"
@@ -22,41 +21,63 @@ struct PhoneTime {
   double duration;
 };
 
+// A map from nodes to values for one pass over an utterance: open
+// addressing over a table sized once, so that filling it allocates twice
+// whatever the number of nodes. A node set again keeps its last value.
+template <typename T>
+class NodeMap {
+ public:
+  explicit NodeMap(size_t count) {
+    while (m_bits < 62 && (size_t{1} << m_bits) < 2 * count) ++m_bits;
+    m_keys.assign(size_t{1} << m_bits, nullptr);
+    m_values.resize(m_keys.size());
+  }
+
+  void set(const node* key, const T& value) {
+    const size_t at = slot(key);
+    m_keys[at] = key;
+    m_values[at] = value;
+  }
+  // The value of key, null when it has none.
+  const T* find(const node* key) const {
+    const size_t at = slot(key);
+    return m_keys[at] == key ? &m_values[at] : nullptr;
+  }
+
+ private:
+  // The slot holding key, else the empty slot where it would go.
+  size_t slot(const node* key) const {
+    const size_t mask = m_keys.size() - 1;
+    size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - m_bits)) & mask;
+    while (m_keys[at] != nullptr && m_keys[at] != key) at = (at + 1) & mask;
+    return at;
+  }
+
+  unsigned m_bits = 4;
+  std::vector<const node*> m_keys;
+  std::vector<T> m_values;
+};
+
 // Start and duration of every phoneme, counted over the children of the
-// "phonemes" root in order (pauses included), and found by node through an
-// index sorted by address.
+// "phonemes" root in order (pauses included).
 class PhoneTimes {
  public:
-  explicit PhoneTimes(stream* phonemes) : m_order(pro_children(phonemes->root)) {
+  explicit PhoneTimes(stream* phonemes) : m_order(pro_children(phonemes->root)), m_times(m_order.size()) {
     double clock = 0;
-    m_times.reserve(m_order.size());
-    m_index.reserve(m_order.size());
     for (node* p : m_order) {
       const double duration = cell_fget(pro_key::duration, pro_cell(p));
-      m_index.push_back({p, m_times.size()});
-      m_times.push_back({clock, duration});
+      m_times.set(p, {clock, duration});
       clock += duration;
-    }
-    std::sort(m_index.begin(), m_index.end());
-    // A node met twice in the order keeps the time of its last place.
-    for (size_t i = m_index.size(); i > 1; --i) {
-      if (m_index[i - 2].first == m_index[i - 1].first) m_times[m_index[i - 2].second] = m_times[m_index[i - 1].second];
     }
   }
 
   const std::vector<node*>& order() const { return m_order; }
-  // The time of the phoneme at rank i of the order.
-  const PhoneTime& at(size_t i) const { return m_times[i]; }
   // The time of phoneme p, null when p is no child of the root.
-  const PhoneTime* find(const node* p) const {
-    const auto at = std::lower_bound(m_index.begin(), m_index.end(), std::pair<const node*, size_t>{p, 0});
-    return at != m_index.end() && at->first == p ? &m_times[at->second] : nullptr;
-  }
+  const PhoneTime* find(const node* p) const { return m_times.find(p); }
 
  private:
   std::vector<node*> m_order;
-  std::vector<PhoneTime> m_times;                       // by rank of the order
-  std::vector<std::pair<const node*, size_t>> m_index;  // node and its rank, by node
+  NodeMap<PhoneTime> m_times;
 };
 
 bool is_voiced(node* phoneme) {
@@ -65,41 +86,27 @@ bool is_voiced(node* phoneme) {
 }
 
 // The pause before each syllable: the phonemes in no syllable since the
-// syllable before. Sorted by syllable; where a syllable comes back after
-// another, its last pause counts.
-class PausesBefore {
- public:
-  PausesBefore(stream* syllables, const PhoneTimes& times) {
-    double pause = 0;
-    const node* current = nullptr;
-    const std::vector<node*>& order = times.order();
-    for (size_t i = 0; i < order.size(); ++i) {
-      node* syllable = pro_link_to(order[i], syllables);
-      if (syllable == nullptr) {
-        pause += times.at(i).duration;
-      } else if (syllable != current) {
-        m_pauses.push_back({syllable, pause});
-        pause = 0;
-        current = syllable;
-      }
+// syllable before.
+NodeMap<double> pauses_before(stream* syllables, const PhoneTimes& times) {
+  const std::vector<node*>& order = times.order();
+  NodeMap<double> pauses(order.size());
+  double pause = 0;
+  const node* current = nullptr;
+  for (node* p : order) {
+    node* syllable = pro_link_to(p, syllables);
+    if (syllable == nullptr) {
+      pause += times.find(p)->duration;
+    } else if (syllable != current) {
+      pauses.set(syllable, pause);
+      pause = 0;
+      current = syllable;
     }
-    std::stable_sort(m_pauses.begin(), m_pauses.end(), [](const Pause& a, const Pause& b) { return a.first < b.first; });
   }
-
-  // The pause before syllable, 0 when none was counted.
-  double of(const node* syllable) const {
-    const auto after = std::upper_bound(m_pauses.begin(), m_pauses.end(), syllable,
-                                        [](const node* key, const Pause& p) { return key < p.first; });
-    return after != m_pauses.begin() && (after - 1)->first == syllable ? (after - 1)->second : 0;
-  }
-
- private:
-  using Pause = std::pair<const node*, double>;
-  std::vector<Pause> m_pauses;
-};
+  return pauses;
+}
 
 std::vector<SyllableTiming> timings(stream* syllables, stream* phonemes, const PhoneTimes& times) {
-  const PausesBefore pauses(syllables, times);
+  const NodeMap<double> pauses = pauses_before(syllables, times);
   std::vector<SyllableTiming> records;
   for (const xlink* l = syllables->root->links->next; l != syllables->root->links; l = l->next) {
     node* syllable = l->target;
@@ -128,7 +135,8 @@ std::vector<SyllableTiming> timings(stream* syllables, stream* phonemes, const P
     });
     if (!voiced) continue;
     cell* c = pro_cell(syllable);
-    r.marks.pause_before = pauses.of(syllable);
+    const double* pause = pauses.find(syllable);
+    r.marks.pause_before = pause != nullptr ? *pause : 0;
     const bool sounding_nucleus = nucleus && r.times.nucleus_end > r.times.nucleus_start && r.times.nucleus_start > 0;
     r.marks.accent = sounding_nucleus ? cell_iget(pro_key::accent, c) : 0;
     r.marks.boundary = cell_iget(pro_key::boundary, c);
@@ -179,8 +187,8 @@ void assign_f0(SycProcess* engine, stream* syllables, stream* phonemes, int male
     f0_add_syllable_targets(engine, records[i].times, q, &targets);
   }
   size_t next = 0;
-  for (size_t i = 0; i < order.size(); ++i) {
-    const PhoneTime& t = times.at(i);
-    write_pitch(order[i], f0_read_phoneme(engine, targets, &next, t.start, t.duration));
+  for (node* p : order) {
+    const PhoneTime& t = *times.find(p);
+    write_pitch(p, f0_read_phoneme(engine, targets, &next, t.start, t.duration));
   }
 }
