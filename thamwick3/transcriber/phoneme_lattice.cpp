@@ -2,6 +2,7 @@
 #include "thamwick3/transcriber/phoneme_lattice.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstring>
 
@@ -13,8 +14,6 @@ namespace {
 // need a few thousand; a file whose contexts defeat the reuse of
 // continuations gives up here instead of searching for ever.
 constexpr int64_t kSearchBudget = 2000000;
-
-bool empty_context(const int16_t* context) { return context[0] == 0; }
 
 }  // namespace
 
@@ -32,6 +31,7 @@ PhonemeLattice::PhonemeLattice(SycProcess* engine, const XscRuleContext& context
   if (m_home != nullptr) {
     m_positions = std::move(m_home->positions);
     m_live = std::move(m_home->live);
+    m_ends = std::move(m_home->ends);
     m_before = std::move(m_home->before);
     m_rules_here = std::move(m_home->rules_here);
     m_path = std::move(m_home->path);
@@ -41,12 +41,14 @@ PhonemeLattice::PhonemeLattice(SycProcess* engine, const XscRuleContext& context
   if (m_positions.size() < positions) m_positions.resize(positions);
   for (size_t p = 0; p < positions; ++p) m_positions[p].clear();
   m_live.assign(positions * m_live_words, 0);
+  m_ends.assign(positions * m_live_words, 0);
 }
 
 PhonemeLattice::~PhonemeLattice() {
   if (m_home == nullptr) return;
   m_home->positions = std::move(m_positions);
   m_home->live = std::move(m_live);
+  m_home->ends = std::move(m_ends);
   m_home->before = std::move(m_before);
   m_home->rules_here = std::move(m_rules_here);
   m_home->path = std::move(m_path);
@@ -61,7 +63,11 @@ inline bool PhonemeLattice::has_live(int32_t p, int16_t correspondence) const {
 
 inline void PhonemeLattice::add_node(int32_t p, const LatticeNode& node) {
   m_positions[static_cast<size_t>(p)].push_back(node);
-  m_live[static_cast<size_t>(p) * m_live_words + node.correspondence / 64] |= uint64_t{1} << (node.correspondence % 64);
+  const uint16_t k = node.correspondence;
+  const uint64_t bit = uint64_t{1} << (k % 64);
+  m_live[static_cast<size_t>(p) * m_live_words + k / 64] |= bit;
+  const int32_t end = p + grapheme_length(k);
+  if (k != 0 && end <= m_length) m_ends[static_cast<size_t>(end) * m_live_words + k / 64] |= bit;
 }
 
 void PhonemeLattice::refresh_live(int32_t p) {
@@ -114,13 +120,10 @@ void PhonemeLattice::build() {
 
 void PhonemeLattice::ending_before(int32_t p) {
   m_before.clear();
-  for (int32_t s = std::max(1, p - m_index.longest_grapheme()); s < p; ++s) {
-    for (const LatticeNode& node : m_positions[static_cast<size_t>(s)]) {
-      const uint16_t k = node.correspondence;
-      if (node.pruned == 0 && k != 0 && grapheme_length(k) == p - s &&
-          std::find(m_before.begin(), m_before.end(), k) == m_before.end()) {
-        m_before.push_back(k);
-      }
+  const uint64_t* ends = &m_ends[static_cast<size_t>(p) * m_live_words];
+  for (size_t w = 0; w < m_live_words; ++w) {
+    for (uint64_t bits = ends[w]; bits != 0; bits &= bits - 1) {
+      m_before.push_back(static_cast<uint16_t>(w * 64 + static_cast<size_t>(std::countr_zero(bits))));
     }
   }
 }
@@ -138,27 +141,24 @@ void PhonemeLattice::add_candidates(int32_t p, int64_t* best_weight, int32_t* be
     const int32_t k = entries[e].correspondence;
     int64_t weight_sum = 0;
     const int32_t length = grapheme_length(k);
-    if (std::strncmp(grapheme(k), m_word + p, static_cast<size_t>(length)) != 0) continue;
+    // The grapheme has no NUL: one that runs past the word's end misses.
+    if (length > m_length - p || std::memcmp(grapheme(k), m_word + p, static_cast<size_t>(length)) != 0) continue;
     const int32_t end = p + length;
     // Only the rules whose contexts may get past their first element.
-    m_index.rules_at(t, e, static_cast<unsigned char>(m_word[end]), m_before, &m_rules_here);
-    for (const int32_t r : m_rules_here) {
-      const TransRule* rule = &m_rules.rules[r];
-      const int16_t* left = context(rule->left);
-      const int16_t* right = context(rule->right);
-      const int rc = match_right_letters(m_index.right_letters(r), end);
+    for (const IndexedRule& rule : m_index.rules_at(t, e, static_cast<unsigned char>(m_word[end]), m_before, &m_rules_here)) {
+      const int rc = match_right_letters(m_index.letters(rule), end);
       if (rc != 0 && (*best_weight != 0 || rc == 1 || rc < *best_right)) continue;
-      const int lc = match_left_lattice(left, p);
+      const int lc = match_left_lattice(m_index.left(rule), p);
       if (lc != 0 && (*best_weight != 0 || lc == 1 || lc < *best_left)) continue;
       if (rc == 0 && lc == 0) {
-        weight_sum += rule->weight;
+        weight_sum += rule.weight;
         if (weight_sum > *best_weight) {
           *best_weight = weight_sum;
           *best_correspondence = k;
         }
-        const int32_t chosen = rule->weight == 0 && *best_correspondence != 0 ? *best_correspondence : k;
-        add_node(p, LatticeNode{rule, end, static_cast<uint16_t>(chosen), 0, false, nullptr, 0, 0});
-        if (empty_context(left) && empty_context(right)) {
+        const int32_t chosen = rule.weight == 0 && *best_correspondence != 0 ? *best_correspondence : k;
+        add_node(p, LatticeNode{&m_rules.rules[rule.rule], end, static_cast<uint16_t>(chosen), 0, false, nullptr, 0, 0});
+        if (rule.no_context) {
           *best_weight = 0;
           *best_correspondence = 0;
           *best_right = -1;

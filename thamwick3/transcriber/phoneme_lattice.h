@@ -29,8 +29,9 @@ struct LatticeNode {
 struct LatticeStorage {
   std::vector<std::vector<LatticeNode>> positions;
   std::vector<uint64_t> live;
+  std::vector<uint64_t> ends;
   std::vector<uint16_t> before;
-  std::vector<int32_t> rules_here;
+  XscRuleScratch rules_here;
   std::vector<uint16_t> path;
   std::vector<uint16_t> constraints;
 };
@@ -47,7 +48,8 @@ class PhonemeLattice {
   PhonemeLattice& operator=(const PhonemeLattice&) = delete;
 
   // Builds the candidates of positions 1 to n - 1, reporting positions that
-  // no rule covers (they get a fallback without phonemes).
+  // no rule covers (they get a fallback without phonemes). Once per
+  // lattice, before any pruning.
   void build();
   // One pruning pass, backwards (right contexts) or forwards (left
   // contexts); true when it pruned a candidate.
@@ -80,11 +82,13 @@ class PhonemeLattice {
  private:
   const LatticeNode* search(int32_t p, size_t constraints);
   bool has_live(int32_t p, int16_t correspondence) const;
-  // Appends a candidate at p and marks its correspondence live there.
+  // Appends a candidate at p and marks its correspondence live there and
+  // ending where its grapheme would end.
   void add_node(int32_t p, const LatticeNode& node);
   // Marks again the correspondences of p's candidates that are not pruned.
   void refresh_live(int32_t p);
-  // The correspondences of the candidates that end just before p.
+  // The correspondences of the candidates that end just before p (while
+  // building: none is pruned yet).
   void ending_before(int32_t p);
   void add_candidates(int32_t p, int64_t* best_weight, int32_t* best_correspondence, int* best_right, int* best_left);
 
@@ -108,8 +112,11 @@ class PhonemeLattice {
   // that correspondence there is not pruned.
   size_t m_live_words;
   std::vector<uint64_t> m_live;
-  std::vector<uint16_t> m_before;     // ending_before's result
-  std::vector<int32_t> m_rules_here;  // the rules add_candidates visits for one entry
+  // The same per position for the candidates whose correspondence's
+  // grapheme ends just before it.
+  std::vector<uint64_t> m_ends;
+  std::vector<uint16_t> m_before;  // ending_before's result
+  XscRuleScratch m_rules_here;     // the rules add_candidates visits for one entry
   std::vector<uint16_t> m_path;         // correspondences chosen, most recent last
   std::vector<uint16_t> m_constraints;  // pending right contexts, 0-terminated
   int64_t m_visits = 0;                 // candidates the search examined

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <climits>
 #include <cstring>
 #include <utility>
 
@@ -14,21 +15,27 @@ XscRuleIndex::XscRuleIndex(const uint8_t* base, const XscRuleAddresses& rules) {
     m_longest_grapheme = std::max(m_longest_grapheme, rules.correspondences[k].grapheme_length);
   }
 
+  // Each rule's contexts as the matcher reads them, copied again for every
+  // group that holds the rule so that a group's visits read them in order.
   const auto rule_count = static_cast<size_t>(rules.table->rule_count);
-  std::vector<uint16_t> keys;
-  keys.reserve(rule_count);
-  m_right_letters.reserve(rule_count);
+  RuleContexts contexts;
+  contexts.rules.reserve(rule_count);
   for (size_t r = 0; r < rule_count; ++r) {
-    m_right_letters.push_back(static_cast<uint32_t>(m_letters.size()));
+    const auto* left = reinterpret_cast<const int16_t*>(base + rules.rules[r].left);
     const auto* right = reinterpret_cast<const int16_t*>(base + rules.rules[r].right);
-    for (; *right != 0; ++right) m_letters += grapheme(*right);
-    m_letters += '\0';
-    keys.push_back(left_key(reinterpret_cast<const int16_t*>(base + rules.rules[r].left)));
+    contexts.rules.push_back(RuleFacts{left_key(left), static_cast<uint32_t>(contexts.letters.size()),
+                                       static_cast<uint32_t>(contexts.lefts.size()), left[0] == 0 && right[0] == 0});
+    for (; *right != 0; ++right) contexts.letters += grapheme(*right);
+    contexts.letters += '\0';
+    for (; *left != 0; ++left) contexts.lefts.push_back(*left);
+    contexts.lefts.push_back(0);
   }
 
   for (int t = 0; t < XSC_GRAPHEME_TABLES; ++t) {
     m_table_first[t] = static_cast<uint32_t>(m_entries.size());
-    for (int32_t e = 0; e < rules.table->grapheme_counts[t]; ++e) group_entry(rules.grapheme_tables[t][e], keys);
+    for (int32_t e = 0; e < rules.table->grapheme_counts[t]; ++e) {
+      group_entry(rules.grapheme_tables[t][e], contexts, rules.rules);
+    }
   }
 }
 
@@ -38,43 +45,55 @@ uint16_t XscRuleIndex::left_key(const int16_t* left) const {
   return first[0] == '\0' || first[0] == ' ' ? 0 : static_cast<uint16_t>(left[0]);
 }
 
-void XscRuleIndex::group_entry(const GraphemeEntry& entry, const std::vector<uint16_t>& keys) {
+void XscRuleIndex::group_entry(const GraphemeEntry& entry, const RuleContexts& contexts, const TransRule* rules) {
+  const auto first_letter = [&](int32_t r) {
+    return static_cast<unsigned char>(contexts.letters[contexts.rules[static_cast<size_t>(r)].letters]);
+  };
   std::bitset<256> letters;
   letters.set(0);
-  for (int32_t r = entry.first_rule; r < entry.end_rule; ++r) letters.set(static_cast<unsigned char>(*right_letters(r)));
+  for (int32_t r = entry.first_rule; r < entry.end_rule; ++r) letters.set(first_letter(r));
   const auto first_group = static_cast<uint32_t>(m_right_groups.size());
   std::vector<int32_t> group;
   for (unsigned letter = 0; letter < letters.size(); ++letter) {
     if (!letters.test(letter)) continue;
     group.clear();
     for (int32_t r = entry.first_rule; r < entry.end_rule; ++r) {
-      const auto first = static_cast<unsigned char>(*right_letters(r));
+      const unsigned char first = first_letter(r);
       if (first == 0 || first == letter) group.push_back(r);
     }
     const auto begin = static_cast<uint32_t>(m_left_groups.size());
-    group_by_left(group, keys);
+    group_by_left(group, contexts, rules);
     m_right_groups.push_back(
         RightGroup{static_cast<unsigned char>(letter), begin, static_cast<uint32_t>(m_left_groups.size())});
   }
   m_entries.push_back(EntryGroups{first_group, static_cast<uint32_t>(m_right_groups.size())});
 }
 
-void XscRuleIndex::group_by_left(const std::vector<int32_t>& rules, const std::vector<uint16_t>& keys) {
+void XscRuleIndex::group_by_left(const std::vector<int32_t>& group, const RuleContexts& contexts,
+                                 const TransRule* rules) {
   std::vector<std::pair<uint16_t, int32_t>> keyed;
-  keyed.reserve(rules.size());
-  for (const int32_t r : rules) keyed.emplace_back(keys[static_cast<size_t>(r)], r);
+  keyed.reserve(group.size());
+  for (const int32_t r : group) keyed.emplace_back(contexts.rules[static_cast<size_t>(r)].key, r);
   std::sort(keyed.begin(), keyed.end());
   for (size_t i = 0; i < keyed.size();) {
     const uint16_t key = keyed[i].first;
     const auto begin = static_cast<uint32_t>(m_order.size());
-    for (; i < keyed.size() && keyed[i].first == key; ++i) m_order.push_back(keyed[i].second);
+    for (; i < keyed.size() && keyed[i].first == key; ++i) {
+      const int32_t r = keyed[i].second;
+      const RuleFacts& rule = contexts.rules[static_cast<size_t>(r)];
+      m_order.push_back(IndexedRule{r, rules[r].weight, static_cast<uint32_t>(m_letters.size()),
+                                    static_cast<uint32_t>(m_lefts.size()), rule.no_context});
+      m_letters += contexts.letters.c_str() + rule.letters;
+      m_letters += '\0';
+      for (const int16_t* left = contexts.lefts.data() + rule.left; *left != 0; ++left) m_lefts.push_back(*left);
+      m_lefts.push_back(0);
+    }
     m_left_groups.push_back(LeftGroup{key, begin, static_cast<uint32_t>(m_order.size())});
   }
 }
 
-void XscRuleIndex::rules_at(int table, int32_t entry, unsigned char next, std::span<const uint16_t> before,
-                            std::vector<int32_t>* rules) const {
-  rules->clear();
+std::span<const IndexedRule> XscRuleIndex::rules_at(int table, int32_t entry, unsigned char next,
+                                                    std::span<const uint16_t> before, XscRuleScratch* scratch) const {
   const EntryGroups& entry_groups = m_entries[m_table_first[table] + static_cast<uint32_t>(entry)];
   const RightGroup* first = m_right_groups.data() + entry_groups.begin;
   const RightGroup* last = m_right_groups.data() + entry_groups.end;
@@ -86,17 +105,47 @@ void XscRuleIndex::rules_at(int table, int32_t entry, unsigned char next, std::s
 
   const LeftGroup* groups = m_left_groups.data() + right.begin;
   const LeftGroup* groups_end = m_left_groups.data() + right.end;
-  if (groups == groups_end) return;
-  size_t taken = 0;
-  const auto take = [&](const LeftGroup& g) {
-    rules->insert(rules->end(), m_order.data() + g.begin, m_order.data() + g.end);
-    ++taken;
-  };
-  if (groups->key == 0) take(*groups++);
+  std::vector<std::span<const IndexedRule>>& taken = scratch->groups;
+  taken.clear();
+  const auto take = [&](const LeftGroup& g) { taken.emplace_back(m_order.data() + g.begin, m_order.data() + g.end); };
+  if (groups != groups_end && groups->key == 0) take(*groups++);
   for (const uint16_t key : before) {
     const LeftGroup* g =
         std::lower_bound(groups, groups_end, key, [](const LeftGroup& x, uint16_t k) { return x.key < k; });
     if (g != groups_end && g->key == key) take(*g);
   }
-  if (taken > 1) std::sort(rules->begin(), rules->end());
+  if (taken.empty()) return {};
+  if (taken.size() == 1) return taken.front();
+  return merge(scratch);
+}
+
+// Merges the taken groups (each in rule order, no rule in two of them) into
+// one list in rule order. Rules of one group tend to come in runs, so each
+// step copies the run of the group with the lowest rule that comes before
+// every other group's next rule.
+std::span<const IndexedRule> XscRuleIndex::merge(XscRuleScratch* scratch) {
+  std::vector<std::span<const IndexedRule>>& groups = scratch->groups;
+  std::vector<IndexedRule>& merged = scratch->merged;
+  merged.clear();
+  for (;;) {
+    size_t lowest = groups.size();
+    int32_t next_other = INT32_MAX;
+    for (size_t g = 0; g < groups.size(); ++g) {
+      if (groups[g].empty()) continue;
+      const int32_t head = groups[g].front().rule;
+      if (lowest == groups.size() || head < groups[lowest].front().rule) {
+        if (lowest != groups.size()) next_other = std::min(next_other, groups[lowest].front().rule);
+        lowest = g;
+      } else {
+        next_other = std::min(next_other, head);
+      }
+    }
+    if (lowest == groups.size()) break;
+    std::span<const IndexedRule>& from = groups[lowest];
+    size_t run = 1;
+    while (run < from.size() && from[run].rule < next_other) ++run;
+    merged.insert(merged.end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(run));
+    from = from.subspan(run);
+  }
+  return merged;
 }

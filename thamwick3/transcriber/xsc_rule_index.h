@@ -20,6 +20,22 @@
 
 #include "thamwick3/transcriber/xscrules.h"
 
+// One rule as the matcher visits it: what it needs of the rule, kept
+// together and in visiting order so that a visit reads one record.
+struct IndexedRule {
+  int32_t rule;        // its number in the rule table
+  int32_t weight;
+  uint32_t letters;    // offset in the index's letters of its right context's letters
+  uint32_t left;       // offset in the index's left contexts of its left context
+  bool no_context;     // neither context asks for anything
+};
+
+// rules_at's working storage, kept by its caller from call to call.
+struct XscRuleScratch {
+  std::vector<std::span<const IndexedRule>> groups;
+  std::vector<IndexedRule> merged;
+};
+
 class XscRuleIndex {
  public:
   // The tables must have been bound (and checked when they came from an
@@ -29,15 +45,18 @@ class XscRuleIndex {
   const char* grapheme(int32_t correspondence) const { return m_graphemes[static_cast<size_t>(correspondence)]; }
   // The longest grapheme text.
   int32_t longest_grapheme() const { return m_longest_grapheme; }
-  // The letters of a rule's right context, joined ("" for none).
-  const char* right_letters(int32_t rule) const { return m_letters.data() + m_right_letters[static_cast<size_t>(rule)]; }
+  // A visited rule's right context spelt out as its letters ("" for none),
+  // and its left context (nearest first, ended by 0).
+  const char* letters(const IndexedRule& rule) const { return m_letters.data() + rule.letters; }
+  const int16_t* left(const IndexedRule& rule) const { return m_lefts.data() + rule.left; }
 
-  // Replaces *rules by the rules of entry `entry` of grapheme table `table`
-  // that may match when the byte `next` follows the grapheme and the
-  // correspondences `before` (distinct, none 0) are the candidates that end
-  // just before it, in rule order.
-  void rules_at(int table, int32_t entry, unsigned char next, std::span<const uint16_t> before,
-                std::vector<int32_t>* rules) const;
+  // The rules of entry `entry` of grapheme table `table` that may match
+  // when the byte `next` follows the grapheme and the correspondences
+  // `before` (distinct, none 0) are the candidates that end just before it,
+  // in rule order. The span lies in the index or in the scratch storage; it
+  // holds until the next call with that storage.
+  std::span<const IndexedRule> rules_at(int table, int32_t entry, unsigned char next, std::span<const uint16_t> before,
+                                        XscRuleScratch* scratch) const;
 
  private:
   // Rules by the first correspondence of their left context (key 0: no
@@ -63,18 +82,33 @@ class XscRuleIndex {
     uint32_t begin;
     uint32_t end;
   };
+  // What the constructor reads of each rule before grouping it.
+  struct RuleFacts {
+    uint16_t key;       // its left group's key
+    uint32_t letters;   // offset of its letters in RuleContexts::letters
+    uint32_t left;      // offset of its left context in RuleContexts::lefts
+    bool no_context;
+  };
+  struct RuleContexts {
+    std::vector<RuleFacts> rules;
+    std::string letters;
+    std::vector<int16_t> lefts;
+  };
 
   uint16_t left_key(const int16_t* left) const;
-  void group_entry(const GraphemeEntry& entry, const std::vector<uint16_t>& keys);
-  void group_by_left(const std::vector<int32_t>& rules, const std::vector<uint16_t>& keys);
+  void group_entry(const GraphemeEntry& entry, const RuleContexts& contexts, const TransRule* rules);
+  void group_by_left(const std::vector<int32_t>& group, const RuleContexts& contexts, const TransRule* rules);
+  static std::span<const IndexedRule> merge(XscRuleScratch* scratch);
 
   std::vector<const char*> m_graphemes;  // N_C + 1
   int32_t m_longest_grapheme = 0;
-  std::string m_letters;                  // the right contexts' letters, each ended by a NUL
-  std::vector<uint32_t> m_right_letters;  // offset in m_letters of each rule's letters
+  // The visited rules' right contexts' letters, each ended by a NUL, and
+  // their left contexts, each ended by 0, in m_order's order.
+  std::string m_letters;
+  std::vector<int16_t> m_lefts;
   uint32_t m_table_first[XSC_GRAPHEME_TABLES] = {};  // first entry of each table in m_entries
   std::vector<EntryGroups> m_entries;
   std::vector<RightGroup> m_right_groups;
   std::vector<LeftGroup> m_left_groups;
-  std::vector<int32_t> m_order;  // rule numbers, group after group, each group in rule order
+  std::vector<IndexedRule> m_order;  // group after group, each group in rule order
 };

@@ -152,9 +152,12 @@ TEST_F(Matcher, IndexVisitsTheRulesThatMayMatch) {
       {'b', 1, 'b', {kAA, kB}, {5, 6}},  // it is: its group joins in rule order
       {'a', 0, 'b', {}, {1, 2}},         // a left context on the leading blank is always visited
   };
-  std::vector<int32_t> rules;
+  XscRuleScratch scratch;
   for (const auto& c : cases) {
-    index.rules_at(table_of(c.letter), c.entry, static_cast<unsigned char>(c.next), c.before, &rules);
+    std::vector<int32_t> rules;
+    for (const IndexedRule& rule : index.rules_at(table_of(c.letter), c.entry, static_cast<unsigned char>(c.next), c.before, &scratch)) {
+      rules.push_back(rule.rule);
+    }
     EXPECT_EQ(rules, c.rules) << c.letter << " entry " << c.entry << " before '" << c.next << "'";
   }
 }
