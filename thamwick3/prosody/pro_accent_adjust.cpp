@@ -1,6 +1,6 @@
 #include "thamwick3/prosody/pro_accent_adjust.h"
 
-#include <vector>
+#include <span>
 
 #include "thamwick3/prosody/pro_keys.h"
 #include "thamwick3/prosody/pro_streams.h"
@@ -15,13 +15,21 @@ constexpr int QUESTION_RISE = 5;  // H-H%
 // One phrase, seen from its end.
 class PhraseAccents {
  public:
+  explicit PhraseAccents(const ProWordSequence& seq) : m_seq(seq) {}
+
   // A new phrase ending in the given boundary.
   void start(int boundary) {
-    *this = PhraseAccents{};
     m_boundary = boundary;
+    m_accented = false;
+    m_bitonal_kept = false;
+    m_best_score = 0;
+    m_best_rank = -1;
+    m_strongest = -1;
+    m_strongest_strength = 0;
   }
 
-  void syllable(node* word, node* syllable, int rank) {
+  // Syllable rank (from 0) of word i, whose "strength" is strength.
+  void syllable(int i, int strength, node* syllable, int rank) {
     cell* c = pro_cell(syllable);
     if (cell_get_value_type(pro_key::accent, c) != 0) {
       const int g = cell_iget(pro_key::accent, c);
@@ -34,22 +42,21 @@ class PhraseAccents {
       }
       m_accented = true;
     }
-    const int strength = cell_iget(pro_key::strength, pro_cell(word));
     const int score = strength * (cell_iget(pro_key::lex_stress, c) + 1) / 4;
     if (m_best_rank < 0 || score > m_best_score) {
       m_best_score = score;
       m_best_rank = rank;
     }
-    if (m_strongest == nullptr || strength > m_strongest_strength) {
-      m_strongest = word;
+    if (m_strongest < 0 || strength > m_strongest_strength) {
+      m_strongest = i;
       m_strongest_strength = strength;
     }
   }
 
   // Gives the phrase an accent when it has none or ends in a question rise.
-  void finish(stream* syllables) {
-    if (m_strongest == nullptr || (m_accented && m_boundary != QUESTION_RISE)) return;
-    const std::vector<node*> own = pro_links(m_strongest, syllables);
+  void finish() {
+    if (m_strongest < 0 || (m_accented && m_boundary != QUESTION_RISE)) return;
+    const std::span<node* const> own = m_seq.syllables_of(m_strongest);
     node* target = m_best_rank < static_cast<int>(own.size()) ? own[m_best_rank] : strongest_stress(own);
     if (target == nullptr) return;
     cell* c = pro_cell(target);
@@ -59,7 +66,7 @@ class PhraseAccents {
 
  private:
   // The last syllable of highest lex_stress.
-  static node* strongest_stress(const std::vector<node*>& own) {
+  static node* strongest_stress(std::span<node* const> own) {
     node* best = nullptr;
     int stress = -1;
     for (node* s : own) {
@@ -72,30 +79,31 @@ class PhraseAccents {
     return best;
   }
 
+  const ProWordSequence& m_seq;
   int m_boundary = 0;
   bool m_accented = false;
   bool m_bitonal_kept = false;
   int m_best_score = 0;
   int m_best_rank = -1;
-  node* m_strongest = nullptr;
+  int m_strongest = -1;  // the word index
   int m_strongest_strength = 0;
 };
 
 }  // namespace
 
-void adjust_accents(const ProWordSequence& seq, stream* syllables) {
-  PhraseAccents phrase;
-  for (size_t i = seq.words.size(); i-- > 0;) {
-    node* word = seq.words[i];
-    const std::vector<node*> own = pro_links(word, syllables);
+void adjust_accents(const ProWordSequence& seq, stream* /*syllables*/) {
+  PhraseAccents phrase(seq);
+  for (int i = static_cast<int>(seq.words.size()); i-- > 0;) {
+    const int strength = cell_iget(pro_key::strength, pro_cell(seq.words[i]));
+    const std::span<node* const> own = seq.syllables_of(i);
     for (size_t r = own.size(); r-- > 0;) {
       cell* c = pro_cell(own[r]);
       if (cell_get_value_type(pro_key::boundary, c) != 0) {
-        phrase.finish(syllables);
+        phrase.finish();
         phrase.start(cell_iget(pro_key::boundary, c));
       }
-      phrase.syllable(word, own[r], static_cast<int>(r));
+      phrase.syllable(i, strength, own[r], static_cast<int>(r));
     }
   }
-  phrase.finish(syllables);
+  phrase.finish();
 }

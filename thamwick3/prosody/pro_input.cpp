@@ -21,91 +21,44 @@ constexpr int kAdjectiveClass = 9;
 constexpr int kNounClass = 17;
 constexpr int kColonClass = 8;
 
-// A syllable of a transcription: its tokens (phone labels and the stress
-// marks "*", "~", "-") and whether a morpheme boundary ("+") follows it.
-struct SyllableText {
-  std::vector<std::string> tokens;
-  bool morpheme = false;
+// One token of a syllable: a phone label (a NUL-terminated piece of the
+// builder's copy of the transcription) or a stress mark.
+struct Token {
+  const char* label;  // null for a stress mark
+  int stress;         // 3 "*", 2 "~", 1 "-" for a stress mark
+  int rank;           // nucleus_rank of a label, 0 for a mark
 };
 
 bool is_blank(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
-bool is_stress_mark(char ch) { return ch == '*' || ch == '~' || ch == '-'; }
 
-int stress_of(const std::string& token) {
-  if (token == "*") return 3;
-  if (token == "~") return 2;
-  if (token == "-") return 1;
-  return 0;
-}
-
-// Tokens of one syllable: blanks separate them, and each stress mark is a
-// token of its own.
-std::vector<std::string> syllable_tokens(const std::string& text) {
-  std::vector<std::string> tokens;
-  std::string token;
-  auto close = [&] {
-    if (!token.empty()) tokens.push_back(token);
-    token.clear();
-  };
-  for (char ch : text) {
-    if (is_blank(ch)) {
-      close();
-    } else if (is_stress_mark(ch)) {
-      close();
-      tokens.emplace_back(1, ch);
-    } else {
-      token += ch;
-    }
+int stress_of(char ch) {
+  switch (ch) {
+    case '*': return 3;
+    case '~': return 2;
+    case '-': return 1;
+    default: return 0;
   }
-  close();
-  return tokens;
-}
-
-// The syllables of one part of a compound, cut at "." and "+"; syllables
-// without a token are left out.
-std::vector<SyllableText> cut_syllables(const std::string& part) {
-  std::vector<SyllableText> out;
-  size_t from = 0;
-  for (size_t i = 0; i <= part.size(); ++i) {
-    if (i < part.size() && part[i] != '.' && part[i] != '+') continue;
-    SyllableText s{syllable_tokens(part.substr(from, i - from)), i < part.size() && part[i] == '+'};
-    if (!s.tokens.empty()) out.push_back(std::move(s));
-    from = i + 1;
-  }
-  return out;
-}
-
-std::vector<std::string> split_parts(const std::string& text) {
-  std::vector<std::string> parts;
-  size_t from = 0;
-  for (size_t bar = text.find('|'); bar != std::string::npos; bar = text.find('|', from)) {
-    parts.push_back(text.substr(from, bar - from));
-    from = bar + 1;
-  }
-  parts.push_back(text.substr(from));
-  return parts;
 }
 
 // Makes sure the transcription has a primary stress: without "*" its last
 // "~" becomes one, without "~" either its last "-".
-std::string with_primary_stress(std::string text) {
-  if (text.find('*') != std::string::npos) return text;
-  size_t at = text.rfind('~');
-  if (at == std::string::npos) at = text.rfind('-');
-  if (at != std::string::npos) text[at] = '*';
-  return text;
+void give_primary_stress(std::string* text) {
+  if (text->find('*') != std::string::npos) return;
+  size_t at = text->rfind('~');
+  if (at == std::string::npos) at = text->rfind('-');
+  if (at != std::string::npos) (*text)[at] = '*';
 }
 
 // How strongly a token claims the nucleus: syllabic consonants below "@",
 // "@" below the other vowels; 0 for a token that cannot be one.
 constexpr int kFullVowel = 6;
-int nucleus_rank(const std::string& token) {
-  if (token == "n" || token == "m") return 1;
-  if (token == "l") return 2;
-  if (token == "n=" || token == "m=") return 3;
-  if (token == "l=") return 4;
-  if (token == "@") return 5;
-  return phone_is_vowel(mrpa_phone_index(nullptr, token.c_str())) ? kFullVowel : 0;
+int nucleus_rank(const char* token) {
+  if (std::strcmp(token, "n") == 0 || std::strcmp(token, "m") == 0) return 1;
+  if (std::strcmp(token, "l") == 0) return 2;
+  if (std::strcmp(token, "n=") == 0 || std::strcmp(token, "m=") == 0) return 3;
+  if (std::strcmp(token, "l=") == 0) return 4;
+  if (std::strcmp(token, "@") == 0) return 5;
+  return phone_is_vowel(mrpa_phone_index(nullptr, token)) ? kFullVowel : 0;
 }
 
 bool is_auxiliary(const char* word) {
@@ -238,59 +191,68 @@ class InputBuilder {
   }
 
   // The syllables and phones of a word; each further part of a compound
-  // goes to a new word after a hyphen.
+  // goes to a new word after a hyphen. Syllables end at "." and "+" (a
+  // morpheme boundary follows), parts at "|"; blanks separate the tokens of
+  // a syllable and each stress mark is a token of its own. The
+  // transcription is cut in a copy of its own: every separator becomes the
+  // NUL ending the label before it.
   void transcription(node* word, const char* xsc) {
-    const std::vector<std::string> parts = split_parts(with_primary_stress(xsc));
+    m_text.assign(xsc);
+    give_primary_stress(&m_text);
+    m_tokens.clear();
     bool stressed = false;
     node* last_full = nullptr;
-    for (size_t p = 0; p < parts.size() && word != nullptr; ++p) {
-      for (const SyllableText& s : cut_syllables(parts[p])) {
-        if (node* syllable = this->syllable(word, s, &stressed); syllable != nullptr && full_vowel(s)) {
+    char* label = nullptr;  // the label being read
+    for (char* at = m_text.data();; ++at) {
+      const char ch = *at;
+      const bool syllable_end = ch == '\0' || ch == '.' || ch == '+' || ch == '|';
+      if (syllable_end || is_blank(ch) || stress_of(ch) != 0) {
+        *at = '\0';
+        if (label != nullptr) m_tokens.push_back({label, 0, nucleus_rank(label)});
+        label = nullptr;
+        if (const int stress = stress_of(ch)) m_tokens.push_back({nullptr, stress, 0});
+      } else if (label == nullptr) {
+        label = at;
+      }
+      if (!syllable_end) continue;
+      if (!m_tokens.empty()) {
+        if (node* syllable = this->syllable(word, ch == '+', &stressed); syllable != nullptr && m_full_vowel) {
           last_full = syllable;
         }
+        m_tokens.clear();
       }
-      if (p + 1 < parts.size()) word = hyphen_word(word);
+      if (ch == '\0') break;
+      if (ch == '|' && (word = hyphen_word(word)) == nullptr) break;
     }
     if (!stressed && last_full != nullptr) cell_iset(pro_key::lex_stress, 3, pro_cell(last_full));
   }
 
-  static size_t nucleus_of(const SyllableText& s, int* rank) {
-    size_t nucleus = s.tokens.size();
-    *rank = 0;
-    for (size_t i = 0; i < s.tokens.size(); ++i) {
-      const int r = nucleus_rank(s.tokens[i]);
-      if (r > *rank) {
-        *rank = r;
+  // The syllable of the tokens read (m_tokens) and its phones; m_full_vowel
+  // tells whether its nucleus is a full vowel.
+  node* syllable(node* word, bool morpheme, bool* stressed) {
+    size_t nucleus = m_tokens.size();
+    int rank = 0;
+    int stress = 0;
+    for (size_t i = 0; i < m_tokens.size(); ++i) {
+      if (m_tokens[i].rank > rank) {
+        rank = m_tokens[i].rank;
         nucleus = i;
       }
+      if (m_tokens[i].stress != 0) stress = m_tokens[i].stress;
     }
-    return nucleus;
-  }
-
-  static bool full_vowel(const SyllableText& s) {
-    int rank;
-    nucleus_of(s, &rank);
-    return rank == kFullVowel;
-  }
-
-  node* syllable(node* word, const SyllableText& s, bool* stressed) {
+    m_full_vowel = rank == kFullVowel;
     node* syllable = pro_new_node(m_pool, m_s.syllables, m_s.syllables->root);
     if (syllable == nullptr) return nullptr;
     cell* sc = pro_cell(syllable);
-    cell_iset(pro_key::lex_stress, 0, sc);
-    cell_iset(pro_key::morpheme, s.morpheme ? 1 : 0, sc);
+    cell_iset(pro_key::lex_stress, stress, sc);
+    cell_iset(pro_key::morpheme, morpheme ? 1 : 0, sc);
+    if (stress != 0) *stressed = true;
     pro_link(word, syllable);
-    int rank;
-    const size_t nucleus = nucleus_of(s, &rank);
-    for (size_t i = 0; i < s.tokens.size(); ++i) {
-      if (const int stress = stress_of(s.tokens[i])) {
-        cell_iset(pro_key::lex_stress, stress, sc);
-        *stressed = true;
-        continue;
-      }
+    for (size_t i = 0; i < m_tokens.size(); ++i) {
+      if (m_tokens[i].label == nullptr) continue;
       node* phone = pro_new_node(m_pool, m_s.phonemes, m_s.phonemes->root);
       if (phone == nullptr) continue;
-      cell_pset(pro_key::label, s.tokens[i].c_str(), pro_cell(phone));
+      cell_pset(pro_key::label, m_tokens[i].label, pro_cell(phone));
       const int position = rank == 0 || i < nucleus ? 1 : i == nucleus ? 2 : 3;
       cell_iset(pro_key::position, position, pro_cell(phone));
       pro_link(syllable, phone);
@@ -332,6 +294,10 @@ class InputBuilder {
   ProsodyCellPool* m_pool;
   node* m_current;  // the syntax cursor
   int m_open = 0;   // brackets open
+  // Working storage of transcription, kept from word to word.
+  std::string m_text;
+  std::vector<Token> m_tokens;
+  bool m_full_vowel = false;
 };
 
 }  // namespace

@@ -10,34 +10,42 @@
 
 namespace {
 
-// The last node of stream s that n links to other than its parent and
-// children, or null.
-node* last_link_to(const node* n, const stream* s) {
-  if (n == nullptr) return nullptr;
-  for (const xlink* l = n->links->prev; l != n->links; l = l->prev) {
-    node* t = l->target;
-    if (t->owner_stream == s && t != n->parent && !node_is_child(n, t)) return t;
-  }
-  return nullptr;
-}
-
 // Phone classes without a report: the labels come from the structure, whose
 // input stage has already reported those outside the table.
 int class_of(const char* label) { return label != nullptr ? phone_class(mrpa_phone_index(nullptr, label)) : PRO_CLASS_UNKNOWN; }
 
 }  // namespace
 
+node* pro_last_link_to(const node* n, const stream* s) {
+  if (n == nullptr) return nullptr;
+  for (const xlink* l = n->links->prev; l != n->links; l = l->prev) {
+    if (pro_is_cross_link(n, l->target, s)) return l->target;
+  }
+  return nullptr;
+}
+
+LinkRank pro_link_rank(const node* n, const stream* s, const node* target) {
+  LinkRank r;
+  if (n == nullptr) return r;
+  for (const xlink* l = n->links->next; l != n->links; l = l->next) {
+    if (!pro_is_cross_link(n, l->target, s)) continue;
+    ++r.count;
+    if (l->target == target) r.rank = r.count;
+  }
+  return r;
+}
+
 PhonePlace phone_place(stream* words, stream* syllables, stream* phonemes, node* phoneme) {
   PhonePlace place;
   place.syllable = pro_link_to(phoneme, syllables);
   if (place.syllable == nullptr) return place;
   place.syllable_initial = pro_link_to(place.syllable, phonemes) == phoneme;
-  place.syllable_final = last_link_to(place.syllable, phonemes) == phoneme;
+  place.syllable_final = pro_last_link_to(place.syllable, phonemes) == phoneme;
   place.word = pro_link_to(place.syllable, words);
   if (place.word == nullptr) return place;
   place.first_syllable = pro_link_to(place.word, syllables) == place.syllable;
   place.word_initial = place.syllable_initial && place.first_syllable;
-  place.word_final = place.syllable_final && last_link_to(place.word, syllables) == place.syllable;
+  place.word_final = place.syllable_final && pro_last_link_to(place.word, syllables) == place.syllable;
   return place;
 }
 

@@ -1,7 +1,7 @@
 #include "thamwick3/prosody/pro_phrasing.h"
 
-#include <memory>
-#include <unordered_map>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "global/libtarch/xlink.h"
@@ -27,18 +27,26 @@ enum : int {
 bool is_verb(int c) { return c == VERB || c == AUXILIARY; }
 bool is_adverb(int c) { return c == ADVERB || c == WH_ADVERB; }
 
-struct Group;
+constexpr int NONE = -1;
 
-// An element of a group: a word (index into the sequence) or a sub-group.
+// An element of a group: a word (index into the sequence) or a sub-group
+// (index into the phraser's groups).
 struct Element {
   int word;
-  Group* group;
+  int group;  // NONE for a word
 };
 
+// A group holds one or two elements: a basic group one or two words (or
+// the groups holding them), a merged group two neighbours.
 struct Group {
   int form;
-  Group* parent = nullptr;
-  std::vector<Element> elements;
+  int parent = NONE;
+  int count = 0;
+  Element elements[2]{};
+  int size = NONE;  // size_count, once counted (the tree is complete then)
+
+  std::span<const Element> items() const { return {elements, static_cast<size_t>(count)}; }
+  void add(Element e) { elements[count++] = e; }
 };
 
 struct HeadFound {
@@ -51,9 +59,10 @@ class Phraser {
  public:
   Phraser(stream* syntax, stream* words, stream* syllables)
       : m_words(words),
-        m_syllables(syllables),
-        m_seq(pro_word_sequence(words, syntax)),
-        m_in(m_seq.words.size(), nullptr) {}
+        m_seq(pro_word_sequence(words, syntax, syllables)),
+        m_in(m_seq.words.size(), NONE),
+        m_head(m_seq.words.size(), 0),
+        m_stressed(m_seq.words.size(), NONE) {}
 
   void run() {
     if (m_seq.words.empty()) return;
@@ -72,7 +81,7 @@ class Phraser {
  private:
   int count() const { return static_cast<int>(m_seq.words.size()); }
   cell* word_cell(int i) const { return pro_cell(m_seq.words[i]); }
-  int word_class(int i) const { return pro_first_class(word_cell(i)); }
+  int word_class(int i) const { return m_seq.first_class(i); }
   bool adjacent(int i) const { return i + 1 < count() && m_seq.position[i + 1] == m_seq.position[i] + 1; }
 
   // Step 1: "syntax_index" and "head" of every word.
@@ -82,6 +91,7 @@ class Phraser {
       cell_iset(pro_key::syntax_index, syntax_index(i), c);
       const int head = head_of(i);
       if (head != 0) cell_iset(pro_key::head, head, c);
+      m_head[i] = cell_iget(pro_key::head, c);
     }
   }
 
@@ -107,9 +117,12 @@ class Phraser {
   // The subtree size of a constituent, counted once per utterance (the
   // tree does not change while phrasing).
   int subtree_size(const node* k) {
-    const auto [at, added] = m_subtree_sizes.try_emplace(k, 0);
-    if (added) at->second = node_subtree_size(k);
-    return at->second;
+    for (const auto& [known, size] : m_subtree_sizes) {
+      if (known == k) return size;
+    }
+    const int size = node_subtree_size(k);
+    m_subtree_sizes.emplace_back(k, size);
+    return size;
   }
 
   // True when the constituent's link after the word leads to a
@@ -131,8 +144,6 @@ class Phraser {
     const int e = word_class(i);
     const int g = m_seq.following_class(i);
     const bool last = c == m;
-    node* parent = pro_parent_constituent(k);
-    const int parent_form = parent != nullptr ? cell_iget(pro_key::form, pro_cell(parent)) : -1;
     switch (form) {
       case PRO_FORM_PREPOSITIONAL:
         if (e == PREPOSITION || e == TO) return c == 1 ? PRO_HEAD_FUNCTION : 0;
@@ -144,10 +155,10 @@ class Phraser {
         if (is_verb(e)) return last && !followed_by_sub_constituent(k, w, PRO_FORM_VERB) ? PRO_HEAD_VERB : 0;
         return 0;
       case PRO_FORM_ADJECTIVAL:
-        if (e == ADJECTIVE) return last && parent_form != PRO_FORM_NOUN ? PRO_HEAD_ADJECTIVE : 0;
+        if (e == ADJECTIVE) return last && parent_form(k) != PRO_FORM_NOUN ? PRO_HEAD_ADJECTIVE : 0;
         return 0;
       case PRO_FORM_ADVERBIAL:
-        if (is_adverb(e)) return last && parent_form != PRO_FORM_VERB ? PRO_HEAD_ADVERB : 0;
+        if (is_adverb(e)) return last && parent_form(k) != PRO_FORM_VERB ? PRO_HEAD_ADVERB : 0;
         return 0;
       case PRO_FORM_OTHER:
         if (m_seq.before_hyphen(i)) return 0;
@@ -162,6 +173,12 @@ class Phraser {
     }
   }
 
+  // The form of the constituent's parent constituent, -1 without one.
+  static int parent_form(const node* k) {
+    node* parent = pro_parent_constituent(k);
+    return parent != nullptr ? cell_iget(pro_key::form, pro_cell(parent)) : -1;
+  }
+
   // Step 2: words joined with the word after them, from the end.
   bool joins_next(int i) const {
     if (m_seq.before_hyphen(i)) return true;
@@ -172,10 +189,10 @@ class Phraser {
     const int n = m_seq.following_class(i);
     cell* c = word_cell(i);
     return (is_verb(e) && n == PARTICLE) || (e == NOUN && n == POSSESSIVE) ||
-           (pro_text_is(c, kPossessives) && n == NOUN) || (e == TO && is_verb(n)) ||
+           (n == NOUN && pro_text_is(c, kPossessives)) || (e == TO && is_verb(n)) ||
            ((e == DETERMINER || e == WH_DETERMINER) && (n == NOUN || n == ADJECTIVE)) ||
-           ((e == PRONOUN || e == WH_PRONOUN) && !pro_text_is(c, kAbsolutePossessives) &&
-            (is_verb(n) || is_adverb(n))) ||
+           ((e == PRONOUN || e == WH_PRONOUN) && (is_verb(n) || is_adverb(n)) &&
+            !pro_text_is(c, kAbsolutePossessives)) ||
            (e == ADVERB && is_verb(n)) || (e == ADJECTIVE && n == NOUN) || (e == AUXILIARY && n == VERB);
   }
 
@@ -190,8 +207,8 @@ class Phraser {
   void attach_prepositions() {
     for (int i = 0; i < count(); ++i) {
       const int e = word_class(i);
-      if ((e != PREPOSITION && e != TO) || m_in[i] != nullptr) continue;
-      if (cell_iget(pro_key::head, word_cell(i)) != PRO_HEAD_FUNCTION && i > 0 && adjacent(i - 1)) {
+      if ((e != PREPOSITION && e != TO) || m_in[i] != NONE) continue;
+      if (m_head[i] != PRO_HEAD_FUNCTION && i > 0 && adjacent(i - 1)) {
         make_group(i - 1, i);
       } else if (adjacent(i)) {
         make_group(i, i + 1);
@@ -202,34 +219,32 @@ class Phraser {
   // Step 4.
   void single_groups() {
     for (int i = 0; i < count(); ++i) {
-      if (m_in[i] == nullptr) make_group(i, i);
+      if (m_in[i] == NONE) make_group(i, i);
     }
   }
 
-  Group* new_group(int form) {
-    m_groups.push_back(std::make_unique<Group>());
-    Group* g = m_groups.back().get();
-    g->form = form;
-    return g;
+  int new_group(int form) {
+    m_groups.push_back(Group{.form = form});
+    return static_cast<int>(m_groups.size()) - 1;
   }
 
-  static Group* top_of(Group* g) {
-    while (g != nullptr && g->parent != nullptr) g = g->parent;
+  int top_of(int g) const {
+    while (g != NONE && m_groups[g].parent != NONE) g = m_groups[g].parent;
     return g;
   }
 
   // A basic group of words first..last (one or two words): a word already
   // in a group brings its whole group.
   void make_group(int first, int last) {
-    Group* g = new_group(BASIC);
+    const int g = new_group(BASIC);
     for (int i = first; i <= last; ++i) {
-      Group* top = top_of(m_in[i]);
-      if (top == nullptr) {
-        g->elements.push_back({i, nullptr});
+      const int top = top_of(m_in[i]);
+      if (top == NONE) {
+        m_groups[g].add({i, NONE});
         m_in[i] = g;
       } else if (top != g) {
-        top->parent = g;
-        g->elements.push_back({-1, top});
+        m_groups[top].parent = g;
+        m_groups[g].add({NONE, top});
       }
     }
   }
@@ -237,7 +252,7 @@ class Phraser {
   // The top groups in reading order.
   void collect_tops() {
     for (int i = 0; i < count(); ++i) {
-      Group* top = top_of(m_in[i]);
+      const int top = top_of(m_in[i]);
       if (m_tops.empty() || m_tops.back() != top) m_tops.push_back(top);
     }
   }
@@ -246,44 +261,48 @@ class Phraser {
   // place; nothing when i + 1 is past the end.
   void merge_with_neighbour(size_t i, int form) {
     if (i + 1 >= m_tops.size()) return;
-    Group* g = new_group(form);
+    const int g = new_group(form);
     for (size_t k = i; k <= i + 1; ++k) {
-      m_tops[k]->parent = g;
-      g->elements.push_back({-1, m_tops[k]});
+      m_groups[m_tops[k]].parent = g;
+      m_groups[g].add({NONE, m_tops[k]});
     }
     m_tops[i] = g;
     m_tops.erase(m_tops.begin() + static_cast<long>(i) + 1);
   }
 
-  HeadFound group_head(const Group& g) const {
+  HeadFound group_head(int g) const {
     HeadFound last{0, -1};
-    for (const Element& e : g.elements) {
-      const HeadFound h = e.group != nullptr ? group_head(*e.group)
-                                             : HeadFound{cell_iget(pro_key::head, word_cell(e.word)), e.word};
+    for (const Element& e : m_groups[g].items()) {
+      const HeadFound h = e.group != NONE ? group_head(e.group) : HeadFound{m_head[e.word], e.word};
       if (h.head != 0 && h.head != PRO_HEAD_FUNCTION) return h;
       last = h;
     }
     return last;
   }
 
-  int group_stress_count(const Group& g) const {
+  int group_stress_count(int g) {
     int stressed = 0;
-    for (const Element& e : g.elements) {
-      if (e.group != nullptr) {
-        stressed += group_stress_count(*e.group);
-        continue;
-      }
-      for (node* s : pro_links(m_seq.words[e.word], m_syllables)) {
-        if (cell_iget(pro_key::lex_stress, pro_cell(s)) != 0) ++stressed;
-      }
+    for (const Element& e : m_groups[g].items()) {
+      stressed += e.group != NONE ? group_stress_count(e.group) : word_stress_count(e.word);
     }
     return stressed;
+  }
+
+  // The syllables of word i with a lexical stress, counted once.
+  int word_stress_count(int i) {
+    if (m_stressed[i] == NONE) {
+      m_stressed[i] = 0;
+      for (node* s : m_seq.syllables_of(i)) {
+        if (cell_iget(pro_key::lex_stress, pro_cell(s)) != 0) ++m_stressed[i];
+      }
+    }
+    return m_stressed[i];
   }
 
   // Step 5, from the end.
   void attach_headless_groups() {
     for (size_t i = m_tops.size(); i-- > 0;) {
-      const int head = group_head(*m_tops[i]).head;
+      const int head = group_head(m_tops[i]).head;
       if (head == 0 || head == PRO_HEAD_FUNCTION) merge_with_neighbour(i, ATTACHING);
     }
   }
@@ -292,7 +311,7 @@ class Phraser {
   void join_phrases() {
     const node* after = nullptr;
     for (size_t i = m_tops.size(); i-- > 0;) {
-      const HeadFound h = group_head(*m_tops[i]);
+      const HeadFound h = group_head(m_tops[i]);
       const node* parent = nullptr;
       if (h.head != PRO_HEAD_VERB && h.word >= 0) parent = pro_parent_constituent(m_seq.constituent[h.word]);
       if (parent != nullptr && parent == after) merge_with_neighbour(i, HIGHER);
@@ -304,11 +323,11 @@ class Phraser {
   // first.
   void join_verbs() {
     for (size_t i = 1; i < m_tops.size(); ++i) {
-      if (group_head(*m_tops[i]).head != PRO_HEAD_VERB) continue;
-      const int before = group_stress_count(*m_tops[i - 1]);
+      if (group_head(m_tops[i]).head != PRO_HEAD_VERB) continue;
+      const int before = group_stress_count(m_tops[i - 1]);
       if (before <= 0) continue;
-      const int own = group_stress_count(*m_tops[i]);
-      const int next = i + 1 < m_tops.size() ? group_stress_count(*m_tops[i + 1]) : 0;
+      const int own = group_stress_count(m_tops[i]);
+      const int next = i + 1 < m_tops.size() ? group_stress_count(m_tops[i + 1]) : 0;
       if (before + own >= next) {
         merge_with_neighbour(i, HIGHER);
         merge_with_neighbour(i - 1, HIGHER);
@@ -325,55 +344,59 @@ class Phraser {
     while (m_tops.size() > 1) merge_with_neighbour(0, HIGHER);
   }
 
-  static int size_count(const Group& n) {
+  // Counted once the tree is complete, and kept with the group.
+  int size_count(int g) {
+    Group& n = m_groups[g];
+    if (n.size != NONE) return n.size;
     int s = 1;
-    for (const Element& e : n.elements) {
-      if (e.group == nullptr) continue;
-      const Group& k = *e.group;
-      if (n.form == BASIC || k.form == BASIC) {
-        s += k.form == BASIC && n.form == HIGHER ? 1 : 0;
+    for (const Element& e : n.items()) {
+      if (e.group == NONE) continue;
+      const int k = m_groups[e.group].form;
+      if (n.form == BASIC || k == BASIC) {
+        s += k == BASIC && n.form == HIGHER ? 1 : 0;
       } else {
-        s += size_count(k);
+        s += size_count(e.group);
       }
     }
+    m_groups[g].size = s;
     return s;
   }
 
   // The smallest group holding words i and i + 1.
-  const Group* common_group(int i) const {
-    std::vector<const Group*> path;
-    for (const Group* g = m_in[i]; g != nullptr; g = g->parent) path.push_back(g);
-    for (const Group* g = m_in[i + 1]; g != nullptr; g = g->parent) {
-      for (const Group* p : path) {
+  int common_group(int i) const {
+    for (int g = m_in[i + 1]; g != NONE; g = m_groups[g].parent) {
+      for (int p = m_in[i]; p != NONE; p = m_groups[p].parent) {
         if (p == g) return g;
       }
     }
-    return nullptr;
+    return NONE;
   }
 
   // Step 9.
   void set_breaks() {
     for (int i = count() - 1; i >= 0; --i) {
       cell* c = word_cell(i);
-      const Group* shared = i + 1 < count() ? common_group(i) : nullptr;
-      if (shared == nullptr) {
+      const int shared = i + 1 < count() ? common_group(i) : NONE;
+      if (shared == NONE) {
         // The last word of its top constituent.
         cell_iset(pro_key::break_type, 0, c);
-        cell_iset(pro_key::break_index, size_count(*top_of(m_in[i])), c);
+        cell_iset(pro_key::break_index, size_count(top_of(m_in[i])), c);
         continue;
       }
-      cell_iset(pro_key::break_type, shared->form, c);
-      cell_iset(pro_key::break_index, size_count(*shared) - (shared->form == BASIC ? 1 : 0), c);
+      const int form = m_groups[shared].form;
+      cell_iset(pro_key::break_type, form, c);
+      cell_iset(pro_key::break_index, size_count(shared) - (form == BASIC ? 1 : 0), c);
     }
   }
 
   stream* m_words;
-  stream* m_syllables;
   ProWordSequence m_seq;
-  std::vector<Group*> m_in;  // the group directly holding each word
-  std::vector<std::unique_ptr<Group>> m_groups;
-  std::vector<Group*> m_tops;
-  std::unordered_map<const node*, int> m_subtree_sizes;
+  std::vector<int> m_in;        // the group directly holding each word
+  std::vector<int> m_head;      // each word's "head", once marked
+  std::vector<int> m_stressed;  // each word's stressed syllables, once counted
+  std::vector<Group> m_groups;
+  std::vector<int> m_tops;
+  std::vector<std::pair<const node*, int>> m_subtree_sizes;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "global/libtarch/xlink.h"
@@ -10,6 +11,7 @@
 #include "thamwick3/prosody/pro_cell_pool.h"
 #include "thamwick3/prosody/pro_keys.h"
 #include "thamwick3/prosody/pro_labels.h"
+#include "thamwick3/prosody/pro_phone_walk.h"
 #include "thamwick3/prosody/pro_streams.h"
 #include "thamwick3/prosody/pro_trees.h"
 #include "thamwick3/prosody/pro_word_sequence.h"
@@ -49,12 +51,11 @@ enum : int { STATEMENT = 0, YES_NO_QUESTION = 1, WH_QUESTION = 2, EXCLAMATION = 
 
 class Walk {
  public:
-  Walk(const ProWordSequence& seq, stream* syllables, stream* phonemes, ProsodyCellPool* pool)
-      : m_seq(seq), m_syllables(syllables), m_phonemes(phonemes), m_pool(pool) {
+  Walk(const ProWordSequence& seq, stream* phonemes, ProsodyCellPool* pool)
+      : m_seq(seq), m_phonemes(phonemes), m_pool(pool) {
     read_words();
-    for (node* w : m_seq.words) {
-      for (node* s : pro_links(w, m_syllables)) m_stress.push_back(cell_iget(pro_key::lex_stress, pro_cell(s)));
-    }
+    m_stress.reserve(m_seq.syllables.size());
+    for (node* s : m_seq.syllables) m_stress.push_back(cell_iget(pro_key::lex_stress, pro_cell(s)));
   }
 
   void run() {
@@ -73,9 +74,9 @@ class Walk {
     WordValues& v = m_values;
     for (int i = 0; i < n; ++i) {
       cell* c = pro_cell(m_seq.words[i]);
-      v.ahead_class.push_back(pro_first_class(c));
-      v.behind_class.push_back(pro_second_class(c) == PRO_CLASS_POSSESSIVE ? PRO_CLASS_POSSESSIVE
-                                                                            : pro_first_class(c));
+      v.ahead_class.push_back(m_seq.first_class(i));
+      v.behind_class.push_back(m_seq.second_class(i) == PRO_CLASS_POSSESSIVE ? PRO_CLASS_POSSESSIVE
+                                                                              : m_seq.first_class(i));
       v.brk.push_back(cell_iget(pro_key::break_index, c));
       v.syn.push_back(cell_iget(pro_key::syntax_index, c));
       v.head.push_back(cell_iget(pro_key::head, c));
@@ -162,7 +163,7 @@ class Walk {
     node* k = m_seq.constituent[i];
     const int form = k != nullptr ? cell_iget(pro_key::form, pro_cell(k)) : PRO_FORM_OTHER;
     const int break_type = cell_iget(pro_key::break_type, wc);
-    const std::vector<node*> own = pro_links(m_seq.words[i], m_syllables);
+    const std::span<node* const> own = m_seq.syllables_of(i);
     const int syllables = static_cast<int>(own.size());
     const int next_punctuation = v.next_punctuation[i];
     const int to_punctuation = v.words_to_punctuation[i];
@@ -226,10 +227,10 @@ class Walk {
   // phoneme, and the counters of the next phrase.
   void close_phrase(node* syllable, int boundary, int pause) {
     cell_iset(pro_key::boundary, boundary, pro_cell(syllable));
-    const std::vector<node*> phones = pro_links(syllable, m_phonemes);
-    if (pause > 0 && boundary != 0 && !phones.empty()) {
+    node* last_phone = pause > 0 && boundary != 0 ? pro_last_link_to(syllable, m_phonemes) : nullptr;
+    if (last_phone != nullptr) {
       node* root = m_phonemes->root;
-      const xlink* at = xlink_find(root, phones.back());
+      const xlink* at = xlink_find(root, last_phone);
       if (at != nullptr) {
         root->current_link = const_cast<xlink*>(at);
         insert_pause(m_phonemes, m_pool, boundary >= 2 && boundary <= 4 ? "#" : "^", pause, PRO_FORWARD, false);
@@ -242,7 +243,6 @@ class Walk {
   }
 
   const ProWordSequence& m_seq;
-  stream* m_syllables;
   stream* m_phonemes;
   ProsodyCellPool* m_pool;
   WordValues m_values;
@@ -306,8 +306,8 @@ int insert_pause(stream* phonemes, ProsodyCellPool* pool, const char* label, int
 void predict_prosody(SycProcess* /*engine*/, stream* syntax, stream* /*punctuation*/, stream* words,
                      stream* syllables, stream* phonemes, ProsodyCellPool* pool) {
   if (syntax == nullptr || words == nullptr || syllables == nullptr || phonemes == nullptr) return;
-  const ProWordSequence seq = pro_word_sequence(words, syntax);
+  const ProWordSequence seq = pro_word_sequence(words, syntax, syllables);
   set_word_strengths(seq, words, syllables);
-  Walk(seq, syllables, phonemes, pool).run();
+  Walk(seq, phonemes, pool).run();
   adjust_accents(seq, syllables);
 }

@@ -7,13 +7,13 @@
 #include "global/lib_ucs/yyy_cell/hlp_keys.h"
 #include "global/libtarch/dlist.h"
 #include "thamwick3/prosody/pro_keys.h"
+#include "thamwick3/prosody/pro_phone_walk.h"
 #include "thamwick3/prosody/pro_streams.h"
 
 int ProWordSequence::following_class(int i) const {
   if (i < 0 || i + 1 >= static_cast<int>(words.size()) || position[i + 1] != position[i] + 1) return 0;
-  cell* next = pro_cell(words[i + 1]);
-  const int second = pro_second_class(next);
-  return second != 0 ? second : pro_first_class(next);
+  const int second = second_class(i + 1);
+  return second != 0 ? second : first_class(i + 1);
 }
 
 bool ProWordSequence::before_hyphen(int i) const {
@@ -24,20 +24,36 @@ bool ProWordSequence::before_hyphen(int i) const {
   return false;
 }
 
-ProWordSequence pro_word_sequence(stream* words, stream* syntax) {
-  ProWordSequence s;
-  if (words == nullptr || words->root == nullptr) return s;
-  node* root = words->root;
-  s.root = root;
+void ProWordSequence::read(stream* word_stream, stream* syntax, stream* syllable_stream) {
+  root = nullptr;
+  links.clear();
+  words.clear();
+  position.clear();
+  constituent.clear();
+  tag.clear();
+  syllables.clear();
+  first_syllable.assign(1, 0);
+  if (word_stream == nullptr || word_stream->root == nullptr) return;
+  root = word_stream->root;
   for (const xlink* l = root->links->next; l != root->links; l = l->next) {
     node* target = l->target;
     if (node_is_child(root, target)) {
-      s.words.push_back(target);
-      s.position.push_back(static_cast<int>(s.links.size()));
-      s.constituent.push_back(pro_link_to(target, syntax));
+      words.push_back(target);
+      position.push_back(static_cast<int>(links.size()));
+      constituent.push_back(pro_link_to(target, syntax));
+      tag.push_back(cell_iget(pro_key::tag, pro_cell(target)));
+      for (const xlink* k = target->links->next; k != target->links; k = k->next) {
+        if (pro_is_cross_link(target, k->target, syllable_stream)) syllables.push_back(k->target);
+      }
+      first_syllable.push_back(static_cast<int>(syllables.size()));
     }
-    s.links.push_back(target);
+    links.push_back(target);
   }
+}
+
+ProWordSequence pro_word_sequence(stream* words, stream* syntax, stream* syllables) {
+  ProWordSequence s;
+  s.read(words, syntax, syllables);
   return s;
 }
 
@@ -69,9 +85,7 @@ void pro_rank_in_constituent(const node* constituent, const node* w, stream* wor
   *rank = 0;
   *count = 1;
   if (constituent == nullptr) return;
-  const std::vector<node*> under = pro_links(constituent, words);
-  *count = static_cast<int>(under.size());
-  for (size_t i = 0; i < under.size(); ++i) {
-    if (under[i] == w) *rank = static_cast<int>(i) + 1;
-  }
+  const LinkRank r = pro_link_rank(constituent, words, w);
+  *rank = r.rank;
+  *count = r.count;
 }

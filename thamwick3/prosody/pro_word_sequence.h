@@ -1,8 +1,10 @@
 // What the phrasing and prediction stages read alike of an utterance: the
 // word root's links in order (words and punctuation marks), the words with
-// their positions among those links, and the word-class lookups.
+// their positions among those links, their tags and syllables, and the
+// word-class lookups.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "global/libtarch/cell.h"
@@ -16,7 +18,22 @@ struct ProWordSequence {
   std::vector<node*> words;     // the words in order
   std::vector<int> position;    // each word's position among links
   std::vector<node*> constituent;  // each word's constituent in "syntax", null for none
+  std::vector<int> tag;            // each word's "tag"
+  std::vector<node*> syllables;    // the syllables of every word, word after word
+  std::vector<int> first_syllable;  // where each word's syllables start in syllables, and the end
 
+  // Reads the words root of words again, keeping the vectors' storage;
+  // constituents are looked up in syntax, syllables in syllables.
+  void read(stream* words, stream* syntax, stream* syllables);
+
+  // The syllables of word i, in order.
+  std::span<node* const> syllables_of(int i) const {
+    return {syllables.data() + first_syllable[i], syllables.data() + first_syllable[i + 1]};
+  }
+  int syllable_count(int i) const { return first_syllable[i + 1] - first_syllable[i]; }
+  // The first and second tag class of word i (see pro_first_class).
+  int first_class(int i) const { return tag[i] & 31; }
+  int second_class(int i) const { return (tag[i] >> 5) & 31; }
   // The class of the word after word i (its second tag class when it has
   // one, else its first); 0 when a punctuation mark or nothing follows.
   int following_class(int i) const;
@@ -26,8 +43,8 @@ struct ProWordSequence {
   bool before_hyphen(int i) const;
 };
 
-// Reads the words root of words; constituents are looked up in syntax.
-ProWordSequence pro_word_sequence(stream* words, stream* syntax);
+// The sequence of the words root of words (ProWordSequence::read).
+ProWordSequence pro_word_sequence(stream* words, stream* syntax, stream* syllables);
 
 // The first tag class of a word or mark (low five bits of "tag").
 int pro_first_class(cell* c);

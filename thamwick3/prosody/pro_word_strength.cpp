@@ -36,13 +36,13 @@ int base_strength(int f, cell* word, int syllables) {
 
 }  // namespace
 
-void set_word_strengths(const ProWordSequence& seq, stream* words, stream* syllables) {
+void set_word_strengths(const ProWordSequence& seq, stream* words, stream* /*syllables*/) {
   const int count = static_cast<int>(seq.words.size());
   int run = 0;
   for (int i = count - 1; i >= 0; --i) {
     node* w = seq.words[i];
     cell* c = pro_cell(w);
-    const int f = pro_first_class(c);
+    const int f = seq.first_class(i);
     const bool after_mark = i + 1 < count && seq.position[i + 1] != seq.position[i] + 1;
     if (after_mark) run = 0;
     const int n = seq.following_class(i);
@@ -58,7 +58,7 @@ void set_word_strengths(const ProWordSequence& seq, stream* words, stream* sylla
     node* parent = pro_parent_constituent(k);
     const int parent_form = parent != nullptr ? cell_iget(pro_key::form, pro_cell(parent)) : -1;
 
-    int g = base_strength(f, c, static_cast<int>(pro_links(w, syllables).size()));
+    int g = base_strength(f, c, seq.syllable_count(i));
     if (h == PRO_FORM_NOUN && f == NOUN) {
       if (rank == 1 && !last) {
         g = 23;

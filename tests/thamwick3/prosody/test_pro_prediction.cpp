@@ -235,7 +235,7 @@ TEST_P(AccentAdjustment, Accents) {
     if (c.accents[i] != 0) cell_iset(pro_key::accent, c.accents[i], pro_cell(all[i]));
     if (c.boundaries[i] != 0) cell_iset(pro_key::boundary, c.boundaries[i], pro_cell(all[i]));
   }
-  adjust_accents(pro_word_sequence(h.words(), h.syntax()), h.syllables());
+  adjust_accents(pro_word_sequence(h.words(), h.syntax(), h.syllables()), h.syllables());
   std::vector<int> got;
   for (node* s : all) got.push_back(key(pro_key::accent, s));
   EXPECT_EQ(got, c.expected);
@@ -264,7 +264,7 @@ TEST(AccentAdjustmentStrength, AddedAccentSetsStrength) {
   cell_iset(pro_key::strength, 20, pro_cell(w));
   node* s = h.syllables_of(w)[0];
   cell_iset(pro_key::boundary, 2, pro_cell(s));
-  adjust_accents(pro_word_sequence(h.words(), h.syntax()), h.syllables());
+  adjust_accents(pro_word_sequence(h.words(), h.syntax(), h.syllables()), h.syllables());
   EXPECT_EQ(key(pro_key::accent, s), 1);
   EXPECT_DOUBLE_EQ(cell_fget(pro_key::strength, pro_cell(s)), 0.4);
 }
@@ -326,7 +326,8 @@ TEST_P(WordStrength, FromClassAndPlace) {
   u.records(GetParam().records);
   u.build();
   phrase(u.engine(), u.streams.syntax, u.streams.punctuation, u.streams.words, u.streams.syllables, u.pool());
-  set_word_strengths(pro_word_sequence(u.streams.words, u.streams.syntax), u.streams.words, u.streams.syllables);
+  set_word_strengths(pro_word_sequence(u.streams.words, u.streams.syntax, u.streams.syllables), u.streams.words,
+                     u.streams.syllables);
   std::string got;
   for (node* w : u.words()) got += (got.empty() ? "" : " ") + std::to_string(key(pro_key::strength, w));
   EXPECT_EQ(got, GetParam().strengths);
