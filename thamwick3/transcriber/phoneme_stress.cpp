@@ -14,24 +14,24 @@ struct Syllable {
   size_t end;
 };
 
-std::vector<Syllable> cut_syllables(const std::vector<std::string>& tokens) {
-  std::vector<Syllable> syllables;
+// Calls visit(syllable) for each non-empty run of tokens between
+// boundaries, in order.
+template <typename Visit>
+void for_each_syllable(const PhonemeTokens& tokens, Visit visit) {
   size_t first = 0;
   for (size_t i = 0; i <= tokens.size(); ++i) {
-    if (i < tokens.size() && !phoneme_is_boundary(tokens[i])) continue;
-    if (i > first) syllables.push_back({first, i});
+    if (i < tokens.size() && !phoneme_is_boundary(tokens[i].text)) continue;
+    if (i > first) visit(Syllable{first, i});
     first = i + 1;
   }
-  return syllables;
 }
 
 // Heavy: a vowel of weight 3 or 4, or any symbol other than a vowel after a
 // vowel.
-bool phoneme_syllable_is_heavy(const XscRuleContext* context, const std::vector<std::string>& tokens,
-                               const Syllable& syllable) {
+bool phoneme_syllable_is_heavy(const PhonemeTokens& tokens, const Syllable& syllable) {
   bool after_vowel = false;
   for (size_t i = syllable.first; i < syllable.end; ++i) {
-    const int weight = phoneme_vowel_weight(context, tokens[i]);
+    const int weight = tokens[i].weight;
     if (weight >= 3 || (weight == 0 && after_vowel)) return true;
     if (weight != 0) after_vowel = true;
   }
@@ -39,23 +39,20 @@ bool phoneme_syllable_is_heavy(const XscRuleContext* context, const std::vector<
 }
 
 // Light: a vowel of weight 2 or more.
-bool phoneme_syllable_is_light(const XscRuleContext* context, const std::vector<std::string>& tokens,
-                               const Syllable& syllable) {
+bool phoneme_syllable_is_light(const PhonemeTokens& tokens, const Syllable& syllable) {
   for (size_t i = syllable.first; i < syllable.end; ++i) {
-    if (phoneme_vowel_weight(context, tokens[i]) >= 2) return true;
+    if (tokens[i].weight >= 2) return true;
   }
   return false;
 }
 
-std::string weights_of(const XscRuleContext* context, const std::vector<std::string>& tokens,
-                       const std::vector<Syllable>& syllables) {
-  std::string weights;
-  for (const Syllable& s : syllables) {
-    weights += phoneme_syllable_is_heavy(context, tokens, s) ? 'H'
-               : phoneme_syllable_is_light(context, tokens, s) ? 'L'
-                                                                 : '@';
-  }
-  return weights;
+// The weight letter of each syllable appended to weights.
+void weights_of(const PhonemeTokens& tokens, std::string* weights) {
+  for_each_syllable(tokens, [&](const Syllable& s) {
+    weights->push_back(phoneme_syllable_is_heavy(tokens, s)   ? 'H'
+                       : phoneme_syllable_is_light(tokens, s) ? 'L'
+                                                              : '@');
+  });
 }
 
 // The stress pattern of the tag's first row for these weights, or null.
@@ -93,8 +90,11 @@ size_t default_stress(const std::string& w) {
 }  // namespace
 
 std::string phoneme_weight_pattern(const XscRuleContext* context, const std::string& text) {
-  const std::vector<std::string> tokens = phoneme_tokens(text);
-  return weights_of(context, tokens, cut_syllables(tokens));
+  PhonemeTokens tokens;
+  phoneme_tokens(context, text, &tokens);
+  std::string weights;
+  weights_of(tokens, &weights);
+  return weights;
 }
 
 int stress_find_tag(const char* tag, const StressTagRange* index, int count) {
@@ -113,11 +113,11 @@ int stress_find_tag(const char* tag, const StressTagRange* index, int count) {
   return -1;
 }
 
-std::string phoneme_stress(const XscRuleContext* context, std::string text, const char* tag) {
-  const std::vector<std::string> tokens = phoneme_tokens(text);
-  const std::vector<Syllable> syllables = cut_syllables(tokens);
-  if (syllables.empty()) return text;
-  const std::string weights = weights_of(context, tokens, syllables);
+bool phoneme_stress_tokens(const XscRuleContext*, const PhonemeTokens& tokens, const char* tag, bool trailing_blank,
+                           std::string* out) {
+  std::string weights;
+  weights_of(tokens, &weights);
+  if (weights.empty()) return false;
   std::string stresses(weights.size(), '.');
   if (const char* pattern = tagged_pattern(tag, weights); pattern != nullptr) {
     stresses = pattern;
@@ -125,24 +125,36 @@ std::string phoneme_stress(const XscRuleContext* context, std::string text, cons
     stresses[default_stress(weights)] = '*';
   }
 
-  std::string result;
-  size_t s = 0;  // the syllable of token i, or the next one at a boundary
-  bool marked = false;
-  for (size_t i = 0; i < tokens.size(); ++i) {
-    while (s < syllables.size() && i >= syllables[s].end) {
-      ++s;
+  const size_t start = out->size();
+  size_t s = 0;          // the syllable of the token, or the next one at a boundary
+  bool inside = false;   // the token is inside syllable s
+  bool marked = false;   // syllable s has its stress mark
+  for (const PhonemeToken& token : tokens) {
+    if (phoneme_is_boundary(token.text)) {
+      // A boundary ends the syllable it follows; repeated ones end none.
+      if (inside) ++s;
+      inside = false;
       marked = false;
+    } else {
+      inside = true;
     }
-    if (phoneme_is_mark(tokens[i])) continue;
-    result += tokens[i];
-    result += ' ';
-    const bool inside = s < syllables.size() && i >= syllables[s].first;
-    if (inside && !marked && stresses[s] != '.' && phoneme_vowel_weight(context, tokens[i]) >= 2) {
-      result += stresses[s];
-      result += ' ';
+    if (phoneme_is_mark(token.text)) continue;
+    out->append(token.text);
+    out->push_back(' ');
+    if (inside && !marked && stresses[s] != '.' && token.weight >= 2) {
+      out->push_back(stresses[s]);
+      out->push_back(' ');
       marked = true;
     }
   }
-  if (!phoneme_ends_with_blank(text) && !result.empty()) result.pop_back();
+  if (!trailing_blank && out->size() > start) out->pop_back();
+  return true;
+}
+
+std::string phoneme_stress(const XscRuleContext* context, std::string text, const char* tag) {
+  PhonemeTokens tokens;
+  phoneme_tokens(context, text, &tokens);
+  std::string result;
+  if (!phoneme_stress_tokens(context, tokens, tag, phoneme_ends_with_blank(text), &result)) return text;
   return result;
 }

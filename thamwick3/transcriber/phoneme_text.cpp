@@ -1,6 +1,9 @@
 // Tokens of a phoneme text.
 #include "thamwick3/transcriber/phoneme_text.h"
 
+#include <cstring>
+
+#include "thamwick3/common/trie.h"
 #include "thamwick3/transcriber/phoneme_tables.h"
 
 namespace {
@@ -9,30 +12,52 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
-std::vector<std::string> phoneme_tokens(const std::string& text) {
-  std::vector<std::string> tokens;
+void phoneme_tokens(const XscRuleContext* context, std::string_view text, PhonemeTokens* tokens) {
+  tokens->clear();
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && is_blank(text[i])) ++i;
     const size_t start = i;
     while (i < text.size() && !is_blank(text[i])) ++i;
-    if (i > start) tokens.emplace_back(text, start, i - start);
+    if (i > start) {
+      const std::string_view token = text.substr(start, i - start);
+      tokens->push_back({token, phoneme_vowel_weight(context, token)});
+    }
   }
-  return tokens;
 }
 
-bool phoneme_ends_with_blank(const std::string& text) { return !text.empty() && is_blank(text.back()); }
+void phoneme_join(const PhonemeTokens& tokens, bool trailing_blank, std::string* out) {
+  for (const PhonemeToken& token : tokens) {
+    out->append(token.text);
+    out->push_back(' ');
+  }
+  if (!trailing_blank && !tokens.empty()) out->pop_back();
+}
 
-bool phoneme_is_mark(const std::string& token) {
+bool phoneme_ends_with_blank(std::string_view text) { return !text.empty() && is_blank(text.back()); }
+
+bool phoneme_is_mark(std::string_view token) {
   return !token.empty() && (token[0] == '*' || token[0] == '~' || token[0] == '-');
 }
 
-bool phoneme_is_boundary(const std::string& token) { return token == "." || token == "+" || token == "|"; }
+bool phoneme_is_boundary(std::string_view token) { return token == "." || token == "+" || token == "|"; }
 
-int phoneme_vowel_weight(const XscRuleContext* context, const std::string& token) {
-  return vowel_weight(trie_lookup(token.c_str(), context->vowels));
+int phoneme_trie_place(std::string_view text, const Trie* trie) {
+  // The phoneme tables' texts are short: a key that fits is copied to the
+  // stack, a longer one to a string.
+  char key[32];
+  if (text.size() < sizeof key) {
+    std::memcpy(key, text.data(), text.size());
+    key[text.size()] = '\0';
+    return trie_lookup(key, trie);
+  }
+  return trie_lookup(std::string(text).c_str(), trie);
 }
 
-int phoneme_sonority(const XscRuleContext* context, const std::string& token) {
-  return consonant_sonority(trie_lookup(token.c_str(), context->consonants));
+int phoneme_vowel_weight(const XscRuleContext* context, std::string_view token) {
+  return vowel_weight(phoneme_trie_place(token, context->vowels));
+}
+
+int phoneme_sonority(const XscRuleContext* context, std::string_view token) {
+  return consonant_sonority(phoneme_trie_place(token, context->consonants));
 }

@@ -4,6 +4,7 @@
 
 #include "thamwick3/transcriber/phoneme.h"
 #include "thamwick3/transcriber/phoneme_lattice.h"
+#include "thamwick3/transcriber/phoneme_text.h"
 
 char* phoneme_transcribe_word(SycProcess* engine, const XscRuleContext* context, const char* word, const char* tag,
                               char* out, char* out_end) {
@@ -20,9 +21,20 @@ char* phoneme_transcribe_word(SycProcess* engine, const XscRuleContext* context,
     if (first == nullptr) return out;
     text = lattice.phonemes(first, capacity);
   }
-  text = phoneme_stress(context, phoneme_syllabify(context, std::move(text)), tag);
-  const size_t written = std::min(text.size(), capacity);
-  std::memcpy(out, text.data(), written);
+  // Syllables, then stress, on one token list: the syllabified text is
+  // never written out and cut again.
+  PhonemeTokens tokens;
+  PhonemeTokens syllabified;
+  phoneme_tokens(context, text, &tokens);
+  phoneme_syllabify_tokens(context, tokens, &syllabified);
+  const bool trailing_blank = phoneme_ends_with_blank(text);
+  std::string result;
+  result.reserve(text.size() * 2);
+  if (!phoneme_stress_tokens(context, syllabified, tag, trailing_blank, &result)) {
+    phoneme_join(syllabified, trailing_blank, &result);
+  }
+  const size_t written = std::min(result.size(), capacity);
+  std::memcpy(out, result.data(), written);
   out[written] = '\0';
   return out + written;
 }

@@ -1,7 +1,6 @@
 // Word transcription: the lexicon first, then hyphenated parts, then the
 // letter-to-sound rules; the clitic endings of words the lexicon lacks.
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "thamwick3/common/text_utils.h"
@@ -9,11 +8,6 @@
 #include "thamwick3/transcriber/xsc_control.h"
 
 namespace {
-
-struct PronEntryDeleter {
-  void operator()(PronEntry* entry) const { pron_entry_free(entry); }
-};
-using PronEntryPtr = std::unique_ptr<PronEntry, PronEntryDeleter>;
 
 // A clitic ending, the shortest word it is stripped from (the word must be
 // longer than that) and the phonemes that follow the stem's.
@@ -67,16 +61,17 @@ char* dictionary_transcribe(SycProcess* process, const XscWordContext& task, con
   if (word == nullptr || out == nullptr || out > end) return nullptr;
   std::string lowered(word);
   lower_ascii(lowered.data());
-  PronEntryPtr entry(pron_entry_new());
-  if (entry == nullptr) return nullptr;
+  // The entry lives on the stack: a lookup clears it before filling it.
+  PronEntry entry;
+  pron_entry_clear(&entry);
 
-  if (const char* pron = lookup(process, task, lowered, tag, dialect, entry.get())) {
+  if (const char* pron = lookup(process, task, lowered, tag, dialect, &entry)) {
     return write_pronunciation(process, task, pron, word, tag, dialect, out, end);
   }
   const Clitic* clitic = find_clitic(lowered);
   if (clitic == nullptr) return nullptr;
   const size_t stem_length = lowered.size() - std::strlen(clitic->ending);
-  const char* pron = lookup(process, task, lowered.substr(0, stem_length), tag, dialect, entry.get());
+  const char* pron = lookup(process, task, lowered.substr(0, stem_length), tag, dialect, &entry);
   if (pron == nullptr) return nullptr;
   // An empty stem pronunciation: the stem as received goes to the rules, so
   // that the clitic's phonemes are not given twice.
