@@ -22,41 +22,40 @@ static_assert(sizeof(entry_block) % alignof(entry) == 0);
 namespace {
 
 // Keys are ordered by address.
-int key_order(const char* a, const char* b) {
-  if (a == b) return 0;
-  return std::less<const char*>()(a, b) ? -1 : 1;
-}
+bool key_below(const char* a, const char* b) { return std::less<const char*>()(a, b); }
 
 void set_cursor(entry_list* list, int32_t n) {
   list->cursor_index = n;
   list->cursor = list->order[n].item;
 }
 
-// Binary search by key address. Returns 0 with the cursor on the entry when
-// found, else the sign of key minus the key under the cursor (the last
-// probed entry). Callers often ask for the key they just read or set, so
-// the cursor's own key is tried first.
-int find_key(entry_list* list, const char* key) {
-  if (list->order[list->cursor_index].key == key) return 0;
-  int32_t lo = 0;
-  int32_t hi = list->count - 1;
-  int cmp = 1;
-  int32_t last = -1;
-  while (lo <= hi) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    cmp = key_order(key, list->order[mid].key);
-    if (cmp == 0) {
-      set_cursor(list, mid);
-      return 0;
-    }
-    if (cmp < 0)
-      hi = mid - 1;
-    else
-      lo = mid + 1;
-    last = mid;
+// Index of the first entry of a non-empty list whose key is not below key
+// (count when every key is): a binary search by address whose steps are
+// selections rather than branches, as keys come in no predictable order.
+int32_t lower_bound(const entry_list* list, const char* key) {
+  const entry_slot* base = list->order;
+  int32_t n = list->count;
+  while (n > 1) {
+    const int32_t half = n / 2;
+    base += key_below(base[half].key, key) ? half : 0;
+    n -= half;
   }
-  if (last >= 0) set_cursor(list, last);
-  return cmp;
+  return static_cast<int32_t>(base - list->order) + (key_below(base->key, key) ? 1 : 0);
+}
+
+// Looks key up in a non-empty list: true with the cursor on its entry, else
+// false with the index where the key would go in *at (the cursor stays).
+// Callers often ask for the key they just read or set, so the cursor's own
+// key is tried first.
+bool find_key(entry_list* list, const char* key, int32_t* at = nullptr) {
+  if (list->order[list->cursor_index].key == key) return true;
+  const int32_t n = lower_bound(list, key);
+  if (n < list->count && list->order[n].key == key) {
+    set_cursor(list, n);
+    return true;
+  }
+  if (at != nullptr) *at = n;
+  return false;
 }
 
 entry* first_entry(const entry_list* list) {
@@ -111,6 +110,20 @@ bool store_value(entry* e, int32_t type, entry_value value) {
 
 void release_value(entry* e) {
   if (owns_heap_string(e)) std::free(e->value.s);
+}
+
+// store_value on an entry of the list, keeping its count of heap strings.
+bool store_listed(entry_list* list, entry* e, int32_t type, entry_value value) {
+  const bool had = owns_heap_string(e);
+  if (!store_value(e, type, value)) return false;
+  list->heap_strings += (owns_heap_string(e) ? 1 : 0) - (had ? 1 : 0);
+  return true;
+}
+
+// release_value on an entry leaving the list.
+void release_listed(entry_list* list, entry* e) {
+  if (owns_heap_string(e)) --list->heap_strings;
+  release_value(e);
 }
 
 bool same_value(const entry* a, const entry* b) {
@@ -195,7 +208,7 @@ entry* add_entry(entry_list* list, int32_t n, const char* key, int32_t type, ent
   entry* e = take_entry(list);
   if (e == nullptr) return nullptr;
   e->key = key;
-  if (!store_value(e, type, value)) {
+  if (!store_listed(list, e, type, value)) {
     e->next = list->spare;
     list->spare = e;
     return nullptr;
@@ -249,8 +262,8 @@ entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_li
     return list;
   }
 
-  const int cmp = find_key(list, key);
-  if (cmp == 0) {
+  int32_t at = 0;
+  if (find_key(list, key, &at)) {
     entry* e = list->cursor;
     const bool both_strings = (e->type == ENTRY_STRING || e->type == ENTRY_CONST_STRING) &&
                               (type == ENTRY_STRING || type == ENTRY_CONST_STRING);
@@ -258,11 +271,10 @@ entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_li
       diag("%s (entry_set): key type not same - value not changed\n", kDiagOrigin);
       return list;
     }
-    store_value(e, type, value);  // on failure the old value stays
+    store_listed(list, e, type, value);  // on failure the old value stays
     return list;
   }
 
-  const int32_t at = cmp < 0 ? list->cursor_index : list->cursor_index + 1;
   if (add_entry(list, at, key, type, value) == nullptr) return list;
   set_cursor(list, at);
   return list;
@@ -270,7 +282,7 @@ entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_li
 
 entry_value entry_get(const char* key, int32_t type, entry_list* list) {
   entry_value v{};
-  if (list == nullptr || list->count == 0 || find_key(list, key) != 0) {
+  if (list == nullptr || list->count == 0 || !find_key(list, key)) {
     diag("%s (entry_get): No entry \"%s\"!\n", kDiagOrigin, key != nullptr ? key : "");
     return v;
   }
@@ -288,12 +300,12 @@ entry_value entry_get(const char* key, int32_t type, entry_list* list) {
 }
 
 int32_t entry_get_type(const char* key, entry_list* list) {
-  if (list == nullptr || list->count == 0 || find_key(list, key) != 0) return 0;
+  if (list == nullptr || list->count == 0 || !find_key(list, key)) return 0;
   return list->cursor->type;
 }
 
 entry_list* entry_zap_key(const char* key, entry_list* list) {
-  if (list == nullptr || list->count == 0 || find_key(list, key) != 0) {
+  if (list == nullptr || list->count == 0 || !find_key(list, key)) {
     diag("%s (entry_zap_key): key doen't exist\n", kDiagOrigin);
     return list;
   }
@@ -301,7 +313,7 @@ entry_list* entry_zap_key(const char* key, entry_list* list) {
   const int32_t n = list->cursor_index;
   if (e->prev != nullptr) e->prev->next = e->next;
   if (e->next != nullptr) e->next->prev = e->prev;
-  release_value(e);
+  release_listed(list, e);
   --list->count;
   std::memmove(list->order + n, list->order + n + 1, sizeof(entry_slot) * static_cast<size_t>(list->count - n));
   e->next = list->spare;
@@ -379,7 +391,7 @@ entry_list* entry_list_copy(const entry_list* list) {
 namespace {
 
 void release_values(entry_list* list) {
-  for (int32_t n = 0; n < list->count; ++n) release_value(list->order[n].item);
+  for (int32_t n = 0; n < list->count && list->heap_strings > 0; ++n) release_listed(list, list->order[n].item);
 }
 
 // Frees the blocks from b on.

@@ -69,6 +69,7 @@ struct entry_list {
   int32_t own_used;        // entries of `own` handed out so far
   entry* spare;            // removed entries kept for reuse, chained by next
   entry_block* blocks;     // entries beyond `own`
+  int32_t heap_strings;    // entries whose owned string is on the heap
   entry_slot own_order[ENTRY_LIST_OWN];
   entry own[ENTRY_LIST_OWN];
 };

@@ -29,23 +29,56 @@ bool node_is_child(const node* n, const node* target) {
   return target != nullptr && target->parent == n && target->owner_stream == n->owner_stream;
 }
 
+namespace {
+
+// Marks n and its subtree as doomed and chains them from *tail on, n
+// first, then each child's subtree in order. Returns the new tail.
+node** doom_subtree(node* n, node** tail) {
+  n->doomed = true;
+  n->doomed_next = nullptr;
+  *tail = n;
+  tail = &n->doomed_next;
+  for (xlink* l = n->links->next; l != n->links; l = l->next) {
+    node* t = l->target;
+    if (!t->doomed && node_is_child(n, t)) tail = doom_subtree(t, tail);
+  }
+  return tail;
+}
+
+// Removes the links of undoomed nodes back to n (for each of n's links to
+// such a node, its partner or else the first link back) and gives n's own
+// links back without unlinking them: their targets are doomed or already
+// free of n.
+void drop_links(node* n) {
+  for (xlink* l = n->links->next; l != n->links;) {
+    xlink* next = l->next;
+    node* t = l->target;
+    if (!t->doomed) {
+      xlink* back = l->partner != nullptr ? l->partner : xlink_find(t, n);
+      if (back != nullptr) xlink_drop(t, back, XLINK_PREV);
+    }
+    tarch::give_link(l);
+    l = next;
+  }
+}
+
+}  // namespace
+
 void node_free(node* n) {
   if (n == nullptr) return;
-  // Children first: each child unlinks itself from n as it goes.
-  for (xlink* l = n->links->next; l != n->links;) {
-    node* t = l->target;
-    if (node_is_child(n, t)) {
-      node_free(t);
-      l = n->links->next;  // the list changed; start over
-    } else {
-      l = l->next;
-    }
+  // The whole subtree goes at once: links between two of its nodes need no
+  // unlinking, only those to the rest of the world do.
+  node* doomed = nullptr;
+  doom_subtree(n, &doomed);
+  for (node* d = doomed; d != nullptr; d = d->doomed_next)
+    if (d->free_fn != nullptr) d->free_fn(d->value);
+  for (node* d = doomed; d != nullptr; d = d->doomed_next) drop_links(d);
+  while (doomed != nullptr) {
+    node* d = doomed;
+    doomed = d->doomed_next;
+    if (d->links != &d->own_links) tarch::give_link(d->links);
+    tarch::give_node(d);
   }
-  if (n->free_fn != nullptr) n->free_fn(n->value);
-  // Every remaining link goes from both lists.
-  while (n->links->next != n->links) node_unlink(n, n->links->next->target, XLINK_PREV);
-  if (n->links != &n->own_links) tarch::give_link(n->links);
-  tarch::give_node(n);
 }
 
 int node_link(node* a, node* b, int position) {

@@ -36,6 +36,8 @@ struct node {
   int32_t link_count;
   int32_t unpaired_links;  // links of the list without a partner
   xlink* newest_link;      // the newest unpaired link, while it is one
+  node* doomed_next;       // while node_free frees the node's tree: the next node to free
+  bool doomed;             // set by node_free on every node it is about to free
   xlink own_links;       // the storage of the sentinel `links` points to
 };
 

@@ -40,21 +40,6 @@ void pair_new_link(xlink* l) {
   l->owner->newest_link = l;
 }
 
-void drop_link(node* owner, xlink* l, int mode) {
-  if (owner->current_link == l) xlink_move(owner, mode);
-  l->prev->next = l->next;
-  l->next->prev = l->prev;
-  if (l->partner != nullptr) {
-    l->partner->partner = nullptr;
-    ++l->partner->owner->unpaired_links;
-  } else {
-    --owner->unpaired_links;
-  }
-  if (owner->newest_link == l) owner->newest_link = nullptr;
-  tarch::give_link(l);
-  --owner->link_count;
-}
-
 // When small holds exactly one link to big and every link of big is paired,
 // big's links to small are partners of small's links to big: the one link
 // of small and its partner are then the first (and only) link of each side.
@@ -70,6 +55,21 @@ xlink* sole_paired_link(const node* small, const node* big) {
 }
 
 }  // namespace
+
+void xlink_drop(node* owner, xlink* l, int mode) {
+  if (owner->current_link == l) xlink_move(owner, mode);
+  l->prev->next = l->next;
+  l->next->prev = l->prev;
+  if (l->partner != nullptr) {
+    l->partner->partner = nullptr;
+    ++l->partner->owner->unpaired_links;
+  } else {
+    --owner->unpaired_links;
+  }
+  if (owner->newest_link == l) owner->newest_link = nullptr;
+  tarch::give_link(l);
+  --owner->link_count;
+}
 
 xlink* xlink_new_sentinel(node* owner) {
   xlink* s = new_link(owner, nullptr);
@@ -112,7 +112,7 @@ int xlink_remove(node* owner, node* target, int mode) {
     diag("%s (xlink_remove): link to node doesn't exist\n", kDiagOrigin);
     return 0;
   }
-  drop_link(owner, l, mode);
+  xlink_drop(owner, l, mode);
   return 1;
 }
 
@@ -134,8 +134,8 @@ int xlink_remove_pair(node* a, int mode_a, node* b, int mode_b) {
     const int rb = xlink_remove(b, a, mode_b);
     return (ra != 0 && rb != 0) ? 1 : 0;
   }
-  drop_link(a, la, mode_a);
-  drop_link(b, lb, mode_b);
+  xlink_drop(a, la, mode_a);
+  xlink_drop(b, lb, mode_b);
   return 1;
 }
 

@@ -27,6 +27,10 @@ xlink* xlink_insert(node* owner, node* target, int position);
 // Appends a new link of owner to target at the end of the list.
 xlink* xlink_append(node* owner, node* target);
 
+// Removes link l from its owner's list and gives its storage back; when it
+// was the current link the cursor moves by mode first.
+void xlink_drop(node* owner, xlink* l, int mode);
+
 // Removes the first link of owner to target. When it was the current link
 // the cursor moves by mode first. 1, or 0 when there is no such link.
 int xlink_remove(node* owner, node* target, int mode);
