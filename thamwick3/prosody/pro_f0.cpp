@@ -1,7 +1,5 @@
 #include "thamwick3/prosody/pro_f0.h"
 
-#include <cstdint>
-
 #include "thamwick3/prosody/f0_tree.h"
 #include "thamwick3/prosody/pro_keys.h"
 #include "thamwick3/prosody/pro_labels.h"
@@ -16,98 +14,58 @@ constexpr int LAST_BOUNDARY = 3;  // "H-L%" when the utterance's last syllable h
 const char* const CHANGE_F0_KEYS[F0_MAX_CHANGES] = {pro_key::f1, pro_key::f2, pro_key::f3};
 const char* const CHANGE_PLACE_KEYS[F0_MAX_CHANGES] = {pro_key::pdur1, pro_key::pdur2, pro_key::pdur3};
 
-struct PhoneTime {
-  double start;
-  double duration;
-};
-
-// A map from nodes to values for one pass over an utterance: open
-// addressing over a table sized once, so that filling it allocates twice
-// whatever the number of nodes. A node set again keeps its last value.
-template <typename T>
-class NodeMap {
- public:
-  explicit NodeMap(size_t count) {
-    while (m_bits < 62 && (size_t{1} << m_bits) < 2 * count) ++m_bits;
-    m_keys.assign(size_t{1} << m_bits, nullptr);
-    m_values.resize(m_keys.size());
-  }
-
-  void set(const node* key, const T& value) {
-    const size_t at = slot(key);
-    m_keys[at] = key;
-    m_values[at] = value;
-  }
-  // The value of key, null when it has none.
-  const T* find(const node* key) const {
-    const size_t at = slot(key);
-    return m_keys[at] == key ? &m_values[at] : nullptr;
-  }
-
- private:
-  // The slot holding key, else the empty slot where it would go.
-  size_t slot(const node* key) const {
-    const size_t mask = m_keys.size() - 1;
-    size_t at = static_cast<size_t>((reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - m_bits)) & mask;
-    while (m_keys[at] != nullptr && m_keys[at] != key) at = (at + 1) & mask;
-    return at;
-  }
-
-  unsigned m_bits = 4;
-  std::vector<const node*> m_keys;
-  std::vector<T> m_values;
-};
-
-// Start and duration of every phoneme, counted over the children of the
-// "phonemes" root in order (pauses included).
-class PhoneTimes {
- public:
-  explicit PhoneTimes(stream* phonemes) : m_order(pro_children(phonemes->root)), m_times(m_order.size()) {
-    double clock = 0;
-    for (node* p : m_order) {
-      const double duration = cell_fget(pro_key::duration, pro_cell(p));
-      m_times.set(p, {clock, duration});
-      clock += duration;
-    }
-  }
-
-  const std::vector<node*>& order() const { return m_order; }
-  // The time of phoneme p, null when p is no child of the root.
-  const PhoneTime* find(const node* p) const { return m_times.find(p); }
-
- private:
-  std::vector<node*> m_order;
-  NodeMap<PhoneTime> m_times;
-};
-
 bool is_voiced(node* phoneme) {
   const char* label = phone_label(phoneme);
   return label != nullptr && phone_voiced(mrpa_phone_index(nullptr, label)) != 0;
 }
 
+void write_pitch(node* phoneme, const F0PhonemePitch& pitch) {
+  cell* c = pro_cell(phoneme);
+  cell_fset(pro_key::f0, pitch.f0, c);
+  for (int k = 0; k < pitch.changes; ++k) {
+    cell_fset(CHANGE_F0_KEYS[k], pitch.value[k], c);
+    cell_fset(CHANGE_PLACE_KEYS[k], pitch.place[k], c);
+  }
+}
+
+}  // namespace
+
+void PitchStage::time_phones(stream* phonemes) {
+  node* root = phonemes->root;
+  m_order.clear();
+  for (const xlink* l = root->links->next; l != root->links; l = l->next) {
+    if (node_is_child(root, l->target)) m_order.push_back(l->target);
+  }
+  m_times.reset(m_order.size());
+  double clock = 0;
+  for (node* p : m_order) {
+    const double duration = cell_fget(pro_key::duration, pro_cell(p));
+    m_times.set(p, {clock, duration});
+    clock += duration;
+  }
+}
+
 // The pause before each syllable: the phonemes in no syllable since the
 // syllable before.
-NodeMap<double> pauses_before(stream* syllables, const PhoneTimes& times) {
-  const std::vector<node*>& order = times.order();
-  NodeMap<double> pauses(order.size());
+void PitchStage::count_pauses(stream* syllables) {
+  m_pauses.reset(m_order.size());
   double pause = 0;
   const node* current = nullptr;
-  for (node* p : order) {
+  for (node* p : m_order) {
     node* syllable = pro_link_to(p, syllables);
     if (syllable == nullptr) {
-      pause += times.find(p)->duration;
+      pause += m_times.find(p)->duration;
     } else if (syllable != current) {
-      pauses.set(syllable, pause);
+      m_pauses.set(syllable, pause);
       pause = 0;
       current = syllable;
     }
   }
-  return pauses;
 }
 
-std::vector<SyllableTiming> timings(stream* syllables, stream* phonemes, const PhoneTimes& times) {
-  const NodeMap<double> pauses = pauses_before(syllables, times);
-  std::vector<SyllableTiming> records;
+void PitchStage::read_syllables(stream* syllables, stream* phonemes) {
+  count_pauses(syllables);
+  m_records.clear();
   for (const xlink* l = syllables->root->links->next; l != syllables->root->links; l = l->next) {
     node* syllable = l->target;
     if (!node_is_child(syllables->root, syllable)) continue;
@@ -116,7 +74,7 @@ std::vector<SyllableTiming> timings(stream* syllables, stream* phonemes, const P
     bool first = true;
     bool nucleus = false;
     pro_visit_links(syllable, phonemes, [&](node* p) {
-      const PhoneTime* at = times.find(p);
+      const PhoneTime* at = m_times.find(p);
       if (at == nullptr) return;
       const double start = at->start;
       const double end = start + at->duration;
@@ -135,60 +93,57 @@ std::vector<SyllableTiming> timings(stream* syllables, stream* phonemes, const P
     });
     if (!voiced) continue;
     cell* c = pro_cell(syllable);
-    const double* pause = pauses.find(syllable);
+    const double* pause = m_pauses.find(syllable);
     r.marks.pause_before = pause != nullptr ? *pause : 0;
     const bool sounding_nucleus = nucleus && r.times.nucleus_end > r.times.nucleus_start && r.times.nucleus_start > 0;
     r.marks.accent = sounding_nucleus ? cell_iget(pro_key::accent, c) : 0;
     r.marks.boundary = cell_iget(pro_key::boundary, c);
     r.marks.lengthened = cell_get_value_type(pro_key::lengthen, c) != 0;
-    records.push_back(r);
+    m_records.push_back(r);
   }
-  if (!records.empty() && records.back().marks.boundary == 0) records.back().marks.boundary = LAST_BOUNDARY;
-  return records;
+  if (!m_records.empty() && m_records.back().marks.boundary == 0) m_records.back().marks.boundary = LAST_BOUNDARY;
 }
 
-void write_pitch(node* phoneme, const F0PhonemePitch& pitch) {
-  cell* c = pro_cell(phoneme);
-  cell_fset(pro_key::f0, pitch.f0, c);
-  for (int k = 0; k < pitch.changes; ++k) {
-    cell_fset(CHANGE_F0_KEYS[k], pitch.value[k], c);
-    cell_fset(CHANGE_PLACE_KEYS[k], pitch.place[k], c);
-  }
+const std::vector<SyllableTiming>& PitchStage::timings(stream* syllables, stream* phonemes) {
+  m_records.clear();
+  if (syllables == nullptr || phonemes == nullptr) return m_records;
+  time_phones(phonemes);
+  read_syllables(syllables, phonemes);
+  return m_records;
 }
 
-}  // namespace
-
-std::vector<SyllableTiming> syllable_timings(stream* syllables, stream* phonemes) {
-  if (syllables == nullptr || phonemes == nullptr) return {};
-  return timings(syllables, phonemes, PhoneTimes(phonemes));
-}
-
-void assign_f0(SycProcess* engine, stream* syllables, stream* phonemes, int male) {
+void PitchStage::run(SycProcess* engine, stream* syllables, stream* phonemes, int male) {
   if (syllables == nullptr || phonemes == nullptr) return;
-  const PhoneTimes times(phonemes);
-  const std::vector<node*>& order = times.order();
-  const std::vector<SyllableTiming> records = timings(syllables, phonemes, times);
-  if (records.empty()) {
-    for (node* p : order) cell_fset(pro_key::f0, FLAT_F0, pro_cell(p));
+  time_phones(phonemes);
+  read_syllables(syllables, phonemes);
+  if (m_records.empty()) {
+    for (node* p : m_order) cell_fset(pro_key::f0, FLAT_F0, pro_cell(p));
     return;
   }
-  std::vector<F0SyllableMarks> marks;
-  marks.reserve(records.size());
-  for (const SyllableTiming& r : records) marks.push_back(r.marks);
-  std::vector<F0Target> targets;
-  targets.reserve(records.size() * 4);
-  const int count = static_cast<int>(records.size());
+  m_marks.clear();
+  for (const SyllableTiming& r : m_records) m_marks.push_back(r.marks);
+  m_targets.clear();
+  const int count = static_cast<int>(m_records.size());
   for (int i = 0; i < count; ++i) {
     int features[F0_FEATURE_COUNT];
     int q[F0_TARGET_COUNT];
-    f0_features(engine, marks.data(), count, i, features);
+    f0_features(engine, m_marks.data(), count, i, features);
     f0_tree_eval(features, q);
     for (int& hz : q) hz = f0_for_voice(hz, male != 0);
-    f0_add_syllable_targets(engine, records[i].times, q, &targets);
+    f0_add_syllable_targets(engine, m_records[i].times, q, &m_targets);
   }
   size_t next = 0;
-  for (node* p : order) {
-    const PhoneTime& t = *times.find(p);
-    write_pitch(p, f0_read_phoneme(engine, targets, &next, t.start, t.duration));
+  for (node* p : m_order) {
+    const PhoneTime& t = *m_times.find(p);
+    write_pitch(p, f0_read_phoneme(engine, m_targets, &next, t.start, t.duration));
   }
+}
+
+std::vector<SyllableTiming> syllable_timings(stream* syllables, stream* phonemes) {
+  PitchStage stage;
+  return stage.timings(syllables, phonemes);
+}
+
+void assign_f0(SycProcess* engine, stream* syllables, stream* phonemes, int male) {
+  PitchStage().run(engine, syllables, phonemes, male);
 }

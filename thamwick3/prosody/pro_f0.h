@@ -8,6 +8,7 @@
 #include "global/libtarch/node.h"
 #include "thamwick3/prosody/f0_contour.h"
 #include "thamwick3/prosody/f0_features.h"
+#include "thamwick3/prosody/pro_node_map.h"
 
 struct SycProcess;
 
@@ -26,3 +27,29 @@ std::vector<SyllableTiming> syllable_timings(stream* syllables, stream* phonemes
 // Sets "f0" and the change points on every phoneme; male halves the tree's
 // values. Without a voiced syllable every phoneme gets 100 Hz.
 void assign_f0(SycProcess* engine, stream* syllables, stream* phonemes, int male);
+
+// The pitch stage with its working storage, kept from one utterance to the
+// next: once grown to the longest utterance it allocates nothing.
+class PitchStage {
+ public:
+  // assign_f0.
+  void run(SycProcess* engine, stream* syllables, stream* phonemes, int male);
+  // syllable_timings; the records stay valid until the next call.
+  const std::vector<SyllableTiming>& timings(stream* syllables, stream* phonemes);
+
+ private:
+  struct PhoneTime {
+    double start;
+    double duration;
+  };
+  void time_phones(stream* phonemes);
+  void count_pauses(stream* syllables);
+  void read_syllables(stream* syllables, stream* phonemes);
+
+  std::vector<node*> m_order;  // the phonemes: the root's children in order
+  NodeMap<PhoneTime> m_times;  // of every phoneme of the order
+  NodeMap<double> m_pauses;    // before each syllable
+  std::vector<SyllableTiming> m_records;
+  std::vector<F0SyllableMarks> m_marks;
+  std::vector<F0Target> m_targets;
+};

@@ -9,6 +9,7 @@
 #include "global/syc/sycdata.h"
 #include "global/syc/sykimpl.h"
 #include "thamwick3/prosody/pro_cell_pool.h"
+#include "thamwick3/prosody/pro_f0.h"
 #include "thamwick3/prosody/pro_model.h"
 #include "thamwick3/prosody/pro_streams.h"
 
@@ -71,6 +72,7 @@ struct EproContext {
   int32_t force = 0;
   EproModel british{};
   EproModel american{};
+  PitchStage pitch;  // stage 5 and its storage
 
   EproContext() = default;
   ~EproContext();

@@ -283,7 +283,7 @@ void EproContext::run_stage() {
       connected_speech(engine, words.get(), syllables.get(), phonemes.get(), current.country, pool, current.kind);
       assign_durations(engine, syllables.get(), phonemes.get(), model->view, model->model);
       break;
-    case 5: assign_f0(engine, syllables.get(), phonemes.get(), current.sex); break;
+    case 5: pitch.run(engine, syllables.get(), phonemes.get(), current.sex); break;
     case 6:
       if (current.kind == EPRO_MRPA_KIND) break;
       if (current.country == EPRO_AMERICAN) {
