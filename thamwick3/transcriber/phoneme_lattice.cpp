@@ -101,19 +101,16 @@ int PhonemeLattice::match_right_lattice(const int16_t* context, int32_t q) const
 }
 
 void PhonemeLattice::build() {
-  // Best weight B, best correspondence K, best right and left misses R and
-  // L: they persist from one position to the next.
-  int64_t best_weight = 0;
-  int32_t best_correspondence = 0;
-  int best_right = -1;
-  int best_left = -1;
+  // What the matching remembers persists from one position to the next.
+  MatchMemory memory;
   for (int32_t p = 1; p < m_length; ++p) {
-    add_candidates(p, &best_weight, &best_correspondence, &best_right, &best_left);
+    memory = add_candidates(p, memory);
     std::vector<LatticeNode>& here = m_positions[static_cast<size_t>(p)];
     if (here.empty()) {
       SycMsg(m_engine, SYC_LVL_ATTENTION, "%s (%d): can't find rule for: \"%.*s\" '%c' \"%s\"\n", PHONEME_SOURCE,
              __LINE__, static_cast<int>(p), m_word, m_word[p], m_word + p + 1);
-      add_node(p, LatticeNode{nullptr, p + 1, 0, 0, false, nullptr, 0, 0});
+      add_node(p, LatticeNode{.rule = nullptr, .left = nullptr, .right = nullptr, .continuation = nullptr,
+                              .weight_total = 0, .default_count = 1, .end = p + 1, .correspondence = 0, .pruned = 0});
     }
   }
 }
@@ -128,8 +125,12 @@ void PhonemeLattice::ending_before(int32_t p) {
   }
 }
 
-void PhonemeLattice::add_candidates(int32_t p, int64_t* best_weight, int32_t* best_correspondence, int* best_right,
-                                    int* best_left) {
+PhonemeLattice::MatchMemory PhonemeLattice::add_candidates(int32_t p, MatchMemory memory) {
+  // Kept in locals while the rules are visited.
+  int64_t best_weight = memory.weight;
+  int32_t best_correspondence = memory.correspondence;
+  int best_right = memory.right;
+  int best_left = memory.left;
   const unsigned char c = static_cast<unsigned char>(m_word[p]);
   const int t = c >= 'a' && c <= 'z' ? c - 96 : 0;
   const int32_t count = m_rules.table->grapheme_counts[t];
@@ -147,31 +148,36 @@ void PhonemeLattice::add_candidates(int32_t p, int64_t* best_weight, int32_t* be
     // Only the rules whose contexts may get past their first element.
     for (const IndexedRule& rule : m_index.rules_at(t, e, static_cast<unsigned char>(m_word[end]), m_before, &m_rules_here)) {
       const int rc = match_right_letters(m_index.letters(rule), end);
-      if (rc != 0 && (*best_weight != 0 || rc == 1 || rc < *best_right)) continue;
+      if (rc != 0 && (best_weight != 0 || rc == 1 || rc < best_right)) continue;
       const int lc = match_left_lattice(m_index.left(rule), p);
-      if (lc != 0 && (*best_weight != 0 || lc == 1 || lc < *best_left)) continue;
+      if (lc != 0 && (best_weight != 0 || lc == 1 || lc < best_left)) continue;
       if (rc == 0 && lc == 0) {
         weight_sum += rule.weight;
-        if (weight_sum > *best_weight) {
-          *best_weight = weight_sum;
-          *best_correspondence = k;
+        if (weight_sum > best_weight) {
+          best_weight = weight_sum;
+          best_correspondence = k;
         }
-        const int32_t chosen = rule.weight == 0 && *best_correspondence != 0 ? *best_correspondence : k;
-        add_node(p, LatticeNode{&m_rules.rules[rule.rule], end, static_cast<uint16_t>(chosen), 0, false, nullptr, 0, 0});
+        const int32_t chosen = rule.weight == 0 && best_correspondence != 0 ? best_correspondence : k;
+        const TransRule& allowing = m_rules.rules[rule.rule];
+        add_node(p, LatticeNode{.rule = &allowing, .left = context(allowing.left), .right = context(allowing.right),
+                                .continuation = nullptr, .weight_total = rule.weight,
+                                .default_count = rule.weight == 0 ? 1 : 0, .end = end,
+                                .correspondence = static_cast<uint16_t>(chosen), .pruned = 0});
         if (rule.no_context) {
-          *best_weight = 0;
-          *best_correspondence = 0;
-          *best_right = -1;
-          *best_left = -1;
+          best_weight = 0;
+          best_correspondence = 0;
+          best_right = -1;
+          best_left = -1;
         }
-      } else if (rc == 0 || (rc > *best_right && *best_right != 0) || lc == 0 || (lc > *best_left && *best_left != 0)) {
+      } else if (rc == 0 || (rc > best_right && best_right != 0) || lc == 0 || (lc > best_left && best_left != 0)) {
         // A near miss: remembered while no weighted rule matched fully.
-        *best_right = rc;
-        *best_left = lc;
-        *best_correspondence = k;
+        best_right = rc;
+        best_left = lc;
+        best_correspondence = k;
       }
     }
   }
+  return MatchMemory{best_weight, best_correspondence, best_right, best_left};
 }
 
 bool PhonemeLattice::prune(bool backward) {
@@ -181,8 +187,8 @@ bool PhonemeLattice::prune(bool backward) {
     for (LatticeNode& node : m_positions[static_cast<size_t>(p)]) {
       if (node.pruned != 0 || node.rule == nullptr) continue;
       const bool missed = backward
-                              ? match_right_lattice(context(node.rule->right), p + grapheme_length(node.correspondence)) != 0
-                              : match_left_lattice(context(node.rule->left), p) != 0;
+                              ? match_right_lattice(node.right, p + grapheme_length(node.correspondence)) != 0
+                              : match_left_lattice(node.left, p) != 0;
       if (missed) {
         node.pruned = 1;
         refresh_live(p);
@@ -217,12 +223,6 @@ const LatticeNode* PhonemeLattice::search(int32_t p, size_t constraints) {
   for (LatticeNode& x : m_positions[static_cast<size_t>(p)]) {
     if (x.pruned != 0) continue;
     if (++m_visits > kSearchBudget) return nullptr;
-    if (!x.weighed) {
-      const int32_t weight = x.rule != nullptr ? x.rule->weight : 0;
-      x.weight_total = weight;
-      x.default_count = weight == 0 ? 1 : 0;
-      x.weighed = true;
-    }
     const uint16_t first = m_constraints[constraints];
     if (first != 0 && first != x.correspondence) continue;
     const size_t rest = first != 0 ? constraints + 1 : constraints;
@@ -232,13 +232,13 @@ const LatticeNode* PhonemeLattice::search(int32_t p, size_t constraints) {
     bool appended = false;
     size_t appended_from = 0;
     if (x.rule != nullptr) {
-      const int16_t* left = context(x.rule->left);
+      const int16_t* left = x.left;
       size_t i = 0;
       for (; left[i] != 0; ++i) {
         if (i >= m_path.size() || m_path[m_path.size() - 1 - i] != static_cast<uint16_t>(left[i])) break;
       }
       if (left[i] != 0) continue;
-      const int16_t* right = context(x.rule->right);
+      const int16_t* right = x.right;
       size_t j = 0;
       for (; right[j] != 0 && m_constraints[rest + j] != 0; ++j) {
         if (m_constraints[rest + j] != static_cast<uint16_t>(right[j])) break;

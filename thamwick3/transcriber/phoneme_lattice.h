@@ -14,13 +14,14 @@
 // One candidate.
 struct LatticeNode {
   const TransRule* rule;     // the rule that allowed it; null for a fallback
+  const int16_t* left;       // the rule's contexts in the static data; null for a fallback
+  const int16_t* right;
+  const LatticeNode* continuation;  // the candidate the search chose after it
+  int64_t weight_total;      // its weight, then with those of its continuations
+  int32_t default_count;     // default rules on the same road
   int32_t end;               // position just after its grapheme
   uint16_t correspondence;
   uint8_t pruned;
-  bool weighed;              // its own weight and default count are set
-  const LatticeNode* continuation;  // the candidate the search chose after it
-  int64_t weight_total;      // its weight and those of its continuations
-  int32_t default_count;     // default rules on the same road
 };
 
 // The lattice's vectors between two words: a lattice takes them over when
@@ -90,7 +91,17 @@ class PhonemeLattice {
   // The correspondences of the candidates that end just before p (while
   // building: none is pruned yet).
   void ending_before(int32_t p);
-  void add_candidates(int32_t p, int64_t* best_weight, int32_t* best_correspondence, int* best_right, int* best_left);
+  // What the matching remembers from the rules visited so far: the best
+  // weight, the best correspondence, the best right and left miss depths.
+  struct MatchMemory {
+    int64_t weight = 0;
+    int32_t correspondence = 0;
+    int right = -1;
+    int left = -1;
+  };
+  // Adds the candidates of position p, starting from and giving back what
+  // the matching remembers.
+  MatchMemory add_candidates(int32_t p, MatchMemory memory);
 
   const char* grapheme(int32_t correspondence) const { return m_index.grapheme(correspondence); }
   int32_t grapheme_length(int32_t correspondence) const {
