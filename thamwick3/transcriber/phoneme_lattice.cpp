@@ -115,6 +115,16 @@ void PhonemeLattice::build() {
   }
 }
 
+// The grapheme has no NUL: one that runs past the word's end misses.
+inline bool PhonemeLattice::spelt_at(const char* grapheme, int32_t length, int32_t p) const {
+  if (length > m_length - p) return false;
+  const char* word = m_word + p;
+  for (int32_t i = 0; i < length; ++i) {
+    if (grapheme[i] != word[i]) return false;
+  }
+  return true;
+}
+
 void PhonemeLattice::ending_before(int32_t p) {
   m_before.clear();
   const uint64_t* ends = &m_ends[static_cast<size_t>(p) * m_live_words];
@@ -142,14 +152,26 @@ PhonemeLattice::MatchMemory PhonemeLattice::add_candidates(int32_t p, MatchMemor
     const int32_t k = entries[e].correspondence;
     int64_t weight_sum = 0;
     const int32_t length = grapheme_length(k);
-    // The grapheme has no NUL: one that runs past the word's end misses.
-    if (length > m_length - p || std::memcmp(grapheme(k), m_word + p, static_cast<size_t>(length)) != 0) continue;
+    if (!spelt_at(grapheme(k), length, p)) continue;
     const int32_t end = p + length;
-    // Only the rules whose contexts may get past their first element.
+    // Only the rules whose contexts may get past their first element. A
+    // rule whose right context shares with the previous rule the letters
+    // that decided that rule's miss misses alike; one with the same left
+    // context misses it alike while no candidate was added meanwhile.
+    int rc = 0;
+    int decided = 0;  // the letters that decided rc, with the ending NUL when it matched
+    int lc = 0;
+    bool lc_known = false;
+    bool first = true;
     for (const IndexedRule& rule : m_index.rules_at(t, e, static_cast<unsigned char>(m_word[end]), m_before, &m_rules_here)) {
-      const int rc = match_right_letters(m_index.letters(rule), end);
+      if (first || rule.shared_letters < decided) rc = match_right_letters(m_index.letters(rule), end, &decided);
+      first = false;
+      if (!rule.same_left) lc_known = false;
       if (rc != 0 && (best_weight != 0 || rc == 1 || rc < best_right)) continue;
-      const int lc = match_left_lattice(m_index.left(rule), p);
+      if (!lc_known) {
+        lc = match_left_lattice(m_index.left(rule), p);
+        lc_known = true;
+      }
       if (lc != 0 && (best_weight != 0 || lc == 1 || lc < best_left)) continue;
       if (rc == 0 && lc == 0) {
         weight_sum += rule.weight;
@@ -163,6 +185,7 @@ PhonemeLattice::MatchMemory PhonemeLattice::add_candidates(int32_t p, MatchMemor
                                 .continuation = nullptr, .weight_total = rule.weight,
                                 .default_count = rule.weight == 0 ? 1 : 0, .end = end,
                                 .correspondence = static_cast<uint16_t>(chosen), .pruned = 0});
+        lc_known = false;  // a left context may ask for the candidates just added
         if (rule.no_context) {
           best_weight = 0;
           best_correspondence = 0;

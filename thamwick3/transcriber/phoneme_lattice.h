@@ -68,10 +68,21 @@ class PhonemeLattice {
   // right context against the word's letters is given as its letters
   // (XscRuleIndex::right_letters).
   int match_right_letters(const char* letters, int32_t q) const {
+    int decided = 0;
+    return match_right_letters(letters, q, &decided);
+  }
+  // The same, giving the letters that decided the result: the miss depth,
+  // or all the letters with their ending NUL for a match.
+  int match_right_letters(const char* letters, int32_t q, int* decided) const {
     const char* word = m_word + q;
-    for (int offset = 0; letters[offset] != '\0'; ++offset) {
-      if (word[offset] != letters[offset]) return offset + 1;
+    int offset = 0;
+    for (; letters[offset] != '\0'; ++offset) {
+      if (word[offset] != letters[offset]) {
+        *decided = offset + 1;
+        return offset + 1;
+      }
     }
+    *decided = offset + 1;
     return 0;
   }
   int match_left_lattice(const int16_t* context, int32_t p) const;
@@ -88,6 +99,8 @@ class PhonemeLattice {
   void add_node(int32_t p, const LatticeNode& node);
   // Marks again the correspondences of p's candidates that are not pruned.
   void refresh_live(int32_t p);
+  // Whether the word spells the grapheme (length bytes) at p.
+  bool spelt_at(const char* grapheme, int32_t length, int32_t p) const;
   // The correspondences of the candidates that end just before p (while
   // building: none is pruned yet).
   void ending_before(int32_t p);

@@ -81,15 +81,34 @@ void XscRuleIndex::group_by_left(const std::vector<int32_t>& group, const RuleCo
     for (; i < keyed.size() && keyed[i].first == key; ++i) {
       const int32_t r = keyed[i].second;
       const RuleFacts& rule = contexts.rules[static_cast<size_t>(r)];
-      m_order.push_back(IndexedRule{r, rules[r].weight, static_cast<uint32_t>(m_letters.size()),
-                                    static_cast<uint32_t>(m_lefts.size()), rule.no_context});
+      IndexedRule indexed{r, rules[r].weight, static_cast<uint32_t>(m_letters.size()),
+                          static_cast<uint32_t>(m_lefts.size()), rule.no_context, 0, false};
       m_letters += contexts.letters.c_str() + rule.letters;
       m_letters += '\0';
       for (const int16_t* left = contexts.lefts.data() + rule.left; *left != 0; ++left) m_lefts.push_back(*left);
       m_lefts.push_back(0);
+      if (m_order.size() > begin) compare_with_previous(m_order.back(), &indexed);
+      m_order.push_back(indexed);
     }
     m_left_groups.push_back(LeftGroup{key, begin, static_cast<uint32_t>(m_order.size())});
   }
+}
+
+void XscRuleIndex::compare_with_previous(const IndexedRule& previous, IndexedRule* rule) const {
+  const char* a = letters(previous);
+  const char* b = letters(*rule);
+  unsigned shared = 0;
+  while (shared < UINT8_MAX && a[shared] == b[shared]) {
+    ++shared;
+    if (a[shared - 1] == '\0') break;
+  }
+  rule->shared_letters = static_cast<uint8_t>(shared);
+  const int16_t* x = left(previous);
+  const int16_t* y = left(*rule);
+  size_t i = 0;
+  for (; x[i] != 0 && x[i] == y[i]; ++i) {
+  }
+  rule->same_left = x[i] == y[i];
 }
 
 std::span<const IndexedRule> XscRuleIndex::rules_at(int table, int32_t entry, unsigned char next,
@@ -105,18 +124,27 @@ std::span<const IndexedRule> XscRuleIndex::rules_at(int table, int32_t entry, un
 
   const LeftGroup* groups = m_left_groups.data() + right.begin;
   const LeftGroup* groups_end = m_left_groups.data() + right.end;
-  std::vector<std::span<const IndexedRule>>& taken = scratch->groups;
-  taken.clear();
-  const auto take = [&](const LeftGroup& g) { taken.emplace_back(m_order.data() + g.begin, m_order.data() + g.end); };
+  // Most positions take one group, which is returned as it stands; the
+  // groups are gathered in the scratch storage only when a second joins.
+  std::span<const IndexedRule> only;
+  size_t taken = 0;
+  const auto take = [&](const LeftGroup& g) {
+    const std::span<const IndexedRule> rules(m_order.data() + g.begin, m_order.data() + g.end);
+    if (taken == 1) scratch->groups.assign(1, only);
+    if (taken == 0) {
+      only = rules;
+    } else {
+      scratch->groups.push_back(rules);
+    }
+    ++taken;
+  };
   if (groups != groups_end && groups->key == 0) take(*groups++);
   for (const uint16_t key : before) {
     const LeftGroup* g =
         std::lower_bound(groups, groups_end, key, [](const LeftGroup& x, uint16_t k) { return x.key < k; });
     if (g != groups_end && g->key == key) take(*g);
   }
-  if (taken.empty()) return {};
-  if (taken.size() == 1) return taken.front();
-  return merge(scratch);
+  return taken <= 1 ? only : merge(scratch);
 }
 
 // Merges the taken groups (each in rule order, no rule in two of them) into
@@ -144,7 +172,11 @@ std::span<const IndexedRule> XscRuleIndex::merge(XscRuleScratch* scratch) {
     std::span<const IndexedRule>& from = groups[lowest];
     size_t run = 1;
     while (run < from.size() && from[run].rule < next_other) ++run;
+    // A run's first rule follows another group's rule here.
+    const size_t first = merged.size();
     merged.insert(merged.end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(run));
+    merged[first].shared_letters = 0;
+    merged[first].same_left = false;
     from = from.subspan(run);
   }
   return merged;

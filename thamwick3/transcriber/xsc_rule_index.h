@@ -28,6 +28,13 @@ struct IndexedRule {
   uint32_t letters;    // offset in the index's letters of its right context's letters
   uint32_t left;       // offset in the index's left contexts of its left context
   bool no_context;     // neither context asks for anything
+  // Compared with the rule just before it in its list (0 and false for the
+  // first): the leading letters the two right contexts share, their ending
+  // NULs counted (at most 255), and whether their left contexts are equal.
+  // Rules written for one context tend to follow one another, so the
+  // matcher can carry a miss over instead of matching again.
+  uint8_t shared_letters;
+  bool same_left;
 };
 
 // rules_at's working storage, kept by its caller from call to call.
@@ -98,6 +105,8 @@ class XscRuleIndex {
   uint16_t left_key(const int16_t* left) const;
   void group_entry(const GraphemeEntry& entry, const RuleContexts& contexts, const TransRule* rules);
   void group_by_left(const std::vector<int32_t>& group, const RuleContexts& contexts, const TransRule* rules);
+  // Sets rule's shared_letters and same_left against the rule before it.
+  void compare_with_previous(const IndexedRule& previous, IndexedRule* rule) const;
   static std::span<const IndexedRule> merge(XscRuleScratch* scratch);
 
   std::vector<const char*> m_graphemes;  // N_C + 1
