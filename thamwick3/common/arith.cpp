@@ -100,9 +100,20 @@ int arith_find_symbol(uint16_t count, const ArithModel* model, ArithRange* range
   const auto c = static_cast<int16_t>(count);
   int symbol = ARITH_END_SYMBOL;
   if (c < static_cast<int16_t>(model->cum[ARITH_END_SYMBOL])) {
-    for (symbol = 255; symbol > 0; --symbol) {
-      if (static_cast<int16_t>(model->cum[symbol]) <= c) break;
+    // The last byte of 1..255 whose range starts at or below c, else 0. The
+    // counts of a valid model rise, so a binary search for the first count
+    // above c finds it.
+    int low = 1;
+    int high = ARITH_END_SYMBOL;
+    while (low < high) {
+      const int middle = (low + high) / 2;
+      if (static_cast<int16_t>(model->cum[middle]) <= c) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
     }
+    symbol = low - 1;
   }
   if (range != nullptr) *range = arith_symbol_range(symbol, model);
   return symbol;

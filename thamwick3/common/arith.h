@@ -58,6 +58,8 @@ int arith_encode_key(ArithCoder* coder, const ArithModel* model, const char* tex
 void arith_start_decoding(ArithCoder* coder, BitBuffer* buffer);
 uint16_t arith_current_count(const ArithCoder* coder, uint16_t scale);
 // The symbol of a count and its range (counts compared as signed 16-bit).
+// The model must be valid (arith_model_valid, as the lexicon loader checks);
+// any other model still gives a symbol of 0..256.
 int arith_find_symbol(uint16_t count, const ArithModel* model, ArithRange* range);
 ArithRange arith_symbol_range(int symbol, const ArithModel* model);
 void arith_remove_symbol(ArithCoder* coder, const ArithRange& range, BitBuffer* buffer);

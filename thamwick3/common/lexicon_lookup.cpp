@@ -50,8 +50,12 @@ bool add(SycProcess* process, const char* word, const char* pron, const char* ta
   return fits;
 }
 
-// One homograph segment: "word/TAG/TAG pron / pron". false when something
-// did not fit the entry.
+// Pieces of a segment's head or pronunciations: a line of kLineSize bytes
+// holds at most half as many.
+constexpr size_t kMaxPieces = kLineSize / 2 + 1;
+
+// One homograph segment: "word/TAG/TAG pron / pron", cut in place. false
+// when something did not fit the entry.
 bool add_segment(SycProcess* process, char* segment, PronEntry* entry) {
   bool fits = true;
   char* text = trim(segment);
@@ -61,43 +65,35 @@ bool add_segment(SycProcess* process, char* segment, PronEntry* entry) {
     text[head_length] = '\0';
     rest = text + head_length + 1;
   }
-  char** head = split_tokens(text, "/");
-  if (head == nullptr) return true;
-  if (head[0] == nullptr) {
+  if (text[std::strspn(text, "/")] == '\0') {
     report(process, __LINE__, "%s (%d): can't process \"%s %s\"\n", text, rest != nullptr ? rest : "");
-    split_tokens_free(head);
     return true;
   }
+  char* head[kMaxPieces];
+  const size_t head_count = split_tokens_in_place(text, "/", head, kMaxPieces);
   const char* word = head[0];
   char tags[LEXICON_TEXT_SIZE] = "";
-  for (char** tag = head + 1; *tag != nullptr; ++tag) {
+  for (size_t i = 1; i < head_count; ++i) {
     if (tags[0] != '\0') kvx::bounded_append(tags, sizeof tags, "/");
-    kvx::bounded_append(tags, sizeof tags, *tag);
+    kvx::bounded_append(tags, sizeof tags, head[i]);
   }
   const char* tag_list = tags[0] != '\0' ? tags : nullptr;
   if (rest == nullptr) {
     if (tag_list == nullptr) {
       report(process, __LINE__, "%s (%d): no pronunciation or tags for \"%s\"\n", word);
-    } else {
-      fits = add(process, word, nullptr, tag_list, 0, entry);
+      return true;
     }
-    split_tokens_free(head);
-    return fits;
+    return add(process, word, nullptr, tag_list, 0, entry);
   }
-  char** prons = split_tokens(rest, "/");
-  if (prons != nullptr) {
-    int n = 0;
-    while (prons[n] != nullptr) ++n;
-    for (int i = 0; i < n; ++i) {
-      char* pron = trim(prons[i]);
-      if (*pron == '\0') continue;
-      drop_h_before_w(pron);
-      const int dialect = n == 1 ? 0 : i == 0 ? LEXICON_BRITISH : LEXICON_AMERICAN;
-      fits = add(process, word, pron, tag_list, dialect, entry) && fits;
-    }
-    split_tokens_free(prons);
+  char* prons[kMaxPieces];
+  const size_t n = split_tokens_in_place(rest, "/", prons, kMaxPieces);
+  for (size_t i = 0; i < n; ++i) {
+    char* pron = trim(prons[i]);
+    if (*pron == '\0') continue;
+    drop_h_before_w(pron);
+    const int dialect = n == 1 ? 0 : i == 0 ? LEXICON_BRITISH : LEXICON_AMERICAN;
+    fits = add(process, word, pron, tag_list, dialect, entry) && fits;
   }
-  split_tokens_free(head);
   return fits;
 }
 

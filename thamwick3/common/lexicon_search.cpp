@@ -69,18 +69,36 @@ uint32_t block_offset(const LexiconData& data, const Group& group, int32_t b) {
   return offset >= 0 ? static_cast<uint32_t>(offset) : group.end;
 }
 
-// Step 4: the block where the scan starts.
+// The first key byte of block b's first entry; false when that entry is not
+// valid.
+bool block_first_byte(const LexiconData& data, const Group& group, int32_t b, int k, uint8_t* byte) {
+  const Entry first(data, block_offset(data, group, b), group.end, k);
+  if (!first.valid()) return false;
+  *byte = first.key(0);
+  return true;
+}
+
+// Step 4: the block where the scan starts: block 0 when the key's first byte
+// comes no later than its first entry's; else the first block whose first
+// entry starts with the key's first byte, or failing that the block before
+// the first block that starts with a later byte (or whose first entry is
+// not valid), or the last block. The blocks of a group follow the order of
+// its entries, so a binary search finds that first block.
 uint32_t start_block(const LexiconData& data, const Group& group, const uint8_t* key, int k) {
-  int32_t current = 0;
-  Entry first(data, block_offset(data, group, 0), group.end, k);
-  if (!first.valid() || key[0] <= first.key(0)) return block_offset(data, group, 0);
-  for (int32_t b = 1; b < group.block_count; ++b) {
-    Entry next(data, block_offset(data, group, b), group.end, k);
-    if (!next.valid() || key[0] < next.key(0)) break;
-    current = b;
-    if (key[0] == next.key(0)) break;
+  uint8_t byte = 0;
+  if (!block_first_byte(data, group, 0, k, &byte) || key[0] <= byte) return block_offset(data, group, 0);
+  int32_t low = 1;
+  int32_t high = group.block_count;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (!block_first_byte(data, group, middle, k, &byte) || key[0] <= byte) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
   }
-  return block_offset(data, group, current);
+  const bool same = low < group.block_count && block_first_byte(data, group, low, k, &byte) && byte == key[0];
+  return block_offset(data, group, same ? low : low - 1);
 }
 
 bool prefix_equal(const Entry& e, const uint8_t* key, int bytes) {

@@ -1,11 +1,12 @@
 #include <cstring>
+#include <string_view>
 
 #include "thamwick3/common/lexicon.h"
 
 namespace {
 
-// Tokens of the value symbols 33 to 170.
-constexpr const char* kSymbols[] = {
+// Tokens of the value symbols 33 to 170 (string literals: NUL-terminated).
+constexpr std::string_view kSymbols[] = {
     "*", "+", "-", ".", "/", "// ", "@", "@@", "|", "~", "a", "aa", "ah", "ai", "au", "b", "CC", "CD", "CD|POS",
     "CD|VBZ", "ch", "d", "dh", "DT", "DT|JJ", "DT|NN", "e", "e@", "ei", "EX", "EX|VBZ", "f", "FW", "FW|POS",
     "FW|VBZ", "g", "h", "i", "i@", "ii", "IN", "IN|VBZ", "jh", "JJ", "JJR", "JJS", "k", "l", "LS", "m", "MD",
@@ -19,24 +20,27 @@ constexpr const char* kSymbols[] = {
 };
 static_assert(sizeof kSymbols / sizeof kSymbols[0] == LEXICON_LAST_SYMBOL - LEXICON_FIRST_SYMBOL + 1);
 
+// Tags are the tokens that begin with an upper-case letter.
+bool is_tag_token(std::string_view token) { return token[0] >= 'A' && token[0] <= 'Z'; }
+
 }  // namespace
 
 const char* lexicon_symbol_text(int code) {
   if (code < LEXICON_FIRST_SYMBOL || code > LEXICON_LAST_SYMBOL) return nullptr;
-  return kSymbols[code - LEXICON_FIRST_SYMBOL];
+  return kSymbols[code - LEXICON_FIRST_SYMBOL].data();
 }
 
 int lexicon_symbol_code(const char* token, size_t length) {
+  const std::string_view wanted(token, length);
   for (int code = LEXICON_FIRST_SYMBOL; code <= LEXICON_LAST_SYMBOL; ++code) {
-    const char* text = kSymbols[code - LEXICON_FIRST_SYMBOL];
-    if (std::strlen(text) == length && std::memcmp(text, token, length) == 0) return code;
+    if (kSymbols[code - LEXICON_FIRST_SYMBOL] == wanted) return code;
   }
   return 0;
 }
 
 bool lexicon_symbol_is_tag(int code) {
   const char* text = lexicon_symbol_text(code);
-  return text != nullptr && text[0] >= 'A' && text[0] <= 'Z';
+  return text != nullptr && is_tag_token(text);
 }
 
 int lexicon_expand_value(const uint8_t* symbols, char* text, size_t capacity) {
@@ -45,17 +49,15 @@ int lexicon_expand_value(const uint8_t* symbols, char* text, size_t capacity) {
   text[used++] = '/';
   bool after_tag = false;
   for (const uint8_t* s = symbols; *s != 0; ++s) {
-    const char* token = lexicon_symbol_text(*s);
-    if (token == nullptr) return -1;
-    const bool tag = lexicon_symbol_is_tag(*s);
-    const char* lead = tag ? (after_tag ? "/" : "") : " ";
-    const size_t lead_length = std::strlen(lead);
-    const size_t length = std::strlen(token);
-    if (used + lead_length + length >= capacity) return 0;
-    std::memcpy(text + used, lead, lead_length);
-    used += lead_length;
-    std::memcpy(text + used, token, length);
-    used += length;
+    if (*s < LEXICON_FIRST_SYMBOL || *s > LEXICON_LAST_SYMBOL) return -1;
+    const std::string_view token = kSymbols[*s - LEXICON_FIRST_SYMBOL];
+    const bool tag = is_tag_token(token);
+    const std::string_view lead = tag ? (after_tag ? "/" : "") : " ";
+    if (used + lead.size() + token.size() >= capacity) return 0;
+    lead.copy(text + used, lead.size());
+    used += lead.size();
+    token.copy(text + used, token.size());
+    used += token.size();
     after_tag = tag;
   }
   text[used] = '\0';

@@ -40,16 +40,21 @@ char** split_tokens(const char* text, const char* delimiters) {
     std::free(copy);
     return nullptr;
   }
-  size_t n = 0;
-  for (char* p = copy; *p != '\0';) {
-    while (is_delimiter(*p, delimiters)) *p++ = '\0';
-    if (*p == '\0') break;
-    pieces[n++] = p;
-    while (*p != '\0' && !is_delimiter(*p, delimiters)) ++p;
-  }
+  split_tokens_in_place(copy, delimiters, pieces, count);
   // The copy starts with a piece (leading delimiters were skipped), so the
   // first pointer is the copy itself.
   return pieces;
+}
+
+size_t split_tokens_in_place(char* text, const char* delimiters, char** pieces, size_t capacity) {
+  size_t n = 0;
+  for (char* p = text; *p != '\0';) {
+    while (is_delimiter(*p, delimiters)) *p++ = '\0';
+    if (*p == '\0' || n == capacity) break;
+    pieces[n++] = p;
+    while (*p != '\0' && !is_delimiter(*p, delimiters)) ++p;
+  }
+  return n;
 }
 
 void split_tokens_free(char** pieces) {

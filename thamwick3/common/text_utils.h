@@ -14,6 +14,10 @@
 char** split_tokens(const char* text, const char* delimiters);
 // Frees a split result (its copy of the text and the array).
 void split_tokens_free(char** pieces);
+// Splits text in place as split_tokens does: the delimiters after pieces
+// become NULs and pieces[0, count) point to the first capacity pieces (the
+// rest are left out). Returns the count.
+size_t split_tokens_in_place(char* text, const char* delimiters, char** pieces, size_t capacity);
 
 // Replaces the heap string *string (null counts as empty) by a new heap
 // string holding it followed by text; the old one is freed. Returns 0 and
