@@ -6,8 +6,10 @@
 
 #include "global/lib_ucs/syc_ppx/ppx_module.h"
 #include "thamwick3/common/text_utils.h"
+#include "thamwick3/preproc/etkz_context.h"
 #include "thamwick3/preproc/etkz_readers.h"
 #include "thamwick3/preproc/etkz_texts.h"
+#include "thamwick3/preproc/wwt_scanner.h"
 
 namespace {
 
@@ -42,4 +44,7 @@ const PpxLanguage etkz_language = {
 
 const PpxHooks etkz_hooks = {etkz_run_lexer, etkz_fold_accents, nullptr};
 
-SycModuleDesc etkz_module_desc() { return ppx_module_row<ppx_etkz, etkz_hooks>(); }
+EtkzContext::EtkzContext() = default;
+EtkzContext::~EtkzContext() = default;
+
+SycModuleDesc etkz_module_desc() { return syc::ModuleRow<EtkzContext>(ppx_etkz.descriptor); }

@@ -5,6 +5,7 @@
 // characters it consumed.
 #pragma once
 
+#include <istream>
 #include <string>
 
 #ifndef PPX_IN_wwt_yy_SCANNER  // set by wwt.l, where flex declared the class
@@ -17,6 +18,9 @@ class Subwwt_yyFlexLexer : public PpxScanner<wwt_yyFlexLexer> {
  public:
   using PpxScanner::PpxScanner;
   int wwt_scan(PpxContext* ctx);
+  // Reads one word from the start of the scanner's input (ppx_restart):
+  // the characters read.
+  int read_word(PpxContext* ctx);
   // Characters of the word read so far.
   int consumed() const { return m_consumed; }
 
@@ -33,4 +37,18 @@ class Subwwt_yyFlexLexer : public PpxScanner<wwt_yyFlexLexer> {
   void digits(PpxContext* ctx);
 
   int m_consumed = 0;
+};
+
+// The word scanner an etkz task keeps for all its words, with the stream it
+// reads: one flex buffer for the task and nothing made per word.
+class EtkzWebReader {
+ public:
+  explicit EtkzWebReader(SycProcess* engine) : m_stream(nullptr, 0), m_in(&m_stream), m_scanner(&m_in, engine) {}
+  // etkz_read_web.
+  int read(PpxContext* context, const char* word);
+
+ private:
+  PpxWordStream m_stream;
+  std::istream m_in;
+  Subwwt_yyFlexLexer m_scanner;
 };

@@ -66,7 +66,9 @@ struct PpxScanAborted {};
 // A read-only stream over the word buffer.
 class PpxWordStream : public std::streambuf {
  public:
-  PpxWordStream(const char* data, size_t size) {
+  PpxWordStream(const char* data, size_t size) { reset(data, size); }
+  // Reads size bytes of data from their start.
+  void reset(const char* data, size_t size) {
     char* p = const_cast<char*>(data);
     setg(p, p, p + size);
   }
@@ -82,6 +84,15 @@ class PpxScanner : public FlexBase {
   void LexerError(const char* message) override {
     SycMsg(m_engine, SYC_LVL_ATTENTION, "%s", message);
     throw PpxScanAborted{};
+  }
+
+  // Reads a new input from its start as a new scanner would (start
+  // condition INITIAL), keeping flex's buffer: for a scanner kept for many
+  // short inputs.
+  void ppx_restart(std::istream& in) {
+    this->yyrestart(in);
+    this->yy_start = 1;  // BEGIN(INITIAL)
+    m_delivered = 0;
   }
 
   // What follows a scan that stopped early, or the end of a complete one.
