@@ -1,5 +1,6 @@
 #include "thamwick3/common/arith.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -14,9 +15,14 @@ void narrow(ArithCoder* coder, const ArithRange& range) {
   coder->low = static_cast<uint16_t>(coder->low + width * range.low / range.scale);
 }
 
-void shift(ArithCoder* coder) {
-  coder->low = static_cast<uint16_t>(coder->low << 1);
-  coder->high = static_cast<uint16_t>((coder->high << 1) | 1);
+// The leading bits that low and high share (16 when they are equal): bits
+// of the coding that no later symbol can change.
+int settled_bits(const ArithCoder* coder) { return std::countl_zero(static_cast<uint16_t>(coder->high ^ coder->low)); }
+
+// Shifts n bits out of low and high (n from 1 to 16); high takes in ones.
+void shift(ArithCoder* coder, int n) {
+  coder->low = static_cast<uint16_t>(static_cast<uint32_t>(coder->low) << n);
+  coder->high = static_cast<uint16_t>((static_cast<uint32_t>(coder->high) << n) | ((1u << n) - 1));
 }
 
 bool underflow_state(const ArithCoder* coder) { return (coder->low & kSecond) != 0 && (coder->high & kSecond) == 0; }
@@ -50,7 +56,7 @@ void arith_encode_symbol(ArithCoder* coder, const ArithRange& range, BitBuffer* 
     } else {
       return;
     }
-    shift(coder);
+    shift(coder, 1);
   }
 }
 
@@ -125,18 +131,19 @@ ArithRange arith_symbol_range(int symbol, const ArithModel* model) {
 
 void arith_remove_symbol(ArithCoder* coder, const ArithRange& range, BitBuffer* buffer) {
   narrow(coder, range);
+  // The settled bits leave at once and the code takes in as many new ones;
+  // in the underflow state one bit does.
   for (;;) {
-    if ((coder->high & kTop) == (coder->low & kTop)) {
-      // shift below
-    } else if (underflow_state(coder)) {
+    int bits = settled_bits(coder);
+    if (bits == 0) {
+      if (!underflow_state(coder)) return;
       coder->code ^= kSecond;
       coder->low &= 0x3FFF;
       coder->high |= kSecond;
-    } else {
-      return;
+      bits = 1;
     }
-    shift(coder);
-    coder->code = static_cast<uint16_t>((coder->code << 1) | InputBit(buffer));
+    shift(coder, bits);
+    coder->code = static_cast<uint16_t>((static_cast<uint32_t>(coder->code) << bits) | InputBits(buffer, bits));
   }
 }
 

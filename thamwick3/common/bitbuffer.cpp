@@ -1,5 +1,8 @@
 #include "thamwick3/common/bitbuffer.h"
 
+#include <algorithm>
+#include <bit>
+
 void bits_store_rack(BitBuffer* buffer) {
   if (buffer->count < buffer->capacity) {
     buffer->bytes[buffer->count++] = static_cast<uint8_t>(buffer->rack);
@@ -31,25 +34,29 @@ void bits_input_start(BitBuffer* buffer, const uint8_t* bytes, size_t capacity) 
   *buffer = BitBuffer{const_cast<uint8_t*>(bytes), capacity, 0x80, 0, 0, false};
 }
 
-int InputBit(BitBuffer* buffer) {
-  if (buffer->mask == 0x80) {
-    if (buffer->count < buffer->capacity) {
-      buffer->rack = buffer->bytes[buffer->count];
-    } else {
-      buffer->rack = 0;
-      buffer->overrun = true;
-    }
-    ++buffer->count;
-  }
-  const int bit = (buffer->rack & buffer->mask) != 0 ? 1 : 0;
-  buffer->mask = static_cast<uint8_t>(buffer->mask >> 1);
-  if (buffer->mask == 0) buffer->mask = 0x80;
-  return bit;
-}
+int InputBit(BitBuffer* buffer) { return static_cast<int>(InputBits(buffer, 1)); }
 
 uint32_t InputBits(BitBuffer* buffer, int n) {
+  // As many bits at a time as are left in the rack; a new byte is read when
+  // none is.
   uint32_t value = 0;
-  for (int i = 0; i < n; ++i) value = (value << 1) | static_cast<uint32_t>(InputBit(buffer));
+  while (n > 0) {
+    if (buffer->mask == 0x80) {
+      if (buffer->count < buffer->capacity) {
+        buffer->rack = buffer->bytes[buffer->count];
+      } else {
+        buffer->rack = 0;
+        buffer->overrun = true;
+      }
+      ++buffer->count;
+    }
+    const int room = std::bit_width(buffer->mask);
+    const int take = std::min(room, n);
+    n -= take;
+    value = (value << take) | ((buffer->rack >> (room - take)) & ((1u << take) - 1));
+    buffer->mask = static_cast<uint8_t>(buffer->mask >> take);
+    if (buffer->mask == 0) buffer->mask = 0x80;
+  }
   return value;
 }
 
