@@ -3,12 +3,14 @@
 
 #include <cstdint>
 #include <iterator>
+#include <memory>
 
 #include "global/lib_ucs/syc_ppx/ppx_module.h"
 #include "thamwick3/common/text_utils.h"
 #include "thamwick3/preproc/etkz_context.h"
 #include "thamwick3/preproc/etkz_readers.h"
 #include "thamwick3/preproc/etkz_texts.h"
+#include "thamwick3/preproc/unt_scanner.h"
 #include "thamwick3/preproc/wwt_scanner.h"
 
 namespace {
@@ -46,5 +48,15 @@ const PpxHooks etkz_hooks = {etkz_run_lexer, etkz_fold_accents, nullptr};
 
 EtkzContext::EtkzContext() = default;
 EtkzContext::~EtkzContext() = default;
+
+int EtkzContext::read_web(const char* word) {
+  if (m_web == nullptr) m_web = std::make_unique<EtkzWebReader>(task->engine);
+  return m_web->read(this, word);
+}
+
+int EtkzContext::read_unit(char* out, size_t cap, const char* token, int singular, int* consumed) {
+  if (m_unit == nullptr) m_unit = std::make_unique<EtkzUnitReader>();
+  return m_unit->read(out, cap, token, singular, consumed);
+}
 
 SycModuleDesc etkz_module_desc() { return syc::ModuleRow<EtkzContext>(ppx_etkz.descriptor); }

@@ -4,20 +4,23 @@
 #pragma once
 
 #include <cstddef>
+#include <istream>
 
 #ifndef PPX_IN_unt_yy_SCANNER  // set by unt.l, where flex declared the class
 #define PPX_FLEX_BASE unt_yyFlexLexer
 #include "global/lib_ucs/yyppxdef/flex_base.h"
 #endif
+#include "global/lib_ucs/yyppxdef/yyppxdef.h"
 
 class Subunt_yyFlexLexer : public unt_yyFlexLexer {
  public:
-  // out: the caller's output of cap bytes; singular: the number before the
-  // unit reads as one.
-  Subunt_yyFlexLexer(std::istream* in, char* out, size_t cap, int singular)
-      : unt_yyFlexLexer(in, nullptr), m_out(out), m_cap(cap), m_singular(singular) {}
+  explicit Subunt_yyFlexLexer(std::istream* in) : unt_yyFlexLexer(in, nullptr) {}
 
-  // Reads the unit; the words written, 0 when the token is not a unit.
+  // Reads the unit at the start of in, the scanner starting afresh, into
+  // out (cap bytes); singular: the number before the unit reads as one. The
+  // words written, 0 when the token is not a unit; *consumed: the
+  // characters the unit takes (0 for no unit).
+  int read_unit(std::istream& in, char* out, size_t cap, int singular, int* consumed);
   int unt_scan();
   int words() const { return m_words; }
   int consumed() const { return m_consumed; }
@@ -45,10 +48,24 @@ class Subunt_yyFlexLexer : public unt_yyFlexLexer {
   // Not a unit.
   int fail(bool keep_consumed);
 
-  char* m_out;
-  size_t m_cap;
-  int m_singular;
+  char* m_out = nullptr;
+  size_t m_cap = 0;
+  int m_singular = 0;
   int m_words = 0;
   int m_consumed = 0;
   bool m_minus = false;  // the exponent follows a minus sign
+};
+
+// The unit scanner an etkz task keeps for all the tokens it reads, with the
+// stream it reads.
+class EtkzUnitReader {
+ public:
+  EtkzUnitReader() : m_stream(nullptr, 0), m_in(&m_stream), m_scanner(&m_in) {}
+  // etkz_read_unit.
+  int read(char* out, size_t cap, const char* token, int singular, int* consumed);
+
+ private:
+  PpxWordStream m_stream;
+  std::istream m_in;
+  Subunt_yyFlexLexer m_scanner;
 };
