@@ -1,9 +1,9 @@
 // English words as the pre-processor writes them: inner capitals lowered
 // and accented letters folded, the test for words that are spelled, and the
 // case class of a word.
+#include <cstring>
 #include <string>
 
-#include "global/lib_ucs/ucs_case.h"
 #include "global/lib_ucs/ucs_charsets.h"
 #include "global/lib_ucs/ucs_search.h"
 #include "global/lib_ucs/ucs_token.h"
@@ -13,6 +13,8 @@
 namespace {
 
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // The ASCII form of a Windows-1252 character of a word: apostrophe-like
 // marks become the apostrophe, accented letters their plain letters
@@ -72,11 +74,14 @@ int etkz_append_word(char* out, size_t cap, const char* word) {
 
 bool etkz_needs_spelling(const char* word) {
   static const char* const kSpelled[] = {"ATB", "ETI", ""};
-  static const char* const kVowelRuns[] = {"aaa", "eee", "iii", "ooo", "uuu", ""};
   if (ucs_in_list(word, kSpelled)) return true;
-  std::string lower(word);
-  ucs_lower_latin1(lower.data());
-  return ucs_contains_any(lower.c_str(), kVowelRuns);
+  // A run of three equal vowels, capitals counted as small letters (no
+  // other Windows-1252 letter lowers to an ASCII vowel).
+  for (const char* p = word; p[0] != '\0' && p[1] != '\0' && p[2] != '\0'; ++p) {
+    const char vowel = ascii_lower(p[0]);
+    if (std::strchr("aeiou", vowel) != nullptr && ascii_lower(p[1]) == vowel && ascii_lower(p[2]) == vowel) return true;
+  }
+  return false;
 }
 
 int etkz_word_case(const char* word) {

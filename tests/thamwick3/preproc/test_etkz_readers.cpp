@@ -193,6 +193,12 @@ TEST(EtkzReaders, SpellingAndCase) {
   EXPECT_TRUE(etkz_needs_spelling("ETI"));
   EXPECT_TRUE(etkz_needs_spelling("zzAAAzz"));
   EXPECT_FALSE(etkz_needs_spelling("street"));
+  // A run of three equal vowels in mixed case, at the word's end; accented
+  // vowels and runs of two are no such run.
+  EXPECT_TRUE(etkz_needs_spelling("sHoOo"));
+  EXPECT_FALSE(etkz_needs_spelling("\xC0\xC0\xC0"));
+  EXPECT_FALSE(etkz_needs_spelling("aa"));
+  EXPECT_FALSE(etkz_needs_spelling("aaeaa"));
   EXPECT_EQ(etkz_word_case("NASA"), 1);
   EXPECT_EQ(etkz_word_case("don't"), 2);
   EXPECT_EQ(etkz_word_case("Smith-Jones"), 0);
