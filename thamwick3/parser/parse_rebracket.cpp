@@ -1,8 +1,10 @@
 // The rebracketing rules on a parse list.
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <cstdint>
+#include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "thamwick3/parser/parse_list.h"
@@ -10,15 +12,64 @@
 
 namespace {
 
-constexpr const char* kSource = "thamwick3/parser/initialp";
+// Moves the entry at from to to; the entries between shift by one toward
+// from.
+template <typename Sequence>
+void move_entry(Sequence& sequence, int from, int to) {
+  const auto first = sequence.begin();
+  if (from < to) {
+    std::rotate(first + from, first + from + 1, first + to + 1);
+  } else if (to < from) {
+    std::rotate(first + to, first + from, first + from + 1);
+  }
+}
+
+// The bracket steps of a parse list (+1 an open bracket, -1 a close
+// bracket, 0 any other token), kept beside it while brackets move, so that
+// the walks to a matching bracket read bytes instead of token texts.
+class BracketSteps {
+ public:
+  explicit BracketSteps(const ParseList& list) {
+    m_steps.reserve(list.size());
+    for (const char* token : list) m_steps.push_back(parse_is_open(token) ? 1 : parse_is_close(token) ? -1 : 0);
+  }
+
+  // As matching_bracket.
+  int matching(SycProcess* process, char bracket, int position) const {
+    const int step = bracket == ')' ? -1 : +1;
+    int depth = 1;
+    for (int i = position + step; i >= 0 && i < static_cast<int>(m_steps.size()); i += step) {
+      depth += step * m_steps[static_cast<size_t>(i)];
+      if (depth == 0) return i;
+    }
+    SycMsg(process, SYC_LVL_ATTENTION, "[matching_bracket] Something is seriously wrong\n");
+    return -1;
+  }
+
+  void move(int from, int to) { move_entry(m_steps, from, to); }
+
+ private:
+  std::vector<int8_t> m_steps;
+};
+
+// A parse list being rebracketed, with its bracket steps.
+struct Rebracketing {
+  SycProcess* process;
+  ParseList& list;
+  BracketSteps steps;
+
+  int size() const { return static_cast<int>(list.size()); }
+  char first_char(int position) const { return list[static_cast<size_t>(position)][0]; }
+  int matching(char bracket, int position) const { return steps.matching(process, bracket, position); }
+};
 
 // The far end of the element next to p in direction d (+1 or -1), or -1.
-int element_end(SycProcess* process, const ParseList& list, int p, int d) {
+int element_end(const Rebracketing& r, int p, int d) {
   const int next = p + d;
-  if (next < 0 || next >= static_cast<int>(list.size())) return -1;
-  const char* token = list[static_cast<size_t>(next)];
-  if (token[0] == '(') return d > 0 ? matching_bracket(process, '(', list, next) : -1;
-  if (token[0] == ')') return d < 0 ? matching_bracket(process, ')', list, next) : -1;
+  if (next < 0 || next >= r.size()) return -1;
+  const char c = r.first_char(next);
+  if (c == '(') return d > 0 ? r.matching('(', next) : -1;
+  if (c == ')') return d < 0 ? r.matching(')', next) : -1;
   return next;
 }
 
@@ -29,22 +80,18 @@ struct Moves {
 };
 
 // Takes the token at from out and puts it back at to; the move is logged.
-void move_token(ParseList& list, int from, int to, Moves& moves) {
+void move_token(Rebracketing& r, int from, int to, Moves& moves) {
   moves.move[static_cast<size_t>(moves.count++)] = {from, to};
-  const auto first = list.begin();
-  if (from < to) {
-    std::rotate(first + from, first + from + 1, first + to + 1);
-  } else if (to < from) {
-    std::rotate(first + to, first + from, first + from + 1);
-  }
+  move_entry(r.list, from, to);
+  r.steps.move(from, to);
 }
 
 // "+": separates the tags at a and b by moving the bracket that spans their
 // boundary. False when the rule does not apply.
-bool separate(SycProcess* process, ParseList& list, char bracket, int a, int b, Moves& moves) {
+bool separate(Rebracketing& r, char bracket, int a, int b, Moves& moves) {
   int left = a, right = b;
   for (int j = a; j <= b; ++j) {
-    const char c = list[static_cast<size_t>(j)][0];
+    const char c = r.first_char(j);
     if (c == '(') {
       left = j - 1;
       right = j;
@@ -58,22 +105,22 @@ bool separate(SycProcess* process, ParseList& list, char bracket, int a, int b, 
   const int s = bracket == ')' ? right : left;
   const int d = bracket == ')' ? -1 : +1;
   const char other = bracket == ')' ? '(' : ')';
-  const int p = matching_bracket(process, bracket, list, s);
+  const int p = r.matching(bracket, s);
   if (p < 0) return false;
-  const int q = matching_bracket(process, other, list, p);
-  const int e = element_end(process, list, p, d);
+  const int q = r.matching(other, p);
+  const int e = element_end(r, p, d);
   if (q < 0 || e < 0) return false;
-  move_token(list, p, e, moves);
-  move_token(list, q, s, moves);
+  move_token(r, p, e, moves);
+  move_token(r, q, s, moves);
   return true;
 }
 
 // "-": joins the tags at a and b by moving the bracket between them. False
 // when the rule does not apply.
-bool join(SycProcess* process, ParseList& list, char bracket, int a, int b, Moves& moves) {
+bool join(Rebracketing& r, char bracket, int a, int b, Moves& moves) {
   int open = -1, close = -1;
   for (int j = a; j <= b; ++j) {
-    const char c = list[static_cast<size_t>(j)][0];
+    const char c = r.first_char(j);
     if (c == '(') {
       open = j;
       break;
@@ -83,15 +130,19 @@ bool join(SycProcess* process, ParseList& list, char bracket, int a, int b, Move
   const int e = bracket == ')' ? close : open;
   const int d1 = bracket == ')' ? -1 : +1;
   if (e < 0) return false;
-  int g = element_end(process, list, e, d1);
+  int g = element_end(r, e, d1);
   if (g < 0) return false;
   g += d1;
-  const int p = matching_bracket(process, bracket, list, e);
-  const int h = element_end(process, list, e, -d1);
-  if (p < 0 || h < 0 || g < 0 || g >= static_cast<int>(list.size())) return false;
-  move_token(list, e, h, moves);
-  move_token(list, p, g, moves);
+  const int p = r.matching(bracket, e);
+  const int h = element_end(r, e, -d1);
+  if (p < 0 || h < 0 || g < 0 || g >= r.size()) return false;
+  move_token(r, e, h, moves);
+  move_token(r, p, g, moves);
   return true;
+}
+
+bool apply(Rebracketing& r, const RebracketRule& rule, int a, int b, Moves& moves) {
+  return rule.operation == '+' ? separate(r, rule.bracket, a, b, moves) : join(r, rule.bracket, a, b, moves);
 }
 
 // The rules' tag patterns as small numbers, so that matching a rule is a
@@ -141,79 +192,105 @@ class PatternIndex {
 
 bool pattern_matches(int pattern, int tag) { return pattern == PatternIndex::kAnyTag || pattern == tag; }
 
-bool apply(SycProcess* process, ParseList& list, const RebracketRule& rule, int a, int b, Moves& moves) {
-  return rule.operation == '+' ? separate(process, list, rule.bracket, a, b, moves)
-                               : join(process, list, rule.bracket, a, b, moves);
-}
-
-// Follows the tags' positions through the moves of brackets: the tokens
-// between a bracket's old and new place shift by one toward the old.
-void shift_tags(const Moves& moves, std::vector<int>& positions) {
-  for (int m = 0; m < moves.count; ++m) {
-    const auto [from, to] = moves.move[static_cast<size_t>(m)];
-    for (int& t : positions) {
-      if (from < to && t > from && t <= to) --t;
-      if (to < from && t >= to && t < from) ++t;
+// The tags of a list in order (numbered from 0): their positions, which
+// change as brackets move, and their pattern numbers, which do not (the
+// rules move brackets only); for each pattern number the tags that have
+// it, so that a rule visits only the tags it can match.
+class ListTags {
+ public:
+  ListTags(const ParseList& list, const PatternIndex& index) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (parse_is_bracket(list[i])) continue;
+      m_positions.push_back(static_cast<int>(i));
+      m_patterns.push_back(index.of_tag(list[i]));
+    }
+    // The tags grouped by pattern, in order inside a group; m_starts[n] is
+    // where group n begins.
+    m_starts.assign(static_cast<size_t>(index.count()) + 1, 0);
+    for (const int pattern : m_patterns) {
+      if (pattern >= 0) ++m_starts[static_cast<size_t>(pattern) + 1];
+    }
+    for (size_t n = 1; n < m_starts.size(); ++n) m_starts[n] += m_starts[n - 1];
+    m_byPattern.resize(static_cast<size_t>(m_starts.back()));
+    std::vector<int> fill(m_starts.begin(), m_starts.end() - 1);
+    for (size_t k = 0; k < m_patterns.size(); ++k) {
+      if (m_patterns[k] < 0) continue;
+      int& at = fill[static_cast<size_t>(m_patterns[k])];
+      m_byPattern[static_cast<size_t>(at++)] = static_cast<int>(k);
     }
   }
-}
 
-// The positions of the list's tags, in order, into positions.
-void find_tags(const ParseList& list, std::vector<int>& positions) {
-  positions.clear();
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (!parse_is_bracket(list[i])) positions.push_back(static_cast<int>(i));
+  int count() const { return static_cast<int>(m_positions.size()); }
+  int position(int k) const { return m_positions[static_cast<size_t>(k)]; }
+  int pattern(int k) const { return m_patterns[static_cast<size_t>(k)]; }
+  // True when a tag may match the pattern.
+  bool any_with(int pattern) const { return pattern == PatternIndex::kAnyTag || !with(pattern).empty(); }
+  // The tags with a pattern number, in order.
+  std::span<const int> with(int pattern) const {
+    const auto n = static_cast<size_t>(pattern);
+    return {m_byPattern.data() + m_starts[n], m_byPattern.data() + m_starts[n + 1]};
   }
-}
+
+  // Follows the moves of brackets: the tokens between a bracket's old and
+  // new place shift by one toward the old.
+  void follow(const Moves& moves) {
+    for (int m = 0; m < moves.count; ++m) {
+      const auto [from, to] = moves.move[static_cast<size_t>(m)];
+      const auto first = m_positions.begin(), last = m_positions.end();
+      if (from < to) {
+        for (auto t = std::upper_bound(first, last, from); t != last && *t <= to; ++t) --*t;
+      } else if (to < from) {
+        for (auto t = std::lower_bound(first, last, to); t != last && *t < from; ++t) ++*t;
+      }
+    }
+  }
+
+ private:
+  std::vector<int> m_positions;  // ascending
+  std::vector<int> m_patterns;
+  std::vector<int> m_starts;     // per pattern number, and the end
+  std::vector<int> m_byPattern;
+};
 
 }  // namespace
 
 bool rebracket_apply(SycProcess* process, ParseList& list, const RebracketRule& rule, int a, int b) {
+  Rebracketing r{process, list, BracketSteps(list)};
   Moves moves;
-  return apply(process, list, rule, a, b, moves);
+  return apply(r, rule, a, b, moves);
 }
 
 int matching_bracket(SycProcess* process, char bracket, const ParseList& list, int position) {
-  const int step = bracket == ')' ? -1 : +1;
-  int depth = 1;
-  for (int i = position + step; i >= 0 && i < static_cast<int>(list.size()); i += step) {
-    const char* token = list[static_cast<size_t>(i)];
-    if (parse_is_open(token)) depth += step;
-    if (parse_is_close(token)) depth -= step;
-    if (depth == 0) return i;
-  }
-  SycMsg(process, SYC_LVL_ATTENTION, "[matching_bracket] Something is seriously wrong\n");
-  return -1;
+  return BracketSteps(list).matching(process, bracket, position);
 }
 
 void rebracket(SycProcess* process, ParseList& list, bool verbose) {
-  // The rules move brackets only: the tags keep their order, so their
-  // pattern numbers are found once; their positions change.
   const PatternIndex& index = PatternIndex::get();
-  std::vector<int> tags;
-  find_tags(list, tags);
-  std::vector<int> patterns;
-  std::vector<char> present(static_cast<size_t>(index.count()), 0);
-  for (const int position : tags) {
-    patterns.push_back(index.of_tag(list[static_cast<size_t>(position)]));
-    if (patterns.back() >= 0) present[static_cast<size_t>(patterns.back())] = 1;
-  }
-  const auto may_match = [&present](int pattern) {
-    return pattern == PatternIndex::kAnyTag || present[static_cast<size_t>(pattern)] != 0;
-  };
+  ListTags tags(list, index);
+  Rebracketing r{process, list, BracketSteps(list)};
   for (int number = 0; number < REBRACKET_RULE_COUNT; ++number) {
     const int left = index.left(number), right = index.right(number);
-    if (!may_match(left) || !may_match(right)) continue;
+    if (!tags.any_with(left) || !tags.any_with(right)) continue;
     const RebracketRule& rule = REBRACKET_RULES[number];
-    for (size_t k = 0; k + 1 < tags.size(); ++k) {
-      if (!pattern_matches(left, patterns[k]) || !pattern_matches(right, patterns[k + 1])) continue;
-      const int a = tags[k], b = tags[k + 1];
+    // The rule on the tags k and k + 1.
+    const auto try_pair = [&](int k) {
+      if (k < 0 || k + 1 >= tags.count()) return;
+      if (!pattern_matches(left, tags.pattern(k)) || !pattern_matches(right, tags.pattern(k + 1))) return;
+      const int a = tags.position(k), b = tags.position(k + 1);
       Moves moves;
-      if (!apply(process, list, rule, a, b, moves)) continue;
+      if (!apply(r, rule, a, b, moves)) return;
       if (verbose) {
         SycMsg(process, SYC_LVL_TRACE, "[rebracket] Rule: %d matches the pattern, between %d and %d\n", number, a, b);
       }
-      shift_tags(moves, tags);
+      tags.follow(moves);
+    };
+    // In the order of the tags, from the tags that have a named pattern.
+    if (left != PatternIndex::kAnyTag) {
+      for (const int k : tags.with(left)) try_pair(k);
+    } else if (right != PatternIndex::kAnyTag) {
+      for (const int k : tags.with(right)) try_pair(k - 1);
+    } else {
+      for (int k = 0; k + 1 < tags.count(); ++k) try_pair(k);
     }
   }
 }
