@@ -143,6 +143,13 @@ void score_constituents(SycProcess* process, const ParseList& list, std::vector<
     scores[i].labels = 0;
   }
   std::vector<Span> spans = spans_of(list, scores);
+  // The open bracket of each closed span at its close bracket: a span
+  // whose last child is a bracket scores from that child's open bracket
+  // (a deeper span, so scored before it).
+  std::vector<int> opener(list.size(), -1);
+  for (const Span& span : spans) {
+    if (span.close >= 0) opener[static_cast<size_t>(span.close)] = span.open;
+  }
   sort_by_depth(spans);
   for (size_t n = 0; n + 1 < spans.size(); ++n) {
     const Span& span = spans[n];
@@ -150,10 +157,7 @@ void score_constituents(SycProcess* process, const ParseList& list, std::vector<
     const int first = span.open + 1;
     int last = span.close - 1;
     if (parse_is_close(list[static_cast<size_t>(last)])) {
-      int inner = -1;
-      for (size_t m = 0; m < n; ++m) {
-        if (spans[m].close == last) inner = spans[m].open;
-      }
+      const int inner = opener[static_cast<size_t>(last)];
       if (inner < 0) {
         SycMsg(process, SYC_LVL_ATTENTION, "%s (%d): FATAL - unbalanced parse generated\n", kSource, __LINE__);
         continue;

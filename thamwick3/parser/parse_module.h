@@ -38,6 +38,8 @@ struct ParsePolicy : LngStockHooks<ParseStock> {
   void reset(ParseStock& stock);
 
   std::vector<ScoredPosition> scores;  // the labelling's working space
+  std::vector<cell*> order;            // the rebuild's working space: the block's cells in order
+  std::vector<cell*> recycled;         // and the bracket cells free for reuse
   int stage = 0;                          // next stage to run, 0 between parses
   int tagCount = 0;
   int bracketCount = 0;

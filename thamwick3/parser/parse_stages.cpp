@@ -10,16 +10,17 @@ namespace {
 constexpr const char* kSource = ParsePolicy::kSource;
 constexpr const char* kHyphenComment = "_HYPHEN_";
 
-void free_lists(ParsePolicy& p) {
-  p.texts = {};
-  p.tokens = {};
-  p.list = {};
+// Empties the block's lists; their room is kept for the next block.
+void clear_lists(ParsePolicy& p) {
+  p.texts.clear();
+  p.tokens.clear();
+  p.list.clear();
 }
 
 // Stage 1: the brackets and tags of the block's cells.
 void collect_tokens(ParseStock& stock) {
   ParsePolicy& p = stock.policy;
-  free_lists(p);
+  clear_lists(p);
   p.tagCount = p.bracketCount = 0;
   for (int i = 0; i < stock.count(); ++i) {
     cell* c = stock.block_cell(i);
@@ -46,7 +47,7 @@ bool build_parse(ParseStock& stock) {
   const int items = p.listLength + p.otherCount;
   if (items >= NLP_CELLS || p.listLength >= NLP_CELLS) {
     SycMsg(engine, SYC_LVL_TRACE, "%s (%d): too many items (%d >= NLP_CELLS)\n", kSource, __LINE__, items);
-    free_lists(p);
+    clear_lists(p);
     return false;
   }
   rebracket(engine, p.list, stock.head.verbose != 0);
@@ -57,7 +58,10 @@ bool build_parse(ParseStock& stock) {
 // word records; the pre-processor's bracket cells are recycled.
 void rebuild_block(ParseStock& stock) {
   ParsePolicy& p = stock.policy;
-  std::vector<cell*> order, recycled;
+  std::vector<cell*>& order = p.order;
+  std::vector<cell*>& recycled = p.recycled;
+  order.clear();
+  recycled.clear();
   size_t m = 0;
   int fresh = 0;
   const int count = stock.count();
@@ -95,7 +99,7 @@ void rebuild_block(ParseStock& stock) {
   // the block.
   put_brackets();
   stock.rebuild(order, recycled);
-  free_lists(p);
+  clear_lists(p);
 }
 
 }  // namespace
@@ -136,6 +140,6 @@ bool enlp_parse_step(ParseStock& stock) {
 bool ParsePolicy::process(ParseStock& stock) { return enlp_parse_step(stock); }
 
 void ParsePolicy::reset(ParseStock&) {
-  free_lists(*this);
+  clear_lists(*this);
   stage = tagCount = bracketCount = tokenCount = otherCount = listLength = 0;
 }
