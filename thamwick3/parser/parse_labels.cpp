@@ -2,6 +2,7 @@
 // child, bottom-up.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -70,8 +71,9 @@ ChildScores child_scores(const ScoredPosition& child) {
     out.count = 1;
     return out;
   }
-  for (int label = 0; label < LABEL_COUNT; ++label) {
-    if ((child.labels >> label & 1) == 0) continue;
+  // The labels that have a score, in order.
+  for (uint64_t labels = child.labels; labels != 0; labels &= labels - 1) {
+    const int label = std::countr_zero(labels);
     out.symbol[static_cast<size_t>(out.count)] = label;  // a label is its own symbol
     out.score[static_cast<size_t>(out.count++)] = child.score[static_cast<size_t>(label)];
   }

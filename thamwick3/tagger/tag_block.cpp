@@ -2,6 +2,7 @@
 // the tagging of a block.
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "global/appl/except.h"
 #include "global/lib_ucs/ucs_codepage.h"
@@ -37,10 +38,6 @@ void convert_field(const char* key, cell* c) {
   if (converted == text) return;
   cell_zap_key(key, c);
   cell_pset(key, converted.c_str(), c);
-}
-
-bool is_token_cell(cell* c) {
-  return cell_pget(Lng_HLP_word, c) != nullptr || cell_pget(Lng_HLP_punct, c) != nullptr;
 }
 
 // The token of a cell: its word, else its punctuation mark; false for a
@@ -99,7 +96,9 @@ void etag_tag_block(TagStock& stock) {
   SycProcess* engine = stock.head.task->engine;
   TagPolicy& policy = stock.policy;
   TagSentence& sentence = policy.sentence;
+  std::vector<cell*>& cells = policy.tokenCells;
   sentence.clear();
+  cells.clear();
   for (int i = 0; i < stock.count(); ++i) {
     cell* c = stock.block_cell(i);
     TagToken token;
@@ -114,16 +113,10 @@ void etag_tag_block(TagStock& stock) {
       token.state = 'n';
     }
     sentence.push_back(std::move(token));
+    cells.push_back(c);
   }
   etag_tag_tokens(engine, policy.lexicon, sentence, stock.head.verbose != 0);
-  size_t j = 0;
-  for (int i = 0; i < stock.count(); ++i) {
-    cell* c = stock.block_cell(i);
-    if (!is_token_cell(c)) continue;
-    if (j < sentence.size() && !sentence[j].tags.empty()) cell_pset(Lng_HLP_tag, sentence[j].tags.c_str(), c);
-    ++j;
-  }
-  if (j != sentence.size()) {
-    SycMsg(engine, SYC_LVL_ATTENTION, "%s (%d): something terrible has happened ...\n", TagPolicy::kSource, __LINE__);
+  for (size_t j = 0; j < sentence.size(); ++j) {
+    if (!sentence[j].tags.empty()) cell_pset(Lng_HLP_tag, sentence[j].tags.c_str(), cells[j]);
   }
 }

@@ -1,8 +1,8 @@
 // The contextual rules over a window of three tokens on each side.
-#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "thamwick3/tagger/tag_rules.h"
@@ -73,19 +73,19 @@ class ContextListIndex {
   int of_rule(int rule) const { return m_ofRule[static_cast<size_t>(rule)]; }
   // The number of a token's list, kNoRule when no rule names it.
   int of_list(std::string_view list) const {
-    const auto it = std::lower_bound(m_lists.begin(), m_lists.end(), list);
-    return it != m_lists.end() && *it == list ? static_cast<int>(it - m_lists.begin()) : kNoRule;
+    const auto it = m_lists.find(list);
+    return it != m_lists.end() ? it->second : kNoRule;
   }
 
  private:
   ContextListIndex() {
-    for (const ContextRule& rule : CONTEXT_RULES) m_lists.push_back(rule.list);
-    std::sort(m_lists.begin(), m_lists.end());
-    m_lists.erase(std::unique(m_lists.begin(), m_lists.end()), m_lists.end());
-    for (size_t n = 0; n < CONTEXT_RULE_COUNT; ++n) m_ofRule[n] = of_list(CONTEXT_RULES[n].list);
+    for (size_t n = 0; n < CONTEXT_RULE_COUNT; ++n) {
+      const auto inserted = m_lists.emplace(CONTEXT_RULES[n].list, static_cast<int>(m_lists.size()));
+      m_ofRule[n] = inserted.first->second;
+    }
   }
 
-  std::vector<std::string_view> m_lists;  // sorted, at most one per rule
+  std::unordered_map<std::string_view, int> m_lists;  // at most one number per rule
   std::array<int, CONTEXT_RULE_COUNT> m_ofRule{};
 };
 

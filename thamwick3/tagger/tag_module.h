@@ -3,6 +3,8 @@
 // applies the user exceptions that follow a word.
 #pragma once
 
+#include <vector>
+
 #include "global/syc/sykimpl.h"
 #include "thamwick3/common/item_stock.h"
 #include "thamwick3/tagger/tag_lexicon.h"
@@ -29,7 +31,8 @@ struct TagPolicy : LngStockHooks<TagStock> {
   // The four lexicon files (null until loaded) and the view on them.
   SycStad* files[4] = {};
   TagLexicon lexicon;
-  TagSentence sentence;  // the block's tokens; kept so that their room is reused
+  TagSentence sentence;           // the block's tokens; kept so that their room is reused
+  std::vector<cell*> tokenCells;  // the cell of each token
 
   // Unpacks a helper record; its word and punctuation texts are converted
   // from code page 1252 to 437.
