@@ -89,9 +89,9 @@ size_t default_stress(const std::string& w) {
 
 }  // namespace
 
-std::string phoneme_weight_pattern(const XscRuleContext* context, const std::string& text) {
+std::string phoneme_weight_pattern(const XscRuleContext*, const std::string& text) {
   PhonemeTokens tokens;
-  phoneme_tokens(context, text, &tokens);
+  phoneme_tokens(text, &tokens);
   std::string weights;
   weights_of(tokens, &weights);
   return weights;
@@ -113,7 +113,7 @@ int stress_find_tag(const char* tag, const StressTagRange* index, int count) {
   return -1;
 }
 
-bool phoneme_stress_tokens(const XscRuleContext*, const PhonemeTokens& tokens, const char* tag, bool trailing_blank,
+bool phoneme_stress_tokens(const PhonemeTokens& tokens, const char* tag, bool trailing_blank,
                            std::string* out) {
   std::string weights;
   weights_of(tokens, &weights);
@@ -151,10 +151,10 @@ bool phoneme_stress_tokens(const XscRuleContext*, const PhonemeTokens& tokens, c
   return true;
 }
 
-std::string phoneme_stress(const XscRuleContext* context, std::string text, const char* tag) {
+std::string phoneme_stress(const XscRuleContext*, std::string text, const char* tag) {
   PhonemeTokens tokens;
-  phoneme_tokens(context, text, &tokens);
+  phoneme_tokens(text, &tokens);
   std::string result;
-  if (!phoneme_stress_tokens(context, tokens, tag, phoneme_ends_with_blank(text), &result)) return text;
+  if (!phoneme_stress_tokens(tokens, tag, phoneme_ends_with_blank(text), &result)) return text;
   return result;
 }

@@ -95,7 +95,7 @@ class Syllabifier {
     size_t lowest = k;
     int lowest_level = 0;
     for (size_t i = 0; i < k; ++i) {
-      const int level = phoneme_sonority(m_context, m_cluster[i].text);
+      const int level = phoneme_sonority(m_cluster[i].text);
       if (level != 0 && (lowest == k || level < lowest_level)) {
         lowest = i;
         lowest_level = level;
@@ -175,7 +175,7 @@ void phoneme_syllabify_tokens(const XscRuleContext* context, const PhonemeTokens
 std::string phoneme_syllabify(const XscRuleContext* context, std::string text) {
   PhonemeTokens tokens;
   PhonemeTokens syllabified;
-  phoneme_tokens(context, text, &tokens);
+  phoneme_tokens(text, &tokens);
   phoneme_syllabify_tokens(context, tokens, &syllabified);
   std::string result;
   phoneme_join(syllabified, phoneme_ends_with_blank(text), &result);

@@ -1,6 +1,9 @@
 // The rows of the four phoneme tables.
 #include "thamwick3/transcriber/phoneme_tables.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 struct PhonemeRow {
@@ -75,6 +78,49 @@ int row_number(const PhonemeRow (&rows)[N], int place) {
   return place >= 1 && place <= N ? rows[place - 1].number : 0;
 }
 
+// The rows of a table by their texts: texts of one or two 7-bit
+// characters straight by those characters, any other in a list. A text is
+// read up to its first NUL, as a C string would be.
+class RowIndex {
+ public:
+  template <int N>
+  explicit RowIndex(const PhonemeRow (&rows)[N]) {
+    for (int8_t& number : m_short) number = kAbsent;
+    for (const PhonemeRow& row : rows) {
+      const int slot = short_slot(row.text);
+      if (slot < 0) {
+        m_long.push_back(row);
+      } else if (m_short[slot] == kAbsent) {
+        m_short[slot] = static_cast<int8_t>(row.number);
+      }
+    }
+  }
+
+  int number(std::string_view text) const {
+    text = text.substr(0, text.find('\0'));
+    if (const int slot = short_slot(text); slot >= 0) return m_short[slot] == kAbsent ? 0 : m_short[slot];
+    for (const PhonemeRow& row : m_long) {
+      if (text == row.text) return row.number;
+    }
+    return 0;
+  }
+
+ private:
+  static constexpr int8_t kAbsent = INT8_MIN;
+
+  // The place of a text of one or two 7-bit characters, -1 for any other.
+  static int short_slot(std::string_view text) {
+    if (text.empty() || text.size() > 2) return -1;
+    const auto first = static_cast<unsigned char>(text[0]);
+    const auto second = text.size() == 2 ? static_cast<unsigned char>(text[1]) : 0u;
+    if (first >= 128 || second >= 128) return -1;
+    return static_cast<int>(first * 128 + second);
+  }
+
+  int8_t m_short[128 * 128];  // by short_slot: the row number, kAbsent for none
+  std::vector<PhonemeRow> m_long;
+};
+
 }  // namespace
 
 const char* onset_name(int n) { return row_text(kOnsets, n); }
@@ -86,3 +132,13 @@ int onset_length(int place) { return row_number(kOnsets, place); }
 int coda_length(int place) { return row_number(kCodas, place); }
 int vowel_weight(int place) { return row_number(kVowels, place); }
 int consonant_sonority(int place) { return row_number(kConsonants, place); }
+
+int vowel_weight_of(std::string_view text) {
+  static const RowIndex index(kVowels);
+  return index.number(text);
+}
+
+int consonant_sonority_of(std::string_view text) {
+  static const RowIndex index(kConsonants);
+  return index.number(text);
+}

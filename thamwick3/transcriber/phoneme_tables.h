@@ -5,6 +5,8 @@
 // through its place.
 #pragma once
 
+#include <string_view>
+
 inline constexpr int ONSET_CLUSTER_ROWS = 52;
 inline constexpr int CODA_CLUSTER_ROWS = 181;
 inline constexpr int VOWEL_WEIGHT_ROWS = 25;
@@ -24,3 +26,9 @@ int onset_length(int place);
 int coda_length(int place);
 int vowel_weight(int place);
 int consonant_sonority(int place);
+
+// The number of the row whose text is text (the first such row), 0 when the
+// table has none: the vowel's weight and the consonant's sonority level as
+// above, read from an index built once over the rows.
+int vowel_weight_of(std::string_view text);
+int consonant_sonority_of(std::string_view text);

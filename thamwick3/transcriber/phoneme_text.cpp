@@ -12,7 +12,7 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
-void phoneme_tokens(const XscRuleContext* context, std::string_view text, PhonemeTokens* tokens) {
+void phoneme_tokens(std::string_view text, PhonemeTokens* tokens) {
   tokens->clear();
   size_t i = 0;
   while (i < text.size()) {
@@ -21,7 +21,7 @@ void phoneme_tokens(const XscRuleContext* context, std::string_view text, Phonem
     while (i < text.size() && !is_blank(text[i])) ++i;
     if (i > start) {
       const std::string_view token = text.substr(start, i - start);
-      tokens->push_back({token, phoneme_vowel_weight(context, token)});
+      tokens->push_back({token, phoneme_vowel_weight(token)});
     }
   }
 }
@@ -54,10 +54,6 @@ int phoneme_trie_place(std::string_view text, const Trie* trie) {
   return trie_lookup(std::string(text).c_str(), trie);
 }
 
-int phoneme_vowel_weight(const XscRuleContext* context, std::string_view token) {
-  return vowel_weight(phoneme_trie_place(token, context->vowels));
-}
+int phoneme_vowel_weight(std::string_view token) { return vowel_weight_of(token); }
 
-int phoneme_sonority(const XscRuleContext* context, std::string_view token) {
-  return consonant_sonority(phoneme_trie_place(token, context->consonants));
-}
+int phoneme_sonority(std::string_view token) { return consonant_sonority_of(token); }

@@ -23,7 +23,7 @@ inline constexpr PhonemeToken PHONEME_SYLLABLE_BREAK{".", 0};
 
 // The tokens of a text, cut at blanks, tabs and newlines, each with its
 // vowel weight (the list is cleared first).
-void phoneme_tokens(const XscRuleContext* context, std::string_view text, PhonemeTokens* tokens);
+void phoneme_tokens(std::string_view text, PhonemeTokens* tokens);
 // Appends the tokens to out, each followed by a blank; the last blank is
 // left out unless trailing_blank is set.
 void phoneme_join(const PhonemeTokens& tokens, bool trailing_blank, std::string* out);
@@ -34,9 +34,9 @@ bool phoneme_is_mark(std::string_view token);
 // A syllable boundary token: ".", "+" or "|".
 bool phoneme_is_boundary(std::string_view token);
 // The vowel's weight as above, 0 when the token is no vowel.
-int phoneme_vowel_weight(const XscRuleContext* context, std::string_view token);
+int phoneme_vowel_weight(std::string_view token);
 // The consonant's sonority level (1 to 5), 0 when the table has none.
-int phoneme_sonority(const XscRuleContext* context, std::string_view token);
+int phoneme_sonority(std::string_view token);
 // The row place (from 1) of a text in a trie, 0 when absent; the text need
 // not be NUL-terminated.
 int phoneme_trie_place(std::string_view text, const Trie* trie);
@@ -46,5 +46,4 @@ int phoneme_trie_place(std::string_view text, const Trie* trie);
 // syllabified tokens appended to out (false, with nothing appended, when the
 // tokens hold no syllable). tag may be null.
 void phoneme_syllabify_tokens(const XscRuleContext* context, const PhonemeTokens& tokens, PhonemeTokens* out);
-bool phoneme_stress_tokens(const XscRuleContext* context, const PhonemeTokens& tokens, const char* tag,
-                           bool trailing_blank, std::string* out);
+bool phoneme_stress_tokens(const PhonemeTokens& tokens, const char* tag, bool trailing_blank, std::string* out);

@@ -25,12 +25,12 @@ char* phoneme_transcribe_word(SycProcess* engine, const XscRuleContext* context,
   // never written out and cut again.
   PhonemeTokens tokens;
   PhonemeTokens syllabified;
-  phoneme_tokens(context, text, &tokens);
+  phoneme_tokens(text, &tokens);
   phoneme_syllabify_tokens(context, tokens, &syllabified);
   const bool trailing_blank = phoneme_ends_with_blank(text);
   std::string result;
   result.reserve(text.size() * 2);
-  if (!phoneme_stress_tokens(context, syllabified, tag, trailing_blank, &result)) {
+  if (!phoneme_stress_tokens(syllabified, tag, trailing_blank, &result)) {
     phoneme_join(syllabified, trailing_blank, &result);
   }
   const size_t written = std::min(result.size(), capacity);

@@ -70,6 +70,18 @@ bool XscPolicy::process(XscStock& stock) {
 }
 
 void XscPolicy::put_helper(SycTask* task, cell* c) {
-  yyy_hlp_put(task, c, SYC_YYY_HLP);
-  yyy_hlp_put(task, c, SYC_LNGST);
+  // The cell is packed once and the record written under both kinds. A
+  // cell that does not pack is packed again for the second kind, so that
+  // the second attempt is reported as well.
+  LngHlpRecord record;
+  SycItem helper{SYC_NULL, 0, 0};
+  yyy_hlp_pack(task, &helper, &record, c, SYC_YYY_HLP);
+  if (helper.kind == SYC_NULL) {
+    yyy_hlp_put(task, c, SYC_LNGST);
+    return;
+  }
+  SycItem english = helper;
+  english.kind = SYC_LNGST;
+  SycPut(task, &helper);
+  SycPut(task, &english);
 }
