@@ -70,15 +70,14 @@ bool owns_heap_string(const entry* e) {
 // string of type ENTRY_STRING is copied (into the entry when short); false
 // (e unchanged) when the copy cannot be had.
 bool store_value(entry* e, int32_t type, entry_value value) {
-  // The new string is copied before the old one goes: it may lie in it.
+  // The new string is copied before the old one goes: it may lie in it (a
+  // short one is moved, as it may lie in the entry's own text).
   char* copy = nullptr;
-  char short_copy[ENTRY_SHORT_TEXT];
-  size_t length = 0;
   if (type == ENTRY_STRING && value.s != nullptr) {
-    length = std::strlen(value.s);
-    if (length < sizeof short_copy) {
-      std::memcpy(short_copy, value.s, length + 1);
-      copy = short_copy;
+    const size_t length = std::strlen(value.s);
+    if (length < sizeof e->short_text) {
+      std::memmove(e->short_text, value.s, length + 1);
+      copy = e->short_text;
     } else {
       copy = static_cast<char*>(std::malloc(length + 1));
       if (copy == nullptr) return false;
@@ -94,10 +93,6 @@ bool store_value(entry* e, int32_t type, entry_value value) {
       e->value.f = value.f;
       break;
     case ENTRY_STRING:
-      if (copy == short_copy) {
-        std::memcpy(e->short_text, short_copy, length + 1);
-        copy = e->short_text;
-      }
       e->value.s = copy;
       break;
     default:

@@ -25,10 +25,6 @@ node* node_new(stream* s, void* value, node_free_fn free_fn, node* parent) {
   return n;
 }
 
-bool node_is_child(const node* n, const node* target) {
-  return target != nullptr && target->parent == n && target->owner_stream == n->owner_stream;
-}
-
 namespace {
 
 // Marks n and its subtree as doomed and chains them from *tail on, n

@@ -66,7 +66,9 @@ int node_link(node* a, node* b, int position);
 int node_unlink(node* a, node* b, int mode);
 
 // True when target is a child of n.
-bool node_is_child(const node* n, const node* target);
+inline bool node_is_child(const node* n, const node* target) {
+  return target != nullptr && target->parent == n && target->owner_stream == n->owner_stream;
+}
 
 // Gives the node and its subtree to stream s, the node at the given level:
 // links of the moved nodes to nodes of s are removed first.
