@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "global/lib_ucs/yyy_cell/hlp_keys.h"
+#include "global/libtarch/xlink.h"
 #include "global/syc/sykimpl.h"
 #include "thamwick3/common/recency.h"
 #include "thamwick3/prosody/pro_keys.h"
@@ -76,7 +77,14 @@ class InputBuilder {
       : m_engine(engine), m_s(s), m_recency(recency), m_pool(pool), m_current(s.syntax->root) {}
 
   int run() {
-    for (node* item : pro_children(m_s.items->root)) record(item);
+    // A record leaves the list when it is done with: the walk keeps the
+    // link after it first.
+    node* root = m_s.items->root;
+    for (xlink* l = root->links->next; l != root->links;) {
+      xlink* next = l->next;
+      if (node_is_child(root, l->target)) record(l->target);
+      l = next;
+    }
     const bool unclosed = m_open > 0;
     if (unclosed) {
       SycMsg(m_engine, SYC_LVL_ATTENTION, "%s (line %d): %d ( found with no corresponding )\n", kSource, __LINE__,

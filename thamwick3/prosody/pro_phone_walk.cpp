@@ -19,20 +19,10 @@ int class_of(const char* label) { return label != nullptr ? phone_class(mrpa_pho
 node* pro_last_link_to(const node* n, const stream* s) {
   if (n == nullptr) return nullptr;
   for (const xlink* l = n->links->prev; l != n->links; l = l->prev) {
-    if (pro_is_cross_link(n, l->target, s)) return l->target;
+    node* t = l->target;
+    if (t->owner_stream == s && t != n->parent && !node_is_child(n, t)) return t;
   }
   return nullptr;
-}
-
-LinkRank pro_link_rank(const node* n, const stream* s, const node* target) {
-  LinkRank r;
-  if (n == nullptr) return r;
-  for (const xlink* l = n->links->next; l != n->links; l = l->next) {
-    if (!pro_is_cross_link(n, l->target, s)) continue;
-    ++r.count;
-    if (l->target == target) r.rank = r.count;
-  }
-  return r;
 }
 
 PhonePlace phone_place(stream* words, stream* syllables, stream* phonemes, node* phoneme) {

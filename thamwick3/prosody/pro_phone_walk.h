@@ -23,24 +23,9 @@ struct PhonePlace {
 
 PhonePlace phone_place(stream* words, stream* syllables, stream* phonemes, node* phoneme);
 
-// True when t, a node n links to, is one of n's cross links into stream s:
-// a node of s other than n's parent and children.
-inline bool pro_is_cross_link(const node* n, const node* t, const stream* s) {
-  return t->owner_stream == s && t != n->parent && !node_is_child(n, t);
-}
-
 // The last node of stream s that n links to other than its parent and
 // children (the last of pro_links), or null.
 node* pro_last_link_to(const node* n, const stream* s);
-
-// How many nodes of stream s n links to other than its parent and children
-// (the size of pro_links), and the place (from 1) of target among them, 0
-// when it is not one of them; no list is built.
-struct LinkRank {
-  int rank = 0;
-  int count = 0;
-};
-LinkRank pro_link_rank(const node* n, const stream* s, const node* target);
 
 // The phone's "label" (null when absent) and "position" (0 when absent).
 const char* phone_label(node* phoneme);

@@ -62,7 +62,11 @@ class Phraser {
         m_seq(pro_word_sequence(words, syntax, syllables)),
         m_in(m_seq.words.size(), NONE),
         m_head(m_seq.words.size(), 0),
-        m_stressed(m_seq.words.size(), NONE) {}
+        m_stressed(m_seq.words.size(), NONE) {
+    // Each word makes at most three groups (steps 2 to 4) and each merge one
+    // of the tops, one per word at most.
+    m_groups.reserve(4 * m_seq.words.size());
+  }
 
   void run() {
     if (m_seq.words.empty()) return;

@@ -21,7 +21,6 @@ namespace {
 
 constexpr int QUESTION_RISE = 5;  // H-H%
 constexpr int WORD_SLOTS = PRO_WORD_SLOTS_BEFORE + 1 + PRO_WORD_SLOTS_AFTER;
-constexpr int SYLLABLE_SLOTS = PRO_SYLLABLE_SLOTS_BEFORE + 1 + PRO_SYLLABLE_SLOTS_AFTER;
 
 bool is_pause(const node* phone) {
   const char* label = cell_pget(pro_key::label, pro_cell(phone));
@@ -31,18 +30,31 @@ bool is_pause(const node* phone) {
 // x * 1000 / total, 0 for a total of 0.
 int per_mille(int x, int total) { return total != 0 ? static_cast<int>(static_cast<long long>(x) * 1000 / total) : 0; }
 
-// A word window: the values of the words from 7 before to 7 after.
-struct WordWindow {
-  int slot[WORD_SLOTS];
-  const int* at() const { return slot + PRO_WORD_SLOTS_BEFORE; }
+// One value per word (or syllable) with PRO_OUTSIDE in the slots before
+// the first and after the last, so that the window of an item is a pointer
+// into the row.
+class WindowRow {
+ public:
+  static constexpr int kPad = 7;
+  static_assert(kPad >= PRO_WORD_SLOTS_BEFORE && kPad >= PRO_WORD_SLOTS_AFTER &&
+                kPad >= PRO_SYLLABLE_SLOTS_BEFORE && kPad >= PRO_SYLLABLE_SLOTS_AFTER);
+
+  void reset(size_t n) { m_slots.assign(n + 2 * kPad, PRO_OUTSIDE); }
+  int& operator[](int i) { return m_slots[i + kPad]; }
+  int operator[](int i) const { return m_slots[i + kPad]; }
+  // The window of item i: slots from i - kPad to i + kPad.
+  const int* at(int i) const { return m_slots.data() + kPad + i; }
+
+ private:
+  std::vector<int> m_slots;
 };
 
 // The per-word values the windows show, and the punctuation around each
 // word.
 struct WordValues {
-  std::vector<int> ahead_class;   // T of a word at or after the current one
-  std::vector<int> behind_class;  // T of a word behind it (a possessive shows 19)
-  std::vector<int> brk, brk_n, syn, syn_n, head;
+  WindowRow ahead_class;   // T of a word at or after the current one
+  WindowRow behind_class;  // T of a word behind it (a possessive shows 19)
+  WindowRow brk, brk_n, syn, syn_n, head;
   std::vector<int> previous_punctuation, words_since_punctuation, next_punctuation, words_to_punctuation;
 };
 
@@ -54,8 +66,10 @@ class Walk {
   Walk(const ProWordSequence& seq, stream* phonemes, ProsodyCellPool* pool)
       : m_seq(seq), m_phonemes(phonemes), m_pool(pool) {
     read_words();
-    m_stress.reserve(m_seq.syllables.size());
-    for (node* s : m_seq.syllables) m_stress.push_back(cell_iget(pro_key::lex_stress, pro_cell(s)));
+    m_stress.reset(m_seq.syllables.size());
+    for (size_t s = 0; s < m_seq.syllables.size(); ++s) {
+      m_stress[static_cast<int>(s)] = cell_iget(pro_key::lex_stress, pro_cell(m_seq.syllables[s]));
+    }
   }
 
   void run() {
@@ -72,21 +86,27 @@ class Walk {
   void read_words() {
     const int n = count();
     WordValues& v = m_values;
+    for (WindowRow* row : {&v.ahead_class, &v.behind_class, &v.brk, &v.brk_n, &v.syn, &v.syn_n, &v.head}) {
+      row->reset(static_cast<size_t>(n));
+    }
     for (int i = 0; i < n; ++i) {
       cell* c = pro_cell(m_seq.words[i]);
-      v.ahead_class.push_back(m_seq.first_class(i));
-      v.behind_class.push_back(m_seq.second_class(i) == PRO_CLASS_POSSESSIVE ? PRO_CLASS_POSSESSIVE
-                                                                              : m_seq.first_class(i));
-      v.brk.push_back(cell_iget(pro_key::break_index, c));
-      v.syn.push_back(cell_iget(pro_key::syntax_index, c));
-      v.head.push_back(cell_iget(pro_key::head, c));
+      v.ahead_class[i] = m_seq.first_class(i);
+      v.behind_class[i] = m_seq.second_class(i) == PRO_CLASS_POSSESSIVE ? PRO_CLASS_POSSESSIVE : m_seq.first_class(i);
+      v.brk[i] = cell_iget(pro_key::break_index, c);
+      v.syn[i] = cell_iget(pro_key::syntax_index, c);
+      v.head[i] = cell_iget(pro_key::head, c);
     }
-    m_total_break = n > 0 ? v.brk.back() : 0;
-    m_total_syntax = n > 0 ? v.syn.back() : 0;
+    m_total_break = n > 0 ? v.brk[n - 1] : 0;
+    m_total_syntax = n > 0 ? v.syn[n - 1] : 0;
     for (int i = 0; i < n; ++i) {
-      v.brk_n.push_back(per_mille(v.brk[i], m_total_break));
-      v.syn_n.push_back(per_mille(v.syn[i], m_total_syntax));
+      v.brk_n[i] = per_mille(v.brk[i], m_total_break);
+      v.syn_n[i] = per_mille(v.syn[i], m_total_syntax);
     }
+    v.previous_punctuation.reserve(static_cast<size_t>(n));
+    v.words_since_punctuation.reserve(static_cast<size_t>(n));
+    v.next_punctuation.reserve(static_cast<size_t>(n));
+    v.words_to_punctuation.reserve(static_cast<size_t>(n));
     // Punctuation around each word, from the word root's links.
     int previous = PRO_OUTSIDE;
     int since = 0;
@@ -125,7 +145,8 @@ class Walk {
       if (text == nullptr) return STATEMENT;
       if (text[0] == '!') return EXCLAMATION;
       if (text[0] != '?') return STATEMENT;
-      for (int c : m_values.ahead_class) {
+      for (int i = 0; i < count(); ++i) {
+        const int c = m_values.ahead_class[i];
         if (c == 27 || c == 28 || c == 29) return WH_QUESTION;
       }
       return YES_NO_QUESTION;
@@ -133,32 +154,22 @@ class Walk {
     return STATEMENT;
   }
 
-  void fill(WordWindow* w, const std::vector<int>& values, int i, const std::vector<int>* behind = nullptr) const {
-    for (int k = -PRO_WORD_SLOTS_BEFORE; k <= PRO_WORD_SLOTS_AFTER; ++k) {
-      const int j = i + k;
-      int v = PRO_OUTSIDE;
-      if (j >= 0 && j < count()) v = k < 0 && behind != nullptr ? (*behind)[j] : values[j];
-      w->slot[k + PRO_WORD_SLOTS_BEFORE] = v;
-    }
-  }
-
-  const int* syllable_window(int s) {
-    for (int k = -PRO_SYLLABLE_SLOTS_BEFORE; k <= PRO_SYLLABLE_SLOTS_AFTER; ++k) {
-      const int j = s + k;
-      m_L[k + PRO_SYLLABLE_SLOTS_BEFORE] = j >= 0 && j < static_cast<int>(m_stress.size()) ? m_stress[j] : PRO_OUTSIDE;
-    }
-    return m_L + PRO_SYLLABLE_SLOTS_BEFORE;
+  // The class window of word i: the words behind it show their behind
+  // class, the word and those after it their ahead class.
+  const int* class_window(int i) {
+    std::copy_n(m_values.behind_class.at(i) - PRO_WORD_SLOTS_BEFORE, PRO_WORD_SLOTS_BEFORE, m_T);
+    std::copy_n(m_values.ahead_class.at(i), PRO_WORD_SLOTS_AFTER + 1, m_T + PRO_WORD_SLOTS_BEFORE);
+    return m_T + PRO_WORD_SLOTS_BEFORE;
   }
 
   void word(int i) {
     const WordValues& v = m_values;
-    WordWindow T, B, Bn, S, Sn, H;
-    fill(&T, v.ahead_class, i, &v.behind_class);
-    fill(&B, v.brk, i);
-    fill(&Bn, v.brk_n, i);
-    fill(&S, v.syn, i);
-    fill(&Sn, v.syn_n, i);
-    fill(&H, v.head, i);
+    const int* T = class_window(i);
+    const int* B = v.brk.at(i);
+    const int* Bn = v.brk_n.at(i);
+    const int* S = v.syn.at(i);
+    const int* Sn = v.syn_n.at(i);
+    const int* H = v.head.at(i);
     cell* wc = pro_cell(m_seq.words[i]);
     node* k = m_seq.constituent[i];
     const int form = k != nullptr ? cell_iget(pro_key::form, pro_cell(k)) : PRO_FORM_OTHER;
@@ -173,50 +184,47 @@ class Walk {
     const bool last = i == count() - 1;
     bool breaks = last;
     if (!last && !(to_punctuation == 0 && m_seq.before_hyphen(i))) {
-      breaks = break_tree(T.at(), B.at(), Bn.at(), S.at(), Sn.at(), H.at(), form, m_words_since_break,
-                          m_syllables_since_break_word, next_punctuation, to_punctuation) == PRO_YES;
+      breaks = break_tree(T, B, Bn, S, Sn, H, form, m_words_since_break, m_syllables_since_break_word,
+                          next_punctuation, to_punctuation) == PRO_YES;
     }
     int boundary = 0;
     int pause = 0;
     if (breaks) {
       boundary = last && m_sentence == YES_NO_QUESTION
                      ? QUESTION_RISE
-                     : boundary_tree(T.at(), B.at(), Bn.at(), S.at(), Sn.at(), H.at(), form, m_last_boundary,
-                                     m_words_since_break, syllables, m_syllables_since_break_word,
-                                     next_punctuation, to_punctuation);
-      pause = pause_tree(T.at(), Bn.at(), S.at(), Sn.at(), m_last_boundary, next_punctuation, to_punctuation,
-                         boundary) +
+                     : boundary_tree(T, B, Bn, S, Sn, H, form, m_last_boundary, m_words_since_break, syllables,
+                                     m_syllables_since_break_word, next_punctuation, to_punctuation);
+      pause = pause_tree(T, Bn, S, Sn, m_last_boundary, next_punctuation, to_punctuation, boundary) +
               (last ? PRO_FINAL_PAUSE_MS : 0);
     }
 
     for (int r = 0; r < syllables; ++r) {
-      const int* L = syllable_window(m_syllable++);
+      const int* L = m_stress.at(m_syllable++);
       cell* sc = pro_cell(own[r]);
       ++m_syllables_since_break;
       ++m_syllables_since_accent;
       const int percent = 100 * r / syllables;
       const int parity = r % 2;
       int accent = 0;
-      if (accent_tree(m_total_break, T.at(), B.at(), Bn.at(), Sn.at(), H.at(), form, syllables,
-                      v.previous_punctuation[i], v.words_since_punctuation[i], next_punctuation, to_punctuation, L,
-                      m_last_accent, m_syllables_since_accent, m_syllables_since_break, percent) == PRO_YES) {
-        accent = accent_type_tree(T.at(), B.at(), Bn.at(), Sn.at(), H.at(), break_type, m_last_boundary,
-                                  m_words_since_break, next_punctuation, to_punctuation, L, m_last_accent,
-                                  m_syllables_since_accent, m_syllables_since_break, percent);
+      if (accent_tree(m_total_break, T, B, Bn, Sn, H, form, syllables, v.previous_punctuation[i],
+                      v.words_since_punctuation[i], next_punctuation, to_punctuation, L, m_last_accent,
+                      m_syllables_since_accent, m_syllables_since_break, percent) == PRO_YES) {
+        accent = accent_type_tree(T, B, Bn, Sn, H, break_type, m_last_boundary, m_words_since_break,
+                                  next_punctuation, to_punctuation, L, m_last_accent, m_syllables_since_accent,
+                                  m_syllables_since_break, percent);
         cell_iset(pro_key::accent, accent, sc);
         m_last_accent = accent;
         m_syllables_since_accent = 0;
       }
       if (r + 1 < syllables) {
         cell_fset(pro_key::strength,
-                  strength_tree(m_total_break, m_total_syntax, T.at(), B.at(), Bn.at(), S.at(), Sn.at(), H.at(),
-                                form, syllables, L, percent, parity, accent),
+                  strength_tree(m_total_break, m_total_syntax, T, B, Bn, S, Sn, H, form, syllables, L, percent,
+                                parity, accent),
                   sc);
         continue;
       }
-      const ProFinalSyllable f = final_syllable_tree(m_total_break, T.at(), B.at(), Bn.at(), S.at(), Sn.at(),
-                                                     H.at(), form, next_punctuation, to_punctuation, L, parity,
-                                                     accent);
+      const ProFinalSyllable f = final_syllable_tree(m_total_break, T, B, Bn, S, Sn, H, form, next_punctuation,
+                                                     to_punctuation, L, parity, accent);
       cell_fset(pro_key::strength, f.strength, sc);
       cell_fset(pro_key::lengthen, f.lengthen, sc);
       if (breaks) close_phrase(own[r], boundary, pause);
@@ -246,8 +254,8 @@ class Walk {
   stream* m_phonemes;
   ProsodyCellPool* m_pool;
   WordValues m_values;
-  std::vector<int> m_stress;
-  int m_L[SYLLABLE_SLOTS] = {};
+  WindowRow m_stress;  // each syllable's "lex_stress"
+  int m_T[WORD_SLOTS] = {};
   int m_total_break = 0;
   int m_total_syntax = 0;
   int m_sentence = STATEMENT;

@@ -7,7 +7,6 @@
 #include "global/lib_ucs/yyy_cell/hlp_keys.h"
 #include "global/libtarch/dlist.h"
 #include "thamwick3/prosody/pro_keys.h"
-#include "thamwick3/prosody/pro_phone_walk.h"
 #include "thamwick3/prosody/pro_streams.h"
 
 int ProWordSequence::following_class(int i) const {
@@ -35,6 +34,9 @@ void ProWordSequence::read(stream* word_stream, stream* syntax, stream* syllable
   first_syllable.assign(1, 0);
   if (word_stream == nullptr || word_stream->root == nullptr) return;
   root = word_stream->root;
+  const size_t most = static_cast<size_t>(root->link_count);
+  for (auto* v : {&links, &words, &constituent}) v->reserve(most);
+  for (auto* v : {&position, &tag, &first_syllable}) v->reserve(most + 1);
   for (const xlink* l = root->links->next; l != root->links; l = l->next) {
     node* target = l->target;
     if (node_is_child(root, target)) {
@@ -42,9 +44,7 @@ void ProWordSequence::read(stream* word_stream, stream* syntax, stream* syllable
       position.push_back(static_cast<int>(links.size()));
       constituent.push_back(pro_link_to(target, syntax));
       tag.push_back(cell_iget(pro_key::tag, pro_cell(target)));
-      for (const xlink* k = target->links->next; k != target->links; k = k->next) {
-        if (pro_is_cross_link(target, k->target, syllable_stream)) syllables.push_back(k->target);
-      }
+      pro_visit_links(target, syllable_stream, [this](node* s) { syllables.push_back(s); });
       first_syllable.push_back(static_cast<int>(syllables.size()));
     }
     links.push_back(target);
@@ -85,7 +85,10 @@ void pro_rank_in_constituent(const node* constituent, const node* w, stream* wor
   *rank = 0;
   *count = 1;
   if (constituent == nullptr) return;
-  const LinkRank r = pro_link_rank(constituent, words, w);
-  *rank = r.rank;
-  *count = r.count;
+  int seen = 0;
+  pro_visit_links(constituent, words, [&](const node* t) {
+    ++seen;
+    if (t == w) *rank = seen;
+  });
+  *count = seen;
 }
