@@ -66,6 +66,7 @@ class Phraser {
     // Each word makes at most three groups (steps 2 to 4) and each merge one
     // of the tops, one per word at most.
     m_groups.reserve(4 * m_seq.words.size());
+    m_tops.reserve(m_seq.words.size());
   }
 
   void run() {

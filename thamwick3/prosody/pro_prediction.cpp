@@ -237,10 +237,8 @@ class Walk {
     cell_iset(pro_key::boundary, boundary, pro_cell(syllable));
     node* last_phone = pause > 0 && boundary != 0 ? pro_last_link_to(syllable, m_phonemes) : nullptr;
     if (last_phone != nullptr) {
-      node* root = m_phonemes->root;
-      const xlink* at = xlink_find(root, last_phone);
-      if (at != nullptr) {
-        root->current_link = const_cast<xlink*>(at);
+      if (xlink* at = root_link_to(last_phone)) {
+        m_phonemes->root->current_link = at;
         insert_pause(m_phonemes, m_pool, boundary >= 2 && boundary <= 4 ? "#" : "^", pause, PRO_FORWARD, false);
       }
     }
@@ -250,12 +248,27 @@ class Walk {
     m_last_boundary = boundary;
   }
 
+  // The root's link to a phone. Phrases close in the order of the
+  // utterance, so the search goes on after the previous phrase's link (the
+  // pauses go in after it) and starts over only for a phone not after it.
+  xlink* root_link_to(const node* phone) {
+    node* root = m_phonemes->root;
+    if (m_phone_link == nullptr) m_phone_link = root->links;
+    for (xlink* l = m_phone_link->next; l != root->links; l = l->next) {
+      if (l->target == phone) return m_phone_link = l;
+    }
+    xlink* found = xlink_find(root, phone);
+    if (found != nullptr) m_phone_link = found;
+    return found;
+  }
+
   const ProWordSequence& m_seq;
   stream* m_phonemes;
   ProsodyCellPool* m_pool;
   WordValues m_values;
   WindowRow m_stress;  // each syllable's "lex_stress"
   int m_T[WORD_SLOTS] = {};
+  xlink* m_phone_link = nullptr;  // where root_link_to found the last phone
   int m_total_break = 0;
   int m_total_syntax = 0;
   int m_sentence = STATEMENT;
