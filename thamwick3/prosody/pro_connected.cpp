@@ -67,19 +67,19 @@ class ConnectedSpeech {
     m_previous = p;
   }
 
-  const char* previous_label() const { return m_previous != nullptr ? phone_label(m_previous) : nullptr; }
+  const char* previous_label() const { return m_previous != nullptr ? label_of(m_previous) : nullptr; }
 
   // "an hour": a short break keeps the vowel of a word spelled with a
   // silent h from running on from a consonant.
   void break_before_silent_h(node* p, const PhonePlace& place) {
-    const char* label = phone_label(p);
-    if (!place.word_initial || phone_position(p) != 2 || !label_is_vowel(label)) return;
+    const char* label = label_of(p);
+    if (!place.word_initial || position_of(p) != 2 || !label_is_vowel(label)) return;
     const char* text = cell_pget(pro_key::text, pro_cell(place.word));
     if (text == nullptr || text[0] != 'h' || m_previous == nullptr) return;
     const char* before = previous_label();
     const bool consonant = label_is_consonant(before) && !label_is(before, {"r"});
     if (!consonant && !label_is(before, {"u@"})) return;
-    node* pause = insert_phone(m_pool, m_phonemes, p, false, nullptr, "#");
+    node* pause = insert(m_pool, m_phonemes, p, false, nullptr, "#");
     if (pause == nullptr) return;
     cell_fset(pro_key::duration, SILENT_H_BREAK_MS, pro_cell(pause));
     m_previous = pause;
@@ -88,11 +88,11 @@ class ConnectedSpeech {
   // The vowels of unstressed function words are reduced to a schwa; "the"
   // and "to" only before a consonant.
   void weak_forms(node* p, const PhonePlace& place) {
-    const char* label = phone_label(p);
+    const char* label = label_of(p);
     if (m_reduce_before_consonant && label_is_consonant(label) && m_previous != nullptr) {
-      set_phone_label(m_previous, "@");
+      relabel(m_previous, "@");
     }
-    const bool one_syllable_nucleus = place.word != nullptr && phone_position(p) == 2 && syllable_count(place.word) == 1;
+    const bool one_syllable_nucleus = place.word != nullptr && position_of(p) == 2 && syllable_count(place.word) == 1;
     bool flag = false;
     if (one_syllable_nucleus) {
       cell* syllable = pro_cell(place.syllable);
@@ -104,7 +104,7 @@ class ConnectedSpeech {
       } else if (text_is(text, {"a", "an", "at", "has", "had", "have", "was", "for", "and"})) {
         const char* tag = cell_pget(Lng_HLP_tag, pro_cell(place.word));
         if ((tag == nullptr || std::strcmp(tag, "LS") != 0) && cell_iget(pro_key::accent, syllable) == 0) {
-          set_phone_label(p, "@");
+          relabel(p, "@");
         }
       }
     }
@@ -115,26 +115,26 @@ class ConnectedSpeech {
   // a word and comes back as a linking r before a vowel. True when p was
   // removed.
   bool british_r(node* p, const PhonePlace& place, bool r_just_removed) {
-    const char* label = phone_label(p);
+    const char* label = label_of(p);
     const char* before = previous_label();
     if (place.word_final && label_is(label, {"r"}) && label_is(before, {"@", "e@", "i@", "u@"})) {
-      node_free(p);
+      remove(p);
       m_r_removed = true;
       return true;
     }
     if (label_is(before, {"r"}) && place.word_initial && label_is_consonant(label)) {
       node* r = m_previous;
       m_previous = previous_phone(r);
-      node_free(r);
+      remove(r);
       before = previous_label();
     }
     if (label_is(before, {"@"}) && r_just_removed && label_is_consonant(label)) {
-      set_phone_label(m_previous, "@@");
+      relabel(m_previous, "@@");
       before = previous_label();
     }
     if (label_is_vowel(label) &&
         (label_is(before, {"e@", "i@", "u@"}) || (label_is(before, {"@"}) && r_just_removed))) {
-      node* linking = insert_phone(m_pool, m_phonemes, m_previous, true,
+      node* linking = insert(m_pool, m_phonemes, m_previous, true,
                                    pro_link_to(m_previous, m_syllables), "r");
       if (linking != nullptr) cell_iset(pro_key::position, 3, pro_cell(linking));
     }
@@ -143,13 +143,13 @@ class ConnectedSpeech {
 
   // American t and d between a vowel and an unstressed vowel are flapped.
   void american_flap(node* p, const PhonePlace& place) {
-    const char* label = phone_label(p);
+    const char* label = label_of(p);
     if (m_flap_context && label_is(previous_label(), {"t", "d"})) {
       const bool flapping_vowel = label_is(label, {"@", "@@", "i", "ii", "ou", "l="}) ||
-                                  (label_is(label, {"l"}) && phone_position(p) == 2);
+                                  (label_is(label, {"l"}) && position_of(p) == 2);
       if (flapping_vowel &&
           (place.word_initial || cell_iget(pro_key::lex_stress, pro_cell(place.syllable)) == 0)) {
-        set_phone_label(m_previous, "d^");
+        relabel(m_previous, "d^");
       }
     }
     if (label_is(label, {"t", "d"})) return;  // they keep the context
@@ -175,30 +175,80 @@ class ConnectedSpeech {
 
   // A syllable whose nucleus is "ng" gets a schwa before it.
   void schwa_before_syllabic_ng(node* p, const PhonePlace& place) {
-    if (phone_position(p) != 2 || !label_is(phone_label(p), {"ng"}) || !label_is_consonant(previous_label())) return;
-    node* schwa = insert_phone(m_pool, m_phonemes, p, false, place.syllable, "@");
+    if (position_of(p) != 2 || !label_is(label_of(p), {"ng"}) || !label_is_consonant(previous_label())) return;
+    node* schwa = insert(m_pool, m_phonemes, p, false, place.syllable, "@");
     if (schwa != nullptr) cell_iset(pro_key::position, 2, pro_cell(schwa));
   }
 
   // "h" cannot run into a consonant: a schwa goes between them.
   void schwa_after_h(node* p) {
-    const char* label = phone_label(p);
+    const char* label = label_of(p);
     if (!label_is(previous_label(), {"h"}) || !label_is_consonant(label) || label_is(label, {"y", "w"})) return;
-    node* schwa = insert_phone(m_pool, m_phonemes, m_previous, true, pro_link_to(m_previous, m_syllables), "@");
-    if (schwa != nullptr) cell_iset(pro_key::position, phone_position(m_previous), pro_cell(schwa));
+    node* schwa = insert(m_pool, m_phonemes, m_previous, true, pro_link_to(m_previous, m_syllables), "@");
+    if (schwa != nullptr) cell_iset(pro_key::position, position_of(m_previous), pro_cell(schwa));
   }
 
   // Nasals and laterals that carry a syllable are marked syllabic.
   void syllabic_consonant(node* p) {
-    const char* label = phone_label(p);
-    const int position = phone_position(p);
+    const char* label = label_of(p);
+    const int position = position_of(p);
     if (!label_is(label, {"l", "m", "n"})) return;
     const char* before = previous_label();
     bool syllabic = position == 2;
     if (position == 3 && label_is_consonant(before)) {
       syllabic = label_is(label, {"l"}) || !label_is(before, {"r", "z", "l"});
     }
-    if (syllabic) set_phone_label(p, (std::string(label) + "=").c_str());
+    if (syllabic) relabel(p, (std::string(label) + "=").c_str());
+  }
+
+  // The label and position of the phone and the one before it are read by
+  // every rule: they are read from the cells once and kept until a rule
+  // changes a phone, removes one or inserts one.
+  struct KnownPhone {
+    const node* phone = nullptr;
+    const char* label = nullptr;
+    int position = 0;
+    bool has_position = false;
+  };
+
+  KnownPhone& known(node* p) const {
+    for (KnownPhone& k : m_known) {
+      if (k.phone == p) return k;
+    }
+    KnownPhone& k = m_known[m_next_known];
+    m_next_known = (m_next_known + 1) % KNOWN_PHONES;
+    k = KnownPhone{p, phone_label(p), 0, false};
+    return k;
+  }
+
+  const char* label_of(node* p) const { return known(p).label; }
+
+  int position_of(node* p) const {
+    KnownPhone& k = known(p);
+    if (!k.has_position) {
+      k.position = phone_position(p);
+      k.has_position = true;
+    }
+    return k.position;
+  }
+
+  void forget_phones() {
+    for (KnownPhone& k : m_known) k = KnownPhone{};
+  }
+
+  void relabel(node* p, const char* label) {
+    forget_phones();
+    set_phone_label(p, label);
+  }
+
+  void remove(node* p) {
+    forget_phones();
+    node_free(p);
+  }
+
+  node* insert(ProsodyCellPool* pool, stream* phonemes, node* beside, bool after, node* syllable, const char* label) {
+    forget_phones();
+    return insert_phone(pool, phonemes, beside, after, syllable, label);
   }
 
   node* previous_phone(node* p) const {
@@ -220,6 +270,9 @@ class ConnectedSpeech {
   bool m_reduce_before_consonant = false;
   bool m_r_removed = false;
   bool m_flap_context = false;
+  static constexpr int KNOWN_PHONES = 2;
+  mutable KnownPhone m_known[KNOWN_PHONES];
+  mutable int m_next_known = 0;
 };
 
 }  // namespace
