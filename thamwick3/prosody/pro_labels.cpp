@@ -160,9 +160,12 @@ constexpr LabelIndex PHONE_INDEX(PHONES);
 constexpr LabelIndex OUTPUT_INDEX(OUTPUTS);
 static_assert(PHONE_INDEX.complete() && OUTPUT_INDEX.complete());
 
+// The class of the tag of length bytes (more than 0) at tag, which need not
+// end there. A row matches when its first length bytes are the tag's and it
+// ends right after them.
 uint8_t tag_class(const char* tag, size_t length) {
   for (const TagRow& row : TAGS) {
-    if (std::strlen(row.tag) == length && std::strncmp(row.tag, tag, length) == 0) return row.code;
+    if (row.tag[0] == tag[0] && std::strncmp(row.tag, tag, length) == 0 && row.tag[length] == '\0') return row.code;
   }
   return 0;
 }
