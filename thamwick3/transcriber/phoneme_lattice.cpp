@@ -157,13 +157,20 @@ PhonemeLattice::MatchMemory PhonemeLattice::add_candidates(int32_t p, MatchMemor
     // Only the rules whose contexts may get past their first element. A
     // rule whose right context shares with the previous rule the letters
     // that decided that rule's miss misses alike; one with the same left
-    // context misses it alike while no candidate was added meanwhile.
+    // context misses it alike while no candidate was added meanwhile. A
+    // rule that adds no candidate leaves the matching as it was, and so do
+    // the rules right after it with the same contexts (its repeats): they
+    // are stepped over.
     int rc = 0;
     int decided = 0;  // the letters that decided rc, with the ending NUL when it matched
     int lc = 0;
     bool lc_known = false;
     bool first = true;
-    for (const IndexedRule& rule : m_index.rules_at(t, e, static_cast<unsigned char>(m_word[end]), m_before, &m_rules_here)) {
+    const std::span<const IndexedRule> rules =
+        m_index.rules_at(t, e, static_cast<unsigned char>(m_word[end]), m_before, &m_rules_here);
+    for (size_t r = 0, next = 0; r < rules.size(); r = next) {
+      const IndexedRule& rule = rules[r];
+      next = r + 1 + rule.repeats;
       if (first || rule.shared_letters < decided) rc = match_right_letters(m_index.letters(rule), end, &decided);
       first = false;
       if (!rule.same_left) lc_known = false;
@@ -192,6 +199,7 @@ PhonemeLattice::MatchMemory PhonemeLattice::add_candidates(int32_t p, MatchMemor
           best_right = -1;
           best_left = -1;
         }
+        next = r + 1;  // each repeat adds its own candidate
       } else if (rc == 0 || (rc > best_right && best_right != 0) || lc == 0 || (lc > best_left && best_left != 0)) {
         // A near miss: remembered while no weighted rule matched fully.
         best_right = rc;

@@ -82,19 +82,32 @@ void XscRuleIndex::group_by_left(const std::vector<int32_t>& group, const RuleCo
       const int32_t r = keyed[i].second;
       const RuleFacts& rule = contexts.rules[static_cast<size_t>(r)];
       IndexedRule indexed{r, rules[r].weight, static_cast<uint32_t>(m_letters.size()),
-                          static_cast<uint32_t>(m_lefts.size()), rule.no_context, 0, false};
+                          static_cast<uint32_t>(m_lefts.size()), rule.no_context, 0, false, 0};
       m_letters += contexts.letters.c_str() + rule.letters;
       m_letters += '\0';
       for (const int16_t* left = contexts.lefts.data() + rule.left; *left != 0; ++left) m_lefts.push_back(*left);
       m_lefts.push_back(0);
-      if (m_order.size() > begin) compare_with_previous(m_order.back(), &indexed);
       m_order.push_back(indexed);
     }
+    compare_neighbours(begin);
     m_left_groups.push_back(LeftGroup{key, begin, static_cast<uint32_t>(m_order.size())});
   }
 }
 
-void XscRuleIndex::compare_with_previous(const IndexedRule& previous, IndexedRule* rule) const {
+void XscRuleIndex::compare_neighbours(size_t begin) {
+  // Whether each rule has the same contexts as the rule before it.
+  std::vector<bool> repeated(m_order.size() - begin, false);
+  for (size_t i = begin + 1; i < m_order.size(); ++i) {
+    repeated[i - begin] = compare_with_previous(m_order[i - 1], &m_order[i]);
+  }
+  unsigned following = 0;
+  for (size_t i = m_order.size(); i-- > begin;) {
+    m_order[i].repeats = static_cast<uint8_t>(following);
+    following = repeated[i - begin] ? std::min(following + 1, unsigned{UINT8_MAX}) : 0;
+  }
+}
+
+bool XscRuleIndex::compare_with_previous(const IndexedRule& previous, IndexedRule* rule) const {
   const char* a = letters(previous);
   const char* b = letters(*rule);
   unsigned shared = 0;
@@ -109,6 +122,7 @@ void XscRuleIndex::compare_with_previous(const IndexedRule& previous, IndexedRul
   for (; x[i] != 0 && x[i] == y[i]; ++i) {
   }
   rule->same_left = x[i] == y[i];
+  return rule->same_left && std::strcmp(a, b) == 0;
 }
 
 std::span<const IndexedRule> XscRuleIndex::rules_at(int table, int32_t entry, unsigned char next,
@@ -177,6 +191,10 @@ std::span<const IndexedRule> XscRuleIndex::merge(XscRuleScratch* scratch) {
     merged.insert(merged.end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(run));
     merged[first].shared_letters = 0;
     merged[first].same_left = false;
+    // A run's repeats end with the run.
+    for (size_t i = first; i < merged.size(); ++i) {
+      merged[i].repeats = static_cast<uint8_t>(std::min<size_t>(merged[i].repeats, merged.size() - 1 - i));
+    }
     from = from.subspan(run);
   }
   return merged;

@@ -35,6 +35,11 @@ struct IndexedRule {
   // matcher can carry a miss over instead of matching again.
   uint8_t shared_letters;
   bool same_left;
+  // How many rules right after it in its list ask for the same right
+  // letters and the same left context (at most 255). A rule that added no
+  // candidate leaves the matching as it was, and so do such repeats: the
+  // matcher steps over them at once.
+  uint8_t repeats;
 };
 
 // rules_at's working storage, kept by its caller from call to call.
@@ -105,8 +110,12 @@ class XscRuleIndex {
   uint16_t left_key(const int16_t* left) const;
   void group_entry(const GraphemeEntry& entry, const RuleContexts& contexts, const TransRule* rules);
   void group_by_left(const std::vector<int32_t>& group, const RuleContexts& contexts, const TransRule* rules);
-  // Sets rule's shared_letters and same_left against the rule before it.
-  void compare_with_previous(const IndexedRule& previous, IndexedRule* rule) const;
+  // Sets rule's shared_letters and same_left against the rule before it;
+  // true when both contexts are the same.
+  bool compare_with_previous(const IndexedRule& previous, IndexedRule* rule) const;
+  // Compares each rule of the group that starts at m_order[begin] with the
+  // rule before it, and counts their repeats.
+  void compare_neighbours(size_t begin);
   static std::span<const IndexedRule> merge(XscRuleScratch* scratch);
 
   std::vector<const char*> m_graphemes;  // N_C + 1
