@@ -1,14 +1,19 @@
 // The authored rule file: it loads cleanly, reads common words, survives a
 // `.dat` round trip, refuses a damaged image, covers every word of the
-// converted lexicon and keeps its accuracy on a fixed sample of it.
+// converted lexicon and keeps its accuracy on a fixed sample of it; its
+// index counts the repeated contexts the matcher steps over.
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "tests/thamwick3/transcriber/lexicon_words.h"
 #include "tests/thamwick3/transcriber/rules_fixture.h"
 #include "tests/bench/temp_dir.h"
+#include "thamwick3/transcriber/xsc_rule_index.h"
 
 namespace {
 
@@ -78,6 +83,47 @@ class RuleImage : public ::testing::Test {
   int32_t m_root = 0;
   RuleTable m_table{};
 };
+
+// Every list of rules the matcher visits (one left group, or several
+// merged) counts, for each rule, the rules right after it in that list with
+// the same contexts: the matcher steps over them.
+TEST(AuthoredRules, VisitedRulesCountTheirRepeatsWithinTheirList) {
+  RuleEngine engine;
+  ASSERT_TRUE(engine.load(xsctest::authored_rules())) << engine.messages();
+  const XscRuleIndex& index = *engine.context()->index;
+  const XscRuleAddresses& rules = engine.context()->rules;
+  std::vector<uint16_t> every_correspondence;
+  for (int32_t k = 1; k <= rules.table->correspondence_count; ++k) every_correspondence.push_back(static_cast<uint16_t>(k));
+  const auto same_contexts = [&](const IndexedRule& a, const IndexedRule& b) {
+    const int16_t* x = index.left(a);
+    const int16_t* y = index.left(b);
+    for (; *x != 0 && *x == *y; ++x, ++y) {
+    }
+    return *x == *y && std::strcmp(index.letters(a), index.letters(b)) == 0;
+  };
+  XscRuleScratch scratch;
+  size_t stepped_over = 0;
+  for (int t = 0; t < XSC_GRAPHEME_TABLES; ++t) {
+    for (int32_t e = 0; e < rules.table->grapheme_counts[t]; ++e) {
+      for (const char next : std::string(" abcdefghijklmnopqrstuvwxyz")) {
+        for (const std::vector<uint16_t>& before : {std::vector<uint16_t>{}, every_correspondence}) {
+          const std::span<const IndexedRule> list =
+              index.rules_at(t, e, static_cast<unsigned char>(next), before, &scratch);
+          for (size_t i = 0; i < list.size(); ++i) {
+            size_t repeats = 0;
+            while (repeats < UINT8_MAX && i + repeats + 1 < list.size() && same_contexts(list[i], list[i + repeats + 1])) {
+              ++repeats;
+            }
+            ASSERT_EQ(list[i].repeats, repeats) << "table " << t << " entry " << e << " next '" << next << "' rule "
+                                                << list[i].rule << (before.empty() ? "" : " (merged)");
+            stepped_over += repeats;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(stepped_over, 0U);
+}
 
 TEST_F(RuleImage, GivesTheSameTranscriptions) {
   RuleEngine user(m_dat.c_str(), nullptr, 0, 0);
