@@ -46,8 +46,9 @@ int32_t lower_bound(const entry_list* list, const char* key) {
 // Looks key up in a non-empty list: true with the cursor on its entry, else
 // false with the index where the key would go in *at (the cursor stays).
 // Callers often ask for the key they just read or set, so the cursor's own
-// key is tried first.
-bool find_key(entry_list* list, const char* key, int32_t* at = nullptr) {
+// key is tried first. Every cell read and write goes through here, so it
+// is inlined into its callers.
+[[gnu::always_inline]] inline bool find_key(entry_list* list, const char* key, int32_t* at = nullptr) {
   if (list->order[list->cursor_index].key == key) return true;
   const int32_t n = lower_bound(list, key);
   if (n < list->count && list->order[n].key == key) {
@@ -66,23 +67,29 @@ bool owns_heap_string(const entry* e) {
   return e->type == ENTRY_STRING && e->value.s != nullptr && e->value.s != e->short_text;
 }
 
+// A private copy of the owned string text for e: inside the entry when
+// short, else on the heap. NULL when memory runs out. The text may lie in
+// the entry's own text (a short one is moved).
+char* copy_string(entry* e, const char* text) {
+  const size_t length = std::strlen(text);
+  if (length < sizeof e->short_text) {
+    std::memmove(e->short_text, text, length + 1);
+    return e->short_text;
+  }
+  auto* copy = static_cast<char*>(std::malloc(length + 1));
+  if (copy != nullptr) std::memcpy(copy, text, length + 1);
+  return copy;
+}
+
 // Stores a value of the given type in e, freeing a string e owned. A
 // string of type ENTRY_STRING is copied (into the entry when short); false
 // (e unchanged) when the copy cannot be had.
 bool store_value(entry* e, int32_t type, entry_value value) {
-  // The new string is copied before the old one goes: it may lie in it (a
-  // short one is moved, as it may lie in the entry's own text).
+  // The new string is copied before the old one goes: it may lie in it.
   char* copy = nullptr;
   if (type == ENTRY_STRING && value.s != nullptr) {
-    const size_t length = std::strlen(value.s);
-    if (length < sizeof e->short_text) {
-      std::memmove(e->short_text, value.s, length + 1);
-      copy = e->short_text;
-    } else {
-      copy = static_cast<char*>(std::malloc(length + 1));
-      if (copy == nullptr) return false;
-      std::memcpy(copy, value.s, length + 1);
-    }
+    copy = copy_string(e, value.s);
+    if (copy == nullptr) return false;
   }
   if (owns_heap_string(e)) std::free(e->value.s);
   switch (type) {
@@ -185,9 +192,36 @@ entry* take_entry(entry_list* list) {
   return e;
 }
 
+// Gives a fresh (zeroed) entry of the list its value: stores no more than
+// the type asks and frees nothing. False when a string copy cannot be had.
+bool fill_new(entry_list* list, entry* e, int32_t type, entry_value value) {
+  switch (type) {
+    case ENTRY_INT:
+      e->value.i = value.i;
+      break;
+    case ENTRY_DOUBLE:
+      e->value.f = value.f;
+      break;
+    case ENTRY_STRING:
+      if (value.s != nullptr) {
+        e->value.s = copy_string(e, value.s);
+        if (e->value.s == nullptr) return false;
+        if (e->value.s != e->short_text) ++list->heap_strings;
+      }
+      break;
+    default:
+      e->value.s = const_cast<char*>(value.s);
+      break;
+  }
+  e->type = type;
+  return true;
+}
+
 // Makes e (already linked) the entry at index n of the order array.
 void insert_order(entry_list* list, int32_t n, entry* e) {
-  std::memmove(list->order + n + 1, list->order + n, sizeof(entry_slot) * static_cast<size_t>(list->count - n));
+  if (n < list->count) {
+    std::memmove(list->order + n + 1, list->order + n, sizeof(entry_slot) * static_cast<size_t>(list->count - n));
+  }
   list->order[n] = {e->key, e};
   ++list->count;
 }
@@ -203,7 +237,7 @@ entry* add_entry(entry_list* list, int32_t n, const char* key, int32_t type, ent
   entry* e = take_entry(list);
   if (e == nullptr) return nullptr;
   e->key = key;
-  if (!store_listed(list, e, type, value)) {
+  if (!fill_new(list, e, type, value)) {
     e->next = list->spare;
     list->spare = e;
     return nullptr;
