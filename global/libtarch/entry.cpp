@@ -81,6 +81,26 @@ char* copy_string(entry* e, const char* text) {
   return copy;
 }
 
+// Writes value and type into e; a string entry takes string_copy (the
+// caller's private copy, or null for a null string).
+inline void put_value(entry* e, int32_t type, entry_value value, char* string_copy) {
+  switch (type) {
+    case ENTRY_INT:
+      e->value.i = value.i;
+      break;
+    case ENTRY_DOUBLE:
+      e->value.f = value.f;
+      break;
+    case ENTRY_STRING:
+      e->value.s = string_copy;
+      break;
+    default:
+      e->value.s = const_cast<char*>(value.s);
+      break;
+  }
+  e->type = type;
+}
+
 // Stores a value of the given type in e, freeing a string e owned. A
 // string of type ENTRY_STRING is copied (into the entry when short); false
 // (e unchanged) when the copy cannot be had.
@@ -92,21 +112,7 @@ bool store_value(entry* e, int32_t type, entry_value value) {
     if (copy == nullptr) return false;
   }
   if (owns_heap_string(e)) std::free(e->value.s);
-  switch (type) {
-    case ENTRY_INT:
-      e->value.i = value.i;
-      break;
-    case ENTRY_DOUBLE:
-      e->value.f = value.f;
-      break;
-    case ENTRY_STRING:
-      e->value.s = copy;
-      break;
-    default:
-      e->value.s = const_cast<char*>(value.s);
-      break;
-  }
-  e->type = type;
+  put_value(e, type, value, copy);
   return true;
 }
 
@@ -195,25 +201,13 @@ entry* take_entry(entry_list* list) {
 // Gives a fresh (zeroed) entry of the list its value: stores no more than
 // the type asks and frees nothing. False when a string copy cannot be had.
 bool fill_new(entry_list* list, entry* e, int32_t type, entry_value value) {
-  switch (type) {
-    case ENTRY_INT:
-      e->value.i = value.i;
-      break;
-    case ENTRY_DOUBLE:
-      e->value.f = value.f;
-      break;
-    case ENTRY_STRING:
-      if (value.s != nullptr) {
-        e->value.s = copy_string(e, value.s);
-        if (e->value.s == nullptr) return false;
-        if (e->value.s != e->short_text) ++list->heap_strings;
-      }
-      break;
-    default:
-      e->value.s = const_cast<char*>(value.s);
-      break;
+  char* copy = nullptr;
+  if (type == ENTRY_STRING && value.s != nullptr) {
+    copy = copy_string(e, value.s);
+    if (copy == nullptr) return false;
+    if (copy != e->short_text) ++list->heap_strings;
   }
-  e->type = type;
+  put_value(e, type, value, copy);
   return true;
 }
 
