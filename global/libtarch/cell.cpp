@@ -44,63 +44,6 @@ cell* cell_copy(const cell* c) {
   return copy;
 }
 
-void cell_iset(const char* key, int32_t value, cell* c) {
-  if (c == nullptr) {
-    diag("%s (cell_iset): NULL cell\n", kDiagOrigin);
-    return;
-  }
-  c->entries = entry_set(key, ENTRY_INT, entry_int(value), c->entries);
-}
-
-void cell_fset(const char* key, double value, cell* c) {
-  if (c == nullptr) {
-    diag("%s (cell_fset): NULL cell\n", kDiagOrigin);
-    return;
-  }
-  c->entries = entry_set(key, ENTRY_DOUBLE, entry_double(value), c->entries);
-}
-
-void cell_pset(const char* key, const char* value, cell* c) {
-  if (c == nullptr) {
-    diag("%s (cell_pset): NULL cell\n", kDiagOrigin);
-    return;
-  }
-  if (value == nullptr || value[0] == '\0') return;
-  c->entries = entry_set(key, ENTRY_STRING, entry_string(value), c->entries);
-}
-
-void cell_pset_nocopy(const char* key, const char* value, cell* c) {
-  if (c == nullptr) {
-    diag("%s (cell_pset_nocopy): NULL cell\n", kDiagOrigin);
-    return;
-  }
-  c->entries = entry_set(key, ENTRY_CONST_STRING, entry_string(value), c->entries);
-}
-
-int32_t cell_iget(const char* key, cell* c) {
-  if (c == nullptr) {
-    diag("%s (cell_iget): NULL cell\n", kDiagOrigin);
-    return 0;
-  }
-  return entry_get(key, ENTRY_INT, c->entries).i;
-}
-
-double cell_fget(const char* key, cell* c) {
-  if (c == nullptr) {
-    diag("%s (cell_fget): NULL cell\n", kDiagOrigin);
-    return 0.0;
-  }
-  return entry_get(key, ENTRY_DOUBLE, c->entries).f;
-}
-
-const char* cell_pget(const char* key, cell* c) {
-  if (c == nullptr) {
-    diag("%s (cell_pget): NULL cell\n", kDiagOrigin);
-    return nullptr;
-  }
-  return entry_get(key, ENTRY_STRING, c->entries).s;
-}
-
 void cell_zap_key(const char* key, cell* c) {
   if (c == nullptr) {
     diag("%s (cell_zap_key): NULL cell\n", kDiagOrigin);
@@ -124,14 +67,6 @@ int32_t cell_get_num_keys(const cell* c) {
     return 0;
   }
   return c->entries != nullptr ? c->entries->count : 0;
-}
-
-int32_t cell_get_value_type(const char* key, cell* c) {
-  if (c == nullptr) {
-    diag("%s (cell_get_value_type): NULL cell\n", kDiagOrigin);
-    return 0;
-  }
-  return entry_get_type(key, c->entries);
 }
 
 int cell_cmp(const cell* a, const cell* b) {

@@ -20,23 +20,78 @@ void cell_clear(cell* c);  // drops the entries, keeps the holder and the list's
 void cell_free(cell* c);   // frees the entries and the holder
 cell* cell_copy(const cell* c);
 
-void cell_iset(const char* key, int32_t value, cell* c);
-void cell_fset(const char* key, double value, cell* c);
-// Stores a private copy; an empty or NULL string is not stored.
-void cell_pset(const char* key, const char* value, cell* c);
-// Stores the pointer itself; the caller keeps the string alive.
-void cell_pset_nocopy(const char* key, const char* value, cell* c);
+// The reads and writes are inline: they run by the hundred per word.
+inline void cell_iset(const char* key, int32_t value, cell* c) {
+  if (c == nullptr) {
+    tarch::diag("%s (cell_iset): NULL cell\n", tarch::kDiagOrigin);
+    return;
+  }
+  c->entries = entry_set(key, ENTRY_INT, entry_int(value), c->entries);
+}
 
-int32_t cell_iget(const char* key, cell* c);
-double cell_fget(const char* key, cell* c);
-const char* cell_pget(const char* key, cell* c);
+inline void cell_fset(const char* key, double value, cell* c) {
+  if (c == nullptr) {
+    tarch::diag("%s (cell_fset): NULL cell\n", tarch::kDiagOrigin);
+    return;
+  }
+  c->entries = entry_set(key, ENTRY_DOUBLE, entry_double(value), c->entries);
+}
+
+// Stores a private copy; an empty or NULL string is not stored.
+inline void cell_pset(const char* key, const char* value, cell* c) {
+  if (c == nullptr) {
+    tarch::diag("%s (cell_pset): NULL cell\n", tarch::kDiagOrigin);
+    return;
+  }
+  if (value == nullptr || value[0] == '\0') return;
+  c->entries = entry_set(key, ENTRY_STRING, entry_string(value), c->entries);
+}
+
+// Stores the pointer itself; the caller keeps the string alive.
+inline void cell_pset_nocopy(const char* key, const char* value, cell* c) {
+  if (c == nullptr) {
+    tarch::diag("%s (cell_pset_nocopy): NULL cell\n", tarch::kDiagOrigin);
+    return;
+  }
+  c->entries = entry_set(key, ENTRY_CONST_STRING, entry_string(value), c->entries);
+}
+
+inline int32_t cell_iget(const char* key, cell* c) {
+  if (c == nullptr) {
+    tarch::diag("%s (cell_iget): NULL cell\n", tarch::kDiagOrigin);
+    return 0;
+  }
+  return entry_get(key, ENTRY_INT, c->entries).i;
+}
+
+inline double cell_fget(const char* key, cell* c) {
+  if (c == nullptr) {
+    tarch::diag("%s (cell_fget): NULL cell\n", tarch::kDiagOrigin);
+    return 0.0;
+  }
+  return entry_get(key, ENTRY_DOUBLE, c->entries).f;
+}
+
+inline const char* cell_pget(const char* key, cell* c) {
+  if (c == nullptr) {
+    tarch::diag("%s (cell_pget): NULL cell\n", tarch::kDiagOrigin);
+    return nullptr;
+  }
+  return entry_get(key, ENTRY_STRING, c->entries).s;
+}
 
 void cell_zap_key(const char* key, cell* c);
 // Key of the n-th entry in key order (from 1); NULL outside 1..count.
 const char* cell_get_key(cell* c, int32_t n);
 int32_t cell_get_num_keys(const cell* c);
 // ENTRY_* type of key, 0 when absent.
-int32_t cell_get_value_type(const char* key, cell* c);
+inline int32_t cell_get_value_type(const char* key, cell* c) {
+  if (c == nullptr) {
+    tarch::diag("%s (cell_get_value_type): NULL cell\n", tarch::kDiagOrigin);
+    return 0;
+  }
+  return entry_get_type(key, c->entries);
+}
 
 // Number of differences between two cells.
 int cell_cmp(const cell* a, const cell* b);

@@ -3,7 +3,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 
 #include "global/libtarch/tarch_alloc.h"
 #include "global/libtarch/tarch_diag.h"
@@ -21,42 +20,9 @@ static_assert(sizeof(entry_block) % alignof(entry) == 0);
 
 namespace {
 
-// Keys are ordered by address.
-bool key_below(const char* a, const char* b) { return std::less<const char*>()(a, b); }
-
 void set_cursor(entry_list* list, int32_t n) {
   list->cursor_index = n;
   list->cursor = list->order[n].item;
-}
-
-// Index of the first entry of a non-empty list whose key is not below key
-// (count when every key is): a binary search by address whose steps are
-// selections rather than branches, as keys come in no predictable order.
-int32_t lower_bound(const entry_list* list, const char* key) {
-  const entry_slot* base = list->order;
-  int32_t n = list->count;
-  while (n > 1) {
-    const int32_t half = n / 2;
-    base += key_below(base[half].key, key) ? half : 0;
-    n -= half;
-  }
-  return static_cast<int32_t>(base - list->order) + (key_below(base->key, key) ? 1 : 0);
-}
-
-// Looks key up in a non-empty list: true with the cursor on its entry, else
-// false with the index where the key would go in *at (the cursor stays).
-// Callers often ask for the key they just read or set, so the cursor's own
-// key is tried first. Every cell read and write goes through here, so it
-// is inlined into its callers.
-[[gnu::always_inline]] inline bool find_key(entry_list* list, const char* key, int32_t* at = nullptr) {
-  if (list->order[list->cursor_index].key == key) return true;
-  const int32_t n = lower_bound(list, key);
-  if (n < list->count && list->order[n].key == key) {
-    set_cursor(list, n);
-    return true;
-  }
-  if (at != nullptr) *at = n;
-  return false;
 }
 
 entry* first_entry(const entry_list* list) {
@@ -159,9 +125,8 @@ entry_list* new_list() {
   return list;
 }
 
-// Room for one more entry in the order array.
-bool reserve_order(entry_list* list) {
-  if (list->count < list->room) return true;
+// Doubles the order array of a full list.
+[[gnu::noinline]] bool grow_order(entry_list* list) {
   const int32_t room = list->room * 2;
   auto* order = static_cast<entry_slot*>(std::malloc(sizeof(entry_slot) * static_cast<size_t>(room)));
   if (order == nullptr) return false;
@@ -172,46 +137,39 @@ bool reserve_order(entry_list* list) {
   return true;
 }
 
-// A zeroed entry of the list's storage, NULL when memory runs out.
+// Room for one more entry in the order array.
+bool reserve_order(entry_list* list) { return list->count < list->room || grow_order(list); }
+
+// An entry of the list's newest block, a new block twice as large when that
+// one is full (or there is none); NULL when memory runs out.
+[[gnu::noinline]] entry* take_block_entry(entry_list* list) {
+  entry_block* b = list->blocks;
+  if (b == nullptr || b->used == b->size) {
+    const int32_t size = b == nullptr ? ENTRY_LIST_OWN * 2 : b->size * 2;
+    auto* fresh = static_cast<entry_block*>(std::malloc(sizeof(entry_block) + sizeof(entry) * static_cast<size_t>(size)));
+    if (fresh == nullptr) return nullptr;
+    fresh->next = b;
+    fresh->size = size;
+    fresh->used = 0;
+    list->blocks = fresh;
+    b = fresh;
+  }
+  return &b->items()[b->used++];
+}
+
+// An entry of the list's storage, its fields not yet set; NULL when memory
+// runs out.
 entry* take_entry(entry_list* list) {
-  entry* e = nullptr;
   if (list->spare != nullptr) {
-    e = list->spare;
+    entry* e = list->spare;
     list->spare = e->next;
-  } else if (list->own_used < ENTRY_LIST_OWN) {
-    e = &list->own[list->own_used++];
-  } else {
-    entry_block* b = list->blocks;
-    if (b == nullptr || b->used == b->size) {
-      const int32_t size = b == nullptr ? ENTRY_LIST_OWN * 2 : b->size * 2;
-      auto* fresh = static_cast<entry_block*>(std::malloc(sizeof(entry_block) + sizeof(entry) * static_cast<size_t>(size)));
-      if (fresh == nullptr) return nullptr;
-      fresh->next = b;
-      fresh->size = size;
-      fresh->used = 0;
-      list->blocks = fresh;
-      b = fresh;
-    }
-    e = &b->items()[b->used++];
+    return e;
   }
-  *e = entry{};
-  return e;
+  if (list->own_used < ENTRY_LIST_OWN) return &list->own[list->own_used++];
+  return take_block_entry(list);
 }
 
-// Gives a fresh (zeroed) entry of the list its value: stores no more than
-// the type asks and frees nothing. False when a string copy cannot be had.
-bool fill_new(entry_list* list, entry* e, int32_t type, entry_value value) {
-  char* copy = nullptr;
-  if (type == ENTRY_STRING && value.s != nullptr) {
-    copy = copy_string(e, value.s);
-    if (copy == nullptr) return false;
-    if (copy != e->short_text) ++list->heap_strings;
-  }
-  put_value(e, type, value, copy);
-  return true;
-}
-
-// Makes e (already linked) the entry at index n of the order array.
+// Makes e the entry at index n of the order array.
 void insert_order(entry_list* list, int32_t n, entry* e) {
   if (n < list->count) {
     std::memmove(list->order + n + 1, list->order + n, sizeof(entry_slot) * static_cast<size_t>(list->count - n));
@@ -221,21 +179,26 @@ void insert_order(entry_list* list, int32_t n, entry* e) {
 }
 
 // A new entry of the list for key at index n of the key order, linked
-// between its neighbours; NULL for an unknown type or when memory runs out.
+// between its neighbours; NULL when memory runs out. The type is one of the
+// ENTRY_* types (the callers check it).
 entry* add_entry(entry_list* list, int32_t n, const char* key, int32_t type, entry_value value) {
-  if (type < ENTRY_INT || type > ENTRY_CONST_STRING) {
-    diag("%s (new_keyval): key type unknown\n", kDiagOrigin);
-    return nullptr;
-  }
   if (!reserve_order(list)) return nullptr;
   entry* e = take_entry(list);
   if (e == nullptr) return nullptr;
-  e->key = key;
-  if (!fill_new(list, e, type, value)) {
-    e->next = list->spare;
-    list->spare = e;
-    return nullptr;
+  // Every field is written, the short text only when a string goes there.
+  char* copy = nullptr;
+  if (type == ENTRY_STRING && value.s != nullptr) {
+    copy = copy_string(e, value.s);
+    if (copy == nullptr) {
+      e->next = list->spare;
+      list->spare = e;
+      return nullptr;
+    }
+    if (copy != e->short_text) ++list->heap_strings;
   }
+  e->key = key;
+  e->value.f = 0;
+  put_value(e, type, value, copy);
   e->prev = n > 0 ? list->order[n - 1].item : nullptr;
   e->next = n < list->count ? list->order[n].item : nullptr;
   if (e->prev != nullptr) e->prev->next = e;
@@ -244,10 +207,12 @@ entry* add_entry(entry_list* list, int32_t n, const char* key, int32_t type, ent
   return e;
 }
 
+bool known_type(int32_t type) { return type >= ENTRY_INT && type <= ENTRY_CONST_STRING; }
+
 }  // namespace
 
 entry* new_keyval(const char* key, int32_t type, entry_value value, entry* prev, entry* next) {
-  if (type < ENTRY_INT || type > ENTRY_CONST_STRING) {
+  if (!known_type(type)) {
     diag("%s (new_keyval): key type unknown\n", kDiagOrigin);
     return nullptr;
   }
@@ -266,11 +231,13 @@ entry* new_keyval(const char* key, int32_t type, entry_value value, entry* prev,
 }
 
 entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_list* list) {
+  // An unknown type changes nothing: no entry takes it, and an existing
+  // entry never has it.
+  if (!known_type(type)) {
+    diag("%s (new_keyval): key type unknown\n", kDiagOrigin);
+    return list;
+  }
   if (list == nullptr || list->count == 0) {
-    if (type < ENTRY_INT || type > ENTRY_CONST_STRING) {
-      diag("%s (new_keyval): key type unknown\n", kDiagOrigin);
-      return list;
-    }
     const bool created = list == nullptr;
     if (created) list = new_list();
     if (list == nullptr) return nullptr;
@@ -286,10 +253,9 @@ entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_li
   }
 
   int32_t at = 0;
-  if (find_key(list, key, &at)) {
+  if (tarch::entry_find(list, key, &at)) {
     entry* e = list->cursor;
-    const bool both_strings = (e->type == ENTRY_STRING || e->type == ENTRY_CONST_STRING) &&
-                              (type == ENTRY_STRING || type == ENTRY_CONST_STRING);
+    const bool both_strings = tarch::entry_is_string_type(e->type) && tarch::entry_is_string_type(type);
     if (e->type != type && !both_strings) {
       diag("%s (entry_set): key type not same - value not changed\n", kDiagOrigin);
       return list;
@@ -303,32 +269,8 @@ entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_li
   return list;
 }
 
-entry_value entry_get(const char* key, int32_t type, entry_list* list) {
-  entry_value v{};
-  if (list == nullptr || list->count == 0 || !find_key(list, key)) {
-    diag("%s (entry_get): No entry \"%s\"!\n", kDiagOrigin, key != nullptr ? key : "");
-    return v;
-  }
-  const entry* e = list->cursor;
-  const bool want_string = type == ENTRY_STRING || type == ENTRY_CONST_STRING;
-  const bool is_string = e->type == ENTRY_STRING || e->type == ENTRY_CONST_STRING;
-  if (want_string != is_string || (!want_string && type != e->type)) {
-    diag("%s (entry_get): key type not same\n", kDiagOrigin);
-    // A number is never handed out as an address.
-    if (want_string) return v;
-  }
-  static_assert(sizeof(v) == sizeof(e->value));
-  std::memcpy(&v, &e->value, sizeof v);
-  return v;
-}
-
-int32_t entry_get_type(const char* key, entry_list* list) {
-  if (list == nullptr || list->count == 0 || !find_key(list, key)) return 0;
-  return list->cursor->type;
-}
-
 entry_list* entry_zap_key(const char* key, entry_list* list) {
-  if (list == nullptr || list->count == 0 || !find_key(list, key)) {
+  if (list == nullptr || list->count == 0 || !tarch::entry_find(list, key)) {
     diag("%s (entry_zap_key): key doen't exist\n", kDiagOrigin);
     return list;
   }

@@ -15,6 +15,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "global/libtarch/tarch_diag.h"
 
 // Entry types.
 enum : int32_t {
@@ -89,13 +93,73 @@ entry* new_keyval(const char* key, int32_t type, entry_value value, entry* prev,
 // with another type keeps its value (the two string types count as one).
 entry_list* entry_set(const char* key, int32_t type, entry_value value, entry_list* list);
 
+namespace tarch {
+
+// The key lookup behind every read and write of a list. The reads are
+// inline below: a cell read is a handful of compares on a list of a few
+// entries, less than the cost of the calls around it.
+
+// Index of the first entry of a non-empty list whose key is not below key
+// (count when every key is): a binary search by address whose steps are
+// selections rather than branches, as keys come in no predictable order.
+inline int32_t entry_lower_bound(const entry_list* list, const char* key) {
+  const std::less<const char*> below;
+  const entry_slot* base = list->order;
+  int32_t n = list->count;
+  while (n > 1) {
+    const int32_t half = n / 2;
+    base += below(base[half].key, key) ? half : 0;
+    n -= half;
+  }
+  return static_cast<int32_t>(base - list->order) + (below(base->key, key) ? 1 : 0);
+}
+
+// Looks key up in a non-empty list: true with the cursor on its entry, else
+// false with the index where the key would go in *at (the cursor stays).
+// Callers often ask for the key they just read or set, so the cursor's own
+// key is tried first.
+inline bool entry_find(entry_list* list, const char* key, int32_t* at = nullptr) {
+  if (list->order[list->cursor_index].key == key) return true;
+  const int32_t n = entry_lower_bound(list, key);
+  if (n < list->count && list->order[n].key == key) {
+    list->cursor_index = n;
+    list->cursor = list->order[n].item;
+    return true;
+  }
+  if (at != nullptr) *at = n;
+  return false;
+}
+
+inline bool entry_is_string_type(int32_t type) { return type == ENTRY_STRING || type == ENTRY_CONST_STRING; }
+
+}  // namespace tarch
+
 // Value of key; a zero value when absent. For a string request on a
 // numeric entry the result is NULL; otherwise a type mismatch returns the
 // stored bits as they are.
-entry_value entry_get(const char* key, int32_t type, entry_list* list);
+inline entry_value entry_get(const char* key, int32_t type, entry_list* list) {
+  entry_value v{};
+  if (list == nullptr || list->count == 0 || !tarch::entry_find(list, key)) {
+    tarch::diag("%s (entry_get): No entry \"%s\"!\n", tarch::kDiagOrigin, key != nullptr ? key : "");
+    return v;
+  }
+  const entry* e = list->cursor;
+  const bool want_string = tarch::entry_is_string_type(type);
+  if (want_string != tarch::entry_is_string_type(e->type) || (!want_string && type != e->type)) {
+    tarch::diag("%s (entry_get): key type not same\n", tarch::kDiagOrigin);
+    // A number is never handed out as an address.
+    if (want_string) return v;
+  }
+  static_assert(sizeof(v) == sizeof(e->value));
+  std::memcpy(&v, &e->value, sizeof v);
+  return v;
+}
 
 // Type of key, 0 when absent.
-int32_t entry_get_type(const char* key, entry_list* list);
+inline int32_t entry_get_type(const char* key, entry_list* list) {
+  if (list == nullptr || list->count == 0 || !tarch::entry_find(list, key)) return 0;
+  return list->cursor->type;
+}
 
 // Removes key. Returns the list, or NULL when its last entry went (the
 // header is freed then).
