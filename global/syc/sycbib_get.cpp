@@ -62,7 +62,7 @@ void skip_pending(SycTask* task, uint32_t fail_status, const char* read_fail_tex
   if (pending <= 0) return;
   task->in_state = 0;
   if (SycItem* held = held_item(task)) {
-    syc_item_free_payload(held);
+    syc_item_release_payload(task->engine, held);
     return;
   }
   if (!is_fd_method(task->in_method)) return;
@@ -153,9 +153,9 @@ SycItem get_from_fd(SycTask* task) {
     if (item.length > 0) {
       if (!fd->same_order) {
         // The other byte order: read and convert the whole item now.
-        auto* block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(item.length)));
+        auto* block = static_cast<uint8_t*>(syc_payload_alloc(task->engine, item.length));
         if (block == nullptr || syc_fd_read_full(fd->fd, block, item.length) != item.length) {
-          std::free(block);
+          syc_payload_release(task->engine, block);
           input_fault(task, 0x50, "-> erreur sur stream d'entree.\n");
           return SycItem{SYC_NULL, 0, 0};
         }
@@ -194,7 +194,7 @@ SycItem get_from_line(SycTask* task) {
 SycItem get_from_ring(SycTask* task, bool* low_mark) {
   SycRing* ring = ring_stream(task);
   SycItem* current = syc_ring_current(ring);
-  if (current->length != 0) syc_item_free_payload(current);  // a payload nobody took
+  if (current->length != 0) syc_ring_release_current(ring, task->engine);  // a payload nobody took
   SycItem item;
   *low_mark = syc_ring_pop(ring, &item) != 0;
   if (item.kind == SYC_NULL && item.length == 0) task->input_idle = 1;
@@ -285,7 +285,7 @@ int SycRead(SycTask* task, void* buffer, int n) {
     if (read_line_data(task, buffer, want) < 0) return -1;
   } else if (SycItem* held = held_item(task)) {
     copy_held(task, held, buffer, want);
-    if (want == task->in_state) syc_item_free_payload(held);
+    if (want == task->in_state) syc_item_release_payload(task->engine, held);
   } else if (is_fd_method(task->in_method)) {
     if (read_native_fd(task, buffer, want) < 0) return -1;
   } else {
@@ -316,7 +316,7 @@ int SycKeep(SycTask* task, SycItem* item) {
     held->length = 0;
     held->value = 0;
   } else {
-    block = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(pending)));
+    block = static_cast<uint8_t*>(syc_payload_alloc(task->engine, pending));
     if (block == nullptr) {
       SYC_BIB_WHERE(task);
       SycMsg(task->engine, 4, "-> erreur de malloc dans SycKeep().\n");
@@ -327,7 +327,7 @@ int SycKeep(SycTask* task, SycItem* item) {
     const int got = task->in_method == SYC_ITF_EXT ? read_line_data(task, block, pending)
                                                    : read_native_fd(task, block, pending);
     if (got < 0) {
-      std::free(block);
+      syc_payload_release(task->engine, block);
       item->length = 0;
       return -1;
     }
@@ -340,7 +340,7 @@ int SycKeep(SycTask* task, SycItem* item) {
 
 void SycRelease(SycTask* task, SycItem* item) {
   if (item->length < 0 && item->value != 0) {
-    syc_item_free_payload(item);
+    syc_item_release_payload(task->engine, item);
     return;
   }
   if (item->length == 0) return;
@@ -361,7 +361,7 @@ void SycPurge(SycTask* task, int depth) {
   if (is_fd_method(method)) {
     SycFdStream* fd = fd_stream(task);
     const bool other_order = !fd->same_order;
-    if (other_order) syc_item_free_payload(&fd->pending);
+    if (other_order) syc_item_release_payload(engine, &fd->pending);
     if (method == SYC_ITF_FD) {
       if (depth >= 3) {
         if (::lseek(fd->fd, 0, SEEK_END) < 0) {
@@ -414,9 +414,9 @@ void SycPurge(SycTask* task, int depth) {
     SycRing* ring = ring_stream(task);
     task->in_state = 0;
     if (depth > 0) {
-      syc_ring_drop(ring, true);
+      syc_ring_drop(ring, engine, true);
     } else {
-      syc_item_free_payload(syc_ring_current(ring));
+      syc_ring_release_current(ring, engine);
     }
   }
 }

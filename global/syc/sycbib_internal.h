@@ -22,20 +22,74 @@ inline void syc_item_free_payload(SycItem* item) {
 }
 
 // ---------------------------------------------------------------------------
-// Ring links.
+// Payload blocks. Every block is an ordinary malloc block (a module may
+// free one itself); a block given back while it has room for
+// SYC_PAYLOAD_BLOCK_SIZE bytes is kept as a spare of the engine. Without an
+// engine (null) blocks are plain malloc and free.
+
+// A block for a payload of size bytes (> 0): a spare when the payload fits
+// one, else a new block; null when out of memory.
+void* syc_payload_alloc(SycProcess* engine, int size);
+// Gives a block back (null is ignored).
+void syc_payload_release(SycProcess* engine, void* block);
+// Frees the engine's spare blocks.
+void syc_payload_spares_free(SycProcess* engine);
+
+// syc_item_free_payload, the block given back to the engine.
+inline void syc_item_release_payload(SycProcess* engine, SycItem* item) {
+  if (item->length != 0 && item->value != 0) syc_payload_release(engine, SycItemPayload(*item));
+  item->length = 0;
+  item->value = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Ring links: a fixed array of item headers; the writer pushes after the
+// slot it wrote last, the reader pops the slot after the one it read last.
+// Payloads move with the headers.
 SycRing* syc_ring_new();
-// Pushes an item: -1 full, 1 when the fill level reached the high mark, else 0.
-int syc_ring_push(SycRing* ring, SycItem item);
+
+inline int syc_ring_next_slot(int slot) { return slot + 1 == SYC_GO_MAX_ITEM ? 0 : slot + 1; }
+
+// Items waiting in the ring.
+inline int syc_ring_fill(const SycRing* ring) {
+  const int fill = ring->write - ring->read;
+  return fill < 0 ? fill + SYC_GO_MAX_ITEM : fill;
+}
+
+// Pushes an item: -1 full, 1 when the fill level reached the high mark,
+// else 0.
+inline int syc_ring_push(SycRing* ring, SycItem item) {
+  const int slot = syc_ring_next_slot(ring->write);
+  if (slot == ring->read) return -1;
+  ring->slots[slot] = item;
+  ring->write = slot;
+  return syc_ring_fill(ring) >= SYC_RING_HIGH_MARK ? 1 : 0;
+}
+
 // Pops the oldest item into *item (a null item when empty); 1 when the ring
 // was empty or the fill level fell below the low mark, else 0.
-int syc_ring_pop(SycRing* ring, SycItem* item);
-// Items waiting in the ring.
-int syc_ring_fill(const SycRing* ring);
+inline int syc_ring_pop(SycRing* ring, SycItem* item) {
+  if (ring->read == ring->write) {
+    *item = SycItem{SYC_NULL, 0, 0};
+    return 1;
+  }
+  ring->read = syc_ring_next_slot(ring->read);
+  *item = ring->slots[ring->read];
+  return syc_ring_fill(ring) < SYC_RING_LOW_MARK ? 1 : 0;
+}
+
 // The reader's current item (the slot last read).
-SycItem* syc_ring_current(SycRing* ring);
-// Frees the current item's payload, then pops and frees the items waiting,
-// all of them or up to and including the first SYC_FIN when up_to_fin.
-void syc_ring_drop(SycRing* ring, bool up_to_fin);
+inline SycItem* syc_ring_current(SycRing* ring) { return &ring->slots[ring->read]; }
+
+// Gives the current item's payload back to the engine and clears the
+// item's length and value.
+inline void syc_ring_release_current(SycRing* ring, SycProcess* engine) {
+  syc_item_release_payload(engine, syc_ring_current(ring));
+}
+// Releases the current item's payload, then pops and releases the items
+// waiting, all of them or up to and including the first SYC_FIN when
+// up_to_fin.
+void syc_ring_drop(SycRing* ring, SycProcess* engine, bool up_to_fin);
 // Frees every payload still in the ring, then the ring.
 void syc_ring_free(SycRing* ring);
 

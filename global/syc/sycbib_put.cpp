@@ -72,12 +72,12 @@ int SycPut(SycTask* task, SycItem* item) {
   if (item->kind == SYC_NULL || item->kind == SYC_NOP || task->out_state == -1 ||
       task->out_method == SYC_ITF_NULL) {
     ++task->items_written;
-    if (owned) syc_item_free_payload(item);
+    if (owned) syc_item_release_payload(engine, item);
     return length;
   }
   if (syc_stopped(task)) {
     // The output is dead: an owned payload is not kept alive by anyone.
-    if (owned) syc_item_free_payload(item);
+    if (owned) syc_item_release_payload(engine, item);
     return -1;
   }
 
@@ -106,7 +106,7 @@ int SycPut(SycTask* task, SycItem* item) {
         SycMsg(engine, 4, "%s\n", strerror_r(err, text, sizeof text));
         SycMsg(engine, 4, "-> erreur %d sur stream de sortie.\n", err);
         task->status |= 0x60;
-        if (owned) syc_item_free_payload(item);
+        if (owned) syc_item_release_payload(engine, item);
         return -1;
       }
       break;
@@ -118,7 +118,7 @@ int SycPut(SycTask* task, SycItem* item) {
     case SYC_ITF_BUFT: {
       bool copied = false;
       if (length > 0 && !owned) {
-        void* block = std::malloc(static_cast<size_t>(length));
+        void* block = syc_payload_alloc(engine, length);
         if (block == nullptr) {
           SYC_BIB_WHERE(task);
           SycMsg(engine, 4, "-> erreur de malloc dans SycPut()/SYC_ITF_BUFT.\n");
@@ -138,8 +138,8 @@ int SycPut(SycTask* task, SycItem* item) {
                "%d) in global/syc/sykimpl\n",
                task->items_written);
         task->status |= 0x60;
-        if (copied) std::free(SycItemPayload(wire));
-        if (owned) syc_item_free_payload(item);
+        if (copied) syc_payload_release(engine, SycItemPayload(wire));
+        if (owned) syc_item_release_payload(engine, item);
         return -1;
       }
       passed_on = owned;
@@ -158,7 +158,7 @@ int SycPut(SycTask* task, SycItem* item) {
       item->length = 0;
       item->value = 0;
     } else {
-      syc_item_free_payload(item);
+      syc_item_release_payload(engine, item);
     }
   }
   if (high_mark > 0 && task->mode != SycTaskMode::PASS) {
@@ -187,7 +187,7 @@ int SycTake(SycTask* task, SycItem* item) {
     SycMsg(task->engine, 4, "-> SycTake()pour une longueur de %d.\n", item->length);
     return -1;
   }
-  void* block = std::malloc(static_cast<size_t>(item->length));
+  void* block = syc_payload_alloc(task->engine, item->length);
   if (block == nullptr) {
     SYC_BIB_WHERE(task);
     SycMsg(task->engine, 4, "-> erreur de malloc dans SycTake().\n");
@@ -210,7 +210,7 @@ int SycTrunc(SycTask* task, SycItem* item, int n) {
     return -1;
   }
   if (n == 0) {
-    std::free(SycItemPayload(*item));
+    syc_payload_release(task->engine, SycItemPayload(*item));
     item->value = 0;
   }
   item->length = static_cast<int16_t>(-n);

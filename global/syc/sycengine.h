@@ -53,6 +53,16 @@ struct SycRing {
   SycItem slots[SYC_GO_MAX_ITEM];
 };
 
+inline constexpr int SYC_PAYLOAD_BLOCK_SIZE = 256;    // payloads a spare block holds
+inline constexpr int SYC_PAYLOAD_SPARE_BLOCKS = 256;  // spare blocks an engine keeps at most
+
+// Payload blocks that items gave back, reused for the next payloads of at
+// most SYC_PAYLOAD_BLOCK_SIZE bytes instead of a malloc and a free each.
+struct SycPayloadSpares {
+  int32_t count;
+  void* blocks[SYC_PAYLOAD_SPARE_BLOCKS];
+};
+
 // Master state of an engine instance (10 words).
 struct SycMasterState {
   int32_t paused;
@@ -184,6 +194,7 @@ struct SycProcess {
   char short_name[16];             // module_short_name
   char kind_name[16];              // item_kind_name of an unnamed kind
   char text_line[SYC_TEXT_LINE_SIZE];  // item_to_text line
+  SycPayloadSpares payload_spares;     // see syc_payload_alloc
 
   // Voice table.
   SycVoice* voices;

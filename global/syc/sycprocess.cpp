@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "global/syc/sycdata.h"
-#include "global/syc/sycengine.h"
+#include "global/syc/sycbib_internal.h"
 
 const char* SycEngineName(const SycProcess* engine) { return engine->name; }
 
@@ -54,6 +54,7 @@ SycProcess* SycBareEngineNew(const char* name, FILE* messages) {
 void SycBareEngineFree(SycProcess* engine) {
   if (engine == nullptr) return;
   SycStaticDataReleaseExec(engine);
+  syc_payload_spares_free(engine);
   std::free(engine->name);
   std::free(engine);
 }

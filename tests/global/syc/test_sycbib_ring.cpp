@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "base/byteio.h"
 #include "tests/bench/test_engine.h"
@@ -250,3 +253,46 @@ TEST(SycPutTest, PutFinOrsTheCodeIntoALastTask) {
 }
 
 }  // namespace
+
+// Payload blocks given back (read, skipped, released) are reused for later
+// payloads; a block too small for a later payload must never be handed out
+// for it (the sanitizer build checks every byte written).
+TEST(SycRingTest, PayloadsOfEverySizeSurviveBlockReuse) {
+  RingPair p;
+  const int sizes[] = {1, 16, 200, 255, 256, 257, 1000, 4000};
+  std::vector<uint8_t> pattern(4000);
+  for (int round = 0; round < 3; ++round) {
+    for (const int size : sizes) {
+      for (int i = 0; i < size; ++i) pattern[i] = static_cast<uint8_t>(i * 7 + size + round);
+      // A borrowed payload (copied into a block), a block of the module's
+      // own malloc and one from SycTake, each passed on owned.
+      SycItem borrowed = SycItemWithPayload(SYC_TXT, static_cast<int16_t>(size), pattern.data());
+      ASSERT_GT(SycPut(p.writer, &borrowed), 0);
+      void* own = std::malloc(static_cast<size_t>(size));
+      std::memcpy(own, pattern.data(), static_cast<size_t>(size));
+      SycItem mine = SycItemWithPayload(SYC_TXT, static_cast<int16_t>(-size), own);
+      ASSERT_GT(SycPut(p.writer, &mine), 0);
+      SycItem taken{SYC_TXT, static_cast<int16_t>(size), 0};
+      ASSERT_EQ(SycTake(p.writer, &taken), size);
+      std::memcpy(SycItemPayload(taken), pattern.data(), static_cast<size_t>(size));
+      ASSERT_GT(SycPut(p.writer, &taken), 0);
+
+      // Read whole, kept then released, and skipped.
+      std::vector<uint8_t> got(static_cast<size_t>(size));
+      ASSERT_EQ(SycGet(p.reader).kind, SYC_TXT);
+      ASSERT_EQ(SycRead(p.reader, got.data(), size), size);
+      EXPECT_EQ(std::memcmp(got.data(), pattern.data(), static_cast<size_t>(size)), 0) << size;
+      SycItem kept = SycGet(p.reader);
+      ASSERT_EQ(SycKeep(p.reader, &kept), size);
+      EXPECT_EQ(std::memcmp(SycItemPayload(kept), pattern.data(), static_cast<size_t>(size)), 0) << size;
+      if (round == 1) {
+        std::free(SycItemPayload(kept));  // a module may free a kept block itself
+      } else {
+        SycRelease(p.reader, &kept);
+      }
+      ASSERT_EQ(SycGet(p.reader).kind, SYC_TXT);
+    }
+  }
+  EXPECT_EQ(SycGet(p.reader).kind, SYC_NULL);
+  EXPECT_EQ(p.reader->status, 0u);
+}
