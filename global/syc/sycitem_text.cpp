@@ -4,6 +4,7 @@
 // Every count, offset and string read from a payload is checked against the
 // payload's size; the line never exceeds SYC_TEXT_LINE_SIZE - 1 characters.
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstring>
 
@@ -21,9 +22,32 @@ class Line {
  public:
   explicit Line(char* buffer) : m_buf(buffer) { m_buf[0] = '\0'; }
 
-  void add(const char* text) { addf("%s", text); }
+  // Same result as addf("%s", text), without the format machinery.
+  void add(const char* text) {
+    if (m_len + 1 >= kCap) {
+      m_full = true;
+      return;
+    }
+    add_bytes(text, std::strlen(text));
+  }
+  // Appends n bytes, as many as fit.
   void add_bytes(const char* text, size_t n) {
-    for (size_t i = 0; i < n; ++i) add_char(text[i]);
+    const size_t room = kCap - 1 - std::min(m_len, kCap - 1);
+    const size_t k = std::min(n, room);
+    std::memcpy(m_buf + m_len, text, k);
+    m_len += k;
+    m_buf[m_len] = '\0';
+    if (k < n) m_full = true;
+  }
+  // Same result as addf("%-*s", width, text).
+  void add_padded(const char* text, int width) {
+    if (m_len + 1 >= kCap) {
+      m_full = true;
+      return;
+    }
+    const size_t n = std::strlen(text);
+    add_bytes(text, n);
+    for (size_t i = n; i < static_cast<size_t>(std::max(width, 0)); ++i) add_char(' ');
   }
   void add_char(char c) {
     if (m_len + 1 < kCap) {
@@ -91,9 +115,16 @@ struct Ctx {
   int width;
   Payload pay;
 
-  void name_column() { line.addf("%-*s", width, name); }
+  void name_column() { line.add_padded(name, width); }
+  // "%-*s (%d -> 0x%lx)": the payload's size and address.
   void generic_payload() {
-    line.addf("%-*s (%d -> 0x%lx)", width, name, SycItemSize(item), static_cast<unsigned long>(item.value));
+    char text[64] = " (";
+    char* at = std::to_chars(text + 2, text + 24, SycItemSize(item)).ptr;
+    at = std::copy_n(" -> 0x", 6, at);
+    at = std::to_chars(at, text + 60, static_cast<unsigned long>(item.value), 16).ptr;
+    *at++ = ')';
+    line.add_padded(name, width);
+    line.add_bytes(text, static_cast<size_t>(at - text));
   }
   long value() const { return SycItemValue(item); }
   // A field string of the payload.
@@ -260,12 +291,20 @@ void add_cell(Line& line, const char* key, const char* value, size_t n) {
   line.add(cut ? ": %" : ":");
 }
 
+// A key=value cell whose value is a decimal number.
+void add_number_cell(Line& line, const char* key, int value) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  add_cell(line, key, digits, static_cast<size_t>(end - digits));
+}
+
 // The helper record: eight u16 string offsets from the data area at 20,
 // a u16 prosody number, the upper-case flag and tag.
 void render_helper(Ctx& c) {
   static const char* const kKeys[8] = {"word", "synchro", "punct", "eos", "tag", "xsc", "bracket", "comment"};
   constexpr int kData = 20;
-  c.line.addf("%-*s {", c.width, c.name);
+  c.name_column();
+  c.line.add(" {");
   if (c.pay.size >= kData) {
     for (int f = 0; f < 8; ++f) {
       const int off = c.pay.u16(2 * f);
@@ -278,18 +317,14 @@ void render_helper(Ctx& c) {
     if (proso == 0xFFFF) {
       add_cell(c.line, "proso", "%", 1);
     } else if (proso != 0) {
-      char n[16];
-      std::snprintf(n, sizeof n, "%d", proso);
-      add_cell(c.line, "proso", n, std::strlen(n));
+      add_number_cell(c.line, "proso", proso);
     }
     if (int uc = c.pay.u8(18)) {
       char bits[8];
       add_cell(c.line, "uc_casse", bits, binary_digits(uc, bits));
     }
     if (int tag = c.pay.u8(19)) {
-      char n[8];
-      std::snprintf(n, sizeof n, "%d", tag);
-      add_cell(c.line, "uc_tag", n, std::strlen(n));
+      add_number_cell(c.line, "uc_tag", tag);
     }
   }
   c.line.add("}");

@@ -42,7 +42,7 @@ void put_record(SycTask* task, LngHlpRecord* record, int length, int16_t kind) {
 class CellSender {
  public:
   CellSender(SycTask* task, PpxContext* context)
-      : m_task(task), m_context(context), m_instance(*context->instance), m_writer(&m_record, true) {}
+      : m_task(task), m_context(context), m_instance(*context->instance), m_writer(&m_record) {}
 
   void add(const entry& e);
   void finish();

@@ -19,6 +19,8 @@ const char* hlp_field(const LngHlpRecord& record, int field, int data_used) {
   const int at = record.offset[field];
   if (at == 0 || at >= end) return nullptr;
   const char* s = record.data + at;
+  // A data area that ends on a NUL (the usual case) terminates every field.
+  if (record.data[end - 1] == '\0') return s;
   return std::memchr(s, '\0', static_cast<size_t>(end - at)) != nullptr ? s : nullptr;
 }
 
