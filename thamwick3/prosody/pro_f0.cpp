@@ -113,11 +113,16 @@ const std::vector<SyllableTiming>& PitchStage::timings(stream* syllables, stream
 }
 
 void PitchStage::run(SycProcess* engine, stream* syllables, stream* phonemes, int male) {
+  m_order.clear();
+  m_pitch.reset(0);
   if (syllables == nullptr || phonemes == nullptr) return;
   time_phones(phonemes);
   read_syllables(syllables, phonemes);
+  m_pitch.reset(m_order.size());
   if (m_records.empty()) {
-    for (node* p : m_order) cell_fset(pro_key::f0, FLAT_F0, pro_cell(p));
+    F0PhonemePitch flat{};
+    flat.f0 = FLAT_F0;
+    for (node* p : m_order) m_pitch.set(p, flat);
     return;
   }
   m_marks.clear();
@@ -135,7 +140,13 @@ void PitchStage::run(SycProcess* engine, stream* syllables, stream* phonemes, in
   size_t next = 0;
   for (node* p : m_order) {
     const PhoneTime& t = *m_times.find(p);
-    write_pitch(p, f0_read_phoneme(engine, m_targets, &next, t.start, t.duration));
+    m_pitch.set(p, f0_read_phoneme(engine, m_targets, &next, t.start, t.duration));
+  }
+}
+
+void PitchStage::write_cells() const {
+  for (node* p : m_order) {
+    if (const F0PhonemePitch* pitch = m_pitch.find(p)) write_pitch(p, *pitch);
   }
 }
 
@@ -145,5 +156,7 @@ std::vector<SyllableTiming> syllable_timings(stream* syllables, stream* phonemes
 }
 
 void assign_f0(SycProcess* engine, stream* syllables, stream* phonemes, int male) {
-  PitchStage().run(engine, syllables, phonemes, male);
+  PitchStage stage;
+  stage.run(engine, syllables, phonemes, male);
+  stage.write_cells();
 }

@@ -19,8 +19,8 @@ constexpr double kPauseEdgeMs = 20;
 constexpr int kShortestSilence = 10;
 constexpr double kLongPause = 255;
 
-constexpr const char* kPlaceKeys[3] = {pro_key::pdur1, pro_key::pdur2, pro_key::pdur3};
-constexpr const char* kValueKeys[3] = {pro_key::f1, pro_key::f2, pro_key::f3};
+constexpr const char* kPlaceKeys[F0_MAX_CHANGES] = {pro_key::pdur1, pro_key::pdur2, pro_key::pdur3};
+constexpr const char* kValueKeys[F0_MAX_CHANGES] = {pro_key::f1, pro_key::f2, pro_key::f3};
 
 // A number of an entry, stored as a real or an integer (0 otherwise).
 double number(const entry& e) {
@@ -41,10 +41,10 @@ struct PhonemeValues {
   double duration = 0;
   double f0 = 0;
   // The change points: each place and value, and whether the cell has it.
-  bool has_place[3]{};
-  bool has_value[3]{};
-  double place[3]{};
-  double value[3]{};
+  bool has_place[F0_MAX_CHANGES]{};
+  bool has_value[F0_MAX_CHANGES]{};
+  double place[F0_MAX_CHANGES]{};
+  double value[F0_MAX_CHANGES]{};
 };
 
 PhonemeValues read_phoneme(cell* c) {
@@ -63,7 +63,7 @@ PhonemeValues read_phoneme(cell* c) {
     } else if (e->key == pro_key::f0) {
       v.f0 = number(*e);
     } else {
-      for (int k = 0; k < 3; ++k) {
+      for (int k = 0; k < F0_MAX_CHANGES; ++k) {
         if (e->key == kPlaceKeys[k]) {
           v.has_place[k] = true;
           v.place[k] = number(*e);
@@ -75,6 +75,17 @@ PhonemeValues read_phoneme(cell* c) {
     }
   }
   return v;
+}
+
+// The pitch the pitch stage kept for the phoneme in place of its cell's.
+void take_pitch(const F0PhonemePitch& pitch, PhonemeValues* v) {
+  v->f0 = pitch.f0;
+  for (int k = 0; k < F0_MAX_CHANGES; ++k) {
+    const bool has = k < pitch.changes;
+    v->has_place[k] = v->has_value[k] = has;
+    v->place[k] = has ? pitch.place[k] : 0;
+    v->value[k] = has ? pitch.value[k] : 0;
+  }
 }
 
 struct Segment {
@@ -89,7 +100,7 @@ class Segments {
 
   int size() const { return m_count; }
   bool full() const { return m_count == PHO_MAX_SEGMENT; }
-  const Segment& operator[](int i) const { return m_s[i]; }
+  const Segment* data() const { return m_s; }
 
   void lengthen_last(double ms) { m_s[m_count - 1].ms += ms; }
 
@@ -122,7 +133,7 @@ class Segments {
  private:
   SycProcess* m_engine;
   bool m_pause;
-  Segment m_s[PHO_MAX_SEGMENT]{};
+  Segment m_s[PHO_MAX_SEGMENT];  // the first m_count are set
   int m_count = 0;
 };
 
@@ -133,7 +144,7 @@ Segments cut_segments(SycProcess* engine, const PhonemeValues& c, double d, doub
   double covered = 0;
   double end_f0 = f0;     // where the last written segment ends
   double last_read = f0;  // the last change point's value
-  for (int k = 0; k < 3 && !s.full(); ++k) {
+  for (int k = 0; k < F0_MAX_CHANGES && !s.full(); ++k) {
     if (!c.has_place[k] || !c.has_value[k]) break;
     const double target = c.value[k];
     last_read = target;
@@ -240,11 +251,42 @@ LinkRank link_rank(const node* n, const stream* s, const node* target) {
   return r;
 }
 
-}  // namespace
+// Positions of phonemes read in order: the word part of a syllable's
+// position is read once, at the first of its phonemes.
+class PositionReader {
+ public:
+  PositionReader(stream* words, stream* syllables, stream* phonemes)
+      : m_words(words), m_syllables(syllables), m_phonemes(phonemes) {}
 
-int put_phoneme(SycTask* task, stream* phonemes, int prosody_kind) {
+  SyllablePosition at(node* phone) {
+    SyllablePosition p{0, 0, 0, 0};
+    node* syllable = pro_link_to(phone, m_syllables);
+    if (syllable == nullptr) return p;
+    const LinkRank in_syllable = link_rank(syllable, m_phonemes, phone);
+    p.phonemes = in_syllable.count;
+    p.phoneme = in_syllable.rank;
+    if (syllable != m_syllable) {
+      m_syllable = syllable;
+      node* word = pro_link_to(syllable, m_words);
+      m_in_word = word != nullptr ? link_rank(word, m_syllables, syllable) : LinkRank{0, 0};
+    }
+    p.syllables = m_in_word.count;
+    p.syllable = m_in_word.rank;
+    return p;
+  }
+
+ private:
+  stream* m_words;
+  stream* m_syllables;
+  stream* m_phonemes;
+  const node* m_syllable = nullptr;  // the last syllable read, and its rank in its word
+  LinkRank m_in_word{0, 0};
+};
+
+// Writes the phoneme under the stream's cursor with the values c; the items
+// written (0 to 3).
+int put_values(SycTask* task, stream* phonemes, int prosody_kind, const PhonemeValues& c) {
   SycProcess* engine = task->engine;
-  const PhonemeValues c = read_phoneme(pro_cell(phonemes->current));
   const char* label = c.label;
   const char* out = prosody_kind == EPRO_MRPA_KIND ? label : phone_output_label(engine, label);
   const double d = c.duration;
@@ -258,26 +300,18 @@ int put_phoneme(SycTask* task, stream* phonemes, int prosody_kind) {
   const bool pause = is_pause_label(out);
   const Segments s = cut_segments(engine, c, d, f0, voiced, pause);
   if (pause) return put_pause(task, phonemes, out, s);
-  Segment segments[PHO_MAX_SEGMENT];
-  for (int k = 0; k < s.size(); ++k) segments[k] = s[k];
-  put_pho(task, out, voiced ? static_cast<int>(std::lround(f0)) : 0, segments, s.size());
+  put_pho(task, out, voiced ? static_cast<int>(std::lround(f0)) : 0, s.data(), s.size());
   return 1;
 }
 
+}  // namespace
+
+int put_phoneme(SycTask* task, stream* phonemes, int prosody_kind) {
+  return put_values(task, phonemes, prosody_kind, read_phoneme(pro_cell(phonemes->current)));
+}
+
 SyllablePosition syllable_position(stream* words, stream* syllables, stream* phonemes) {
-  SyllablePosition p{0, 0, 0, 0};
-  node* phone = phonemes->current;
-  node* syllable = pro_link_to(phone, syllables);
-  if (syllable == nullptr) return p;
-  const LinkRank in_syllable = link_rank(syllable, phonemes, phone);
-  p.phonemes = in_syllable.count;
-  p.phoneme = in_syllable.rank;
-  if (node* word = pro_link_to(syllable, words)) {
-    const LinkRank in_word = link_rank(word, syllables, syllable);
-    p.syllables = in_word.count;
-    p.syllable = in_word.rank;
-  }
-  return p;
+  return PositionReader(words, syllables, phonemes).at(phonemes->current);
 }
 
 void put_silence(SycTask* task, int ms) {
@@ -296,6 +330,7 @@ void epro_output(SycTask* task, EproContext* context) {
   node* root = phonemes->root;
   int written = 0;
   bool word_end = false;
+  PositionReader positions(context->words.get(), context->syllables.get(), phonemes);
   for (xlink* next = root->current_link->next; next != root->links; next = root->current_link->next) {
     node* target = next->target;
     if (target->owner_stream == context->items.get()) {  // a kept item, written in its place
@@ -307,9 +342,11 @@ void epro_output(SycTask* task, EproContext* context) {
     root->current_link = next;
     if (!node_is_child(root, target)) continue;
     phonemes->current = target;
-    const SyllablePosition p = syllable_position(context->words.get(), context->syllables.get(), phonemes);
+    const SyllablePosition p = positions.at(target);
     if (p.phoneme == 1 && p.syllable > 1 && !word_end) put_syllable_mark(++context->syllableMarks, task);
-    written += put_phoneme(task, phonemes, context->current.kind);
+    PhonemeValues values = read_phoneme(pro_cell(target));
+    if (const F0PhonemePitch* pitch = context->pitch.pitch_of(target)) take_pitch(*pitch, &values);
+    written += put_values(task, phonemes, context->current.kind, values);
     word_end = p.phoneme > 0 && p.phoneme == p.phonemes && p.syllable == p.syllables;
     if (word_end && written > EPRO_OUTPUT_BUDGET) {
       context->force = 1;

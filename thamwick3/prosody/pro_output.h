@@ -29,10 +29,12 @@ struct SyllablePosition {
 
 // Writes the utterance from the "phonemes" cursor on, stopping after a word
 // once more than 150 items were written (the forced-processing flag then
-// stays set). At its end the task is reset. Both note a flush point.
+// stays set). The phonemes' pitch is the one the module's pitch stage kept.
+// At its end the task is reset. Both note a flush point.
 void epro_output(SycTask* task, EproContext* context);
 
-// Writes the phoneme under the stream's cursor; the items written (0 to 3).
+// Writes the phoneme under the stream's cursor, its pitch read from its
+// cell; the items written (0 to 3).
 // With prosody kind 7 its label is written as it is, otherwise through the
 // output label map.
 int put_phoneme(SycTask* task, stream* phonemes, int prosody_kind);
