@@ -22,9 +22,13 @@ bool same_text_ignoring_case(const char* a, const char* b) {
   return *a == *b;
 }
 
-bool text_is(const char* text, std::initializer_list<const char*> texts) {
-  for (const char* t : texts) {
-    if (same_text_ignoring_case(text, t)) return true;
+// Whether text is one of the lower-case texts, ignoring its case. Only the
+// texts that start with text's first letter are compared whole.
+bool text_is(const char* text, std::initializer_list<const char*> lower_case_texts) {
+  if (text == nullptr) return false;
+  const int first = std::tolower(static_cast<unsigned char>(text[0]));
+  for (const char* t : lower_case_texts) {
+    if (static_cast<unsigned char>(t[0]) == first && same_text_ignoring_case(text, t)) return true;
   }
   return false;
 }

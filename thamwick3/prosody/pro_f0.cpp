@@ -1,9 +1,9 @@
 #include "thamwick3/prosody/pro_f0.h"
 
+#include "global/libtarch/entry.h"
 #include "thamwick3/prosody/f0_tree.h"
 #include "thamwick3/prosody/pro_keys.h"
 #include "thamwick3/prosody/pro_labels.h"
-#include "thamwick3/prosody/pro_phone_walk.h"
 #include "thamwick3/prosody/pro_streams.h"
 
 namespace {
@@ -14,9 +14,42 @@ constexpr int LAST_BOUNDARY = 3;  // "H-L%" when the utterance's last syllable h
 const char* const CHANGE_F0_KEYS[F0_MAX_CHANGES] = {pro_key::f1, pro_key::f2, pro_key::f3};
 const char* const CHANGE_PLACE_KEYS[F0_MAX_CHANGES] = {pro_key::pdur1, pro_key::pdur2, pro_key::pdur3};
 
-bool is_voiced(node* phoneme) {
-  const char* label = phone_label(phoneme);
-  return label != nullptr && phone_voiced(mrpa_phone_index(nullptr, label)) != 0;
+bool is_voiced(const char* label) { return label != nullptr && phone_voiced(mrpa_phone_index(nullptr, label)) != 0; }
+
+// What the stage reads of a phoneme: its "duration", "position" and
+// "label", taken in one walk over the cell's entries. A key stored with
+// another type than expected is read by its cell function instead.
+struct PhoneEntries {
+  double duration = 0;
+  int position = 0;
+  const char* label = nullptr;
+};
+
+PhoneEntries read_phone(cell* c) {
+  PhoneEntries r;
+  bool duration = false;
+  bool position = false;
+  bool label = false;
+  entry_list* list = c != nullptr ? c->entries : nullptr;
+  const int32_t count = list != nullptr ? list->count : 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const entry* e = entry_at(list, i);
+    if (e == nullptr) break;
+    if (e->key == pro_key::duration && e->type == ENTRY_DOUBLE) {
+      r.duration = e->value.f;
+      duration = true;
+    } else if (e->key == pro_key::position && e->type == ENTRY_INT) {
+      r.position = e->value.i;
+      position = true;
+    } else if (e->key == pro_key::label && (e->type == ENTRY_STRING || e->type == ENTRY_CONST_STRING)) {
+      r.label = e->value.s;
+      label = true;
+    }
+  }
+  if (!duration) r.duration = cell_fget(pro_key::duration, c);
+  if (!position) r.position = cell_iget(pro_key::position, c);
+  if (!label) r.label = cell_pget(pro_key::label, c);
+  return r;
 }
 
 void write_pitch(node* phoneme, const F0PhonemePitch& pitch) {
@@ -39,9 +72,9 @@ void PitchStage::time_phones(stream* phonemes) {
   m_times.reset(m_order.size());
   double clock = 0;
   for (node* p : m_order) {
-    const double duration = cell_fget(pro_key::duration, pro_cell(p));
-    m_times.set(p, {clock, duration});
-    clock += duration;
+    const PhoneEntries e = read_phone(pro_cell(p));
+    m_times.set(p, {clock, e.duration, e.position, e.label});
+    clock += e.duration;
   }
 }
 
@@ -81,12 +114,12 @@ void PitchStage::read_syllables(stream* syllables, stream* phonemes) {
       if (first) r.times.start = start;
       first = false;
       r.times.end = end;
-      if (phone_position(p) == 2) {
+      if (at->position == 2) {
         if (!nucleus) r.times.nucleus_start = start;
         r.times.nucleus_end = end;
         nucleus = true;
       }
-      if (is_voiced(p)) {
+      if (is_voiced(at->label)) {
         voiced = true;
         r.voiced_end = end;
       }

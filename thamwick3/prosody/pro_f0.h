@@ -44,9 +44,12 @@ class PitchStage {
   const std::vector<SyllableTiming>& timings(stream* syllables, stream* phonemes);
 
  private:
+  // A phoneme's timing with the entries the syllable records read.
   struct PhoneTime {
     double start;
     double duration;
+    int position;
+    const char* label;
   };
   void time_phones(stream* phonemes);
   void count_pauses(stream* syllables);
