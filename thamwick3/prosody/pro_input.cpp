@@ -54,11 +54,23 @@ void give_primary_stress(std::string* text) {
 // "@" below the other vowels; 0 for a token that cannot be one.
 constexpr int kFullVowel = 6;
 int nucleus_rank(const char* token) {
-  if (std::strcmp(token, "n") == 0 || std::strcmp(token, "m") == 0) return 1;
-  if (std::strcmp(token, "l") == 0) return 2;
-  if (std::strcmp(token, "n=") == 0 || std::strcmp(token, "m=") == 0) return 3;
-  if (std::strcmp(token, "l=") == 0) return 4;
-  if (std::strcmp(token, "@") == 0) return 5;
+  const bool alone = token[0] != '\0' && token[1] == '\0';
+  const bool syllabic = token[0] != '\0' && token[1] == '=' && token[2] == '\0';
+  switch (token[0]) {
+    case 'n':
+    case 'm':
+      if (alone) return 1;
+      if (syllabic) return 3;
+      break;
+    case 'l':
+      if (alone) return 2;
+      if (syllabic) return 4;
+      break;
+    case '@':
+      if (alone) return 5;
+      break;
+    default: break;
+  }
   return phone_is_vowel(mrpa_phone_index(nullptr, token)) ? kFullVowel : 0;
 }
 
@@ -119,11 +131,12 @@ class InputBuilder {
     if (const char* bracket = cell_pget(Lng_HLP_bracket, c)) this->bracket(r, bracket);
     const char* comment = cell_pget(Lng_HLP_comment, c);
     if (comment != nullptr && std::strcmp(comment, "_GARBAGE_") == 0) return;
-    const char* tag = cell_pget(Lng_HLP_tag, c);
-    if (tag != nullptr && cell_pget(Lng_HLP_punct, c) != nullptr) {
-      punctuation(r, tag);
-    } else if (tag != nullptr && cell_pget(Lng_HLP_word, c) != nullptr) {
-      word(r, tag);
+    if (const char* tag = cell_pget(Lng_HLP_tag, c)) {
+      if (const char* mark = cell_pget(Lng_HLP_punct, c)) {
+        punctuation(r, tag, mark);
+      } else if (const char* text = cell_pget(Lng_HLP_word, c)) {
+        word(r, tag, text);
+      }
     }
     node_free(item);
   }
@@ -148,8 +161,10 @@ class InputBuilder {
     }
   }
 
-  void punctuation(Record& r, const char* tag) {
-    cell_pset(pro_key::text, cell_pget(Lng_HLP_punct, r.c), r.c);
+  // The strings passed in are values of the record's own cell: an entry
+  // keeps its place while other keys are set, so they stay valid.
+  void punctuation(Record& r, const char* tag, const char* text) {
+    cell_pset(pro_key::text, text, r.c);
     cell_iset(pro_key::tag, static_cast<int32_t>(tag_code(m_engine, tag)), r.c);
     node* mark = pro_add_node(m_s.punctuation, m_s.punctuation->root, r.c, r.owned);
     if (mark == nullptr) return;
@@ -157,8 +172,7 @@ class InputBuilder {
     pro_link(m_s.words->root, mark);
   }
 
-  void word(Record& r, const char* tag) {
-    const char* text = cell_pget(Lng_HLP_word, r.c);
+  void word(Record& r, const char* tag, const char* text) {
     cell_pset(pro_key::text, text, r.c);
     int32_t code = static_cast<int32_t>(tag_code(m_engine, tag));
     if (code == kVerbClass && is_auxiliary(text)) code = PRO_TAG_AUXILIARY;

@@ -7,7 +7,10 @@
 
 namespace pro_key {
 
-// "items": a kept item's place among the incoming records.
+// "items": a kept item's place among the incoming records (its slot in the
+// module's ring), and its kind. The module reads the kind from the ring
+// and writes only the slot; "type" names the kind for structures shown or
+// built outside the module.
 inline constexpr char unknown[] = "unknown";
 inline constexpr char type[] = "type";
 

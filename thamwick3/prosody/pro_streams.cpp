@@ -3,24 +3,6 @@
 #include "global/libtarch/xlink.h"
 #include "thamwick3/prosody/pro_cell_pool.h"
 
-namespace {
-
-bool is_cross_link(const node* n, const node* target, const stream* s) {
-  return target != nullptr && target->owner_stream == s && target != n->parent && !node_is_child(n, target);
-}
-
-}  // namespace
-
-int pro_link(node* a, node* b) {
-  if (a == nullptr || b == nullptr || a == b) return 0;
-  if (xlink_append(a, b) == nullptr) return 0;
-  if (xlink_append(b, a) == nullptr) {
-    xlink_remove(a, b, XLINK_PREV);
-    return 0;
-  }
-  return 1;
-}
-
 node* pro_add_node(stream* s, node* parent, cell* c, bool owned) {
   if (s == nullptr || parent == nullptr) return nullptr;
   node* n = node_new(s, c, owned ? cell_free_value : nullptr, parent);
@@ -74,15 +56,7 @@ std::vector<node*> pro_links(const node* n, const stream* s) {
   if (n == nullptr) return out;
   out.reserve(static_cast<size_t>(n->link_count));
   for (const xlink* l = n->links->next; l != n->links; l = l->next) {
-    if (is_cross_link(n, l->target, s)) out.push_back(l->target);
+    if (pro_is_cross_link(n, l->target, s)) out.push_back(l->target);
   }
   return out;
-}
-
-node* pro_link_to(const node* n, const stream* s) {
-  if (n == nullptr) return nullptr;
-  for (const xlink* l = n->links->next; l != n->links; l = l->next) {
-    if (is_cross_link(n, l->target, s)) return l->target;
-  }
-  return nullptr;
 }

@@ -23,6 +23,7 @@
 
 #include "global/libtarch/cell.h"
 #include "global/libtarch/node.h"
+#include "global/libtarch/xlink.h"
 
 class ProsodyCellPool;
 
@@ -41,7 +42,15 @@ inline cell* pro_cell(const node* n) { return n != nullptr ? static_cast<cell*>(
 
 // Links a and b both ways, each link appended at the end of its node's
 // list. 1, or 0 (nothing linked) when memory runs out.
-int pro_link(node* a, node* b);
+inline int pro_link(node* a, node* b) {
+  if (a == nullptr || b == nullptr || a == b) return 0;
+  if (xlink_append(a, b) == nullptr) return 0;
+  if (xlink_append(b, a) == nullptr) {
+    xlink_remove(a, b, XLINK_PREV);
+    return 0;
+  }
+  return 1;
+}
 
 // A new last child of parent (a node of s) holding c; the node frees c
 // when owned. Null (c untouched) when memory runs out.
@@ -59,12 +68,24 @@ node* pro_new_node(ProsodyCellPool* pool, stream* s, node* parent);
 // The children of n, in order.
 std::vector<node*> pro_children(const node* n);
 
+// True when target is a node of stream s that n links to other than its
+// parent and children: a cross link of n into s.
+inline bool pro_is_cross_link(const node* n, const node* target, const stream* s) {
+  return target != nullptr && target->owner_stream == s && target != n->parent && !node_is_child(n, target);
+}
+
 // The nodes of stream s that n links to other than its parent and
 // children, in order.
 std::vector<node*> pro_links(const node* n, const stream* s);
 
 // The first of them, or null.
-node* pro_link_to(const node* n, const stream* s);
+inline node* pro_link_to(const node* n, const stream* s) {
+  if (n == nullptr) return nullptr;
+  for (const xlink* l = n->links->next; l != n->links; l = l->next) {
+    if (pro_is_cross_link(n, l->target, s)) return l->target;
+  }
+  return nullptr;
+}
 
 // Calls visit(target) for each node of stream s that n links to other than
 // its parent and children, in order, without building a list (n and visit
@@ -73,7 +94,6 @@ template <typename Visit>
 void pro_visit_links(const node* n, const stream* s, Visit visit) {
   if (n == nullptr) return;
   for (const xlink* l = n->links->next; l != n->links; l = l->next) {
-    node* t = l->target;
-    if (t != nullptr && t->owner_stream == s && t != n->parent && !node_is_child(n, t)) visit(t);
+    if (pro_is_cross_link(n, l->target, s)) visit(l->target);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cctype>
 #include <cstring>
 
 #include "global/lib_ucs/yyy_cell/hlp_keys.h"
@@ -69,8 +70,10 @@ bool pro_is_hyphen(cell* c) {
 bool pro_text_is(cell* c, const char* const* list) {
   const char* text = cell_pget(pro_key::text, c);
   if (text == nullptr) return false;
+  // Most words differ from every entry in the first letter already.
+  const int first = std::tolower(static_cast<unsigned char>(text[0]));
   for (; *list != nullptr; ++list) {
-    if (strcasecmp(text, *list) == 0) return true;
+    if (std::tolower(static_cast<unsigned char>((*list)[0])) == first && strcasecmp(text, *list) == 0) return true;
   }
   return false;
 }

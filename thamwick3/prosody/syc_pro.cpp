@@ -194,7 +194,6 @@ void EproContext::stock(SycItem item) {
     }
     ring[ringWrite] = item;
     cell_iset(pro_key::unknown, ringWrite, pro_cell(n));
-    cell_iset(pro_key::type, item.kind, pro_cell(n));
     ++ringCount;
     ringWrite = (ringWrite + 1) % EPRO_RING;
     if (stage == 0) emit_all();
