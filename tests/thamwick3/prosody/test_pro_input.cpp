@@ -103,6 +103,9 @@ const SyllableCase kSyllables[] = {
     {"k a t *+s", "[3] k/1 a/2 t/3 + . [0] s/1"},                // "+" ends a morpheme; no nucleus: onset
     {"r i*d . . i ng", "[3] r/1 i/2 d/3 . [0] i/2 ng/3"},        // marks split tokens; empty syllables skipped
     {"m n= l . b i", "[0] m/1 n=/2 l/3 . [3] b/1 i/2"},
+    // The nucleus ranks below a full vowel: "@", then l=, m= and n=, l, m and n.
+    {"l m= n . l= @ m=", "[0] l/1 m=/2 n/3 . [0] l=/1 @/2 m=/3"},
+    {"n= l= . n l", "[0] n=/1 l=/2 . [0] n/1 l/2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Transcriptions, InputSyllables, ::testing::ValuesIn(kSyllables));
