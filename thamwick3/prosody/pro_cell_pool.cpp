@@ -14,20 +14,21 @@ ProsodyCellPool::~ProsodyCellPool() {
   for (cell* c : m_cells) cell_free(c);
 }
 
-cell* ProsodyCellPool::next_cell() {
-  if (m_handed < static_cast<int>(m_cells.size())) return m_cells[m_handed];
-  if (m_handed >= 2 * m_capacity) return nullptr;
-  cell* c = cell_new();
-  if (!c) return nullptr;
-  m_cells.push_back(c);
-  return c;
-}
-
 node* ProsodyCellPool::new_node(stream* s, node* parent) {
-  if (cell* c = next_cell()) {
-    node* n = node_new(s, c, nullptr, parent);
+  if (m_handed < static_cast<int>(m_cells.size())) {  // a cell kept from earlier utterances
+    node* n = node_new(s, m_cells[m_handed], nullptr, parent);
     if (n) ++m_handed;
     return n;
+  }
+  return new_node_past_kept(s, parent);
+}
+
+node* ProsodyCellPool::new_node_past_kept(stream* s, node* parent) {
+  if (m_handed < 2 * m_capacity) {
+    if (cell* c = cell_new()) {
+      m_cells.push_back(c);
+      return new_node(s, parent);  // the cell just kept
+    }
   }
   cell* own = cell_new();
   if (!own) return nullptr;

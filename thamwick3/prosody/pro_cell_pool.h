@@ -32,9 +32,9 @@ class ProsodyCellPool {
   int capacity() const { return m_capacity; }
 
  private:
-  // The next cell to hand out, made and kept when there is room: null past
-  // the cells kept, or when memory runs out.
-  cell* next_cell();
+  // new_node once the kept cells are all handed out: a new cell kept when
+  // there is room, else an own cell.
+  node* new_node_past_kept(stream* s, node* parent);
 
   std::vector<cell*> m_cells;  // the capacity's cells, then those kept past it
   int m_capacity = 0;          // cells made at construction

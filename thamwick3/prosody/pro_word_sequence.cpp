@@ -78,12 +78,6 @@ bool pro_text_is(cell* c, const char* const* list) {
   return false;
 }
 
-node* pro_parent_constituent(const node* constituent) {
-  if (constituent == nullptr) return nullptr;
-  node* parent = constituent->parent;
-  return parent != nullptr && parent->parent != nullptr ? parent : nullptr;
-}
-
 void pro_rank_in_constituent(const node* constituent, const node* w, stream* words, int* rank, int* count) {
   *rank = 0;
   *count = 1;

@@ -57,7 +57,11 @@ bool pro_is_hyphen(cell* c);
 bool pro_text_is(cell* c, const char* const* list);
 
 // The constituent's parent constituent, null when it hangs from the root.
-node* pro_parent_constituent(const node* constituent);
+inline node* pro_parent_constituent(const node* constituent) {
+  if (constituent == nullptr) return nullptr;
+  node* parent = constituent->parent;
+  return parent != nullptr && parent->parent != nullptr ? parent : nullptr;
+}
 // Word w's rank (from 1) among the words directly under its constituent,
 // and their number; 0 and 1 without a constituent.
 void pro_rank_in_constituent(const node* constituent, const node* w, stream* words, int* rank, int* count);
