@@ -154,57 +154,56 @@ PhonemeLattice::MatchMemory PhonemeLattice::add_candidates(int32_t p, MatchMemor
     const int32_t length = grapheme_length(k);
     if (!spelt_at(grapheme(k), length, p)) continue;
     const int32_t end = p + length;
-    // Only the rules whose contexts may get past their first element. A
-    // rule whose right context shares with the previous rule the letters
-    // that decided that rule's miss misses alike; one with the same left
-    // context misses it alike while no candidate was added meanwhile. A
-    // rule that adds no candidate leaves the matching as it was, and so do
-    // the rules right after it with the same contexts (its repeats): they
-    // are stepped over.
+    // Only the rules whose contexts may get past their first element, run
+    // by run (rules in a row with the same contexts). A run whose right
+    // context shares with the previous run the letters that decided that
+    // run's miss misses alike; one with the same left context misses it
+    // alike while no candidate was added meanwhile. A rule that adds no
+    // candidate leaves the matching as it was, and so would the rest of its
+    // run: the matcher goes on with the next run.
     int rc = 0;
     int decided = 0;  // the letters that decided rc, with the ending NUL when it matched
     int lc = 0;
     bool lc_known = false;
     bool first = true;
-    const std::span<const IndexedRule> rules =
-        m_index.rules_at(t, e, static_cast<unsigned char>(m_word[end]), m_before, &m_rules_here);
-    for (size_t r = 0, next = 0; r < rules.size(); r = next) {
-      const IndexedRule& rule = rules[r];
-      next = r + 1 + rule.repeats;
-      if (first || rule.shared_letters < decided) rc = match_right_letters(m_index.letters(rule), end, &decided);
+    for (const RuleRun& run : m_index.rules_at(t, e, static_cast<unsigned char>(m_word[end]), m_before, &m_rules_here)) {
+      if (first || run.shared_letters < decided) rc = match_right_letters(m_index.letters(run), end, &decided);
       first = false;
-      if (!rule.same_left) lc_known = false;
-      if (rc != 0 && (best_weight != 0 || rc == 1 || rc < best_right)) continue;
-      if (!lc_known) {
-        lc = match_left_lattice(m_index.left(rule), p);
-        lc_known = true;
-      }
-      if (lc != 0 && (best_weight != 0 || lc == 1 || lc < best_left)) continue;
-      if (rc == 0 && lc == 0) {
+      if (!run.same_left) lc_known = false;
+      for (const IndexedRule& rule : m_index.rules(run)) {
+        if (rc != 0 && (best_weight != 0 || rc == 1 || rc < best_right)) break;
+        if (!lc_known) {
+          lc = match_left_lattice(m_index.left(run), p);
+          lc_known = true;
+        }
+        if (lc != 0 && (best_weight != 0 || lc == 1 || lc < best_left)) break;
+        if (rc != 0 || lc != 0) {
+          if (rc == 0 || (rc > best_right && best_right != 0) || lc == 0 || (lc > best_left && best_left != 0)) {
+            // A near miss: remembered while no weighted rule matched fully.
+            best_right = rc;
+            best_left = lc;
+            best_correspondence = k;
+          }
+          break;
+        }
+        // Each rule of the run adds its own candidate.
         weight_sum += rule.weight;
         if (weight_sum > best_weight) {
           best_weight = weight_sum;
           best_correspondence = k;
         }
         const int32_t chosen = rule.weight == 0 && best_correspondence != 0 ? best_correspondence : k;
-        const TransRule& allowing = m_rules.rules[rule.rule];
-        add_node(p, LatticeNode{.rule = &allowing, .left = context(allowing.left), .right = context(allowing.right),
+        add_node(p, LatticeNode{.rule = &m_rules.rules[rule.rule], .left = m_index.left(run), .right = m_index.right(rule),
                                 .continuation = nullptr, .weight_total = rule.weight,
                                 .default_count = rule.weight == 0 ? 1 : 0, .end = end,
                                 .correspondence = static_cast<uint16_t>(chosen), .pruned = 0});
         lc_known = false;  // a left context may ask for the candidates just added
-        if (rule.no_context) {
+        if (run.no_context) {
           best_weight = 0;
           best_correspondence = 0;
           best_right = -1;
           best_left = -1;
         }
-        next = r + 1;  // each repeat adds its own candidate
-      } else if (rc == 0 || (rc > best_right && best_right != 0) || lc == 0 || (lc > best_left && best_left != 0)) {
-        // A near miss: remembered while no weighted rule matched fully.
-        best_right = rc;
-        best_left = lc;
-        best_correspondence = k;
       }
     }
   }
@@ -251,10 +250,12 @@ const LatticeNode* PhonemeLattice::search(int32_t p, size_t constraints) {
   const LatticeNode* best = nullptr;
   int32_t best_count = INT32_MAX;
   int64_t best_weight = 0;
+  // A candidate's right context extends the constraints while its road is
+  // searched, and is taken back before the next candidate.
+  const uint16_t first = m_constraints[constraints];
   for (LatticeNode& x : m_positions[static_cast<size_t>(p)]) {
     if (x.pruned != 0) continue;
     if (++m_visits > kSearchBudget) return nullptr;
-    const uint16_t first = m_constraints[constraints];
     if (first != 0 && first != x.correspondence) continue;
     const size_t rest = first != 0 ? constraints + 1 : constraints;
 

@@ -14,7 +14,7 @@
 // One candidate.
 struct LatticeNode {
   const TransRule* rule;     // the rule that allowed it; null for a fallback
-  const int16_t* left;       // the rule's contexts in the static data; null for a fallback
+  const int16_t* left;       // the rule's contexts as the index keeps them; null for a fallback
   const int16_t* right;
   const LatticeNode* continuation;  // the candidate the search chose after it
   int64_t weight_total;      // its weight, then with those of its continuations
@@ -120,7 +120,6 @@ class PhonemeLattice {
   int32_t grapheme_length(int32_t correspondence) const {
     return m_rules.correspondences[correspondence].grapheme_length;
   }
-  const int16_t* context(int32_t offset) const { return reinterpret_cast<const int16_t*>(m_base + offset); }
 
   SycProcess* m_engine;
   LatticeStorage* m_home;  // the context's storage, given back at the end

@@ -7,6 +7,19 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+
+// A left group key's bit in RightGroup::keys.
+uint64_t key_bit(uint16_t key) { return uint64_t{1} << (key % 64); }
+
+// Appends a context with its ending 0.
+void append_to(std::vector<int16_t>* to, const int16_t* context) {
+  for (; *context != 0; ++context) to->push_back(*context);
+  to->push_back(0);
+}
+
+}  // namespace
+
 XscRuleIndex::XscRuleIndex(const uint8_t* base, const XscRuleAddresses& rules) {
   const auto correspondences = static_cast<size_t>(rules.table->correspondence_count) + 1;
   m_graphemes.reserve(correspondences);
@@ -16,19 +29,23 @@ XscRuleIndex::XscRuleIndex(const uint8_t* base, const XscRuleAddresses& rules) {
   }
 
   // Each rule's contexts as the matcher reads them, copied again for every
-  // group that holds the rule so that a group's visits read them in order.
+  // group that holds the rule (once per run) so that a group's visits read
+  // them in order.
   const auto rule_count = static_cast<size_t>(rules.table->rule_count);
   RuleContexts contexts;
   contexts.rules.reserve(rule_count);
+  const auto append_context = [&contexts](const int16_t* context) {
+    const auto offset = static_cast<uint32_t>(contexts.contexts.size());
+    append_to(&contexts.contexts, context);
+    return offset;
+  };
   for (size_t r = 0; r < rule_count; ++r) {
     const auto* left = reinterpret_cast<const int16_t*>(base + rules.rules[r].left);
     const auto* right = reinterpret_cast<const int16_t*>(base + rules.rules[r].right);
     contexts.rules.push_back(RuleFacts{left_key(left), static_cast<uint32_t>(contexts.letters.size()),
-                                       static_cast<uint32_t>(contexts.lefts.size()), left[0] == 0 && right[0] == 0});
+                                       append_context(left), append_context(right), left[0] == 0 && right[0] == 0});
     for (; *right != 0; ++right) contexts.letters += grapheme(*right);
     contexts.letters += '\0';
-    for (; *left != 0; ++left) contexts.lefts.push_back(*left);
-    contexts.lefts.push_back(0);
   }
 
   for (int t = 0; t < XSC_GRAPHEME_TABLES; ++t) {
@@ -64,7 +81,10 @@ void XscRuleIndex::group_entry(const GraphemeEntry& entry, const RuleContexts& c
     const auto begin = static_cast<uint32_t>(m_left_groups.size());
     group_by_left(group, contexts, rules);
     m_right_groups.push_back(
-        RightGroup{static_cast<unsigned char>(letter), begin, static_cast<uint32_t>(m_left_groups.size())});
+        RightGroup{static_cast<unsigned char>(letter), begin, static_cast<uint32_t>(m_left_groups.size()), 0});
+    for (uint32_t g = begin; g < m_right_groups.back().end; ++g) {
+      if (m_left_groups[g].key != 0) m_right_groups.back().keys |= key_bit(m_left_groups[g].key);
+    }
   }
   m_entries.push_back(EntryGroups{first_group, static_cast<uint32_t>(m_right_groups.size())});
 }
@@ -77,56 +97,63 @@ void XscRuleIndex::group_by_left(const std::vector<int32_t>& group, const RuleCo
   std::sort(keyed.begin(), keyed.end());
   for (size_t i = 0; i < keyed.size();) {
     const uint16_t key = keyed[i].first;
-    const auto begin = static_cast<uint32_t>(m_order.size());
+    const auto begin = static_cast<uint32_t>(m_runs.size());
+    const RuleFacts* previous = nullptr;
     for (; i < keyed.size() && keyed[i].first == key; ++i) {
       const int32_t r = keyed[i].second;
       const RuleFacts& rule = contexts.rules[static_cast<size_t>(r)];
-      IndexedRule indexed{r, rules[r].weight, static_cast<uint32_t>(m_letters.size()),
-                          static_cast<uint32_t>(m_lefts.size()), rule.no_context, 0, false, 0};
-      m_letters += contexts.letters.c_str() + rule.letters;
-      m_letters += '\0';
-      for (const int16_t* left = contexts.lefts.data() + rule.left; *left != 0; ++left) m_lefts.push_back(*left);
-      m_lefts.push_back(0);
-      m_order.push_back(indexed);
+      const bool repeat = previous != nullptr && same_contexts(*previous, rule, contexts);
+      if (!repeat || m_runs.back().count == UINT8_MAX) {
+        RuleRun run{static_cast<uint32_t>(m_letters.size()), static_cast<uint32_t>(m_lefts.size()),
+                    static_cast<uint32_t>(m_rules.size()), 0, 0, false, rule.no_context};
+        if (repeat) {
+          // A run too long for its count goes on with the same contexts.
+          run.letters = m_runs.back().letters;
+          run.left = m_runs.back().left;
+        } else {
+          m_letters += contexts.letters.c_str() + rule.letters;
+          m_letters += '\0';
+          append_to(&m_lefts, contexts.contexts.data() + rule.left);
+        }
+        if (m_runs.size() > begin) compare_with_previous(m_runs.back(), &run);
+        m_runs.push_back(run);
+      }
+      ++m_runs.back().count;
+      m_rules.push_back(IndexedRule{r, rules[r].weight, static_cast<uint32_t>(m_rights.size())});
+      append_to(&m_rights, contexts.contexts.data() + rule.right);
+      previous = &rule;
     }
-    compare_neighbours(begin);
-    m_left_groups.push_back(LeftGroup{key, begin, static_cast<uint32_t>(m_order.size())});
+    m_left_groups.push_back(LeftGroup{key, begin, static_cast<uint32_t>(m_runs.size())});
   }
 }
 
-void XscRuleIndex::compare_neighbours(size_t begin) {
-  // Whether each rule has the same contexts as the rule before it.
-  std::vector<bool> repeated(m_order.size() - begin, false);
-  for (size_t i = begin + 1; i < m_order.size(); ++i) {
-    repeated[i - begin] = compare_with_previous(m_order[i - 1], &m_order[i]);
+bool XscRuleIndex::same_contexts(const RuleFacts& a, const RuleFacts& b, const RuleContexts& contexts) {
+  const int16_t* x = contexts.contexts.data() + a.left;
+  const int16_t* y = contexts.contexts.data() + b.left;
+  for (; *x != 0 && *x == *y; ++x, ++y) {
   }
-  unsigned following = 0;
-  for (size_t i = m_order.size(); i-- > begin;) {
-    m_order[i].repeats = static_cast<uint8_t>(following);
-    following = repeated[i - begin] ? std::min(following + 1, unsigned{UINT8_MAX}) : 0;
-  }
+  return *x == *y && std::strcmp(contexts.letters.c_str() + a.letters, contexts.letters.c_str() + b.letters) == 0;
 }
 
-bool XscRuleIndex::compare_with_previous(const IndexedRule& previous, IndexedRule* rule) const {
+void XscRuleIndex::compare_with_previous(const RuleRun& previous, RuleRun* run) const {
   const char* a = letters(previous);
-  const char* b = letters(*rule);
+  const char* b = letters(*run);
   unsigned shared = 0;
   while (shared < UINT8_MAX && a[shared] == b[shared]) {
     ++shared;
     if (a[shared - 1] == '\0') break;
   }
-  rule->shared_letters = static_cast<uint8_t>(shared);
+  run->shared_letters = static_cast<uint8_t>(shared);
   const int16_t* x = left(previous);
-  const int16_t* y = left(*rule);
+  const int16_t* y = left(*run);
   size_t i = 0;
   for (; x[i] != 0 && x[i] == y[i]; ++i) {
   }
-  rule->same_left = x[i] == y[i];
-  return rule->same_left && std::strcmp(a, b) == 0;
+  run->same_left = x[i] == y[i];
 }
 
-std::span<const IndexedRule> XscRuleIndex::rules_at(int table, int32_t entry, unsigned char next,
-                                                    std::span<const uint16_t> before, XscRuleScratch* scratch) const {
+std::span<const RuleRun> XscRuleIndex::rules_at(int table, int32_t entry, unsigned char next,
+                                                std::span<const uint16_t> before, XscRuleScratch* scratch) const {
   const EntryGroups& entry_groups = m_entries[m_table_first[table] + static_cast<uint32_t>(entry)];
   const RightGroup* first = m_right_groups.data() + entry_groups.begin;
   const RightGroup* last = m_right_groups.data() + entry_groups.end;
@@ -140,62 +167,75 @@ std::span<const IndexedRule> XscRuleIndex::rules_at(int table, int32_t entry, un
   const LeftGroup* groups_end = m_left_groups.data() + right.end;
   // Most positions take one group, which is returned as it stands; the
   // groups are gathered in the scratch storage only when a second joins.
-  std::span<const IndexedRule> only;
-  size_t taken = 0;
+  const LeftGroup* only = nullptr;
   const auto take = [&](const LeftGroup& g) {
-    const std::span<const IndexedRule> rules(m_order.data() + g.begin, m_order.data() + g.end);
-    if (taken == 1) scratch->groups.assign(1, only);
-    if (taken == 0) {
-      only = rules;
-    } else {
-      scratch->groups.push_back(rules);
+    if (only == nullptr) {
+      only = &g;
+      return;
     }
-    ++taken;
+    if (scratch->groups.empty()) scratch->groups.push_back(cursor(*only));
+    scratch->groups.push_back(cursor(g));
   };
+  scratch->groups.clear();
   if (groups != groups_end && groups->key == 0) take(*groups++);
   for (const uint16_t key : before) {
+    if ((right.keys & key_bit(key)) == 0) continue;
     const LeftGroup* g =
         std::lower_bound(groups, groups_end, key, [](const LeftGroup& x, uint16_t k) { return x.key < k; });
     if (g != groups_end && g->key == key) take(*g);
   }
-  return taken <= 1 ? only : merge(scratch);
+  if (only == nullptr) return {};
+  return scratch->groups.empty() ? std::span<const RuleRun>(m_runs.data() + only->begin, m_runs.data() + only->end)
+                                 : merge(scratch);
 }
 
 // Merges the taken groups (each in rule order, no rule in two of them) into
 // one list in rule order. Rules of one group tend to come in runs, so each
-// step copies the run of the group with the lowest rule that comes before
-// every other group's next rule.
-std::span<const IndexedRule> XscRuleIndex::merge(XscRuleScratch* scratch) {
-  std::vector<std::span<const IndexedRule>>& groups = scratch->groups;
-  std::vector<IndexedRule>& merged = scratch->merged;
+// step copies the runs of the group with the lowest rule up to the first
+// rule that comes after another group's next rule; a run is cut there.
+std::span<const RuleRun> XscRuleIndex::merge(XscRuleScratch* scratch) const {
+  std::vector<RunCursor>& groups = scratch->groups;
+  std::vector<RuleRun>& merged = scratch->merged;
   merged.clear();
+  const auto head = [this](const RunCursor& c) { return m_rules[c.run->first + c.taken].rule; };
   for (;;) {
     size_t lowest = groups.size();
     int32_t next_other = INT32_MAX;
     for (size_t g = 0; g < groups.size(); ++g) {
-      if (groups[g].empty()) continue;
-      const int32_t head = groups[g].front().rule;
-      if (lowest == groups.size() || head < groups[lowest].front().rule) {
-        if (lowest != groups.size()) next_other = std::min(next_other, groups[lowest].front().rule);
+      if (groups[g].run == groups[g].end) continue;
+      const int32_t rule = head(groups[g]);
+      if (lowest == groups.size() || rule < head(groups[lowest])) {
+        if (lowest != groups.size()) next_other = std::min(next_other, head(groups[lowest]));
         lowest = g;
       } else {
-        next_other = std::min(next_other, head);
+        next_other = std::min(next_other, rule);
       }
     }
     if (lowest == groups.size()) break;
-    std::span<const IndexedRule>& from = groups[lowest];
-    size_t run = 1;
-    while (run < from.size() && from[run].rule < next_other) ++run;
-    // A run's first rule follows another group's rule here.
-    const size_t first = merged.size();
-    merged.insert(merged.end(), from.begin(), from.begin() + static_cast<std::ptrdiff_t>(run));
-    merged[first].shared_letters = 0;
-    merged[first].same_left = false;
-    // A run's repeats end with the run.
-    for (size_t i = first; i < merged.size(); ++i) {
-      merged[i].repeats = static_cast<uint8_t>(std::min<size_t>(merged[i].repeats, merged.size() - 1 - i));
+    RunCursor& from = groups[lowest];
+    // The first run copied follows another group's run here.
+    bool follows_other = true;
+    while (from.run != from.end) {
+      const IndexedRule* rules = m_rules.data() + from.run->first;
+      uint32_t taken = from.taken;
+      while (taken < from.run->count && rules[taken].rule < next_other) ++taken;
+      if (taken == from.taken) break;
+      RuleRun piece = *from.run;
+      piece.first += from.taken;
+      piece.count = static_cast<uint8_t>(taken - from.taken);
+      if (follows_other) {
+        piece.shared_letters = 0;
+        piece.same_left = false;
+        follows_other = false;
+      }
+      merged.push_back(piece);
+      if (taken < from.run->count) {
+        from.taken = taken;
+        break;
+      }
+      ++from.run;
+      from.taken = 0;
     }
-    from = from.subspan(run);
   }
   return merged;
 }

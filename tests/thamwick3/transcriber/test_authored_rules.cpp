@@ -1,7 +1,7 @@
 // The authored rule file: it loads cleanly, reads common words, survives a
 // `.dat` round trip, refuses a damaged image, covers every word of the
 // converted lexicon and keeps its accuracy on a fixed sample of it; its
-// index counts the repeated contexts the matcher steps over.
+// index gathers the rules of the same contexts into runs.
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -85,44 +85,85 @@ class RuleImage : public ::testing::Test {
 };
 
 // Every list of rules the matcher visits (one left group, or several
-// merged) counts, for each rule, the rules right after it in that list with
-// the same contexts: the matcher steps over them.
-TEST(AuthoredRules, VisitedRulesCountTheirRepeatsWithinTheirList) {
+// merged) keeps the file's order and gathers the rules in a row with the
+// same contexts into runs: each rule's contexts are the run's, what a run
+// carries over from the run before it holds, and two runs in a row differ
+// unless the first is full.
+TEST(AuthoredRules, VisitedRulesComeInRunsOfTheSameContexts) {
   RuleEngine engine;
   ASSERT_TRUE(engine.load(xsctest::authored_rules())) << engine.messages();
   const XscRuleIndex& index = *engine.context()->index;
   const XscRuleAddresses& rules = engine.context()->rules;
+  const uint8_t* base = SycStaticDataBase(engine.engine(), XSC_RULES_SEGMENT);
+  const auto context = [&](int32_t offset) {
+    std::vector<int16_t> numbers;
+    for (const auto* c = reinterpret_cast<const int16_t*>(base + offset); *c != 0; ++c) numbers.push_back(*c);
+    return numbers;
+  };
+  const auto numbers = [](const int16_t* c) {
+    std::vector<int16_t> out;
+    for (; *c != 0; ++c) out.push_back(*c);
+    return out;
+  };
+  const auto spelt = [&](const std::vector<int16_t>& right) {
+    std::string letters;
+    for (const int16_t k : right) letters += index.grapheme(k);
+    return letters;
+  };
   std::vector<uint16_t> every_correspondence;
   for (int32_t k = 1; k <= rules.table->correspondence_count; ++k) every_correspondence.push_back(static_cast<uint16_t>(k));
-  const auto same_contexts = [&](const IndexedRule& a, const IndexedRule& b) {
-    const int16_t* x = index.left(a);
-    const int16_t* y = index.left(b);
-    for (; *x != 0 && *x == *y; ++x, ++y) {
-    }
-    return *x == *y && std::strcmp(index.letters(a), index.letters(b)) == 0;
-  };
   XscRuleScratch scratch;
-  size_t stepped_over = 0;
+  size_t visited_rules = 0;
+  size_t visited_runs = 0;
   for (int t = 0; t < XSC_GRAPHEME_TABLES; ++t) {
     for (int32_t e = 0; e < rules.table->grapheme_counts[t]; ++e) {
       for (const char next : std::string(" abcdefghijklmnopqrstuvwxyz")) {
         for (const std::vector<uint16_t>& before : {std::vector<uint16_t>{}, every_correspondence}) {
-          const std::span<const IndexedRule> list =
-              index.rules_at(t, e, static_cast<unsigned char>(next), before, &scratch);
+          const std::span<const RuleRun> list = index.rules_at(t, e, static_cast<unsigned char>(next), before, &scratch);
+          int32_t last_rule = -1;
           for (size_t i = 0; i < list.size(); ++i) {
-            size_t repeats = 0;
-            while (repeats < UINT8_MAX && i + repeats + 1 < list.size() && same_contexts(list[i], list[i + repeats + 1])) {
-              ++repeats;
+            const RuleRun& run = list[i];
+            const std::string where = "table " + std::to_string(t) + " entry " + std::to_string(e) + " next '" +
+                                      next + "' run " + std::to_string(i) + (before.empty() ? "" : " (merged)");
+            ASSERT_GT(run.count, 0) << where;
+            for (const IndexedRule& rule : index.rules(run)) {
+              ASSERT_GT(rule.rule, last_rule) << where;
+              last_rule = rule.rule;
+              const TransRule& r = rules.rules[rule.rule];
+              ASSERT_EQ(rule.weight, r.weight) << where;
+              ASSERT_EQ(numbers(index.left(run)), context(r.left)) << where;
+              ASSERT_EQ(numbers(index.right(rule)), context(r.right)) << where;
+              ASSERT_EQ(index.letters(run), spelt(context(r.right))) << where;
+              ASSERT_EQ(run.no_context, context(r.left).empty() && context(r.right).empty()) << where;
             }
-            ASSERT_EQ(list[i].repeats, repeats) << "table " << t << " entry " << e << " next '" << next << "' rule "
-                                                << list[i].rule << (before.empty() ? "" : " (merged)");
-            stepped_over += repeats;
+            const RuleRun* previous = i > 0 ? &list[i - 1] : nullptr;
+            const std::string letters = index.letters(run);
+            const std::string previous_letters = previous != nullptr ? index.letters(*previous) : "";
+            size_t shared = 0;
+            while (previous != nullptr && shared < previous_letters.size() && letters[shared] == previous_letters[shared]) {
+              ++shared;
+            }
+            if (previous != nullptr && shared == letters.size() && shared == previous_letters.size()) ++shared;  // the NULs
+            const bool same_left = previous != nullptr && numbers(index.left(*previous)) == numbers(index.left(run));
+            if (before.empty()) {
+              ASSERT_EQ(run.shared_letters, shared) << where;
+              ASSERT_EQ(run.same_left, same_left) << where;
+            } else {
+              // Where merged runs meet, the matcher may match again, never carry too much over.
+              ASSERT_LE(run.shared_letters, shared) << where;
+              ASSERT_TRUE(!run.same_left || same_left) << where;
+            }
+            if (same_left && letters == previous_letters) {
+              ASSERT_EQ(previous->count, UINT8_MAX) << where;
+            }
+            visited_rules += run.count;
+            ++visited_runs;
           }
         }
       }
     }
   }
-  EXPECT_GT(stepped_over, 0U);
+  EXPECT_LT(visited_runs, visited_rules);
 }
 
 TEST_F(RuleImage, GivesTheSameTranscriptions) {

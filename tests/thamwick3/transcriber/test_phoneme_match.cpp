@@ -155,8 +155,8 @@ TEST_F(Matcher, IndexVisitsTheRulesThatMayMatch) {
   XscRuleScratch scratch;
   for (const auto& c : cases) {
     std::vector<int32_t> rules;
-    for (const IndexedRule& rule : index.rules_at(table_of(c.letter), c.entry, static_cast<unsigned char>(c.next), c.before, &scratch)) {
-      rules.push_back(rule.rule);
+    for (const RuleRun& run : index.rules_at(table_of(c.letter), c.entry, static_cast<unsigned char>(c.next), c.before, &scratch)) {
+      for (const IndexedRule& rule : index.rules(run)) rules.push_back(rule.rule);
     }
     EXPECT_EQ(rules, c.rules) << c.letter << " entry " << c.entry << " before '" << c.next << "'";
   }
