@@ -33,18 +33,28 @@ bool owns_heap_string(const entry* e) {
   return e->type == ENTRY_STRING && e->value.s != nullptr && e->value.s != e->short_text;
 }
 
-// A private copy of the owned string text for e: inside the entry when
-// short, else on the heap. NULL when memory runs out. The text may lie in
-// the entry's own text (a short one is moved).
-char* copy_string(entry* e, const char* text) {
+// A heap copy of a string too long for its entry, NULL when memory runs out.
+[[gnu::noinline]] char* copy_long_string(const char* text) {
   const size_t length = std::strlen(text);
-  if (length < sizeof e->short_text) {
-    std::memmove(e->short_text, text, length + 1);
-    return e->short_text;
-  }
   auto* copy = static_cast<char*>(std::malloc(length + 1));
   if (copy != nullptr) std::memcpy(copy, text, length + 1);
   return copy;
+}
+
+// A private copy of the owned string text for e: inside the entry when
+// short, else on the heap. NULL when memory runs out. The text may lie in
+// the entry's own text. Most strings are a few bytes: they are read once,
+// through a buffer, without a call.
+char* copy_string(entry* e, const char* text) {
+  char buffer[ENTRY_SHORT_TEXT] = {};
+  for (int32_t i = 0; i < ENTRY_SHORT_TEXT; ++i) {
+    buffer[i] = text[i];
+    if (text[i] == '\0') {
+      std::memcpy(e->short_text, buffer, sizeof buffer);
+      return e->short_text;
+    }
+  }
+  return copy_long_string(text);
 }
 
 // Writes value and type into e; a string entry takes string_copy (the
