@@ -28,16 +28,21 @@ bool opens_long(const char* label) {
   }
 }
 
-SyllableShape shape_of(const std::vector<node*>& phones) {
+// A phone of the syllable and its "position", read once.
+struct SyllablePhone {
+  node* phone;
+  int position;
+};
+
+SyllableShape shape_of(const std::vector<SyllablePhone>& phones) {
   SyllableShape shape;
-  for (node* p : phones) {
-    const int position = phone_position(p);
-    if (position == 1) {
+  for (const SyllablePhone& p : phones) {
+    if (p.position == 1) {
       ++shape.onsets;
-    } else if (position == 2) {
+    } else if (p.position == 2) {
       shape.nucleus = true;
     } else {
-      if (shape.codas == 0) shape.long_coda = opens_long(phone_label(p));
+      if (shape.codas == 0) shape.long_coda = opens_long(phone_label(p.phone));
       ++shape.codas;
     }
   }
@@ -91,7 +96,7 @@ int phone_location(const SyllableShape& shape, int position) {
 void assign_durations(SycProcess* engine, stream* syllables, stream* phonemes, const SycStadView& view,
                       const DurationModel* model) {
   if (syllables == nullptr || phonemes == nullptr) return;
-  std::vector<node*> phones;  // of the syllable, kept across syllables
+  std::vector<SyllablePhone> phones;  // of the syllable, kept across syllables
   for (node* syllable : pro_children(syllables->root)) {
     cell* c = pro_cell(syllable);
     const double strength = cell_fget(pro_key::strength, c);
@@ -99,12 +104,11 @@ void assign_durations(SycProcess* engine, stream* syllables, stream* phonemes, c
     const int position = final ? POSITION_FINAL : POSITION_NON_FINAL;
     const double lengthening = final ? cell_fget(pro_key::lengthen, c) : 0.0;
     phones.clear();
-    pro_visit_links(syllable, phonemes, [&](node* p) { phones.push_back(p); });
+    pro_visit_links(syllable, phonemes, [&](node* p) { phones.push_back({p, phone_position(p)}); });
     const SyllableShape shape = shape_of(phones);
     int rank = 0;
-    for (node* p : phones) {
+    for (const auto [p, place] : phones) {
       ++rank;
-      const int place = phone_position(p);
       const char* kind = "coda";
       char index[32];
       if (place == 2) {

@@ -8,51 +8,75 @@ namespace {
 
 constexpr const char* STATS_SOURCE = "thamwick3/prosody/statsmdl";
 
-// A record of the statistics block at a block-relative offset, null when it
-// does not lie inside the view.
-template <typename T>
-const T* stats_record(const SycStadView& view, const DurationModel& model, int64_t offset) {
-  if (offset < 0) return nullptr;
-  return reinterpret_cast<const T*>(view.span(static_cast<int64_t>(model.statistics) + offset, sizeof(T)));
-}
-
-const ProStatsModel* model_of(const SycStadView& view, const DurationModel& model, const ProStatsLevel& level,
-                              int index) {
-  return stats_record<ProStatsModel>(view, model, level.models + static_cast<int64_t>(index) * sizeof(ProStatsModel));
-}
-
-// Byte comparison of a model's name with key; unnamed models sort last.
-int compare_name(const SycStadView& view, const DurationModel& model, const ProStatsModel& m, const char* key) {
-  if (m.name < 0) return 1;
-  const char* name = view.text(static_cast<int64_t>(model.statistics) + m.name);
-  if (name == nullptr) return 1;
-  return std::strcmp(name, key);
-}
-
-// The model of level named key, null when none is.
-const ProStatsModel* find_model(const SycStadView& view, const DurationModel& model, const ProStatsLevel& level,
-                                const char* key) {
-  int low = 0;
-  int high = level.count - 1;
-  while (low <= high) {
-    const int middle = low + (high - low) / 2;
-    const ProStatsModel* m = model_of(view, model, level, middle);
-    if (m == nullptr) return nullptr;
-    const int order = compare_name(view, model, *m, key);
-    if (order == 0) return m;
-    if (order < 0) {
-      low = middle + 1;
-    } else {
-      high = middle - 1;
-    }
+// The statistics block of a model as the view allows it: every read is
+// checked to lie inside the view (preloaded data ends at its limit, trusted
+// data has none).
+class StatsBlock {
+ public:
+  StatsBlock(const SycStadView& view, const DurationModel& model)
+      : m_start(view.span(model.statistics, sizeof(ProStatsLevel))) {
+    if (m_start != nullptr) m_size = view.limit == 0 ? UINT64_MAX : view.limit - static_cast<uint64_t>(model.statistics);
   }
-  return nullptr;
-}
+
+  // size bytes at a block-relative offset, null when they do not all lie
+  // inside the view.
+  const uint8_t* bytes(int64_t offset, uint64_t size) const {
+    if (m_start == nullptr || offset < 0 || static_cast<uint64_t>(offset) > m_size ||
+        size > m_size - static_cast<uint64_t>(offset)) {
+      return nullptr;
+    }
+    return m_start + offset;
+  }
+
+  template <typename T>
+  const T* record(int64_t offset) const {
+    return reinterpret_cast<const T*>(bytes(offset, sizeof(T)));
+  }
+
+  const ProStatsModel* model_of(const ProStatsLevel& level, int index) const {
+    return record<ProStatsModel>(level.models + static_cast<int64_t>(index) * static_cast<int64_t>(sizeof(ProStatsModel)));
+  }
+
+  // The model of level named key (hash and length from stats_name_hash),
+  // null when none is.
+  const ProStatsModel* find_model(const ProStatsLevel& level, const char* key, uint32_t hash, size_t length) const {
+    const int32_t size = level.slot_count;
+    if (size <= 0 || (size & (size - 1)) != 0) return nullptr;
+    const auto* slots = reinterpret_cast<const ProStatsSlot*>(
+        bytes(level.slots, sizeof(ProStatsSlot) * static_cast<uint64_t>(size)));
+    if (slots == nullptr) return nullptr;
+    const uint32_t mask = static_cast<uint32_t>(size) - 1;
+    uint32_t at = hash & mask;
+    for (int32_t probes = 0; probes < size && slots[at].model >= 0; ++probes, at = (at + 1) & mask) {
+      if (slots[at].hash != hash || slots[at].model >= level.count) continue;
+      const ProStatsModel* m = model_of(level, slots[at].model);
+      if (m == nullptr || m->name < 0) continue;
+      // The name matches when its bytes and the NUL after them are the key's.
+      const uint8_t* name = bytes(m->name, length + 1);
+      if (name != nullptr && std::memcmp(name, key, length + 1) == 0) return m;
+    }
+    return nullptr;
+  }
+
+ private:
+  const uint8_t* m_start;
+  uint64_t m_size = 0;
+};
 
 }  // namespace
 
 const char* const PRO_LOCATION_NAMES[PRO_LOCATIONS] = {"Cso", "cSo", "csO", "No", "nO", "Cl", "cL",
                                                          "Clo", "cLo", "clO", "Cs", "cS", "N"};
+
+uint32_t stats_name_hash(const char* name, size_t* length) {
+  uint32_t hash = 2166136261u;
+  size_t n = 0;
+  for (; name[n] != '\0'; ++n) {
+    hash = (hash ^ static_cast<unsigned char>(name[n])) * 16777619u;
+  }
+  *length = n;
+  return hash;
+}
 
 const DurationModel* duration_model_at(const SycStadView& view, int32_t handle) {
   const auto* model = reinterpret_cast<const DurationModel*>(view.span(handle, sizeof(DurationModel)));
@@ -82,20 +106,24 @@ int stats_lookup(SycProcess* engine, const SycStadView& view, const DurationMode
            __LINE__, PRO_MAX_PARAMETERS);
     return 0;
   }
-  const ProStatsLevel* top = stats_record<ProStatsLevel>(view, model, 0);
-  const ProStatsModel* current = top != nullptr && top->count > 0 ? model_of(view, model, *top, 0) : nullptr;
+  const StatsBlock block(view, model);
+  const ProStatsLevel* top = block.record<ProStatsLevel>(0);
+  const ProStatsModel* current = top != nullptr && top->count > 0 ? block.model_of(*top, 0) : nullptr;
   if (current == nullptr) return 0;
   // A well-formed tree is at most as deep as it has levels; the bound only
   // guards a damaged image whose links loop.
   for (int depth = 0; current->sub >= 0 && depth < 4096; ++depth) {
-    const ProStatsLevel* level = stats_record<ProStatsLevel>(view, model, current->sub);
+    const ProStatsLevel* level = block.record<ProStatsLevel>(current->sub);
     if (level == nullptr) break;
     if (level->parameter < 0 || level->parameter >= count) {
       SycMsg(engine, SYC_LVL_ATTENTION, "%s (line %d): too few parameter names passed\n", STATS_SOURCE, __LINE__);
       return 0;
     }
     const char* key = names[level->parameter];
-    const ProStatsModel* next = key != nullptr ? find_model(view, model, *level, key) : nullptr;
+    if (key == nullptr) break;
+    size_t length = 0;
+    const uint32_t hash = stats_name_hash(key, &length);
+    const ProStatsModel* next = block.find_model(*level, key, hash, length);
     if (next == nullptr) break;
     current = next;
   }

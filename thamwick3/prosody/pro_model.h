@@ -8,11 +8,18 @@
 //                   position-major (416 bytes).
 //   statistics      one block whose start is the top level; inside it every
 //                   link is an int64 offset from the block's start, -1 none:
-//     ProStatsLevel {int64 models, int32 count, int32 parameter}
+//     ProStatsLevel {int64 models, int32 count, int32 parameter,
+//                    int64 slots, int32 slot_count, int32 0}
 //     ProStatsModel {int64 name, double mean, double deviation, int64 sub}
-//   and the NUL-terminated names.
+//     ProStatsSlot  {uint32 hash, int32 model}
+//   and the NUL-terminated names. A level's models are sorted by name; its
+//   slots (a power of two of them, at least twice its named models, or none
+//   for a level without names) are an open-addressing hash index of the
+//   names: a name's search starts at slot stats_name_hash & (slot_count - 1)
+//   and steps one slot on (wrapping) until a slot whose model is -1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "global/syc/sycdata.h"
@@ -35,8 +42,11 @@ struct ProStatsLevel {
   int64_t models;
   int32_t count;
   int32_t parameter;
+  int64_t slots;
+  int32_t slot_count;
+  int32_t unused;
 };
-static_assert(sizeof(ProStatsLevel) == 16);
+static_assert(sizeof(ProStatsLevel) == 32);
 
 struct ProStatsModel {
   int64_t name;
@@ -45,6 +55,16 @@ struct ProStatsModel {
   int64_t sub;
 };
 static_assert(sizeof(ProStatsModel) == 32);
+
+struct ProStatsSlot {
+  uint32_t hash;  // stats_name_hash of the model's name
+  int32_t model;  // index among the level's models, -1 for an empty slot
+};
+static_assert(sizeof(ProStatsSlot) == 8);
+
+// The hash of a model name the slots are keyed by (FNV-1a over its bytes);
+// *length gets the name's length.
+uint32_t stats_name_hash(const char* name, size_t* length);
 
 // The location names by index ("Cso" ... "N").
 extern const char* const PRO_LOCATION_NAMES[PRO_LOCATIONS];

@@ -93,7 +93,9 @@ class StatsWriter {
   int64_t place_level(const StatsLevel& level) {
     const int64_t at = reserve(sizeof(ProStatsLevel));
     const int64_t models = reserve(sizeof(ProStatsModel) * level.models.size());
-    store(at, ProStatsLevel{models, static_cast<int32_t>(level.models.size()), level.parameter});
+    const int32_t slot_count = slots_for(level);
+    const int64_t slots = slot_count > 0 ? place_slots(level, slot_count) : -1;
+    store(at, ProStatsLevel{models, static_cast<int32_t>(level.models.size()), level.parameter, slots, slot_count, 0});
     for (size_t i = 0; i < level.models.size(); ++i) {
       const StatsModel& m = *level.models[i];
       ProStatsModel record{-1, m.mean, m.deviation, -1};
@@ -104,6 +106,36 @@ class StatsWriter {
       if (m.sub) record.sub = place_level(*m.sub);
       store(models + static_cast<int64_t>(i * sizeof(ProStatsModel)), record);
     }
+    return at;
+  }
+
+  // The smallest power of two at least twice the level's named models, 0
+  // when it has none.
+  static int32_t slots_for(const StatsLevel& level) {
+    size_t named = 0;
+    for (const auto& m : level.models) named += m->named ? 1 : 0;
+    if (named == 0) return 0;
+    int32_t size = 1;
+    while (static_cast<size_t>(size) < 2 * named) size *= 2;
+    return size;
+  }
+
+  // The hash index of the level's names, every slot empty but those of
+  // named models.
+  int64_t place_slots(const StatsLevel& level, int32_t slot_count) {
+    std::vector<ProStatsSlot> slots(static_cast<size_t>(slot_count), ProStatsSlot{0, -1});
+    const uint32_t mask = static_cast<uint32_t>(slot_count) - 1;
+    for (size_t i = 0; i < level.models.size(); ++i) {
+      const StatsModel& m = *level.models[i];
+      if (!m.named) continue;
+      size_t length = 0;
+      const uint32_t hash = stats_name_hash(m.name.c_str(), &length);
+      uint32_t at = hash & mask;
+      while (slots[at].model >= 0) at = (at + 1) & mask;
+      slots[at] = ProStatsSlot{hash, static_cast<int32_t>(i)};
+    }
+    const int64_t at = reserve(sizeof(ProStatsSlot) * slots.size());
+    std::memcpy(m_block.data() + at, slots.data(), sizeof(ProStatsSlot) * slots.size());
     return at;
   }
 

@@ -14,45 +14,45 @@ namespace {
 // input stage has already reported those outside the table.
 int class_of(const char* label) { return label != nullptr ? phone_class(mrpa_phone_index(nullptr, label)) : PRO_CLASS_UNKNOWN; }
 
+// t is a node of s that n links to other than its parent and children.
+inline bool cross_link_to(const node* n, const node* t, const stream* s) {
+  return t != nullptr && t->owner_stream == s && t != n->parent && !node_is_child(n, t);
+}
+
+// pro_link_to inlined: the walks of phone_place run several times a phone.
+inline node* first_link_to(const node* n, const stream* s) {
+  if (n == nullptr) return nullptr;
+  for (const xlink* l = n->links->next; l != n->links; l = l->next) {
+    if (cross_link_to(n, l->target, s)) return l->target;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 node* pro_last_link_to(const node* n, const stream* s) {
   if (n == nullptr) return nullptr;
   for (const xlink* l = n->links->prev; l != n->links; l = l->prev) {
-    node* t = l->target;
-    if (t->owner_stream == s && t != n->parent && !node_is_child(n, t)) return t;
+    if (cross_link_to(n, l->target, s)) return l->target;
   }
   return nullptr;
 }
 
 PhonePlace phone_place(stream* words, stream* syllables, stream* phonemes, node* phoneme) {
   PhonePlace place;
-  place.syllable = pro_link_to(phoneme, syllables);
+  place.syllable = first_link_to(phoneme, syllables);
   if (place.syllable == nullptr) return place;
-  place.syllable_initial = pro_link_to(place.syllable, phonemes) == phoneme;
+  place.syllable_initial = first_link_to(place.syllable, phonemes) == phoneme;
   place.syllable_final = pro_last_link_to(place.syllable, phonemes) == phoneme;
-  place.word = pro_link_to(place.syllable, words);
+  place.word = first_link_to(place.syllable, words);
   if (place.word == nullptr) return place;
-  place.first_syllable = pro_link_to(place.word, syllables) == place.syllable;
+  place.first_syllable = first_link_to(place.word, syllables) == place.syllable;
   place.word_initial = place.syllable_initial && place.first_syllable;
   place.word_final = place.syllable_final && pro_last_link_to(place.word, syllables) == place.syllable;
   return place;
 }
 
-const char* phone_label(node* phoneme) { return cell_pget(pro_key::label, pro_cell(phoneme)); }
-
-int phone_position(node* phoneme) { return cell_iget(pro_key::position, pro_cell(phoneme)); }
-
 void set_phone_label(node* phoneme, const char* label) { cell_pset(pro_key::label, label, pro_cell(phoneme)); }
-
-bool label_is(const char* label, std::initializer_list<const char*> texts) {
-  if (label == nullptr) return false;
-  // Labels are a byte or two: most differ in the first one.
-  for (const char* t : texts) {
-    if (label[0] == t[0] && std::strcmp(label, t) == 0) return true;
-  }
-  return false;
-}
 
 bool label_is_vowel(const char* label) {
   const int c = class_of(label);

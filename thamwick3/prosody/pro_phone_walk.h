@@ -3,10 +3,13 @@
 // and inserting or removing a phone while the walk goes on.
 #pragma once
 
+#include <cstring>
 #include <initializer_list>
 
 #include "global/libtarch/cell.h"
 #include "global/libtarch/node.h"
+#include "thamwick3/prosody/pro_keys.h"
+#include "thamwick3/prosody/pro_streams.h"
 
 class ProsodyCellPool;
 
@@ -28,11 +31,20 @@ PhonePlace phone_place(stream* words, stream* syllables, stream* phonemes, node*
 node* pro_last_link_to(const node* n, const stream* s);
 
 // The phone's "label" (null when absent) and "position" (0 when absent).
-const char* phone_label(node* phoneme);
-int phone_position(node* phoneme);
+// Inline: every phone-by-phone pass reads them several times a phone.
+inline const char* phone_label(node* phoneme) { return cell_pget(pro_key::label, pro_cell(phoneme)); }
+inline int phone_position(node* phoneme) { return cell_iget(pro_key::position, pro_cell(phoneme)); }
 void set_phone_label(node* phoneme, const char* label);
-// The label equals one of the texts (false for a null label).
-bool label_is(const char* label, std::initializer_list<const char*> texts);
+// The label equals one of the texts (false for a null label). Inline so
+// that the compiler sees the texts: labels are a byte or two and most
+// differ from a text in the first one.
+inline bool label_is(const char* label, std::initializer_list<const char*> texts) {
+  if (label == nullptr) return false;
+  for (const char* t : texts) {
+    if (label[0] == t[0] && std::strcmp(label, t) == 0) return true;
+  }
+  return false;
+}
 
 // Classes of a label as the phone table gives them (unknown labels are
 // neither).

@@ -2,6 +2,7 @@
 // the two authored models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,27 @@ TEST(DurationModel, LookupsBackOffToTheLastModelFound) {
   EXPECT_EQ(e.lookup({}).first, -1);
   EXPECT_TRUE(e.said("how many (> 32 or < 1) parameter names passed"));
   EXPECT_EQ(e.lookup(std::vector<const char*>(33, "onset")).first, -1);
+}
+
+TEST(DurationModel, EveryNameOfABigLevelIsFoundAndOnlyItself) {
+  // Many names filling the level's index, names that are prefixes of others
+  // and keys that differ from a name by a byte or by their length.
+  std::vector<std::string> names;
+  for (const std::string stem : {"a", "aa", "aaa", "ab", "b", "ba", "zz", "z"}) {
+    for (const char* tail : {"", "1", "2", "=", "|"}) names.push_back(stem + tail);
+  }
+  std::sort(names.begin(), names.end());
+  std::string stats = ":start duration_phone\nparameter{0}1\n(null) 999 9\n[\nparameter{0}" +
+                      std::to_string(names.size() + 1) + "\n(null) 5 5\n";
+  for (size_t i = 0; i < names.size(); ++i) stats += names[i] + " " + std::to_string(i + 1) + " 1\n";
+  stats += "]\n:end\n";
+  ModelEngine e;
+  ASSERT_TRUE(e.load_text(weights_section() + stats)) << e.messages();
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(e.lookup({names[i].c_str()}).first, static_cast<double>(i + 1)) << names[i];
+  }
+  // No match, not even the unnamed model: the lookup stays at the root.
+  for (const char* key : {"", "aaaa", "a3", "c", "zzz", "(null)", "A"}) EXPECT_EQ(e.lookup({key}).first, 999.0) << key;
 }
 
 TEST(DurationModel, WeightsAreStoredUnderTheirOwnLocation) {
