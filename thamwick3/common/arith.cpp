@@ -46,10 +46,17 @@ void arith_start_encoding(ArithCoder* coder) {
 void arith_encode_symbol(ArithCoder* coder, const ArithRange& range, BitBuffer* buffer) {
   narrow(coder, range);
   for (;;) {
-    if ((coder->high & kTop) == (coder->low & kTop)) {
+    // The settled bits leave at once: the first followed by the pending
+    // underflow bits (its opposite), then the others.
+    if (const int bits = settled_bits(coder); bits > 0) {
       OutputBit(buffer, coder->high & kTop);
       for (; coder->underflow > 0; --coder->underflow) OutputBit(buffer, ~coder->high & kTop);
-    } else if (underflow_state(coder)) {
+      const uint32_t others = (static_cast<uint32_t>(coder->high) >> (16 - bits)) & ((1u << (bits - 1)) - 1);
+      if (bits > 1) OutputBits(buffer, others, bits - 1);
+      shift(coder, bits);
+      continue;
+    }
+    if (underflow_state(coder)) {
       ++coder->underflow;
       coder->low &= 0x3FFF;
       coder->high |= kSecond;
@@ -129,6 +136,12 @@ ArithRange arith_symbol_range(int symbol, const ArithModel* model) {
   return ArithRange{model->cum[symbol], model->cum[symbol + 1], model->cum[ARITH_MODEL_COUNTS - 1]};
 }
 
+void arith_build_symbol_table(const ArithModel* model, ArithSymbolTable* table) {
+  for (int count = 0; count <= ARITH_MAX_SCALE; ++count) {
+    table->symbol[count] = static_cast<uint16_t>(arith_find_symbol(static_cast<uint16_t>(count), model, nullptr));
+  }
+}
+
 void arith_remove_symbol(ArithCoder* coder, const ArithRange& range, BitBuffer* buffer) {
   narrow(coder, range);
   // The settled bits leave at once and the code takes in as many new ones;
@@ -148,14 +161,16 @@ void arith_remove_symbol(ArithCoder* coder, const ArithRange& range, BitBuffer* 
 }
 
 int arith_decode_string(ArithCoder* coder, BitBuffer* buffer, uint8_t* output, size_t capacity,
-                        const ArithModel* model) {
+                        const ArithModel* model, const ArithSymbolTable* table) {
   if (capacity == 0) return ARITH_DECODE_NO_END;
   arith_start_decoding(coder, buffer);
   output[0] = 0;
   const uint16_t scale = model->cum[ARITH_MODEL_COUNTS - 1];
   for (size_t n = 0;; ++n) {
-    ArithRange range;
-    const int symbol = arith_find_symbol(arith_current_count(coder, scale), model, &range);
+    const uint16_t count = arith_current_count(coder, scale);
+    const int symbol =
+        table != nullptr && count <= ARITH_MAX_SCALE ? table->symbol[count] : arith_find_symbol(count, model, nullptr);
+    const ArithRange range = arith_symbol_range(symbol, model);
     if (buffer->overrun) return ARITH_DECODE_OVERRUN;
     if (symbol == ARITH_END_SYMBOL) return static_cast<int>(n);
     if (n + 1 >= capacity) return ARITH_DECODE_NO_END;
@@ -165,14 +180,15 @@ int arith_decode_string(ArithCoder* coder, BitBuffer* buffer, uint8_t* output, s
   }
 }
 
-int arith_decode_value(const ArithModel* model, const uint8_t* bytes, size_t n, uint8_t* output, size_t capacity) {
+int arith_decode_value(const ArithModel* model, const uint8_t* bytes, size_t n, uint8_t* output, size_t capacity,
+                       const ArithSymbolTable* table) {
   uint8_t area[ARITH_VALUE_MAX + ARITH_VALUE_PAD] = {};
   if (n > ARITH_VALUE_MAX) n = ARITH_VALUE_MAX;
   if (n > 0) std::memcpy(area, bytes, n);
   BitBuffer buffer;
   bits_input_start(&buffer, area, sizeof area);
   ArithCoder coder{};
-  return arith_decode_string(&coder, &buffer, output, capacity, model);
+  return arith_decode_string(&coder, &buffer, output, capacity, model, table);
 }
 
 int arith_read_model(FILE* file, ArithModel* model) {

@@ -62,6 +62,14 @@ uint16_t arith_current_count(const ArithCoder* coder, uint16_t scale);
 // any other model still gives a symbol of 0..256.
 int arith_find_symbol(uint16_t count, const ArithModel* model, ArithRange* range);
 ArithRange arith_symbol_range(int symbol, const ArithModel* model);
+
+// The symbols of the counts 0 .. ARITH_MAX_SCALE under one model, as
+// arith_find_symbol gives them: a decoder reads a count's symbol instead of
+// searching the model for it.
+struct ArithSymbolTable {
+  uint16_t symbol[ARITH_MAX_SCALE + 1];
+};
+void arith_build_symbol_table(const ArithModel* model, ArithSymbolTable* table);
 void arith_remove_symbol(ArithCoder* coder, const ArithRange& range, BitBuffer* buffer);
 
 // Results of the value decoders.
@@ -72,15 +80,17 @@ enum : int {
 
 // Decodes symbols up to the end symbol into output (capacity bytes, NUL
 // terminated) from a bit buffer the caller has set up: the number of symbols,
-// or one of the results above.
+// or one of the results above. table, when not null, is the model's symbol
+// table.
 int arith_decode_string(ArithCoder* coder, BitBuffer* buffer, uint8_t* output, size_t capacity,
-                        const ArithModel* model);
+                        const ArithModel* model, const ArithSymbolTable* table = nullptr);
 
 // The largest coded value and the zero bytes the decoder reads beyond it.
 inline constexpr size_t ARITH_VALUE_MAX = 254;
 inline constexpr size_t ARITH_VALUE_PAD = 4;
 // Decodes a value of n bytes (at most ARITH_VALUE_MAX) into output.
-int arith_decode_value(const ArithModel* model, const uint8_t* bytes, size_t n, uint8_t* output, size_t capacity);
+int arith_decode_value(const ArithModel* model, const uint8_t* bytes, size_t n, uint8_t* output, size_t capacity,
+                       const ArithSymbolTable* table = nullptr);
 
 // Reads 258 decimal integers into the model: the count read (258 when the
 // file held them all).

@@ -17,7 +17,7 @@
 // In static data each file keeps its numbers with their count in front, so a
 // lookup never reads past what the file held:
 //   entries:      u32 byte count, the bytes
-//   model:        ArithModel (258 16-bit counts)
+//   model:        LexiconModel (the 258 16-bit counts and their symbol table)
 //   block counts: i32 n, then n + 1 i32 counts (-1 for a group without entry)
 //   block offsets: u32 count, then the i32 offsets
 #pragma once
@@ -85,6 +85,12 @@ const char* pron_entry_get(const PronEntry* entry, const char* tag, int dialect)
 // The tag list ("NN/VB"), null when the entry has no triple.
 const char* pron_entry_tags(const PronEntry* entry);
 
+// The record of the loaded model file.
+struct LexiconModel {
+  ArithModel model;
+  ArithSymbolTable symbols;  // built by the loader
+};
+
 // The four loaded files of a lexicon, resolved for a lookup.
 struct LexiconData {
   const uint8_t* range;
@@ -94,6 +100,7 @@ struct LexiconData {
   const int32_t* blocks;
   const int32_t* offsets;
   uint32_t offset_count;
+  const ArithSymbolTable* symbols;  // the model's symbol table
 };
 // Resolves the four records; false when one of them is not loaded.
 bool lexicon_data(SycProcess* process, const SycStad* range, const SycStad* total, const SycStad* blocks,
@@ -121,10 +128,26 @@ int lexicon_contains(SycProcess* process, const SycStad* range, const SycStad* t
 char* lexicon_search_data(SycProcess* process, const LexiconData& data, char* text, size_t capacity);
 int lexicon_lookup_data(SycProcess* process, const LexiconData& data, const char* word, PronEntry* entry);
 
+// Where a search reports a fault of the files (a value that does not decode,
+// an entry that does not fit), and whether it did: a caller that keeps
+// results keeps only those of searches that reported nothing, so that a
+// fault is reported on every search that meets it.
+struct LexiconFaults {
+  SycProcess* process;
+  bool reported = false;
+  // Reports the fault (format takes the source, the line, then word and,
+  // when given, detail).
+  void report(int line, const char* format, const char* word, const char* detail = nullptr);
+};
+// The same searches, their faults gathered.
+char* lexicon_search_data(LexiconFaults& faults, const LexiconData& data, char* text, size_t capacity);
+int lexicon_lookup_data(LexiconFaults& faults, const LexiconData& data, const char* word, PronEntry* entry);
+
 // Fills the entry (not cleared) from a word and its value text: 1, or -1
 // when a pronunciation, tag or triple did not fit (reported; the entry
 // keeps the rest).
 int lexicon_fill_entry(SycProcess* process, const char* word, const char* value, PronEntry* entry);
+int lexicon_fill_entry(LexiconFaults& faults, const char* word, const char* value, PronEntry* entry);
 
 // Loaders of the four files (SycStadLoader) and their unload callback,
 // which does nothing (the blocks go with the static data).

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "thamwick3/common/lexicon.h"
@@ -79,11 +80,12 @@ int lexicon_load_range(SycProcess* process, int segment, SycStad* stad, intptr_t
 int lexicon_load_total(SycProcess* process, int segment, SycStad* stad, intptr_t) {
   FILE* file = open_file(process, stad, "r");
   if (file == nullptr) return 0;
-  ArithModel model{};
-  const int read = arith_read_model(file, &model);
+  const auto record = std::make_unique<LexiconModel>();
+  const int read = arith_read_model(file, &record->model);
   std::fclose(file);
-  if (read != ARITH_MODEL_COUNTS || !arith_model_valid(&model)) return bad_content(process, stad, __LINE__);
-  return store(process, segment, stad, &model, sizeof model);
+  if (read != ARITH_MODEL_COUNTS || !arith_model_valid(&record->model)) return bad_content(process, stad, __LINE__);
+  arith_build_symbol_table(&record->model, &record->symbols);
+  return store(process, segment, stad, record.get(), sizeof *record);
 }
 
 int lexicon_load_group_ends(SycProcess* process, int segment, SycStad* stad, intptr_t) {

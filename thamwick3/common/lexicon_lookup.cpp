@@ -22,14 +22,6 @@ char* trim(char* text) {
   return text;
 }
 
-void report(SycProcess* process, int line, const char* format, const char* a, const char* b = nullptr) {
-  if (b != nullptr) {
-    SycMsg(process, SYC_LVL_ATTENTION, format, LEXICON_SOURCE, line, a, b);
-  } else {
-    SycMsg(process, SYC_LVL_ATTENTION, format, LEXICON_SOURCE, line, a);
-  }
-}
-
 // Removes every "h" directly followed by "w".
 void drop_h_before_w(char* pron) {
   char* out = pron;
@@ -41,11 +33,10 @@ void drop_h_before_w(char* pron) {
 }
 
 // Adds to the entry; false when something did not fit.
-bool add(SycProcess* process, const char* word, const char* pron, const char* tags, int dialect, PronEntry* entry) {
+bool add(LexiconFaults& faults, const char* word, const char* pron, const char* tags, int dialect, PronEntry* entry) {
   const bool fits = pron_entry_add(pron, tags, dialect, entry) >= 0;
   if (!fits) {
-    report(process, __LINE__, "%s (%d): entry of \"%s\" full, \"%s\" left out\n", word,
-           pron != nullptr ? pron : tags);
+    faults.report(__LINE__, "%s (%d): entry of \"%s\" full, \"%s\" left out\n", word, pron != nullptr ? pron : tags);
   }
   return fits;
 }
@@ -56,7 +47,7 @@ constexpr size_t kMaxPieces = kLineSize / 2 + 1;
 
 // One homograph segment: "word/TAG/TAG pron / pron", cut in place. false
 // when something did not fit the entry.
-bool add_segment(SycProcess* process, char* segment, PronEntry* entry) {
+bool add_segment(LexiconFaults& faults, char* segment, PronEntry* entry) {
   bool fits = true;
   char* text = trim(segment);
   const size_t head_length = std::strcspn(text, " \t");
@@ -66,7 +57,7 @@ bool add_segment(SycProcess* process, char* segment, PronEntry* entry) {
     rest = text + head_length + 1;
   }
   if (text[std::strspn(text, "/")] == '\0') {
-    report(process, __LINE__, "%s (%d): can't process \"%s %s\"\n", text, rest != nullptr ? rest : "");
+    faults.report(__LINE__, "%s (%d): can't process \"%s %s\"\n", text, rest != nullptr ? rest : "");
     return true;
   }
   char* head[kMaxPieces];
@@ -80,10 +71,10 @@ bool add_segment(SycProcess* process, char* segment, PronEntry* entry) {
   const char* tag_list = tags[0] != '\0' ? tags : nullptr;
   if (rest == nullptr) {
     if (tag_list == nullptr) {
-      report(process, __LINE__, "%s (%d): no pronunciation or tags for \"%s\"\n", word);
+      faults.report(__LINE__, "%s (%d): no pronunciation or tags for \"%s\"\n", word);
       return true;
     }
-    return add(process, word, nullptr, tag_list, 0, entry);
+    return add(faults, word, nullptr, tag_list, 0, entry);
   }
   char* prons[kMaxPieces];
   const size_t n = split_tokens_in_place(rest, "/", prons, kMaxPieces);
@@ -92,7 +83,7 @@ bool add_segment(SycProcess* process, char* segment, PronEntry* entry) {
     if (*pron == '\0') continue;
     drop_h_before_w(pron);
     const int dialect = n == 1 ? 0 : i == 0 ? LEXICON_BRITISH : LEXICON_AMERICAN;
-    fits = add(process, word, pron, tag_list, dialect, entry) && fits;
+    fits = add(faults, word, pron, tag_list, dialect, entry) && fits;
   }
   return fits;
 }
@@ -100,6 +91,11 @@ bool add_segment(SycProcess* process, char* segment, PronEntry* entry) {
 }  // namespace
 
 int lexicon_fill_entry(SycProcess* process, const char* word, const char* value, PronEntry* entry) {
+  LexiconFaults faults{process};
+  return lexicon_fill_entry(faults, word, value, entry);
+}
+
+int lexicon_fill_entry(LexiconFaults& faults, const char* word, const char* value, PronEntry* entry) {
   char line[kLineSize];
   kvx::bounded_copy(line, sizeof line, word);
   kvx::bounded_append(line, sizeof line, value);
@@ -108,7 +104,7 @@ int lexicon_fill_entry(SycProcess* process, const char* word, const char* value,
   // further one, the word, "/" and the text after "// " up to the next.
   char* cut = std::strstr(line, "//");
   if (cut != nullptr) *cut = '\0';
-  bool fits = add_segment(process, line, entry);
+  bool fits = add_segment(faults, line, entry);
   while (cut != nullptr) {
     char* from = cut + 2;
     if (*from == ' ') ++from;
@@ -118,18 +114,23 @@ int lexicon_fill_entry(SycProcess* process, const char* word, const char* value,
     kvx::bounded_copy(segment, sizeof segment, word);
     kvx::bounded_append(segment, sizeof segment, "/");
     kvx::bounded_append(segment, sizeof segment, from);
-    fits = add_segment(process, segment, entry) && fits;
+    fits = add_segment(faults, segment, entry) && fits;
   }
   return fits ? 1 : -1;
 }
 
 int lexicon_lookup_data(SycProcess* process, const LexiconData& data, const char* word, PronEntry* entry) {
+  LexiconFaults faults{process};
+  return lexicon_lookup_data(faults, data, word, entry);
+}
+
+int lexicon_lookup_data(LexiconFaults& faults, const LexiconData& data, const char* word, PronEntry* entry) {
   pron_entry_clear(entry);
   if (strnlen(word, LEXICON_MAX_WORD + 1) > LEXICON_MAX_WORD) return 0;
   char text[LEXICON_TEXT_SIZE];
   kvx::bounded_copy(text, sizeof text, word);
-  if (lexicon_search_data(process, data, text, sizeof text) == nullptr) return 0;
-  lexicon_fill_entry(process, word, text, entry);
+  if (lexicon_search_data(faults, data, text, sizeof text) == nullptr) return 0;
+  lexicon_fill_entry(faults, word, text, entry);
   return 1;
 }
 

@@ -18,34 +18,32 @@ struct Group {
 // The bytes of one entry, checked against its group.
 class Entry {
  public:
-  Entry(const LexiconData& data, uint32_t at, uint32_t end, int k) : m_data(data), m_at(at), m_end(end), m_k(k) {}
+  Entry(const LexiconData& data, uint32_t at, uint32_t end, int k) : m_range(data.range), m_at(at), m_end(end), m_k(k) {}
   bool valid() const {
     if (m_at >= m_end) return false;
-    const uint32_t length = m_data.range[m_at];
+    const uint32_t length = m_range[m_at];
     return length >= static_cast<uint32_t>(m_k) + 1 && m_at + length <= m_end;
   }
-  uint32_t length() const { return m_data.range[m_at]; }
+  uint32_t length() const { return m_range[m_at]; }
   // Byte j of the key; bytes past the key read the value, and 0 past the
   // entry (keys shorter than 3 bytes compare value bytes, as the format has
   // it).
   uint8_t key(int j) const {
-    return static_cast<uint32_t>(j) + 1 < length() ? m_data.range[m_at + 1 + static_cast<uint32_t>(j)] : 0;
+    return static_cast<uint32_t>(j) + 1 < length() ? m_range[m_at + 1 + static_cast<uint32_t>(j)] : 0;
   }
-  const uint8_t* value() const { return m_data.range + m_at + 1 + m_k; }
+  // The key bytes: all k of them lie inside a valid entry.
+  const uint8_t* key_bytes() const { return m_range + m_at + 1; }
+  const uint8_t* value() const { return m_range + m_at + 1 + m_k; }
   uint32_t value_length() const { return length() - 1 - static_cast<uint32_t>(m_k); }
   void next() { m_at += length(); }
   bool at_end() const { return m_at >= m_end; }
 
  private:
-  const LexiconData& m_data;
+  const uint8_t* m_range;
   uint32_t m_at;
   uint32_t m_end;
   int m_k;
 };
-
-void report(SycProcess* process, int line, const char* format, const char* word) {
-  SycMsg(process, SYC_LVL_ATTENTION, format, LEXICON_SOURCE, line, word);
-}
 
 // The group of key length k; false when there is none or the files do not
 // describe it.
@@ -122,35 +120,76 @@ bool scan(Entry* e, const uint8_t* key, int k) {
   return false;
 }
 
+// Step 5 for keys of three bytes or more, where every byte compared is a
+// key byte of a valid entry, so that the bytes are read in place: the same
+// steps as scan(), one phase per key byte J (bytes before J agree).
+template <int J>
+bool same_prefix(const uint8_t* bytes, const uint8_t* key) {
+  for (int j = 0; j < J; ++j) {
+    if (bytes[j] != key[j]) return false;
+  }
+  return true;
+}
+
+template <int J>
+bool scan_phase(Entry* e, const uint8_t* key) {
+  while (e->valid() && same_prefix<J>(e->key_bytes(), key) && e->key_bytes()[J] < key[J]) e->next();
+  return e->valid() && same_prefix<J + 1>(e->key_bytes(), key);
+}
+
+bool scan_long_key(Entry* e, const uint8_t* key, int k) {
+  if (!scan_phase<0>(e, key) || !scan_phase<1>(e, key) || !scan_phase<2>(e, key)) return false;
+  const auto rest = static_cast<size_t>(k - 3);
+  for (; e->valid() && same_prefix<3>(e->key_bytes(), key); e->next()) {
+    if (std::memcmp(e->key_bytes() + 3, key + 3, rest) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
+void LexiconFaults::report(int line, const char* format, const char* word, const char* detail) {
+  reported = true;
+  if (detail != nullptr) {
+    SycMsg(process, SYC_LVL_ATTENTION, format, LEXICON_SOURCE, line, word, detail);
+  } else {
+    SycMsg(process, SYC_LVL_ATTENTION, format, LEXICON_SOURCE, line, word);
+  }
+}
+
 char* lexicon_search_data(SycProcess* process, const LexiconData& data, char* text, size_t capacity) {
+  LexiconFaults faults{process};
+  return lexicon_search_data(faults, data, text, capacity);
+}
+
+char* lexicon_search_data(LexiconFaults& faults, const LexiconData& data, char* text, size_t capacity) {
   uint8_t key[ARITH_KEY_AREA];
   ArithCoder coder{};
   const int k = arith_encode_key(&coder, data.total, text, key, nullptr);
   Group group{};
   if (k < 0 || k > LEXICON_MAX_KEY || !find_group(data, k, &group)) return nullptr;
   Entry e(data, start_block(data, group, key, k), group.end, k);
-  if (!scan(&e, key, k)) return nullptr;
+  if (!(k >= 3 ? scan_long_key(&e, key, k) : scan(&e, key, k))) return nullptr;
 
   uint8_t symbols[ARITH_VALUE_MAX + 2];
-  const int decoded = arith_decode_value(data.total, e.value(), e.value_length(), symbols, sizeof symbols);
+  const int decoded = arith_decode_value(data.total, e.value(), e.value_length(), symbols, sizeof symbols, data.symbols);
   if (decoded == ARITH_DECODE_OVERRUN) {
-    SycMsg(process, SYC_LVL_ATTENTION, "Fatal error in InputBit!\n");
+    faults.reported = true;
+    SycMsg(faults.process, SYC_LVL_ATTENTION, "Fatal error in InputBit!\n");
     return nullptr;
   }
   if (decoded < 0) {
-    report(process, __LINE__, "%s (%d): value of \"%s\" has no end\n", text);
+    faults.report(__LINE__, "%s (%d): value of \"%s\" has no end\n", text);
     return nullptr;
   }
   char value[LEXICON_TEXT_SIZE * 4];
   const int expanded = lexicon_expand_value(symbols, value, sizeof value);
   if (expanded < 0) {
-    report(process, __LINE__, "%s (%d): value of \"%s\" holds an unknown symbol\n", text);
+    faults.report(__LINE__, "%s (%d): value of \"%s\" holds an unknown symbol\n", text);
     return nullptr;
   }
   if (expanded == 0 || std::strlen(value) >= capacity) {
-    report(process, __LINE__, "%s (%d): value of \"%s\" too long\n", text);
+    faults.report(__LINE__, "%s (%d): value of \"%s\" too long\n", text);
     return nullptr;
   }
   kvx::bounded_copy(text, capacity, value);
@@ -197,13 +236,15 @@ bool lexicon_data(SycProcess* process, const SycStad* range, const SycStad* tota
   std::memcpy(&groups, b, sizeof groups);
   uint32_t offset_count = 0;
   std::memcpy(&offset_count, o, sizeof offset_count);
+  const auto* model = reinterpret_cast<const LexiconModel*>(t);
   *data = LexiconData{r + 4,
                       range_size,
-                      reinterpret_cast<const ArithModel*>(t),
+                      &model->model,
                       groups,
                       reinterpret_cast<const int32_t*>(b + 4),
                       reinterpret_cast<const int32_t*>(o + 4),
-                      offset_count};
+                      offset_count,
+                      &model->symbols};
   return true;
 }
 

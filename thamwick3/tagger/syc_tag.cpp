@@ -111,7 +111,7 @@ int etag_open(SycTask* task, int32_t* voiceUse, int argc, char** argv, SycProces
     etag_close(task);
     return 0;
   }
-  policy.lexicon = {engine, policy.files[0], policy.files[1], policy.files[2], policy.files[3]};
+  policy.lexicon = {engine, policy.files[0], policy.files[1], policy.files[2], policy.files[3], {}};
   return 1;
 }
 

@@ -47,7 +47,7 @@ class TaggerLexicon : public ::testing::Test {
 class LoadedTagLexicon {
  public:
   explicit LoadedTagLexicon(const std::string& dir) : m_loaded(dir) {
-    m_view = {m_loaded.engine(), m_loaded.range(), m_loaded.total(), m_loaded.blocks(), m_loaded.offsets()};
+    m_view = {m_loaded.engine(), m_loaded.range(), m_loaded.total(), m_loaded.blocks(), m_loaded.offsets(), {}};
   }
   bool loaded() const { return m_loaded.loaded(); }
   const TagLexicon& view() const { return m_view; }

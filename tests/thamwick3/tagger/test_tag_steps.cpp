@@ -167,6 +167,58 @@ TEST_F(TagSteps, CheckOfGivenTags) {
   EXPECT_EQ(log.find("blick"), std::string::npos);
 }
 
+// Lookups answered from the cache agree with the first ones, whatever the
+// case of the word; a lookup that reports a fault of its entry is not kept,
+// so the fault is reported every time.
+TEST_F(TagSteps, RepeatedLookupsGiveTheSameAnswers) {
+  const TagLexicon& view = lexicon->view();
+  const std::vector<std::string> words = {"cat", "Cat", "CAT", "read", "blick", "", "the", "bare"};
+  std::vector<std::string> first;
+  for (const std::string& word : words) {
+    std::string tags = "-";
+    first.push_back(std::to_string(view.tags(word, &tags)) + tags + std::to_string(view.contains(word)));
+  }
+  EXPECT_EQ(first[0], "1NN1");
+  EXPECT_EQ(first[3], "1VB/VBP/VBD/VBN1");
+  EXPECT_EQ(first[4], "0-0");
+  EXPECT_EQ(first[7], "0-1");  // found, but its entry is reported as empty
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < words.size(); ++i) {
+      std::string tags = "-";
+      EXPECT_EQ(std::to_string(view.tags(words[i], &tags)) + tags + std::to_string(view.contains(words[i])), first[i])
+          << words[i];
+    }
+  }
+  const std::string log = lexicon->messages();
+  size_t reports = 0;
+  for (size_t at = log.find("no pronunciation or tags for \"bare\""); at != std::string::npos;
+       at = log.find("no pronunciation or tags for \"bare\"", at + 1)) {
+    ++reports;
+  }
+  EXPECT_EQ(reports, 6u) << log;  // tags and contains, three rounds
+}
+
+TEST(TagLookupCache, KeepsOnlyWhatItWasGivenWithinItsBound) {
+  TagLookupCache cache;
+  EXPECT_EQ(cache.find("cat"), nullptr);
+  cache.keep("cat", true, "NN");
+  ASSERT_NE(cache.find("cat"), nullptr);
+  EXPECT_EQ(cache.find("cat")->tags, "NN");
+  EXPECT_EQ(cache.find("ca"), nullptr);
+  // Many more words than slots: each word found has its own answer.
+  for (int i = 0; i < 10000; ++i) cache.keep("w" + std::to_string(i), i % 2 == 0, std::to_string(i).c_str());
+  size_t kept = 0;
+  for (int i = 0; i < 10000; ++i) {
+    if (const TagLookupCache::Answer* answer = cache.find("w" + std::to_string(i))) {
+      ++kept;
+      EXPECT_EQ(answer->found, i % 2 == 0);
+      EXPECT_EQ(answer->tags, std::to_string(i));
+    }
+  }
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, 10000u);
+}
+
 TEST(TagList, Routines) {
   EXPECT_EQ(tag_list_find("NN", "NNS/NN/VB"), 5u);
   EXPECT_EQ(tag_list_find("NN", "NNS/VB"), 0u);
