@@ -46,17 +46,10 @@ void arith_start_encoding(ArithCoder* coder) {
 void arith_encode_symbol(ArithCoder* coder, const ArithRange& range, BitBuffer* buffer) {
   narrow(coder, range);
   for (;;) {
-    // The settled bits leave at once: the first followed by the pending
-    // underflow bits (its opposite), then the others.
-    if (const int bits = settled_bits(coder); bits > 0) {
+    if ((coder->high & kTop) == (coder->low & kTop)) {
       OutputBit(buffer, coder->high & kTop);
       for (; coder->underflow > 0; --coder->underflow) OutputBit(buffer, ~coder->high & kTop);
-      const uint32_t others = (static_cast<uint32_t>(coder->high) >> (16 - bits)) & ((1u << (bits - 1)) - 1);
-      if (bits > 1) OutputBits(buffer, others, bits - 1);
-      shift(coder, bits);
-      continue;
-    }
-    if (underflow_state(coder)) {
+    } else if (underflow_state(coder)) {
       ++coder->underflow;
       coder->low &= 0x3FFF;
       coder->high |= kSecond;

@@ -18,15 +18,7 @@ void bits_output_start(BitBuffer* buffer, uint8_t* bytes, size_t capacity) {
 }
 
 void OutputBits(BitBuffer* buffer, uint32_t value, int n) {
-  // As many bits at a time as the rack has room for.
-  while (n > 0) {
-    const int room = std::bit_width(buffer->mask);
-    const int take = std::min(room, n);
-    n -= take;
-    buffer->rack |= ((value >> n) & ((1u << take) - 1)) << (room - take);
-    buffer->mask = static_cast<uint8_t>(buffer->mask >> take);
-    if (buffer->mask == 0) bits_store_rack(buffer);
-  }
+  for (int bit = n - 1; bit >= 0; --bit) OutputBit(buffer, static_cast<int>((value >> bit) & 1u));
 }
 
 size_t bits_output_finish(BitBuffer* buffer, uint8_t* destination) {

@@ -18,7 +18,8 @@ struct Group {
 // The bytes of one entry, checked against its group.
 class Entry {
  public:
-  Entry(const LexiconData& data, uint32_t at, uint32_t end, int k) : m_range(data.range), m_at(at), m_end(end), m_k(k) {}
+  Entry(const LexiconData& data, uint32_t at, uint32_t end, int k)
+      : m_range(data.range), m_at(at), m_end(end), m_k(k) {}
   bool valid() const {
     if (m_at >= m_end) return false;
     const uint32_t length = m_range[m_at];
@@ -172,7 +173,8 @@ char* lexicon_search_data(LexiconFaults& faults, const LexiconData& data, char* 
   if (!(k >= 3 ? scan_long_key(&e, key, k) : scan(&e, key, k))) return nullptr;
 
   uint8_t symbols[ARITH_VALUE_MAX + 2];
-  const int decoded = arith_decode_value(data.total, e.value(), e.value_length(), symbols, sizeof symbols, data.symbols);
+  const int decoded =
+      arith_decode_value(data.total, e.value(), e.value_length(), symbols, sizeof symbols, data.symbols);
   if (decoded == ARITH_DECODE_OVERRUN) {
     faults.reported = true;
     SycMsg(faults.process, SYC_LVL_ATTENTION, "Fatal error in InputBit!\n");

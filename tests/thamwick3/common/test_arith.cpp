@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "thamwick3/common/arith.h"
@@ -34,7 +35,40 @@ std::string round_trip(const ArithModel& model, const std::string& text) {
   uint8_t decoded[ARITH_VALUE_MAX + 2];
   const int got = arith_decode_value(&model, area, n, decoded, sizeof decoded);
   EXPECT_EQ(got, static_cast<int>(text.size()));
+  auto table = std::make_unique<ArithSymbolTable>();
+  arith_build_symbol_table(&model, table.get());
+  uint8_t looked_up[ARITH_VALUE_MAX + 2];
+  EXPECT_EQ(arith_decode_value(&model, area, n, looked_up, sizeof looked_up, table.get()), got);
+  if (got >= 0) {
+    EXPECT_EQ(std::memcmp(decoded, looked_up, static_cast<size_t>(got) + 1), 0);
+  }
   return got >= 0 ? std::string(reinterpret_cast<char*>(decoded)) : "";
+}
+
+// Decoding through the model's symbol table gives what the search of the
+// model gives, on any bytes (damaged codings included).
+TEST(ArithCoder, TheSymbolTableDecodesAsTheModelSearch) {
+  for (const ArithModel& model : {uniform(), skewed()}) {
+    auto table = std::make_unique<ArithSymbolTable>();
+    arith_build_symbol_table(&model, table.get());
+    uint32_t seed = 12345;
+    for (int trial = 0; trial < 300; ++trial) {
+      uint8_t bytes[24];
+      for (uint8_t& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(seed >> 16);
+      }
+      const size_t n = 1 + static_cast<size_t>(trial) % sizeof bytes;
+      uint8_t searched[64];
+      uint8_t looked_up[64];
+      const int a = arith_decode_value(&model, bytes, n, searched, sizeof searched);
+      const int b = arith_decode_value(&model, bytes, n, looked_up, sizeof looked_up, table.get());
+      ASSERT_EQ(a, b) << trial;
+      if (a >= 0) {
+        EXPECT_EQ(std::memcmp(searched, looked_up, static_cast<size_t>(a) + 1), 0) << trial;
+      }
+    }
+  }
 }
 
 TEST(BitBuffer, BitsInAndOutMostSignificantFirst) {
