@@ -96,27 +96,60 @@ class Phraser {
       cell_iset(pro_key::syntax_index, syntax_index(i), c);
       const int head = head_of(i);
       if (head != 0) cell_iset(pro_key::head, head, c);
-      m_head[i] = cell_iget(pro_key::head, c);
+      m_head[i] = head != 0 ? head : cell_iget(pro_key::head, c);
     }
   }
 
   // The subtree size of the first constituent above the word in which two
   // more links follow the one leading to the word; of the top constituent
-  // when none does; 0 without a constituent.
+  // when none does; 0 without a constituent. Above its first constituent
+  // the search depends only on the constituent it rises from, so the
+  // answer is kept for each constituent passed and the words below them
+  // stop there.
   int syntax_index(int i) {
     node* through = m_seq.words[i];
     node* at = m_seq.constituent[i];
     if (at == nullptr) return 0;
+    m_passed.clear();
+    int index = 0;
     for (;;) {
-      const xlink* l = xlink_find(at, through);
-      int after = 0;
-      for (const xlink* k = l; k != nullptr && k->next != at->links; k = k->next) ++after;
-      if (after >= 2) return subtree_size(at);
+      if (links_after(at, through) >= 2) {
+        index = subtree_size(at);
+        break;
+      }
       node* up = pro_parent_constituent(at);
-      if (up == nullptr) return subtree_size(at);
+      if (up == nullptr) {
+        index = subtree_size(at);
+        break;
+      }
+      if (const int* known = index_above(at)) {
+        index = *known;
+        break;
+      }
+      m_passed.push_back(at);
       through = at;
       at = up;
     }
+    for (const node* k : m_passed) m_index_above.emplace_back(k, index);
+    return index;
+  }
+
+  // The links of constituent k after its link to through, counted up to 2.
+  static int links_after(const node* k, const node* through) {
+    int after = 0;
+    for (const xlink* l = xlink_find(k, through); l != nullptr && l->next != k->links && after < 2; l = l->next) {
+      ++after;
+    }
+    return after;
+  }
+
+  // The syntax index of the words whose search rises from constituent k,
+  // null before one of them found it. The latest answers are the likeliest.
+  const int* index_above(const node* k) const {
+    for (auto it = m_index_above.rbegin(); it != m_index_above.rend(); ++it) {
+      if (it->first == k) return &it->second;
+    }
+    return nullptr;
   }
 
   // The subtree size of a constituent, counted once per utterance (the
@@ -193,12 +226,13 @@ class Phraser {
     const int e = word_class(i);
     const int n = m_seq.following_class(i);
     cell* c = word_cell(i);
-    return (is_verb(e) && n == PARTICLE) || (e == NOUN && n == POSSESSIVE) ||
-           (n == NOUN && pro_text_is(c, kPossessives)) || (e == TO && is_verb(n)) ||
+    // The class tests first: the text is read only when they fail.
+    return (is_verb(e) && n == PARTICLE) || (e == NOUN && n == POSSESSIVE) || (e == TO && is_verb(n)) ||
            ((e == DETERMINER || e == WH_DETERMINER) && (n == NOUN || n == ADJECTIVE)) ||
+           (e == ADVERB && is_verb(n)) || (e == ADJECTIVE && n == NOUN) || (e == AUXILIARY && n == VERB) ||
+           (n == NOUN && pro_text_is(c, kPossessives)) ||
            ((e == PRONOUN || e == WH_PRONOUN) && (is_verb(n) || is_adverb(n)) &&
-            !pro_text_is(c, kAbsolutePossessives)) ||
-           (e == ADVERB && is_verb(n)) || (e == ADJECTIVE && n == NOUN) || (e == AUXILIARY && n == VERB);
+            !pro_text_is(c, kAbsolutePossessives));
   }
 
   void basic_groups() {
@@ -367,14 +401,20 @@ class Phraser {
     return s;
   }
 
-  // The smallest group holding words i and i + 1.
+  // The smallest group holding words i and i + 1. A group is made after
+  // its children, so its index is above theirs: the lower of the two
+  // candidates cannot hold the other and steps up to its parent.
   int common_group(int i) const {
-    for (int g = m_in[i + 1]; g != NONE; g = m_groups[g].parent) {
-      for (int p = m_in[i]; p != NONE; p = m_groups[p].parent) {
-        if (p == g) return g;
+    int p = m_in[i];
+    int g = m_in[i + 1];
+    while (p != NONE && g != NONE && p != g) {
+      if (p < g) {
+        p = m_groups[p].parent;
+      } else {
+        g = m_groups[g].parent;
       }
     }
-    return NONE;
+    return p == g ? p : NONE;
   }
 
   // Step 9.
@@ -402,6 +442,8 @@ class Phraser {
   std::vector<Group> m_groups;
   std::vector<int> m_tops;
   std::vector<std::pair<const node*, int>> m_subtree_sizes;
+  std::vector<std::pair<const node*, int>> m_index_above;  // see index_above
+  std::vector<const node*> m_passed;                        // syntax_index's way up
 };
 
 }  // namespace

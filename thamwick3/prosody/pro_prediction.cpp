@@ -44,6 +44,8 @@ class WindowRow {
   int operator[](int i) const { return m_slots[i + kPad]; }
   // The window of item i: slots from i - kPad to i + kPad.
   const int* at(int i) const { return m_slots.data() + kPad + i; }
+  // The items' values without the padding.
+  std::span<const int> items() const { return {m_slots.data() + kPad, m_slots.size() - 2 * kPad}; }
 
  private:
   std::vector<int> m_slots;
@@ -70,6 +72,8 @@ class Walk {
     for (size_t s = 0; s < m_seq.syllables.size(); ++s) {
       m_stress[static_cast<int>(s)] = cell_iget(pro_key::lex_stress, pro_cell(m_seq.syllables[s]));
     }
+    m_accent.assign(m_seq.syllables.size(), PRO_UNMARKED);
+    m_boundary.assign(m_seq.syllables.size(), PRO_UNMARKED);
   }
 
   void run() {
@@ -78,6 +82,11 @@ class Walk {
     for (int i = 0; i < count(); ++i) word(i);
     m_phonemes->root->current_link = m_phonemes->root->links;
     insert_pause(m_phonemes, m_pool, "#", PRO_FINAL_PAUSE_MS, PRO_BACKWARD, true);
+  }
+
+  // The marks the walk wrote, for the accent adjustment.
+  ProAccentMarks marks(std::span<const int> word_strength) const {
+    return {word_strength, m_stress.items(), m_accent, m_boundary};
   }
 
  private:
@@ -199,7 +208,8 @@ class Walk {
     }
 
     for (int r = 0; r < syllables; ++r) {
-      const int* L = m_stress.at(m_syllable++);
+      const int s = m_syllable++;
+      const int* L = m_stress.at(s);
       cell* sc = pro_cell(own[r]);
       ++m_syllables_since_break;
       ++m_syllables_since_accent;
@@ -213,6 +223,7 @@ class Walk {
                                   next_punctuation, to_punctuation, L, m_last_accent, m_syllables_since_accent,
                                   m_syllables_since_break, percent);
         cell_iset(pro_key::accent, accent, sc);
+        m_accent[s] = accent;
         m_last_accent = accent;
         m_syllables_since_accent = 0;
       }
@@ -227,14 +238,16 @@ class Walk {
                                                      to_punctuation, L, parity, accent);
       cell_fset(pro_key::strength, f.strength, sc);
       cell_fset(pro_key::lengthen, f.lengthen, sc);
-      if (breaks) close_phrase(own[r], boundary, pause);
+      if (breaks) close_phrase(s, boundary, pause);
     }
   }
 
   // A break after the syllable: its boundary, the pause after its last
   // phoneme, and the counters of the next phrase.
-  void close_phrase(node* syllable, int boundary, int pause) {
+  void close_phrase(int s, int boundary, int pause) {
+    node* syllable = m_seq.syllables[s];
     cell_iset(pro_key::boundary, boundary, pro_cell(syllable));
+    m_boundary[s] = boundary;
     node* last_phone = pause > 0 && boundary != 0 ? pro_last_link_to(syllable, m_phonemes) : nullptr;
     if (last_phone != nullptr) {
       if (xlink* at = root_link_to(last_phone)) {
@@ -267,6 +280,8 @@ class Walk {
   ProsodyCellPool* m_pool;
   WordValues m_values;
   WindowRow m_stress;  // each syllable's "lex_stress"
+  std::vector<int> m_accent;    // each syllable's "accent" as written, PRO_UNMARKED for none
+  std::vector<int> m_boundary;  // each syllable's "boundary" as written, PRO_UNMARKED for none
   int m_T[WORD_SLOTS] = {};
   xlink* m_phone_link = nullptr;  // where root_link_to found the last phone
   int m_total_break = 0;
@@ -328,7 +343,8 @@ void predict_prosody(SycProcess* /*engine*/, stream* syntax, stream* /*punctuati
                      stream* syllables, stream* phonemes, ProsodyCellPool* pool) {
   if (syntax == nullptr || words == nullptr || syllables == nullptr || phonemes == nullptr) return;
   const ProWordSequence seq = pro_word_sequence(words, syntax, syllables);
-  set_word_strengths(seq, words, syllables);
-  Walk(seq, phonemes, pool).run();
-  adjust_accents(seq, syllables);
+  const std::vector<int> strengths = set_word_strengths(seq, words, syllables);
+  Walk walk(seq, phonemes, pool);
+  walk.run();
+  adjust_accents(seq, walk.marks(strengths));
 }

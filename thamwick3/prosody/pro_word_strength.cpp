@@ -36,8 +36,9 @@ int base_strength(int f, cell* word, int syllables) {
 
 }  // namespace
 
-void set_word_strengths(const ProWordSequence& seq, stream* words, stream* /*syllables*/) {
+std::vector<int> set_word_strengths(const ProWordSequence& seq, stream* words, stream* /*syllables*/) {
   const int count = static_cast<int>(seq.words.size());
+  std::vector<int> strengths(seq.words.size());
   int run = 0;
   for (int i = count - 1; i >= 0; --i) {
     node* w = seq.words[i];
@@ -97,5 +98,7 @@ void set_word_strengths(const ProWordSequence& seq, stream* words, stream* /*syl
       }
     }
     cell_iset(pro_key::strength, g, c);
+    strengths[i] = g;
   }
+  return strengths;
 }

@@ -3,7 +3,11 @@
 // accent and boundary prediction.
 #pragma once
 
+#include <vector>
+
 #include "global/libtarch/node.h"
 #include "thamwick3/prosody/pro_word_sequence.h"
 
-void set_word_strengths(const ProWordSequence& seq, stream* words, stream* syllables);
+// Writes every word's "strength" and returns them in the order of the
+// sequence.
+std::vector<int> set_word_strengths(const ProWordSequence& seq, stream* words, stream* syllables);
