@@ -14,6 +14,8 @@ bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 void phoneme_tokens(std::string_view text, PhonemeTokens* tokens) {
   tokens->clear();
+  // A token and the blank after it take two characters at least.
+  tokens->reserve(text.size() / 2 + 1);
   size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && is_blank(text[i])) ++i;
