@@ -12,6 +12,7 @@
 #include "thamwick3/prosody/pro_f0.h"
 #include "thamwick3/prosody/pro_model.h"
 #include "thamwick3/prosody/pro_streams.h"
+#include "thamwick3/prosody/pro_word_sequence.h"
 
 struct RecencyTable;
 
@@ -73,6 +74,7 @@ struct EproContext {
   EproModel british{};
   EproModel american{};
   PitchStage pitch;  // stage 5 and its storage
+  ProWordSequence wordSequence;  // read for phrasing (stage 2), used again by prediction (stage 3)
 
   EproContext() = default;
   ~EproContext();

@@ -57,9 +57,9 @@ struct HeadFound {
 // The prosodic constituents of one utterance.
 class Phraser {
  public:
-  Phraser(stream* syntax, stream* words, stream* syllables)
+  Phraser(const ProWordSequence& seq, stream* words)
       : m_words(words),
-        m_seq(pro_word_sequence(words, syntax, syllables)),
+        m_seq(seq),
         m_in(m_seq.words.size(), NONE),
         m_head(m_seq.words.size(), 0),
         m_stressed(m_seq.words.size(), NONE) {
@@ -435,7 +435,7 @@ class Phraser {
   }
 
   stream* m_words;
-  ProWordSequence m_seq;
+  const ProWordSequence& m_seq;
   std::vector<int> m_in;        // the group directly holding each word
   std::vector<int> m_head;      // each word's "head", once marked
   std::vector<int> m_stressed;  // each word's stressed syllables, once counted
@@ -451,5 +451,7 @@ class Phraser {
 void phrase(SycProcess* /*engine*/, stream* syntax, stream* /*punctuation*/, stream* words, stream* syllables,
             ProsodyCellPool* /*pool*/) {
   if (words == nullptr || syntax == nullptr || syllables == nullptr) return;
-  Phraser(syntax, words, syllables).run();
+  phrase(pro_word_sequence(words, syntax, syllables), words);
 }
+
+void phrase(const ProWordSequence& seq, stream* words) { Phraser(seq, words).run(); }

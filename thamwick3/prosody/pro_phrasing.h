@@ -14,6 +14,7 @@
 
 struct SycProcess;
 class ProsodyCellPool;
+struct ProWordSequence;
 
 // Values of "head".
 inline constexpr int PRO_HEAD_NOUN = 1;
@@ -27,3 +28,6 @@ inline constexpr int PRO_HEAD_FUNCTION = -1;
 // The pool is not drawn on.
 void phrase(SycProcess* engine, stream* syntax, stream* punctuation, stream* words, stream* syllables,
             ProsodyCellPool* pool);
+// The same over the word sequence of words already read (ProWordSequence::read
+// with the same syntax and syllables), which phrasing leaves valid.
+void phrase(const ProWordSequence& seq, stream* words);

@@ -342,7 +342,11 @@ int insert_pause(stream* phonemes, ProsodyCellPool* pool, const char* label, int
 void predict_prosody(SycProcess* /*engine*/, stream* syntax, stream* /*punctuation*/, stream* words,
                      stream* syllables, stream* phonemes, ProsodyCellPool* pool) {
   if (syntax == nullptr || words == nullptr || syllables == nullptr || phonemes == nullptr) return;
-  const ProWordSequence seq = pro_word_sequence(words, syntax, syllables);
+  predict_prosody(pro_word_sequence(words, syntax, syllables), words, syllables, phonemes, pool);
+}
+
+void predict_prosody(const ProWordSequence& seq, stream* words, stream* syllables, stream* phonemes,
+                     ProsodyCellPool* pool) {
   const std::vector<int> strengths = set_word_strengths(seq, words, syllables);
   Walk walk(seq, phonemes, pool);
   walk.run();

@@ -18,6 +18,7 @@
 
 struct SycProcess;
 class ProsodyCellPool;
+struct ProWordSequence;
 
 inline constexpr int PRO_INITIAL_PAUSE_MS = 50;
 inline constexpr int PRO_FINAL_PAUSE_MS = 500;
@@ -28,6 +29,10 @@ inline constexpr int PRO_FORWARD = 1;
 
 void predict_prosody(SycProcess* engine, stream* syntax, stream* punctuation, stream* words, stream* syllables,
                      stream* phonemes, ProsodyCellPool* pool);
+// The same over the word sequence of words already read (ProWordSequence::read
+// with the same syntax and syllables).
+void predict_prosody(const ProWordSequence& seq, stream* words, stream* syllables, stream* phonemes,
+                     ProsodyCellPool* pool);
 
 // From the link cursor of the "phonemes" root, finds the next phoneme in
 // the direction. When it is a pause ("#" or "^") its "duration" becomes ms,

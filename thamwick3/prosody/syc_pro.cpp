@@ -243,6 +243,7 @@ void EproContext::reset() {
   for (stream* s : {items.get(), syntax.get(), punctuation.get(), words.get(), syllables.get(), phonemes.get()}) {
     stream_clear(s);
   }
+  wordSequence.read(nullptr, nullptr, nullptr);  // holds no node of the cleared streams
   itemCells->reset();
   nodeCells->reset();
   stage = 0;
@@ -273,9 +274,13 @@ void EproContext::run_stage() {
       build_input(engine, items.get(), syntax.get(), punctuation.get(), words.get(), syllables.get(), phonemes.get(),
                   recency.get(), pool);
       break;
-    case 2: phrase(engine, syntax.get(), punctuation.get(), words.get(), syllables.get(), pool); break;
+    case 2:
+      // Phrasing writes word keys only, so the sequence stays valid for prediction.
+      wordSequence.read(words.get(), syntax.get(), syllables.get());
+      phrase(wordSequence, words.get());
+      break;
     case 3:
-      predict_prosody(engine, syntax.get(), punctuation.get(), words.get(), syllables.get(), phonemes.get(), pool);
+      predict_prosody(wordSequence, words.get(), syllables.get(), phonemes.get(), pool);
       if (trace) epro_trace_structure(engine, streams());
       break;
     case 4:
