@@ -12,6 +12,9 @@ namespace {
 // A left group key's bit in RightGroup::keys.
 uint64_t key_bit(uint16_t key) { return uint64_t{1} << (key % 64); }
 
+// The paired runs kept, at most, for each run of the index.
+constexpr size_t kPairedRunsPerRun = 4;
+
 // Appends a context with its ending 0.
 void append_to(std::vector<int16_t>* to, const int16_t* context) {
   for (; *context != 0; ++context) to->push_back(*context);
@@ -54,6 +57,7 @@ XscRuleIndex::XscRuleIndex(const uint8_t* base, const XscRuleAddresses& rules) {
       group_entry(rules.grapheme_tables[t][e], contexts, rules.rules);
     }
   }
+  pair_with_key_0();
 }
 
 uint16_t XscRuleIndex::left_key(const int16_t* left) const {
@@ -123,7 +127,7 @@ void XscRuleIndex::group_by_left(const std::vector<int32_t>& group, const RuleCo
       append_to(&m_rights, contexts.contexts.data() + rule.right);
       previous = &rule;
     }
-    m_left_groups.push_back(LeftGroup{key, begin, static_cast<uint32_t>(m_runs.size())});
+    m_left_groups.push_back(LeftGroup{.key = key, .begin = begin, .end = static_cast<uint32_t>(m_runs.size())});
   }
 }
 
@@ -152,6 +156,24 @@ void XscRuleIndex::compare_with_previous(const RuleRun& previous, RuleRun* run) 
   run->same_left = x[i] == y[i];
 }
 
+void XscRuleIndex::pair_with_key_0() {
+  XscRuleScratch scratch;
+  for (const RightGroup& right : m_right_groups) {
+    if (right.begin == right.end || m_left_groups[right.begin].key != 0) continue;
+    for (uint32_t g = right.begin + 1; g < right.end; ++g) {
+      scratch.groups.assign({cursor(m_left_groups[right.begin]), cursor(m_left_groups[g])});
+      const std::span<const RuleRun> merged = merge(&scratch);
+      // A rule file with many left groups over a long key 0 group would
+      // make the pairs grow as their product: past a bound the remaining
+      // groups are merged when asked for.
+      if (m_paired_runs.size() + merged.size() > kPairedRunsPerRun * m_runs.size()) return;
+      m_left_groups[g].paired_begin = static_cast<uint32_t>(m_paired_runs.size());
+      m_paired_runs.insert(m_paired_runs.end(), merged.begin(), merged.end());
+      m_left_groups[g].paired_end = static_cast<uint32_t>(m_paired_runs.size());
+    }
+  }
+}
+
 std::span<const RuleRun> XscRuleIndex::rules_at(int table, int32_t entry, unsigned char next,
                                                 std::span<const uint16_t> before, XscRuleScratch* scratch) const {
   const EntryGroups& entry_groups = m_entries[m_table_first[table] + static_cast<uint32_t>(entry)];
@@ -165,15 +187,21 @@ std::span<const RuleRun> XscRuleIndex::rules_at(int table, int32_t entry, unsign
 
   const LeftGroup* groups = m_left_groups.data() + right.begin;
   const LeftGroup* groups_end = m_left_groups.data() + right.end;
-  // Most positions take one group, which is returned as it stands; the
-  // groups are gathered in the scratch storage only when a second joins.
+  // Most positions take one group, which is returned as it stands, and most
+  // of the others the key 0 group and one more, whose merge was made with
+  // the index; the groups are gathered in the scratch storage when a second
+  // joins, and merged here only when the pair has no merge made.
   const LeftGroup* only = nullptr;
+  const LeftGroup* second = nullptr;
   const auto take = [&](const LeftGroup& g) {
     if (only == nullptr) {
       only = &g;
       return;
     }
-    if (scratch->groups.empty()) scratch->groups.push_back(cursor(*only));
+    if (scratch->groups.empty()) {
+      scratch->groups.push_back(cursor(*only));
+      second = &g;
+    }
     scratch->groups.push_back(cursor(g));
   };
   scratch->groups.clear();
@@ -185,8 +213,11 @@ std::span<const RuleRun> XscRuleIndex::rules_at(int table, int32_t entry, unsign
     if (g != groups_end && g->key == key) take(*g);
   }
   if (only == nullptr) return {};
-  return scratch->groups.empty() ? std::span<const RuleRun>(m_runs.data() + only->begin, m_runs.data() + only->end)
-                                 : merge(scratch);
+  if (scratch->groups.empty()) return {m_runs.data() + only->begin, m_runs.data() + only->end};
+  if (scratch->groups.size() == 2 && only->key == 0 && second->paired_end != second->paired_begin) {
+    return {m_paired_runs.data() + second->paired_begin, m_paired_runs.data() + second->paired_end};
+  }
+  return merge(scratch);
 }
 
 // Merges the taken groups (each in rule order, no rule in two of them) into

@@ -96,6 +96,12 @@ class XscRuleIndex {
     uint16_t key;
     uint32_t begin;  // in m_runs
     uint32_t end;
+    // In m_paired_runs: the group's runs merged with those of its right
+    // group's key 0 group, the merge most positions that take two groups
+    // ask for (empty for key 0, where the right group has no key 0 and
+    // where the pairs grew past their bound: those are merged when asked).
+    uint32_t paired_begin = 0;
+    uint32_t paired_end = 0;
   };
   // Rules by the first letter of their right context (letter 0: no letter,
   // the rules that every other following byte gets); each rule that asks
@@ -137,6 +143,8 @@ class XscRuleIndex {
   // Sets run's shared_letters and same_left against the run before it.
   void compare_with_previous(const RuleRun& previous, RuleRun* run) const;
   std::span<const RuleRun> merge(XscRuleScratch* scratch) const;
+  // Fills the groups' paired runs, once every group is built.
+  void pair_with_key_0();
 
   std::vector<const char*> m_graphemes;  // N_C + 1
   int32_t m_longest_grapheme = 0;
@@ -152,4 +160,5 @@ class XscRuleIndex {
   std::vector<LeftGroup> m_left_groups;
   std::vector<RuleRun> m_runs;       // group after group, each group in rule order
   std::vector<IndexedRule> m_rules;  // the runs' rules, run after run
+  std::vector<RuleRun> m_paired_runs;  // LeftGroup's paired runs, group after group
 };
