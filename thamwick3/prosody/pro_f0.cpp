@@ -1,6 +1,6 @@
 #include "thamwick3/prosody/pro_f0.h"
 
-#include "global/libtarch/entry.h"
+#include "global/lib_ucs/yyy_cell/hlp_cell.h"
 #include "thamwick3/prosody/f0_tree.h"
 #include "thamwick3/prosody/pro_keys.h"
 #include "thamwick3/prosody/pro_labels.h"
@@ -30,22 +30,18 @@ PhoneEntries read_phone(cell* c) {
   bool duration = false;
   bool position = false;
   bool label = false;
-  entry_list* list = c != nullptr ? c->entries : nullptr;
-  const int32_t count = list != nullptr ? list->count : 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const entry* e = entry_at(list, i);
-    if (e == nullptr) break;
-    if (e->key == pro_key::duration && e->type == ENTRY_DOUBLE) {
-      r.duration = e->value.f;
+  hlp_for_each_entry(c, [&](const entry& e) {
+    if (e.key == pro_key::duration && e.type == ENTRY_DOUBLE) {
+      r.duration = e.value.f;
       duration = true;
-    } else if (e->key == pro_key::position && e->type == ENTRY_INT) {
-      r.position = e->value.i;
+    } else if (e.key == pro_key::position && e.type == ENTRY_INT) {
+      r.position = e.value.i;
       position = true;
-    } else if (e->key == pro_key::label && (e->type == ENTRY_STRING || e->type == ENTRY_CONST_STRING)) {
-      r.label = e->value.s;
+    } else if (e.key == pro_key::label && hlp_entry_string(e) != nullptr) {
+      r.label = e.value.s;
       label = true;
     }
-  }
+  });
   if (!duration) r.duration = cell_fget(pro_key::duration, c);
   if (!position) r.position = cell_iget(pro_key::position, c);
   if (!label) r.label = cell_pget(pro_key::label, c);

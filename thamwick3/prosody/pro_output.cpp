@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/byteio.h"
+#include "global/lib_ucs/yyy_cell/hlp_cell.h"
 #include "global/libtarch/xlink.h"
 #include "global/syc/sykimpl.h"
 #include "thamwick3/prosody/pro_keys.h"
@@ -30,7 +31,6 @@ double number(const entry& e) {
     default: return 0;
   }
 }
-const char* text(const entry& e) { return e.type == ENTRY_STRING || e.type == ENTRY_CONST_STRING ? e.value.s : nullptr; }
 
 // What the output reads of a phoneme's cell. The cell is read in one walk
 // over its entries: a phoneme carries a dozen keys and the output wants
@@ -49,31 +49,27 @@ struct PhonemeValues {
 
 PhonemeValues read_phoneme(cell* c) {
   PhonemeValues v;
-  entry_list* list = c != nullptr ? c->entries : nullptr;
-  const int32_t count = list != nullptr ? list->count : 0;
-  for (int32_t i = 0; i < count; ++i) {
-    const entry* e = entry_at(list, i);
-    if (e == nullptr) break;
-    if (e->key == pro_key::label) {
-      v.label = text(*e);
-    } else if (e->key == pro_key::phoneme) {
-      v.phoneme = text(*e);
-    } else if (e->key == pro_key::duration) {
-      v.duration = number(*e);
-    } else if (e->key == pro_key::f0) {
-      v.f0 = number(*e);
+  hlp_for_each_entry(c, [&v](const entry& e) {
+    if (e.key == pro_key::label) {
+      v.label = hlp_entry_string(e);
+    } else if (e.key == pro_key::phoneme) {
+      v.phoneme = hlp_entry_string(e);
+    } else if (e.key == pro_key::duration) {
+      v.duration = number(e);
+    } else if (e.key == pro_key::f0) {
+      v.f0 = number(e);
     } else {
       for (int k = 0; k < F0_MAX_CHANGES; ++k) {
-        if (e->key == kPlaceKeys[k]) {
+        if (e.key == kPlaceKeys[k]) {
           v.has_place[k] = true;
-          v.place[k] = number(*e);
-        } else if (e->key == kValueKeys[k]) {
+          v.place[k] = number(e);
+        } else if (e.key == kValueKeys[k]) {
           v.has_value[k] = true;
-          v.value[k] = number(*e);
+          v.value[k] = number(e);
         }
       }
     }
-  }
+  });
   return v;
 }
 
