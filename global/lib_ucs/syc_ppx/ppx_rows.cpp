@@ -4,6 +4,5 @@
 
 SycModuleDesc rppr_module_desc() { return ppx_module_row<ppx_rppr, ppx_no_hooks>(); }
 SycModuleDesc gppg_module_desc() { return ppx_module_row<ppx_gppg, ppx_no_hooks>(); }
-SycModuleDesc bppb_module_desc() { return ppx_module_row<ppx_bppb, ppx_no_hooks>(); }
 SycModuleDesc fppf_module_desc() { return ppx_module_row<ppx_fppf, ppx_no_hooks>(); }
 SycModuleDesc pnld_module_desc() { return ppx_module_row<ppx_pnld, ppx_no_hooks>(); }

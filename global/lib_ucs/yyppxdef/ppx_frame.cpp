@@ -179,7 +179,7 @@ void ppx_frame_stops(PpxContext* context, const PpxLanguage& lang, int count) {
 void ppx_frame_marks(PpxContext* context, const PpxLanguage& lang, const char* text, int length) {
   char mark[2] = {text[0], '\0'};
   const char* eos_mark = mark;
-  if (text[0] == '\x85') eos_mark = "...";
+  if (text[0] == '\x85') eos_mark = lang.ellipsis_mark;
   if (text[0] == '\x95' || text[0] == '\xB7') eos_mark = ".";
   for (int i = 0; i < length; ++i) ppx_frame_name_if_read(context, lang, text, i);
   ppx_frame_eos(context, lang, eos_mark, "yes");
@@ -191,7 +191,8 @@ void ppx_frame_punct(PpxContext* context, const PpxLanguage& lang, const char* t
   for (int i = 0; i < length; ++i) {
     if (i == 0 || text[i] != text[i - 1]) {
       const char punct[2] = {text[i], '\0'};
-      hlp_send_punct(punct, "_PUNCT_", context);
+      const bool quote = lang.quote_mark != nullptr && std::strchr(",;:", text[i]) == nullptr;
+      hlp_send_punct(quote ? lang.quote_mark : punct, lang.punct_comment, context);
       bracket = bracket || std::strchr("()[]{}", text[i]) != nullptr;
     }
     ppx_frame_name_if_read(context, lang, text, i);
@@ -203,7 +204,11 @@ void ppx_frame_punct(PpxContext* context, const PpxLanguage& lang, const char* t
 }
 
 void ppx_frame_quotes(PpxContext* context, const PpxLanguage& lang, const char* text, int length) {
-  ppx_frame_garbage(context);
+  if (lang.quote_mark != nullptr) {
+    hlp_send_punct(lang.quote_mark, lang.punct_comment, context);
+  } else {
+    ppx_frame_garbage(context);
+  }
   for (int i = 0; i < length; ++i) ppx_frame_name_if_read(context, lang, text, i);
   abbrev_pending(context) = 0;
 }
@@ -215,7 +220,7 @@ void ppx_frame_spell(PpxContext* context, const PpxLanguage& lang, char c) {
                   lang.symbol_names, lang.charsets->symbols, lang.digit_names);
   ppx_frame_expand(context, "_SPELLED_", r.text);
   if (context->mode.level[PPX_S] == PPX_LEVEL_MAX && c != '\0' && std::strchr(",;:.!?", c) != nullptr) {
-    ppx_frame_expand(context, "_PAUSE_", "#10");
+    ppx_frame_expand(context, "_PAUSE_", lang.spell_pause);
   }
   abbrev_pending(context) = 0;
 }

@@ -123,6 +123,16 @@ struct PpxLanguage {
   // A pause sent after the punctuation cells of a bracket ( ) [ ] { } at P
   // level 0 (null: none).
   const char* bracket_pause = nullptr;
+  // The comment of the punctuation cells of punctuation runs and quotes.
+  const char* punct_comment = "_PUNCT_";
+  // Quotes, brackets, hyphens and apostrophes: null, a punctuation cell of
+  // their own mark in a punctuation run and an empty cell for a quote; else
+  // a punctuation cell with this mark for each of them.
+  const char* quote_mark = nullptr;
+  // The mark of the sentence end an ellipsis byte (0x85) sends.
+  const char* ellipsis_mark = "...";
+  // The pause markup after a spelled , ; : . ! or ? at S level 4.
+  const char* spell_pause = "#10";
 };
 
 // What most languages take for their record: the characters removed from
