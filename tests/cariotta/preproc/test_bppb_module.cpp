@@ -66,6 +66,12 @@ std::vector<std::string> outline(const Result& result) {
   return out;
 }
 
+TEST(BppbModule, AStretchOfHeldItemsAloneGetsNoFullStop) {
+  const Result result = run({item(SYC_SIL, 40), item(SYC_SIL, 50), flush()});
+  ASSERT_TRUE(result.started) << result.log;
+  EXPECT_EQ(written(result), (std::vector<std::string>{"SYC_SIL 40 ms", "SYC_SIL 50 ms"}));
+}
+
 TEST(BppbModule, AFlushAfterAReSentExceptionIsPrecededByAFullStop) {
   const Result result = run({word("Bom"), except("", "b o~ m", "xis", "xis"), flush(), flush()});
   ASSERT_TRUE(result.started) << result.log;
