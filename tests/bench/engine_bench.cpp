@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "global/appl/except.h"
 #include "global/appl/sycentry.h"
 #include "global/engchan/serverconf.h"
 #include "global/syc/sycengine.h"
@@ -122,6 +123,16 @@ Script Words(const std::string& text) {
   std::istringstream in(text);
   for (std::string w; in >> w;) script.push_back({SYC_PTM_WORD, 0, w});
   return script;
+}
+
+ScriptItem Except(const std::string& category, const std::string& phon, const std::string& text,
+                  const std::string& word) {
+  std::string payload(EXC_ITEM_SIZE, '\0');
+  payload.replace(EXC_CAT_OFFSET, category.size(), category);
+  payload.replace(EXC_PHON_OFFSET, phon.size(), phon);
+  payload.replace(EXC_TEXT_OFFSET, text.size(), text);
+  payload.replace(EXC_WORD_OFFSET, word.size(), word);
+  return {SYC_EXCEPT, 0, payload};
 }
 
 std::string Compact(const std::string& item) {

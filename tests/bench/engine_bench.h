@@ -96,6 +96,10 @@ inline ScriptItem Flush() { return {SYC_FLUSH, 0, ""}; }
 // One word item (SYC_PTM_WORD) per blank-separated word of text (bytes in
 // the engine's code page).
 Script Words(const std::string& text);
+// A user exception (SYC_EXCEPT): category, phonetic form, text and word
+// (bytes in the engine's code page).
+ScriptItem Except(const std::string& category, const std::string& phon, const std::string& text,
+                  const std::string& word);
 
 // What a ModuleChain runs.
 struct ChainSetup {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "global/lib_ucs/syc_ppx/ppx_context.h"
+#include "global/lib_ucs/yyy_cell/hlp_keys.h"
 #include "tests/bench/engine_bench.h"
 
 namespace kvx::test {
@@ -39,9 +40,78 @@ class PpxTask {
   // Clears the task's cells (the module's clear interrupt).
   void Clear() const { m_chain.Interrupt(0, SYC_INT_CLEAR, nullptr); }
 
+  // Runs run_lexer over bytes as the word buffer and returns its output:
+  // one entry per input word (" | " between entries), each entry its cells,
+  // blank-separated: a word "text/_COMMENT_" (and "[transcription]"), a
+  // pause "#ms", a sentence end "<mark>=value", another punctuation cell
+  // "<mark>" (followed by "/_COMMENT_" when punct_comments), an empty cell
+  // "~"; to_text converts the result from the task's code page. The cells
+  // are cleared; the reading mode and what the scanners keep across scans
+  // (the last token's kind and text, the last number's agreement) stay.
+  std::string DumpCells(const std::string& bytes, int (*run_lexer)(PpxContext*),
+                        std::string (*to_text)(const std::string&), bool punct_comments = false) {
+    PpxContext* ctx = m_context;
+    SetWords(bytes);
+    ctx->align_count = 0;
+    ctx->align[0] = 0;
+    run_lexer(ctx);
+    m_last_cells = ctx->cell_count;
+    std::string out;
+    int next = 0;
+    for (int entry = 0; entry < ctx->align_count; ++entry) {
+      if (entry > 0) out += " | ";
+      for (int i = 0; i < ctx->align[entry] && next < ctx->cell_count; ++i, ++next) {
+        out += (i > 0 ? " " : "") + CellText(ctx->cells[next], punct_comments);
+      }
+    }
+    // Cells beyond the alignment (there should be none).
+    for (; next < ctx->cell_count; ++next) out += " +" + CellText(ctx->cells[next], punct_comments);
+    const PpxReadingMode mode = ctx->mode;
+    const int32_t last_kind = ctx->title_pending;
+    const int32_t number_is_one = ctx->number_is_one;
+    const std::string last_text = ctx->last_expansion;
+    Clear();
+    ctx->mode = mode;
+    ctx->title_pending = last_kind;
+    ctx->number_is_one = number_is_one;
+    std::copy(last_text.begin(), last_text.end(), ctx->last_expansion);
+    ctx->last_expansion[last_text.size()] = '\0';
+    return to_text(out);
+  }
+  // The output cells of the last DumpCells.
+  int last_cell_count() const { return m_last_cells; }
+
  private:
+  // One output cell in the dump's form.
+  static std::string CellText(cell* c, bool punct_comments) {
+    const char* word = cell_pget(Lng_HLP_word, c);
+    const char* punct = cell_pget(Lng_HLP_punct, c);
+    const char* eos = cell_pget(Lng_HLP_eos, c);
+    const char* comment = cell_pget(Lng_HLP_comment, c);
+    const char* pause = cell_pget(Lng_HLP_pause, c);
+    const char* xsc = cell_pget(Lng_HLP_xsc, c);
+    std::string text;
+    if (word != nullptr) {
+      text = std::string(word) + "/" + (comment != nullptr ? comment : "");
+      if (xsc != nullptr) text += "[" + std::string(xsc) + "]";
+    } else if (pause != nullptr) {
+      text = "#" + std::string(pause);
+    } else if (punct != nullptr && punct[0] != '\0') {
+      text = "<" + std::string(punct) + ">";
+      if (eos != nullptr) {
+        text += "=" + std::string(eos);
+      } else if (punct_comments && comment != nullptr) {
+        text += "/" + std::string(comment);
+      }
+    } else {
+      text = "~";
+    }
+    return text;
+  }
+
   ModuleChain m_chain;
   PpxContext* m_context = nullptr;
+  int m_last_cells = 0;
 };
 
 }  // namespace kvx::test

@@ -2,42 +2,15 @@
 // bppb_run.h).
 #include "tests/cariotta/preproc/bppb_run.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "cariotta/preproc/bppb.h"
-#include "global/appl/except.h"
 #include "global/lib_ucs/ucs_utf8.h"
 #include "global/lib_ucs/yyy_cell/hlp_keys.h"
 
 namespace bppb_test {
 
 namespace {
-
-// One output cell in the dump's form.
-std::string cell_text(cell* c) {
-  const char* word = cell_pget(Lng_HLP_word, c);
-  const char* punct = cell_pget(Lng_HLP_punct, c);
-  const char* eos = cell_pget(Lng_HLP_eos, c);
-  const char* comment = cell_pget(Lng_HLP_comment, c);
-  const char* pause = cell_pget(Lng_HLP_pause, c);
-  std::string text;
-  if (word != nullptr) {
-    text = std::string(word) + "/" + (comment != nullptr ? comment : "");
-  } else if (pause != nullptr) {
-    text = "#" + std::string(pause);
-  } else if (punct != nullptr && punct[0] != '\0') {
-    text = "<" + std::string(punct) + ">";
-    if (eos != nullptr) {
-      text += "=" + std::string(eos);
-    } else if (comment != nullptr) {
-      text += "/" + std::string(comment);
-    }
-  } else {
-    text = "~";
-  }
-  return utf8(text);
-}
 
 // The fields of a cell in the order of the helper record's text form.
 std::string fields(cell* c) {
@@ -68,12 +41,7 @@ Script words(const std::string& utf8_text) { return kvx::test::Words(cp1252(utf8
 
 kvx::test::ScriptItem except(const std::string& category, const std::string& phon, const std::string& text,
                              const std::string& word) {
-  std::string payload(EXC_ITEM_SIZE, '\0');
-  payload.replace(EXC_CAT_OFFSET, category.size(), category);
-  payload.replace(EXC_PHON_OFFSET, phon.size(), phon);
-  payload.replace(EXC_TEXT_OFFSET, text.size(), text);
-  payload.replace(EXC_WORD_OFFSET, word.size(), cp1252(word));
-  return {SYC_EXCEPT, 0, payload};
+  return kvx::test::Except(category, phon, text, cp1252(word));
 }
 
 kvx::test::ChainSetup chain(const std::string& prm, const std::string& voice) {
@@ -94,28 +62,7 @@ BppbTask::BppbTask() : PpxTask(chain()) {}
 std::string BppbTask::dump(const std::string& text) { return dump_bytes(cp1252(text) + " "); }
 
 std::string BppbTask::dump_bytes(const std::string& buffer) {
-  PpxContext* ctx = context();
-  SetWords(buffer);
-  ctx->align_count = 0;
-  ctx->align[0] = 0;
-  bppb_run_lexer(ctx);
-  std::string out;
-  int next = 0;
-  for (int entry = 0; entry < ctx->align_count; ++entry) {
-    if (entry > 0) out += " | ";
-    for (int i = 0; i < ctx->align[entry] && next < ctx->cell_count; ++i, ++next) {
-      out += (i > 0 ? " " : "") + cell_text(ctx->cells[next]);
-    }
-  }
-  // Cells beyond the alignment (there should be none).
-  for (; next < ctx->cell_count; ++next) out += " +" + cell_text(ctx->cells[next]);
-  // The cells go; the reading mode stays.
-  const PpxReadingMode mode = ctx->mode;
-  const int32_t number_is_one = ctx->number_is_one;
-  Clear();
-  ctx->mode = mode;
-  ctx->number_is_one = number_is_one;
-  return out;
+  return DumpCells(buffer, bppb_run_lexer, utf8, true);
 }
 
 std::vector<std::string> BppbTask::take_cells() {

@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "global/appl/except.h"
 #include "global/lib_ucs/ucs_utf8.h"
 #include "global/lib_ucs/yyy_cell/hlp_keys.h"
 #include "sierrano/preproc/spps.h"
@@ -44,13 +43,8 @@ kvx::test::ScriptItem word(const std::string& utf8) { return {SYC_PTM_WORD, 0, c
 Script words(const std::string& utf8_text) { return kvx::test::Words(cp1252(utf8_text)); }
 
 kvx::test::ScriptItem except(const std::string& category, const std::string& phon, const std::string& text,
-                        const std::string& word) {
-  std::string payload(EXC_ITEM_SIZE, '\0');
-  payload.replace(EXC_CAT_OFFSET, category.size(), category);
-  payload.replace(EXC_PHON_OFFSET, phon.size(), phon);
-  payload.replace(EXC_TEXT_OFFSET, text.size(), text);
-  payload.replace(EXC_WORD_OFFSET, word.size(), cp1252(word));
-  return {SYC_EXCEPT, 0, payload};
+                             const std::string& word) {
+  return kvx::test::Except(category, phon, text, cp1252(word));
 }
 
 Result run(const Script& script, const std::string& prm, const std::string& voice) {

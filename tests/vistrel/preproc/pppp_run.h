@@ -61,11 +61,6 @@ class PpppTask : public kvx::test::PpxTask {
   std::string dump(const std::string& text);
   // The same over ISO-8859-2 bytes as they stand (cut to the buffer).
   std::string dump_bytes(const std::string& buffer);
-  // The output cells of the last dump.
-  int last_cell_count() const { return m_last_cells; }
-
- private:
-  int m_last_cells = 0;
 };
 
 }  // namespace pppp_test
