@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <sys/socket.h>
 
+#include <cstdio>
+
 #include "base/byteio.h"
 #include "base/csock.h"
 #include "client/wireproto.h"
@@ -58,16 +60,21 @@ int CSockClientContext::SetLineStatus(CAbstractLineStatus* line) {
   return 1;
 }
 
-CAbstractLineStatus* CSockClientContext::GetLineStatus(bool create) {
-  if (!create) return m_lineStatus;
-  if (m_ownedLineStatus) return nullptr;
+std::string CSockClientContext::PeerName() const {
   sockaddr_in peer{};
   int len = sizeof peer;
   char name[INET_ADDRSTRLEN] = "....";
   if (m_socket->GetPeerName(reinterpret_cast<sockaddr*>(&peer), &len)) {
     inet_ntop(AF_INET, &peer.sin_addr, name, sizeof name);
   }
-  auto line = std::make_unique<CVodraLineStatus>(m_server != nullptr ? m_server->Modes() : nullptr, name);
+  return name;
+}
+
+CAbstractLineStatus* CSockClientContext::GetLineStatus(bool create) {
+  if (!create) return m_lineStatus;
+  if (m_ownedLineStatus) return nullptr;
+  const std::string name = PeerName();
+  auto line = std::make_unique<CVodraLineStatus>(m_server != nullptr ? m_server->Modes() : nullptr, name.c_str());
   line->SetOwner(this);
   m_lineStatus = line.get();
   m_ownedLineStatus = std::move(line);
@@ -117,7 +124,9 @@ void CSockClientContext::OnFdRead(int fd) {
 
 CSockClientContext::ReadResult CSockClientContext::ReceiveSome() {
   if (!HoldFrameBytes(m_request.NextCapacity())) {
-    // The server holds too much of unfinished frames: this one ends.
+    // The budget of unfinished frames is full and this frame would be the
+    // largest of them: it ends.
+    ReportBudgetClose(m_request.NextCapacity());
     OnFdClose(0);
     return ReadResult::Closed;
   }
@@ -169,12 +178,22 @@ void CSockClientContext::HandleRequest() {
   HoldFrameBytes(0);
 }
 
-bool CSockClientContext::HoldFrameBytes(size_t bytes) {
+bool CSockClientContext::HoldFrameBytes(size_t capacity) {
   CRequestBudget* budget = m_server != nullptr ? m_server->RequestBudget() : nullptr;
   if (budget == nullptr) return true;
-  if (!budget->Update(m_heldFrameBytes, bytes)) return false;
-  m_heldFrameBytes = bytes;
-  return true;
+  return budget->Hold(this, capacity > CRequestFrame::kInitialCapacity ? capacity : 0);
+}
+
+void CSockClientContext::OnBudgetEvicted(size_t held) {
+  ReportBudgetClose(held);
+  OnFdClose(0);
+}
+
+void CSockClientContext::ReportBudgetClose(size_t held) const {
+  const CRequestBudget* budget = m_server != nullptr ? m_server->RequestBudget() : nullptr;
+  std::printf("[Request budget] %s closed: it holds %zu bytes of an unfinished request (budget %zu bytes)\n",
+              PeerName().c_str(), held, budget != nullptr ? budget->Limit() : size_t{0});
+  std::fflush(stdout);
 }
 
 bool CSockClientContext::FrameOverdue(uint64_t nowMs) const {
@@ -395,6 +414,9 @@ void CSockClientContext::OnFdExcept(int /*fd*/) {}
 void CSockClientContext::OnFdClose(int /*fd*/) {
   if (m_closed) return;
   m_closed = true;
+  // The unfinished frame's memory goes back at once, with its share of the
+  // budget.
+  m_request.Reset();
   HoldFrameBytes(0);
   WatchFor(0);
   if (m_channel == nullptr) {

@@ -7,9 +7,11 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "base/dispatch.h"
 #include "client/inframe.h"
+#include "server/requestbudget.h"
 #include "server/requestframe.h"
 
 class CAbstractLineStatus;
@@ -28,7 +30,7 @@ class CClientContext {
   virtual void OnLineState(int state) = 0;
 };
 
-class CSockClientContext : public CClientContext, public CSelectNotif {
+class CSockClientContext : public CClientContext, public CSelectNotif, public CBudgetHolder {
  public:
   // Registers the client socket with its dispatcher for reading; every send
   // and receive on it is non-blocking. The socket stays the caller's and must outlive the
@@ -59,6 +61,10 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   // Whether the frame being received is past its deadline.
   bool FrameOverdue(uint64_t nowMs) const;
 
+  // The server's budget of unfinished frames closes this connection to
+  // make room for another.
+  void OnBudgetEvicted(size_t held) override;
+
  private:
   enum class ReadResult { More, Waiting, Dispatched, Closed };
 
@@ -72,16 +78,20 @@ class CSockClientContext : public CClientContext, public CSelectNotif {
   void PrepareNotifyConnection();
   void InstallSink(std::unique_ptr<CSockSpeechNotifySink> sink);
   void PostRemoval();
-  // Sets the bytes of this connection's request buffer against the server's
-  // budget: false when the budget has no room for them.
-  bool HoldFrameBytes(size_t bytes);
+  // Sets this connection's request buffer of the given capacity against the
+  // server's budget (the initial buffer is every connection's own and is
+  // not counted): false when the budget refuses it.
+  bool HoldFrameBytes(size_t capacity);
+  // Logs that the budget closes this connection, which holds that much.
+  void ReportBudgetClose(size_t held) const;
+  // The peer's dotted address, "...." when unknown.
+  std::string PeerName() const;
   int ChannelRequestRefused() const;
   // False when no engine thread was started, or it has ended.
   bool EngineThreadRunning() const;
 
   std::unique_ptr<CEngineChannel> m_channel;
   CRequestFrame m_request;
-  size_t m_heldFrameBytes = 0;   // charged to the server's budget
   uint64_t m_frameStartMs = 0;   // when the unfinished frame's first bytes arrived (0: none)
   CSock* m_socket;
   bool m_writable = true;

@@ -9,7 +9,9 @@
 //   [SERVER] InfoText     the information text shown in brackets on the
 //                         status line. Default empty.
 //   [SERVER] RequestBudget    MiB that all connections together may hold in
-//                             unfinished request frames. Default 64.
+//                             unfinished request frames; when it is full the
+//                             connection holding the most is closed, and a
+//                             frame of ordinary size is always read. Default 64.
 //   [SERVER] RequestDeadline  seconds a client has to finish a request frame
 //                             once its first bytes arrived. Default 30.
 //

@@ -202,7 +202,7 @@ TEST_F(FewDescriptors, ConnectedClientsAreServedWhileAcceptsFail) {
 namespace {
 
 // Resident memory of a process in MiB.
-[[maybe_unused]] long ResidentMiB(pid_t pid) {
+long ResidentMiB(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
@@ -258,6 +258,77 @@ TEST_F(UnfinishedFrames, AreBoundedTogetherAndEndAtTheirDeadline) {
   EXPECT_GE(waited.count(), 1900);
   ExpectAnswered();
   EXPECT_TRUE(holders.back()->ClosedByServer(0)) << "the held frames ended too";
+}
+
+}  // namespace
+
+namespace {
+
+// A server whose budget of unfinished frames is 4 MiB.
+class BudgetHolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.WriteConf("[SERVER]\nRequestBudget=4\n");
+    dir_.AddMode("Ondine16", DefaultModeKeys("Ondine16"));
+    ASSERT_TRUE(server_.start_program(KVX_SERVER_BIN)) << server_.log();
+  }
+
+  // Milliseconds until the client's request is answered with the expected
+  // value (-1 when it is not).
+  static long AnswerMs(RawClient& client, const std::vector<unsigned char>& request, int32_t expected) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!client.Send(request) || client.ReadBare(2000) != expected) return -1;
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+  }
+
+  ServerFixtureDir dir_;
+  kvx::test::TestServer server_{dir_.dir()};
+};
+
+TEST_F(BudgetHolders, CutOnlyThemselvesOff) {
+  RawClient existing(server_.port());
+  ASSERT_GE(AnswerMs(existing, Request(WP_GETNBMODE), 1), 0) << "connected and answered";
+  const long before = ResidentMiB(server_.pid());
+
+  // Five connections each hold all but the last byte of a 1 MiB frame: four
+  // of them fill the budget, the fifth costs one of them its connection.
+  constexpr uint32_t kFrame = 1 << 20;
+  std::vector<unsigned char> frame(kFrame - 1, 'x');
+  kvx::put_le32(frame.data(), kFrame);
+  std::vector<std::unique_ptr<RawClient>> holders;
+  for (int i = 0; i < 5; ++i) {
+    holders.push_back(std::make_unique<RawClient>(server_.port()));
+    holders.back()->Send(frame);  // fails once the server closed it
+  }
+  usleep(300000);
+
+  // A client that was connected before and a new one that sends a request
+  // header with a text are both answered at once; the text's frame costs
+  // the largest holder its connection.
+  const long existing_ms = AnswerMs(existing, Request(WP_GETNBMODE), 1);
+  RawClient fresh(server_.port());
+  const long fresh_ms = AnswerMs(fresh, Request(WP_GETNBMODE, {std::string(32 * 1024, 't')}), 1);
+  EXPECT_GE(existing_ms, 0) << server_.log();
+  EXPECT_LT(existing_ms, 200);
+  EXPECT_GE(fresh_ms, 0) << server_.log();
+  EXPECT_LT(fresh_ms, 200);
+
+  int closed = 0;
+  for (const auto& holder : holders) closed += holder->ClosedByServer(100) ? 1 : 0;
+  EXPECT_EQ(closed, 2) << "one for the fifth holder, one for the new client's text";
+  const std::string log = server_.log();
+  size_t reports = 0;
+  for (size_t at = log.find("[Request budget]"); at != std::string::npos; at = log.find("[Request budget]", at + 1))
+    ++reports;
+  EXPECT_EQ(reports, 2u) << log;
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own memory would count
+  // The buffers stay within the 4 MiB; the allocator keeps some of what the
+  // buffers' growth steps and the closed holders gave back.
+  EXPECT_LE(ResidentMiB(server_.pid()) - before, 4 + 6) << "MiB more than before the holders came";
+#else
+  (void)before;
+#endif
 }
 
 }  // namespace
