@@ -303,18 +303,27 @@ class Analysis {
     }
   }
 
-  // The third and every later separator run: only a repeat of the first
-  // one-character run keeps the separators uniform and a thousands reading.
+  // The third and every later separator run: a repeat of the first
+  // one-character run keeps the separators uniform and a thousands reading;
+  // after such repeats, the decimal separator that the first run implies
+  // ("1,234,567.5") ends the uniform runs but keeps the thousands and
+  // decimal readings, as in "1,234.5", when decimals follow it. Anything
+  // else leaves neither.
   void further_run(const SeparatorRun& s) {
     uint8_t& e = m_r.flag_e;
     if (s.c != '\0') {
       m_r.last_separator = static_cast<uint8_t>(s.c);
       keep_if(e, kE3to7, number_separator(s.c));
     }
-    if ((m_r.flag_k & DR_K4) && s.c != '\0' && static_cast<uint8_t>(s.c) == m_r.first_separator) {
+    const bool uniform = (m_r.flag_k & DR_K4) != 0;
+    if (uniform && s.c != '\0' && static_cast<uint8_t>(s.c) == m_r.first_separator) {
       if (number_separator(s.c) && decimal_only(e)) clear(e, kE3to7);
+      return;
+    }
+    clear(m_r.flag_k, DR_K4);
+    if (uniform && s.c != '\0' && !m_cursor.at_end()) {
+      e &= kE0to2 | separator_pair_bits(static_cast<char>(m_r.first_separator), s.c);
     } else {
-      clear(m_r.flag_k, DR_K4);
       clear(e, kE3to7);
     }
   }

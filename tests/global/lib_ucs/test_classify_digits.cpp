@@ -181,10 +181,22 @@ INSTANTIATE_TEST_SUITE_P(
         // A group too long for its date field gives no date; the rules go on.
         ClassifyCase{"00012/05/99", {.d = 3, .order = "dmy"}, '.', 0, "", 0, ""},
         ClassifyCase{"0005", {.d = 3}, '.', 0, "", 0, ""},
-        // A third separator run that differs from the first leaves no
-        // thousands or decimal reading; one that repeats it keeps them.
-        ClassifyCase{"1,234,567.5", {}, '.', 0, "", 0, ""},
-        ClassifyCase{"1,234,567,890", {}, '.', 0, "_REAL_NUMBER_", 10, "number", ','}));
+        // A later separator run that repeats the first keeps the thousands
+        // reading; after such repeats, the decimal separator the first run
+        // implies keeps the thousands and decimal readings (as "1,234.5"
+        // does) when decimals follow it. Any other run leaves neither.
+        ClassifyCase{"1,234,567,890", {}, '.', 0, "_REAL_NUMBER_", 10, "number", ','},
+        ClassifyCase{"1,234.5", {}, '.', 0, "_REAL_NUMBER_", 10, "number", ','},
+        ClassifyCase{"1,234,567.5", {}, '.', 0, "_REAL_NUMBER_", 10, "number", ','},
+        ClassifyCase{"1,234,567,890.25", {}, '.', 0, "_REAL_NUMBER_", 10, "number", ','},
+        ClassifyCase{"1.234.567,5", {}, ',', 0, "_REAL_NUMBER_", 10, "number", '.'},
+        ClassifyCase{"1 234 567,5", {}, '.', 0, "_REAL_NUMBER_", 10, "number", ' '},
+        ClassifyCase{"1,234,567.5", {.n = 3, .format = "dec"}, '.', 0, "_SAPI_DECIMAL_NUMBER_", 10, "number", ','},
+        ClassifyCase{"1,234,567.", {}, '.', 0, "", 0, ""},
+        ClassifyCase{"1,234,567.5.3", {}, '.', 0, "", 0, ""},
+        ClassifyCase{"1,234.567.5", {}, '.', 0, "", 0, ""},
+        ClassifyCase{"1,234,56.5", {}, '.', 0, "", 0, ""},
+        ClassifyCase{"1,234,567:5", {}, '.', 0, "", 0, ""}));
 
 struct AnalysisCase {
   const char* token;
