@@ -169,6 +169,9 @@ class CMailBodyMultipart : public CMailBody {
   // The next delimiter at or after from; its length in *matchLen.
   int FindRN(const CMailChunk& delimiter, int from, int* matchLen) const;
   int CountParts(const CMailChunk& delimiter) const;
+  // The walk at part index of this multipart, path[0] being that part's
+  // entry of the path.
+  int JumpToPart(CMailReader* reader, const int* path, int index) const;
   void Keep(std::unique_ptr<CMailHeaderBody> part, int slot, bool alternative);
 
   std::vector<std::unique_ptr<CMailHeaderBody>> parts;

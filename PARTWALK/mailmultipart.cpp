@@ -90,10 +90,24 @@ const CMailHeaderBody* CMailBodyMultipart::GetPart(int i) const {
   return i >= 0 && i < static_cast<int>(parts.size()) ? parts[static_cast<size_t>(i)].get() : nullptr;
 }
 
+// The body of a message: its parts are the message's entries from 1 on
+// (entry 0 is the message's header).
 int CMailBodyMultipart::JumpInto(CMailReader* reader, const int* path, int /*level*/) const {
   if (path[0] < 0) return numParts;
-  const CMailHeaderBody* part = GetPart(path[0] - 1);
-  return part != nullptr ? part->JumpInto(reader, path, path[0]) : -1;
+  return JumpToPart(reader, path, path[0] - 1);
+}
+
+// A multipart nested directly in a multipart is a container of its own:
+// its parts are the next entry of the path, counted from 0, so that every
+// part of it is reached. It answers as a container even without parts (the
+// walk then finds nothing in it and goes on after it).
+int CMailBodyMultipart::JumpToPart(CMailReader* reader, const int* path, int index) const {
+  const CMailHeaderBody* part = GetPart(index);
+  if (part == nullptr) return -1;
+  if (part->GetBodyType() != kBodyMultipart) return part->JumpInto(reader, path, path[0]);
+  const auto* inner = static_cast<const CMailBodyMultipart*>(part->Body());
+  if (path[1] < 0) return inner->numParts > 0 ? inner->numParts : 1;
+  return inner->JumpToPart(reader, path + 1, path[1]);
 }
 
 int CMailBodyMultipart::PieceJointe(CQuillMail* quill, int language, std::ostream& out) const {

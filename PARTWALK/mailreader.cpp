@@ -124,7 +124,11 @@ int CMailReader::GotoNext() {
         path[depth + 1] = -1;
         answer = PrivateGoto(path);
       }
-      return answer == 0 ? 0 : -1;
+      if (answer == 0) return 0;
+      // A container with nothing in it: the walk goes on after it.
+      path[depth] = -1;
+      --depth;
+      continue;
     }
     if (depth <= 0) {
       stopped = 1;  // the walk is over until it starts again
@@ -193,7 +197,13 @@ int CMailReader::GetType(int* subKind) {
 void CMailReader::GetInfo(char* out, int max) {
   if (itemType >= kNothing && itemType <= kAttachment) kvx::bounded_copy(itemName, sizeof itemName, kTypeNames[itemType]);
   const size_t n = std::strlen(itemName) + 1;
-  std::memcpy(out, itemName, max > 0 && static_cast<size_t>(max) < n ? static_cast<size_t>(max) : n);
+  if (max <= 0 || static_cast<size_t>(max) >= n) {
+    std::memcpy(out, itemName, n);
+    return;
+  }
+  // Cut at max: the copy ends with a terminator within max bytes.
+  std::memcpy(out, itemName, static_cast<size_t>(max) - 1);
+  out[max - 1] = '\0';
 }
 
 const char* CMailReader::GetData(int* completeOut) {

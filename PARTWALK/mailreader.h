@@ -53,8 +53,9 @@ class CMailReader {
 
   // The current item.
   int GetType(int* subKind);
-  // Copies the item's name into out: at most max bytes when max is nonzero
-  // (a cut copy is not terminated), else the whole name.
+  // Copies the item's name into out: at most max bytes when max is
+  // positive (a copy cut at max ends with a terminator within them), else
+  // the whole name.
   void GetInfo(char* out, int max);
   const char* GetData(int* complete);
   int GetSize() const { return itemSize; }

@@ -218,24 +218,49 @@ TEST_F(MailReaderTest, GetInfoCopiesAtMostMax) {
   const C822Mail mail(CMailChunk(message.data(), static_cast<int>(message.size())));
   CMailReader reader(info.get(), &quill, &mail, 0, 1, ~0UL);
   ASSERT_EQ(reader.GotoFirst(0), 0);
-  char name[8];
+  char name[16];
   std::memset(name, 'x', sizeof name);
   reader.GetInfo(name, 4);
-  EXPECT_EQ(std::string(name, 5), "_SENx");  // a cut copy is not terminated
+  EXPECT_EQ(std::string(name, 5), std::string("_SE\0x", 5)) << "cut and terminated within max";
+  std::memset(name, 'x', sizeof name);
+  reader.GetInfo(name, 1);
+  EXPECT_EQ(std::string(name, 2), std::string("\0x", 2));
+  reader.GetInfo(name, 9);
+  EXPECT_STREQ(name, "_SENDER_") << "the whole name and its terminator fit";
 }
 
-TEST_F(MailReaderTest, NestedMultipartIsWalkedWithItsParentsIndex) {
-  const std::string message =
+// The body texts a walk of the whole message reads, in order.
+std::vector<std::string> body_texts(const std::vector<MailItem>& items) {
+  std::vector<std::string> texts;
+  for (const MailItem& item : items) {
+    if (item.type == CMailReader::kText && !item.text.empty()) texts.push_back(item.text);
+  }
+  return texts;
+}
+
+TEST_F(MailReaderTest, MultipartsNestedInMultipartsReadEveryLeaf) {
+  const std::string mixed_in_mixed =
       "Subject: n\r\nContent-Type: multipart/mixed; boundary=\"o\"\r\n\r\n"
       "--o\r\n\r\nA\r\n"
       "--o\r\nContent-Type: multipart/mixed; boundary=\"i\"\r\n\r\n--i\r\n\r\nB\r\n--i\r\n\r\nC\r\n--i--\r\n"
+      "--o\r\n\r\nD\r\n"
       "--o--\r\n";
-  const std::vector<MailItem> items = read_message(message, 6);
-  std::vector<std::string> texts;
-  for (const MailItem& item : items) {
-    if (!item.text.empty()) texts.push_back(item.text);
-  }
-  EXPECT_EQ(texts, (std::vector<std::string>{"A", "C"}));  // index 2 picks part 2 of both: B is not reached
+  EXPECT_EQ(body_texts(read_message(mixed_in_mixed, 6)), (std::vector<std::string>{"A", "B", "C", "D"}));
+
+  // Two levels deep, an alternative among them, and an inner multipart
+  // without parts that the walk passes over.
+  const std::string deeper =
+      "Subject: n\r\nContent-Type: multipart/mixed; boundary=\"o\"\r\n\r\n"
+      "--o\r\nContent-Type: multipart/mixed; boundary=\"i\"\r\n\r\n"
+      "--i\r\nContent-Type: multipart/related; boundary=\"j\"\r\n\r\n"
+      "--j\r\nContent-Type: text/plain\r\n\r\nA\r\n--j--\r\n"
+      "--i\r\n\r\nB\r\n--i--\r\n"
+      "--o\r\nContent-Type: multipart/mixed; boundary=\"e\"\r\n\r\nno delimiter\r\n"
+      "--o\r\nContent-Type: multipart/alternative; boundary=\"k\"\r\n\r\n"
+      "--k\r\nContent-Type: text/enriched\r\n\r\nskipped\r\n--k--\r\n"
+      "--o\r\n\r\nC\r\n"
+      "--o--\r\n";
+  EXPECT_EQ(body_texts(read_message(deeper, 6)), (std::vector<std::string>{"A", "B", "C"}));
 }
 
 TEST_F(MailReaderTest, EmbeddedMessageWithoutPartsGivesNoStaleItem) {

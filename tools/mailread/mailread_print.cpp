@@ -23,7 +23,7 @@ int print_items(CMailReader& reader, bool detect, bool utf8, std::ostream& out) 
     int subKind = 0;
     const int type = reader.GetType(&subKind);
     char name[256] = "";
-    reader.GetInfo(name, sizeof name - 1);
+    reader.GetInfo(name, sizeof name);
     const int language = reader.GetLanguage();
     out << type << ' ' << name << ' ' << language << '\n';
     int complete = 1;
