@@ -20,7 +20,7 @@ int fail_at(SycProcess* engine, int line, const char* what, const char* path) {
 }  // namespace
 
 int rule_load_rgl(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
-  auto* phones = reinterpret_cast<DicophonPhones*>(user);
+  const auto* phones = reinterpret_cast<const DicophonPhones*>(user);
   FILE* file = phones != nullptr ? std::fopen(stad->path, "re") : nullptr;
   if (file == nullptr) return fail_at(engine, __LINE__, "ouverture du fichier de regles %s impossible\n", stad->path);
   const int32_t root = SycStaticDataMalloc(engine, segment, sizeof(RuleBase));
@@ -47,6 +47,8 @@ int rule_load_rgl(SycProcess* engine, int segment, SycStad* stad, intptr_t user)
 }
 
 void rule_unload_rgl(int segment, SycStad* stad, SycProcess* engine) {
+  const auto* base = static_cast<const RuleBase*>(SycStaticDataAddr(engine, segment, stad->handle));
+  if (base != nullptr && base->phones != 0) SycStaticDataFree(engine, segment, base->phones);
   SycStaticDataFree(engine, segment, stad->handle);
 }
 

@@ -4,8 +4,8 @@
 //
 // A rule set is a 28-byte rule root in static data followed by the records
 // the compiler adds; every reference inside it is an offset from the
-// segment base. Compiling a rule file also appends its external phones to
-// the voice's phone table, behind the dictionary phones.
+// segment base. A rule set keeps its own phone table: the voice's
+// dictionary phones followed by the rule file's external phones.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +16,12 @@
 
 inline constexpr const char* RULE_SOURCE_LOAD_RGL = "tessara/lib_rule/load_rgl";
 
-// SycStadLoader of a rule file; user: the voice's phone table
-// (DicophonPhones*, which the compiler extends with the external phones).
+// SycStadLoader of a rule file; user: the phone table of the voice's
+// dictionary (const DicophonPhones*), which the rule set copies.
 // 1 loaded (state 2, handle: the rule root), 0 after a message.
 int rule_load_rgl(SycProcess* engine, int segment, SycStad* stad, intptr_t phones);
 
-// SycStadUnloader of a rule file: frees the rule root.
+// SycStadUnloader of a rule file: frees the rule root and its phone table.
 void rule_unload_rgl(int segment, SycStad* stad, SycProcess* engine);
 
 // The rule steps' view of a loaded rule file (null when it is not loaded).

@@ -195,7 +195,8 @@ bool UsVoices::take(int voice, UsVoiceSlot& s, UsVoiceSlot::Uses* uses, bool fil
     }
     uses->files = true;
   }
-  auto* phones = static_cast<DicophonPhones*>(SycStaticDataAddr(m_engine, SYC_STAD_EXEC, d.phones->handle));
+  const auto* phones =
+      static_cast<const DicophonPhones*>(SycStaticDataAddr(m_engine, SYC_STAD_EXEC, d.phones->handle));
   if (SycLoadStad(rule_load_rgl, m_engine, SYC_STAD_EXEC, s.rules, reinterpret_cast<intptr_t>(phones)) == 0) {
     SycMsg(m_engine, SYC_LVL_PERTE, "Chargement des regles pour la voix %d impossible (%s).\n", voice + 1,
            s.rules->path);
@@ -228,7 +229,9 @@ int UsVoices::unload(int voice, bool final) {
 const DicophonPhones* UsVoices::phones(int voice) const {
   const UsVoiceSlot* s = slot(voice);
   if (s == nullptr || s->data == nullptr || s->data->phones->state != SYC_STAD_LOADED) return nullptr;
-  return static_cast<const DicophonPhones*>(SycStaticDataAddr(m_engine, SYC_STAD_EXEC, s->data->phones->handle));
+  const auto* dictionary =
+      static_cast<const DicophonPhones*>(SycStaticDataAddr(m_engine, SYC_STAD_EXEC, s->data->phones->handle));
+  return rule_base_phones(RuleSegment(SycStaticDataBase(m_engine, SYC_STAD_EXEC)), rules(voice), dictionary);
 }
 
 const RuleBase* UsVoices::rules(int voice) const {

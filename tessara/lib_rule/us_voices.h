@@ -107,7 +107,9 @@ class UsVoices {
   // its items; otherwise they pass through).
   bool active() const { return m_active; }
 
-  // Loaded data of a voice, null when not loaded.
+  // Loaded data of a voice, null when not loaded. The phone table is that
+  // of the voice's rule file once it is loaded (the dictionary's phones and
+  // the file's external phones), else the dictionary's.
   const DicophonPhones* phones(int voice) const;
   const RuleBase* rules(int voice) const;
 

@@ -6,8 +6,14 @@
 #include "zezizo1/app/analyser_internal.h"
 #include "zezizo1/app/phone_table.h"
 
-RuleCompiler::RuleCompiler(SycProcess* engine, int segment, FILE* file, DicophonPhones* phones, int32_t base)
-    : m_engine(engine), m_segment(segment), m_phones(phones), m_base(base), m_tokens(engine, file) {}
+RuleCompiler::RuleCompiler(SycProcess* engine, int segment, FILE* file, const DicophonPhones* dictionary,
+                           int32_t base)
+    : m_engine(engine),
+      m_segment(segment),
+      m_table(*dictionary),
+      m_phones(&m_table),
+      m_base(base),
+      m_tokens(engine, file) {}
 
 bool RuleCompiler::error(int number) {
   SycMsg(m_engine, SYC_LVL_ATTENTION, "\nERR%d %s ! \n", number, rule_error_text(number));
@@ -57,13 +63,24 @@ bool RuleCompiler::run() {
     return false;
   }
   m_phones->labels[count][0] = '\0';
+  at<RuleBase>(m_base)->phones = 0;
   if (!advance()) return false;
   if (!tok().is_end() && !section_keyword()) return error(4);
   if (tok().is_keyword("EXTERNE_PHONEMES") && !externals()) return false;
   if (tok().is_keyword("GROUPES") && !groups()) return false;
   if (tok().is_keyword("PHONEMES") && !rules(false)) return false;
   if (tok().is_keyword("UNITES") && !rules(true)) return false;
-  return tok().is_end() || error(4);
+  if (!tok().is_end()) return error(4);
+  return store_phones();
+}
+
+bool RuleCompiler::store_phones() {
+  int32_t link = 0;
+  auto* table = make<DicophonPhones>(&link, __LINE__);
+  if (table == nullptr) return false;
+  *table = m_table;
+  at<RuleBase>(m_base)->phones = link;
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -213,9 +230,9 @@ bool RuleCompiler::rules(bool unit) {
 
 // ---------------------------------------------------------------------------
 
-int rule_compile(SycProcess* engine, int segment, FILE* file, DicophonPhones* phones, int32_t base) {
+int rule_compile(SycProcess* engine, int segment, FILE* file, const DicophonPhones* dictionary, int32_t base) {
   try {
-    RuleCompiler compiler(engine, segment, file, phones, base);
+    RuleCompiler compiler(engine, segment, file, dictionary, base);
     return compiler.run() ? 0 : -1;
   } catch (const std::bad_alloc&) {
     SycMsg(engine, SYC_LVL_ATTENTION, " erreur d'allocation memoire dans le fichier %s ligne %d\n",

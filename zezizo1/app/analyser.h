@@ -5,8 +5,10 @@
 // own), "GROUPES" (named sets of phones), "PHONEMES" (rules that rewrite
 // phones into dictionary phones and reshape their prosody) and "UNITES"
 // (rules that rewrite diphone requests). The compiled records (see
-// rule_records.h) go into a static-data segment; the compiler also extends
-// the phone table with the external phones.
+// rule_records.h) go into a static-data segment, with the rule base's own
+// phone table: a copy of the dictionary's, extended with the external phones
+// (the dictionary's table is left as it is, so that several rule files can
+// be compiled on one dictionary).
 //
 // Syntax errors are reported through the engine's message function at level
 // 2 as "\nERR<n> <text> ! \n" and stop the compilation.
@@ -32,9 +34,10 @@ inline constexpr int RULE_LINE_SIZE = 128;
 // "TOUT", holding every dictionary phone. 1, or 0 after a message.
 int rule_base_init(SycProcess* engine, int segment, int32_t base, const DicophonPhones* phones);
 
-// Compiles the file into the rule base at offset base of the segment.
-// 0 when the whole file was compiled, -1 at the first error.
-int rule_compile(SycProcess* engine, int segment, FILE* file, DicophonPhones* phones, int32_t base);
+// Compiles the file into the rule base at offset base of the segment, on
+// the phone table of the voice's dictionary. 0 when the whole file was
+// compiled (the base then links its own phone table), -1 at the first error.
+int rule_compile(SycProcess* engine, int segment, FILE* file, const DicophonPhones* dictionary, int32_t base);
 
 // The text of a compiler error number ("non identifiee" when unknown).
 const char* rule_error_text(int number);

@@ -17,7 +17,11 @@ struct RuleElement {
 
 class RuleCompiler {
  public:
-  RuleCompiler(SycProcess* engine, int segment, FILE* file, DicophonPhones* phones, int32_t base);
+  // Works on a copy of the dictionary's phone table, which the rule base
+  // keeps as its own.
+  RuleCompiler(SycProcess* engine, int segment, FILE* file, const DicophonPhones* dictionary, int32_t base);
+  RuleCompiler(const RuleCompiler&) = delete;
+  RuleCompiler& operator=(const RuleCompiler&) = delete;
   // Compiles the whole file; false after the first error (reported).
   bool run();
 
@@ -27,6 +31,8 @@ class RuleCompiler {
   const RuleToken& tok() const { return m_tokens.current(); }
   bool error(int number);
   bool section_keyword() const;
+  // Stores the phone table with the external phones as the rule base's own.
+  bool store_phones();
 
   // Records in the segment; a failure is reported with the source line.
   void* allocate(size_t size, int32_t* link, bool group_record, int line);
@@ -71,7 +77,8 @@ class RuleCompiler {
 
   SycProcess* m_engine;
   int m_segment;
-  DicophonPhones* m_phones;
+  DicophonPhones m_table;   // the dictionary's phones, then the external ones
+  DicophonPhones* m_phones;  // m_table
   int32_t m_base;
   RuleTokenizer m_tokens;
   int32_t m_pho_tail = 0;   // last phoneme rule

@@ -3,8 +3,8 @@
 
 #include "zezizo1/app/motorpho.h"
 
-RuleEnv::RuleEnv(SycProcess* e, SycTask* t, RuleSegment s, const RuleBase* b, const DicophonPhones* p)
-    : engine(e), task(t), seg(s), base(b), phones(p) {
+RuleEnv::RuleEnv(SycProcess* e, SycTask* t, RuleSegment s, const RuleBase* b, const DicophonPhones* dictionary)
+    : engine(e), task(t), seg(s), base(b), phones(rule_base_phones(s, b, dictionary)) {
   for (const RuleGroup* g = b != nullptr ? seg.at<RuleGroup>(b->groups) : nullptr; g != nullptr;
        g = seg.at<RuleGroup>(g->next))
     groups.push_back(g);

@@ -14,18 +14,29 @@
 
 inline constexpr const char* RULE_SOURCE_MOTORPHO = "zezizo1/app/motorpho";
 
-// What the motors read: the rule base in its segment and the phone table.
+// What the motors read: the rule base in its segment and its phone table.
 struct RuleEnv {
   SycProcess* engine = nullptr;  // messages
   SycTask* task = nullptr;       // source positions of messages (may be null)
   RuleSegment seg;
   const RuleBase* base = nullptr;
-  const DicophonPhones* phones = nullptr;
+  const DicophonPhones* phones = nullptr;  // the base's phone table (see rule_base_phones)
   std::vector<const RuleGroup*> groups;  // the group list by position
 
   RuleEnv() = default;
-  RuleEnv(SycProcess* e, SycTask* t, RuleSegment s, const RuleBase* b, const DicophonPhones* p);
+  // dictionary: the voice's phone table, used when the base has none of its
+  // own.
+  RuleEnv(SycProcess* e, SycTask* t, RuleSegment s, const RuleBase* b, const DicophonPhones* dictionary);
 };
+
+// The phone table of a compiled rule base: the dictionary's phones followed
+// by the rule file's external phones; the dictionary's table for a base
+// without one.
+inline const DicophonPhones* rule_base_phones(const RuleSegment& seg, const RuleBase* base,
+                                              const DicophonPhones* dictionary) {
+  const DicophonPhones* own = base != nullptr ? seg.at<DicophonPhones>(base->phones) : nullptr;
+  return own != nullptr ? own : dictionary;
+}
 
 // A phone sequence to match: phone indices and, for binding, the phoneme
 // record of each phone (records may be null when nothing is bound).

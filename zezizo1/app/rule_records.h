@@ -4,6 +4,10 @@
 // link is a 32-bit offset from the segment base (0: none) and every string
 // is a NUL-terminated copy in the same segment, so a rule base can be saved
 // into a static-data file and mapped again. The motors only read it.
+//
+// Each rule base carries its own copy of the phone table it was compiled
+// on, extended with the rule file's external phones: voices whose rule
+// files are compiled on one unit dictionary keep their own external phones.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +33,8 @@ struct RuleBase {
   int32_t unit_rules;     // link to the unit-rule list, in file order
   int32_t pho_building;   // link to the phoneme rule being compiled
   int32_t unit_building;  // link to the unit rule being compiled
-  int32_t reserved;
+  int32_t phones;         // link to the base's own phone table (DicophonPhones): the
+                          // dictionary's phones followed by the file's external phones
   int16_t language;       // language code of the voice
   int16_t phone_code;     // phone-code set the rules expect (0: standard)
 };

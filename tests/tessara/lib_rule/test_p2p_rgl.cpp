@@ -34,7 +34,7 @@ class Chunk {
       v.set_position(1, 10);
       auto node = std::make_unique<P2pNode>();
       node->payload = v;
-      node->phone = static_cast<int16_t>(p2p_phone_lookup(label.c_str(), &rules.phones()));
+      node->phone = static_cast<int16_t>(p2p_phone_lookup(label.c_str(), &rules.table()));
       m_payloads.push_back(std::move(block));
       m_nodes.push_back(std::move(node));
     }
@@ -47,7 +47,7 @@ class Chunk {
     std::vector<P2pNode*> area;
     for (auto& n : m_nodes) area.push_back(n.get());
     int count = static_cast<int>(area.size());
-    if (phone_table_has_external(&m_rules.phones())) {
+    if (phone_table_has_external(&m_rules.table())) {
       const int last = p2p_rule_pass(m_env, &area, -count);
       if (last < 0) return last;
       count = last + 1;
@@ -162,7 +162,7 @@ TEST(P2pRulePass, RewrittenNodesOwnARenamedCopyOfTheirProsody) {
 TEST(P2pRulePass, PhoneLookups) {
   RuleFixture f;
   ASSERT_EQ(f.compile("EXTERNE_PHONEMES A1"), 0);
-  const DicophonPhones* t = &f.phones();
+  const DicophonPhones* t = &f.table();
   EXPECT_EQ(p2p_phone_lookup("a", t), f.phone("a"));
   EXPECT_EQ(p2p_phone_lookup("ou", t), f.phone("ou"));
   EXPECT_EQ(p2p_phone_lookup("A1", t), t->count);  // external names are found too

@@ -52,9 +52,13 @@ RuleSegment RuleFixture::segment() const { return RuleSegment(m_engine.get()->st
 
 RuleEnv RuleFixture::env() { return RuleEnv(engine(), nullptr, segment(), base(), &m_phones); }
 
-std::string RuleFixture::dump() { return rule_dump(segment(), base(), &m_phones); }
+const DicophonPhones& RuleFixture::table() const {
+  return m_base != 0 ? *rule_base_phones(segment(), base(), &m_phones) : m_phones;
+}
 
-int RuleFixture::phone(const char* label) const { return phone_lookup_label(&m_phones, label); }
+std::string RuleFixture::dump() { return rule_dump(segment(), base(), &table()); }
+
+int RuleFixture::phone(const char* label) const { return phone_lookup_label(&table(), label); }
 
 // ---------------------------------------------------------------------------
 // The dump.
@@ -197,7 +201,7 @@ MotorChunk::MotorChunk(RuleFixture& rules, const std::string& labels) : m_rules(
     m_payloads.push_back(make_record(label.c_str(), 100, 0, {{10, 0, 0}, {10, 0, 0}}));
     auto w = std::make_unique<PhonemeWork>();
     w->record = pho_view(m_payloads.back());
-    m_array.push_back(ChunkPhone{phone_lookup(&rules.phones(), w->record.label()), w.get()});
+    m_array.push_back(ChunkPhone{phone_lookup(&rules.table(), w->record.label()), w.get()});
     m_inputs.push_back(std::move(w));
   }
 }
@@ -205,7 +209,7 @@ MotorChunk::MotorChunk(RuleFixture& rules, const std::string& labels) : m_rules(
 int MotorChunk::run() {
   const RuleEnv env = m_rules.env();
   int last = static_cast<int>(m_array.size()) - 1;
-  if (phone_table_has_external(&m_rules.phones())) last = pho_motor(env, &m_array, -(last + 1));
+  if (phone_table_has_external(&m_rules.table())) last = pho_motor(env, &m_array, -(last + 1));
   if (last == PHO_MOTOR_FAILED) return last;
   return pho_motor(env, &m_array, last + 1);
 }
@@ -214,7 +218,7 @@ std::string MotorChunk::labels() const {
   std::string out;
   for (const ChunkPhone& p : m_array) {
     if (!out.empty()) out += " ";
-    std::string l(m_rules.phones().labels[p.work->dict_phone], 2);
+    std::string l(m_rules.table().labels[p.work->dict_phone], 2);
     if (l[1] == ' ') l.resize(1);
     out += l;
   }

@@ -38,12 +38,17 @@ class RuleFixture {
   const RuleBase* base() const;
   // The motors' view of the compiled base.
   RuleEnv env();
+  // The dictionary's phone table the rules are compiled on.
   DicophonPhones& phones() { return m_phones; }
+  // The compiled base's own table (the dictionary's phones and the external
+  // phones); the dictionary's before a compilation.
+  const DicophonPhones& table() const;
   SycProcess* engine() { return m_engine.get(); }
   std::string messages() { return m_engine.messages(); }
   bool said(const std::string& piece) { return m_engine.said(piece); }
   // The compiled base as text (see rule_dump).
   std::string dump();
+  // A label's index in table().
   int phone(const char* label) const;
   RuleSegment segment() const;
 

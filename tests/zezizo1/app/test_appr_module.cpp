@@ -148,6 +148,29 @@ TEST(ApprModule, InterruptsDropTheChunkAndSelectAVoice) {
   run.finish();
 }
 
+TEST(ApprModule, VoicesOnOneDictionaryKeepTheirOwnExternalPhones) {
+  // Both rule files name the external phone X1 but map it differently, and
+  // the second declares Y1 before it: each voice speaks its own mapping.
+  VoiceDraft first = voice("v1", "voice1");
+  first.rule_file = "first.rgl";
+  first.rules = "EXTERNE_PHONEMES X1\nPHONEMES\nX1 := a ;\n";
+  VoiceDraft second = voice("v2", "voice1");
+  second.rule_file = "second.rgl";
+  second.rules = "EXTERNE_PHONEMES Y1, X1\nPHONEMES\nX1 := o ;\nY1 := e ;\n";
+  VoiceRun run({first, second}, "vox v1 v2");
+  ASSERT_EQ(run.init("SYC_PHO X1 100 0 10 100 0\nSYC_VOX v2\nSYC_PHO X1 100 0 10 100 0\nSYC_PHO Y1 100 0 10 100 0\n"),
+            0)
+      << run.log();
+  run.finish();
+  std::vector<std::string> spoken;
+  for (const std::string& line : run.output()) {
+    if (line.rfind("SYC_PHO", 0) == 0 && line != kSilence) spoken.push_back(line.substr(17, 2));
+    if (line.rfind("SYC_VOX", 0) == 0) spoken.push_back(line.substr(17));
+  }
+  EXPECT_EQ(joined(spoken), joined({"v1", "a ", "v2", "v2", "o ", "e "})) << joined(run.output());
+  EXPECT_EQ(run.log().find("Le phoneme externe suivant"), std::string::npos) << run.log();
+}
+
 TEST(ApprModule, UnusableVoicesAreRefusedAtOpen) {
   struct Refusal {
     const char* name;

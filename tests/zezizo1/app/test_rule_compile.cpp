@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/zezizo1/app/rule_fixture.h"
+#include "zezizo1/app/phone_table.h"
 
 namespace {
 
@@ -157,9 +158,25 @@ TEST(RuleCompileLimits, ExternalPhonesAreFoundByLabel) {
   ASSERT_EQ(f.compile("EXTERNE_PHONEMES A1, B\nPHONEMES A1 := a ;"), 0) << f.messages();
   EXPECT_EQ(f.phone("A1"), 12);
   EXPECT_EQ(f.phone("B"), 13);
-  EXPECT_EQ(f.phones().type[12], 0);
-  EXPECT_EQ(f.phones().count, 12);
+  EXPECT_EQ(f.table().type[12], 0);
+  EXPECT_EQ(f.table().count, 12);
   EXPECT_NE(f.dump().find("P A1 := 'a'"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RuleCompileTables, EachRuleBaseKeepsItsOwnExternalPhones) {
+  RuleFixture f;
+  ASSERT_EQ(f.compile("EXTERNE_PHONEMES X1\nPHONEMES X1 := a ;"), 0) << f.messages();
+  const DicophonPhones first = f.table();
+  ASSERT_EQ(f.compile("EXTERNE_PHONEMES Y1 X1\nPHONEMES X1 := o ;"), 0) << f.messages();
+  EXPECT_EQ(phone_lookup_label(&first, "X1"), 12);
+  EXPECT_EQ(phone_lookup_label(&first, "Y1"), -1);
+  EXPECT_EQ(f.phone("Y1"), 12);
+  EXPECT_EQ(f.phone("X1"), 13);
+  EXPECT_FALSE(phone_table_has_external(&f.phones())) << "the dictionary's table is left as it is";
 }
 
 }  // namespace

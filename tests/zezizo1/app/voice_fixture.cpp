@@ -35,7 +35,11 @@ std::string uac_line(const char* a, const char* b, bool hnm) {
 void VoiceRun::write_voice(const VoiceDraft& v) {
   voicekit::Dictionary d = table_dictionary();
   d.name = v.dictionary;
-  d.rules = v.rules;
+  if (v.rule_file.empty()) {
+    d.rules = v.rules;
+  } else {
+    m_dir.write(v.rule_file, v.rules);
+  }
   std::vector<const char*> labels;
   for (const voicekit::Phone& p : d.phones) labels.push_back(p.label.c_str());
   add_diphones(&d, labels);
@@ -60,7 +64,8 @@ void VoiceRun::write_voice(const VoiceDraft& v) {
 VoiceRun::VoiceRun(const std::vector<VoiceDraft>& voices, const std::string& vox_line) {
   std::string table;
   for (const VoiceDraft& v : voices) {
-    table += v.name + " fr - M 100 100 100 100 100 100 lu - " + v.dictionary + ".dsc\n";
+    const std::string rule_field = v.rule_file.empty() ? "-" : v.rule_file;
+    table += v.name + " fr - M 100 100 100 100 100 100 lu " + rule_field + " " + v.dictionary + ".dsc\n";
     write_voice(v);
   }
   m_dir.write("voix.dsc", table);

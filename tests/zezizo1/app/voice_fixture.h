@@ -24,6 +24,9 @@ struct VoiceDraft {
   bool write_axm = true;
   size_t axm_cut = 0;      // bytes left off the end of the .axm
   bool silence = true;     // "sl" is of class 9
+  // A rule file of the voice's own, named in the voice table and written
+  // beside it with `rules` as its text ("": the dictionary's rule file).
+  std::string rule_file = "";
 };
 
 // The SYC_UAC_ID line of the diphone a-b in these voices: the writer
