@@ -265,6 +265,12 @@ int P2pChunker::next_chunk(int start) {
   return !plain && !on_punctuation ? -end : end;
 }
 
+int p2p_cut_closing_pause(PhoView& pause) {
+  if (pause.points() == 0 || pause.position(0) <= kLongPause) return kShortCut;
+  pause.set_position(0, static_cast<uint8_t>(pause.position(0) - kLongCut));
+  return kLongCut;
+}
+
 // Moves the end over the pauses and punctuation that close a chunk.
 int P2pChunker::extend_chunk(int i, bool after_sil, bool text_not_empty) {
   int end = i;
@@ -287,12 +293,8 @@ int P2pChunker::extend_chunk(int i, bool after_sil, bool text_not_empty) {
   // SYC_SIL, else a short SYC_SIL goes before it.
   if (after_sil) return end - 1;
   SycItem& pause = m_input[static_cast<size_t>(end - 1)];
-  int cut = kShortCut;
   PhoView v{SycItemPayload(pause), SycItemSize(pause)};
-  if (v.points() > 0 && v.position(0) > kLongPause) {
-    cut = kLongCut;
-    v.set_position(0, static_cast<uint8_t>(v.position(0) - kLongCut));
-  }
+  const int cut = p2p_cut_closing_pause(v);
   try {
     m_input.insert(m_input.begin() + (end - 1), SycItemMake(SYC_SIL, cut));
   } catch (const std::bad_alloc&) {

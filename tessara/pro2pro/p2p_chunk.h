@@ -34,6 +34,12 @@ inline constexpr int P2P_PENDING_CAPACITY = 512;
 // Bytes of the word text, the transcription and the syllable text.
 inline constexpr int P2P_TEXT_BYTES = 1024;
 
+// The split of a pause phoneme that closes a chunk with text: a SYC_SIL goes
+// in front of it, of 30 ms taken from the pause's first point when that
+// lasts more than 60 ms, else of 10 ms. Returns the SYC_SIL's length in ms
+// and shortens the pause in place.
+int p2p_cut_closing_pause(PhoView& pause);
+
 // An entry of the phoneme work list: an item and, for a phoneme, its node.
 struct P2pWork {
   SycItem item{};

@@ -61,6 +61,26 @@ TEST(P2pModule, VoicesOfOneDescriptorShareOneRecord) {
   EXPECT_EQ(starting(r, "SYC_PHO b").size(), 2u);
 }
 
+TEST(P2pModule, VoicesOfOneDescriptorKeepTheirOwnExternalPhones) {
+  // Both rule files name the external phone X1 but map it differently, and
+  // the second declares Y1 before it.
+  Options o = modules("v1 v2");
+  o.prepare = [](const kvx::test::TempDir& dir) {
+    dir.write("one.rgl", "EXTERNE_PHONEMES X1\nPHONEMES\nX1 := a ;\n");
+    dir.write("two.rgl", "EXTERNE_PHONEMES Y1, X1\nPHONEMES\nX1 := o ;\nY1 := e ;\n");
+  };
+  const std::string x1 = "PHO X1 100 : 40 0 0 : 40 0 0\n";
+  const Result r = run({Voice{"v1", "us_diphone.txt", "HNM", "one.rgl"}, Voice{"v2", "us_diphone.txt", "HNM", "two.rgl"}},
+                       x1 + "VOX v2\n" + x1 + "PHO Y1 100 : 40 0 0 : 40 0 0\nSIL 5\n", o);
+  ASSERT_TRUE(r.started) << r.log;
+  std::vector<std::string> spoken;
+  for (const std::string& item : r.items) {
+    if (item.rfind("SYC_PHO ", 0) == 0 && item.rfind("SYC_PHO sl", 0) != 0) spoken.push_back(item.substr(8, 2));
+  }
+  EXPECT_EQ(joined(spoken), joined({"a ", "o ", "e "})) << joined(r.items);
+  EXPECT_EQ(r.log.find("Le phoneme externe suivant"), std::string::npos) << r.log;
+}
+
 TEST(P2pModule, VoiceDeclaredThreeLoadsItsRulesWhenSelected) {
   const Voice b{"v2", "us_crypto.txt"};
   const Result idle = run({kDiphone, b}, kWord, modules("v1 ; v2"));
@@ -82,6 +102,54 @@ TEST(P2pModule, UnusableVoiceFallsBackToTheCurrentOne) {
   EXPECT_NE(r.log.find("\tINTERVENTION   \ton conserve la voix courante, voix #1 (v1)\n"), std::string::npos) << r.log;
   // The SYC_VOX went out before the selection; no new announcement.
   EXPECT_EQ(joined(starting(r, "SYC_VOX")), joined({"SYC_VOX v1", "SYC_VOX v2"}));
+}
+
+TEST(P2pModule, WithoutACurrentVoiceAnUnusableVoiceFallsBackToTheStandardOne) {
+  // A voice switch to no voice of the table leaves no current voice; the
+  // switch to a voice that cannot be used then lands on the channel's
+  // standard voice, which speaks the word.
+  Options o = modules("v1 ; v2");
+  o.prepare = [](const kvx::test::TempDir& dir) { dir.write("us_cry.rgl", "PHONEMES\na := ;;;\n"); };
+  const Result r = run({kDiphone, Voice{"v2", "us_crypto.txt"}}, "VOX nobody\nVOX v2\n" + kWord + "SIL 5\n", o);
+  ASSERT_TRUE(r.started) << r.log;
+  const std::string log = exec_log(r);
+  EXPECT_NE(log.find("\tINTERVENTION   \timpossible d'utiliser la voix #2 (v2)\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("voix courante"), std::string::npos) << "there was no current voice to keep; " << log;
+  EXPECT_NE(log.find("\tINTERVENTION   \tretour a la voix standard du canal, voix #1 (v1)\n"), std::string::npos)
+      << log;
+  // Both switches pass on; the standard voice is announced again and the
+  // word is cut into a chunk.
+  EXPECT_EQ(joined(starting(r, "SYC_VOX")), joined({"SYC_VOX v1", "SYC_VOX ? (# 0)", "SYC_VOX v2", "SYC_VOX v1"}))
+      << joined(r.items);
+  EXPECT_EQ(starting(r, "SYC_PHO sl").size(), 2u) << joined(r.items);
+}
+
+TEST(P2pModule, AStandardVoiceThatCannotBeUsedFallsBackToTheProcessDefaultVoice) {
+  // No main voice is named: the standard voice is the process's default
+  // voice (the first of the table), loaded when selected. It cannot be
+  // used, so the whole chain is tried: the standard voice, then the
+  // default voice, and the module is left without a voice until another
+  // one is chosen.
+  Options o = modules("; v1 v2");
+  o.prepare = [](const kvx::test::TempDir& dir) { dir.write("us_cry.rgl", "PHONEMES\na := ;;;\n"); };
+  const Result r =
+      run({Voice{"v1", "us_crypto.txt"}, Voice{"v2", "us_diphone.txt"}}, kWord + "VOX v2\n" + kWord + "SIL 5\n", o);
+  ASSERT_TRUE(r.started) << r.log;
+  const std::string log = r.log;
+  const size_t lost = log.find("\tINTERVENTION   \timpossible d'utiliser la voix #1 (v1)\n");
+  const size_t standard =
+      log.find("\tINTERVENTION   \timpossible de retrouver la voix standard du canal, voix #1 (v1)\n");
+  const size_t base =
+      log.find("\tPERTE DE CANAL \timpossible de retrouver la voix de base du processus, voix #1 (v1)\n");
+  ASSERT_NE(lost, std::string::npos) << log;
+  ASSERT_NE(standard, std::string::npos) << log;
+  ASSERT_NE(base, std::string::npos) << log;
+  EXPECT_LT(lost, standard);
+  EXPECT_LT(standard, base);
+  // Without a voice the first word passes as it came (its helper too); the
+  // second voice then takes the second word.
+  EXPECT_EQ(starting(r, "SYC_YYY_HLP").size(), 1u) << joined(r.items);
+  EXPECT_EQ(joined(starting(r, "SYC_VOX")), joined({"SYC_VOX v2", "SYC_VOX v2"})) << joined(r.items);
 }
 
 TEST(P2pModule, OpenFailsWithoutTheRuleFile) {
