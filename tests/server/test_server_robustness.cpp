@@ -210,6 +210,20 @@ long ResidentMiB(pid_t pid) {
   return -1;
 }
 
+// Connections that each send all but the last byte of a frame of total
+// bytes, given the time to be read.
+std::vector<std::unique_ptr<RawClient>> HoldUnfinishedFrames(int port, int count, uint32_t total) {
+  std::vector<unsigned char> frame(total - 1, 'x');
+  kvx::put_le32(frame.data(), total);
+  std::vector<std::unique_ptr<RawClient>> holders;
+  for (int i = 0; i < count; ++i) {
+    holders.push_back(std::make_unique<RawClient>(port));
+    holders.back()->Send(frame);  // fails once the server closed it
+  }
+  usleep(300000);
+  return holders;
+}
+
 // A server with the default budget of unfinished frames (64 MiB) and a
 // deadline of 2 s to finish a frame.
 class UnfinishedFrames : public ::testing::Test {
@@ -231,14 +245,7 @@ class UnfinishedFrames : public ::testing::Test {
 
 TEST_F(UnfinishedFrames, AreBoundedTogetherAndEndAtTheirDeadline) {
   // Ten connections each hold all but the last byte of a 16 MiB frame.
-  std::vector<unsigned char> frame(kMaxRequestTotal - 1, 'x');
-  kvx::put_le32(frame.data(), kMaxRequestTotal);
-  std::vector<std::unique_ptr<RawClient>> holders;
-  for (int i = 0; i < 10; ++i) {
-    holders.push_back(std::make_unique<RawClient>(server_.port()));
-    holders.back()->Send(frame);  // fails once the server closed it
-  }
-  usleep(300000);
+  const auto holders = HoldUnfinishedFrames(server_.port(), 10, kMaxRequestTotal);
 #ifndef __SANITIZE_ADDRESS__  // the sanitizer's own memory would count
   EXPECT_LT(ResidentMiB(server_.pid()), 64 + 20) << "MiB resident";
 #endif
@@ -293,15 +300,7 @@ TEST_F(BudgetHolders, CutOnlyThemselvesOff) {
 
   // Five connections each hold all but the last byte of a 1 MiB frame: four
   // of them fill the budget, the fifth costs one of them its connection.
-  constexpr uint32_t kFrame = 1 << 20;
-  std::vector<unsigned char> frame(kFrame - 1, 'x');
-  kvx::put_le32(frame.data(), kFrame);
-  std::vector<std::unique_ptr<RawClient>> holders;
-  for (int i = 0; i < 5; ++i) {
-    holders.push_back(std::make_unique<RawClient>(server_.port()));
-    holders.back()->Send(frame);  // fails once the server closed it
-  }
-  usleep(300000);
+  const auto holders = HoldUnfinishedFrames(server_.port(), 5, 1 << 20);
 
   // A client that was connected before and a new one that sends a request
   // header with a text are both answered at once; the text's frame costs
