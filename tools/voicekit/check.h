@@ -34,6 +34,10 @@
 
 namespace kvx::voicekit {
 
+// The characters of a mode-file line that the server reads at a time; the
+// rest of a longer line is read as a line of its own.
+inline constexpr size_t kModeLineRead = 254;
+
 // Compiles a rule file against the dictionary's phone table: an empty
 // string when it compiles, else the complaint.
 using RuleCompiler = std::function<std::string(const std::string& path, const DicophonPhones& phones)>;

@@ -26,7 +26,6 @@ constexpr const char* kResources = "rsrc.dsc";
 constexpr int kLineSize = 512;
 constexpr int kVoiceRuleField = 11;
 constexpr int kVoiceDescriptorField = 12;
-constexpr size_t kProfileLineRead = 254;   // characters CProfile reads at a time
 
 // The rate a voice-name suffix stands for, in the order they are searched.
 constexpr struct {
@@ -223,7 +222,7 @@ class FolderChecker {
     for (std::string line; std::getline(in, line);) {
       ++number;
       if (!line.empty() && line.back() == '\r') line.pop_back();
-      if (line.size() > kProfileLineRead)
+      if (line.size() > kModeLineRead)
         m_report->error(path, "line " + std::to_string(number) + " (" + line.substr(0, line.find('=')) + ") has " +
                                  std::to_string(line.size()) + " characters, beyond the 254 the server reads at a time");
     }

@@ -53,6 +53,21 @@ std::string argument(const std::string& path) {
   return path.find_first_of(" \t") == std::string::npos ? path : "\"" + path + "\"";
 }
 
+// The absolute, normal form of a folder's path, without a trailing slash.
+std::string absolute_folder(const std::string& folder) {
+  std::error_code ec;
+  std::string path = std::filesystem::absolute(folder, ec).lexically_normal().string();
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
+// A file of the voice folder as the engines of a server running in config
+// find it: its path relative to config (absolute when it has none).
+std::string from_config(const std::string& path, const std::string& config) {
+  const std::filesystem::path relative = std::filesystem::path(path).lexically_relative(config);
+  return relative.empty() ? path : relative.string();
+}
+
 // A GUID text whose last twelve digits come from the name.
 std::string name_guid(const std::string& prefix, const std::string& name) {
   uint64_t h = 1469598103934665603ull;  // FNV-1a
@@ -103,10 +118,7 @@ std::vector<std::string> WrittenVoice::engine_args(const std::string& phonemes, 
 
 WrittenVoice write_voice(const VoiceSetup& setup, const std::string& folder, const WriteOptions& options) {
   WrittenVoice w;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  w.folder = std::filesystem::absolute(folder, ec).lexically_normal().string();
-  while (w.folder.size() > 1 && w.folder.back() == '/') w.folder.pop_back();
+  w.folder = absolute_folder(folder);
   const DictionaryFiles files = dictionary_files(setup.dictionary);
   w.descriptor = w.folder + "/" + files.descriptor;
   w.voice_table = w.folder + "/" + kVoiceTable;
@@ -122,11 +134,20 @@ WrittenVoice write_voice(const VoiceSetup& setup, const std::string& folder, con
   }
   w.voice = setup.voices.front().name;
   w.mode_file = w.folder + "/" + w.voice + ".inf";
+  const std::string config = options.config_dir.empty() ? w.folder : absolute_folder(options.config_dir);
+  const auto path = [&](const std::string& file) { return argument(from_config(file, config)); };
+  const std::string command_line = "-r " + path(w.resources) + " -v " + path(w.voice_table) + " -c " +
+                                   path(w.channels) + " -p server -e " + path(w.folder + "/" + w.voice + ".log");
+  const size_t line = std::string("CustomCmdLine=").size() + command_line.size();
+  if (line > kModeLineRead) {
+    w.report.error(w.mode_file, "cannot be written: its CustomCmdLine line would have " + std::to_string(line) +
+                                    " characters, beyond the " + std::to_string(kModeLineRead) +
+                                    " the server reads at a time; write the voice nearer the folder the server "
+                                    "runs in (" + config + ")");
+    return w;
+  }
   if (!write_dictionary(setup.dictionary, w.folder, &w.report)) return w;
 
-  const std::string command_line = "-r " + argument(w.resources) + " -v " + argument(w.voice_table) + " -c " +
-                                   argument(w.channels) + " -p server -e " +
-                                   argument(w.folder + "/" + w.voice + ".log");
   const bool saved = save(w.voice_table, voice_table_text(setup, files), &w.report) &&
                      save(w.channels, channels_text(setup, options), &w.report) &&
                      save(w.resources, resources_text(w.folder), &w.report) &&

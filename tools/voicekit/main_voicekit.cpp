@@ -1,7 +1,10 @@
 // voicekit: writes and checks diphone voices.
 //
 //   voicekit synth [options] FOLDER   writes the synthetic test voice with its
-//                                     engine files into FOLDER and checks it
+//                                     engine files into FOLDER and checks it;
+//                                     its mode file's paths are relative to
+//                                     the folder the server runs in (--config,
+//                                     by default FOLDER)
 //   voicekit check PATH               checks a voice folder, or a dictionary
 //                                     from its descriptor
 //
@@ -22,6 +25,7 @@ namespace {
 using kvx::voicekit::Coding;
 using kvx::voicekit::Report;
 using kvx::voicekit::SynthOptions;
+using kvx::voicekit::WriteOptions;
 
 constexpr const char* kUsage =
     "usage: voicekit synth [options] FOLDER\n"
@@ -38,7 +42,9 @@ constexpr const char* kUsage =
     "  --second-voice    a second voice on the same descriptor\n"
     "  --rules           a small rule file instead of an empty one\n"
     "  --gap A-B         leave out the diphone of phones A and B (repeatable)\n"
-    "  --seed N          seed of the noise (default 1)\n";
+    "  --seed N          seed of the noise (default 1)\n"
+    "  --config DIR      the folder the speech server runs in: the mode file's\n"
+    "                    paths are relative to it (default FOLDER)\n";
 
 int usage(const char* problem) {
   if (problem != nullptr) std::fprintf(stderr, "voicekit: %s\n", problem);
@@ -60,7 +66,7 @@ bool integer(const char* text, long* out) {
 
 // Reads the synth options; the folder in *folder. An empty result is the
 // problem found, or "" when all is well.
-std::string parse_synth(int argc, char** argv, SynthOptions* o, std::string* folder) {
+std::string parse_synth(int argc, char** argv, SynthOptions* o, WriteOptions* w, std::string* folder) {
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -76,10 +82,12 @@ std::string parse_synth(int argc, char** argv, SynthOptions* o, std::string* fol
     } else if (arg == "--rules") {
       o->rules = true;
     } else if (arg == "--name" || arg == "--rate" || arg == "--f0" || arg == "--half-ms" || arg == "--coding" ||
-               arg == "--parts" || arg == "--gap" || arg == "--seed") {
+               arg == "--parts" || arg == "--gap" || arg == "--seed" || arg == "--config") {
       if (value == nullptr) return need(arg.c_str());
       ++i;
-      if (arg == "--name") {
+      if (arg == "--config") {
+        w->config_dir = value;
+      } else if (arg == "--name") {
         o->name = value;
       } else if (arg == "--coding") {
         const std::string c = value;
@@ -132,11 +140,12 @@ int main(int argc, char** argv) {
   }
   if (command == "synth") {
     SynthOptions options;
+    WriteOptions write;
     std::string folder;
-    const std::string problem = parse_synth(argc, argv, &options, &folder);
+    const std::string problem = parse_synth(argc, argv, &options, &write, &folder);
     if (!problem.empty()) return usage(problem.c_str());
     try {
-      const kvx::voicekit::WrittenVoice voice = kvx::voicekit::synth_into(folder, options);
+      const kvx::voicekit::WrittenVoice voice = kvx::voicekit::synth_into(folder, options, write);
       if (voice.ok()) std::printf("voice %s written into %s\n", voice.voice.c_str(), voice.folder.c_str());
       return finish(voice.report);
     } catch (const std::invalid_argument& e) {

@@ -16,13 +16,16 @@
 //                     waveout -n <rate> -k l (for the speech server)
 //   rsrc.dsc          Syc.Synthe.V1.DescDir and RglDir: the folder
 //   <voice>.inf       mode file of the first voice, its CustomCmdLine
-//                     running PROCES server on the three files above
+//                     running PROCES server on the three files above, their
+//                     paths relative to the folder the server runs in (the
+//                     configuration folder, by default the voice folder)
 //
 // The writer then runs the validator (check.h) on the folder; its findings
 // come back in the result. A voice the file formats cannot express at all
 // (a cell naming no unit, more than 256 marks, coding 80 with several parts,
-// plain segmentation or too few frames) is refused before anything is
-// written.
+// plain segmentation or too few frames), or whose mode file would have a
+// line longer than the server reads at a time, is refused before anything
+// is written.
 #pragma once
 
 #include <string>
@@ -37,6 +40,9 @@ namespace kvx::voicekit {
 struct WriteOptions {
   // Modules of the SYN set of PROCES engine.
   std::string engine_chain = "appr rgl tds";
+  // The folder the speech server runs in: its engines take the mode file's
+  // paths relative to it. Empty: the voice folder.
+  std::string config_dir;
   CheckOptions check;
 };
 

@@ -18,10 +18,12 @@
 namespace kvx::test {
 
 // Generates the voice into <dir>/voice and checks it; see WrittenVoice for
-// the files and the engine arguments.
+// the files and the engine arguments. Its mode file's paths are relative
+// to dir, where a TestServer runs, unless write names another folder.
 inline kvx::voicekit::WrittenVoice write_test_voice(const TempDir& dir,
                                                     const kvx::voicekit::SynthOptions& options = {},
-                                                    const kvx::voicekit::WriteOptions& write = {}) {
+                                                    kvx::voicekit::WriteOptions write = {}) {
+  if (write.config_dir.empty()) write.config_dir = dir.path().string();
   return kvx::voicekit::synth_into(dir.file("voice"), options, write);
 }
 

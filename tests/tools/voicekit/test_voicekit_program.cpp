@@ -2,6 +2,7 @@
 // breaks it, and bad command lines end with status 2.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/bench/process.h"
@@ -40,6 +41,40 @@ TEST(VoicekitProgram, AVoiceThatBreaksAnInvariantFails) {
   EXPECT_TRUE(has(r.output, "beyond 3200")) << r.output;
 }
 
+// A folder that lies deep below dir: its path has more than 150 characters.
+std::string deep_folder(const TempDir& dir) {
+  std::string folder = dir.path().string();
+  while (folder.size() < 160) folder += "/a-rather-long-folder-name";
+  return folder + "/voice";
+}
+
+TEST(VoicekitProgram, TheModeFileNamesTheFilesFromTheServersFolder) {
+  TempDir dir;
+  const std::string folder = deep_folder(dir);
+  ProgramResult r = run_program(KVX_VOICEKIT, {"synth", folder});
+  ASSERT_EQ(r.exit_status, 0) << r.output;
+  EXPECT_TRUE(has(read_file(folder + "/tst16.inf"),
+                  "\nCustomCmdLine=-r rsrc.dsc -v voix.dsc -c canaux.dsc -p server -e tst16.log\n"));
+
+  // The server runs in the folder above: its engines find the files below.
+  r = run_program(KVX_VOICEKIT, {"synth", "--config", folder + "/..", folder});
+  ASSERT_EQ(r.exit_status, 0) << r.output;
+  EXPECT_TRUE(has(read_file(folder + "/tst16.inf"),
+                  "\nCustomCmdLine=-r voice/rsrc.dsc -v voice/voix.dsc -c voice/canaux.dsc -p server -e "
+                  "voice/tst16.log\n"));
+}
+
+TEST(VoicekitProgram, AModeFileLineTooLongForTheServerIsRefusedBeforeWriting) {
+  TempDir dir;
+  const std::string folder = deep_folder(dir);
+  const ProgramResult r = run_program(KVX_VOICEKIT, {"synth", "--config", "/", folder});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_TRUE(has(r.output, "error: " + folder + "/tst16.inf: cannot be written: its CustomCmdLine line would have "))
+      << r.output;
+  EXPECT_TRUE(has(r.output, " characters, beyond the 254 the server reads at a time")) << r.output;
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "something was written";
+}
+
 TEST(VoicekitProgram, BadCommandLines) {
   TempDir dir;
   const std::vector<std::vector<std::string>> lines = {
@@ -55,6 +90,7 @@ TEST(VoicekitProgram, BadCommandLines) {
       {"synth", "--parts", "6", dir.file("v")},
       {"synth", "--wobble", dir.file("v")},
       {"synth", dir.file("v"), dir.file("w")},
+      {"synth", "--config"},
   };
   for (const auto& args : lines) {
     const ProgramResult r = run_program(KVX_VOICEKIT, args);
