@@ -43,12 +43,14 @@ std::string file_text(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice, const std::string& text) {
-  // The descriptors are named from the folder, as the demo's rsrc.dsc names
-  // them from demo/.
-  const std::string resources = dir.write("rsrc.dsc", "Syc.Synthe.V1.DescDir: " + dir.path().string() + "\n");
+ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice, const std::string& text,
+                        const std::string& modules) {
+  // The descriptors and rule files are named from the folder, as the demo's
+  // rsrc.dsc names them from demo/.
+  const std::string resources = dir.write("rsrc.dsc", "Syc.Synthe.V1.DescDir: " + dir.path().string() +
+                                                          "\nSyc.Synthe.V1.RglDir: " + dir.path().string() + "\n");
   const std::string channels =
-      dir.write("chain.dsc", "PROCES chain\nIN\nmdl kvxfeed predoc appr\nvox " + voice +
+      dir.write("chain.dsc", "PROCES chain\nIN\nmdl kvxfeed " + modules + "\nvox " + voice +
                                  "\nSYN\nmdl kvxrec\nOUT\nmdl null\ni/o null\n");
   std::vector<std::string> args = {"engine", "-r", resources,       "-v", dir.file("voix.dsc"), "-c", channels,
                                    "-p",     "chain", "-e", dir.file("chain.log")};

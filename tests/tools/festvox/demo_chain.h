@@ -1,8 +1,9 @@
 // The demo's texts on their way to the diphone back end: the front half of
 // a demo voice's channel in one engine instance (the demo's voice table,
-// the text fed as one text item, predoc reading its \proso blocks, appr
-// matching the phonemes on the voice's dictionary, and a recorder keeping
-// the text form of every item they write), and readers of \proso texts.
+// the text fed as one text item, predoc reading its \proso blocks, or a
+// language engine reading it, appr matching the phonemes on the voice's
+// dictionary, and a recorder keeping the text form of every item they
+// write), and readers of \proso texts.
 #pragma once
 
 #include <string>
@@ -22,9 +23,11 @@ struct ChainRun {
 // The bytes of a file ("" when it cannot be read).
 std::string file_text(const std::string& path);
 
-// Runs text on voice; dir holds a copy of the demo's voix.dsc and the
-// voice's files under voices/<voice>.
-ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice, const std::string& text);
+// Runs text on voice through the modules (the front of the voice's demo
+// channel, up to appr); dir holds a copy of the demo's voix.dsc, the
+// voice's files under voices/<voice> and its rule file, if any.
+ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice, const std::string& text,
+                        const std::string& modules = "predoc appr");
 
 // The phone codes of the \proso blocks of a text, in order: each label as
 // \proso turns it into a code of the language (the label itself for a

@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "tests/bench/process.h"
+#include "tests/bench/setup_data.h"
 #include "tests/tools/festvox/demo_chain.h"
 #include "tools/festvox/convert.h"
 #include "tools/voicekit/writer.h"
@@ -16,32 +14,16 @@ namespace kvx::festvox::test {
 
 namespace {
 
-namespace fs = std::filesystem;
-
 const std::string kSource = KVX_SOURCE_DIR;
 constexpr const char* kDpkgDeb = "/usr/bin/dpkg-deb";
 
 }  // namespace
 
-std::string cached_deb(const std::string& package) {
-  const char* moved = std::getenv("KORVEX_DEB_CACHE");
-  const fs::path cache = moved != nullptr && *moved != '\0' ? fs::path(moved) : fs::path(kSource) / "cache/debs";
-  std::string best;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(cache, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(package + "_", 0) == 0 && entry.path().extension() == ".deb")
-      best = std::max(best, entry.path().string());
-  }
-  return best;
-}
-
 void convert_cached_package(const DemoPackage& p, const std::string& name, const std::string& language,
                             const kvx::test::TempDir& dir, const std::string& folder,
                             voicekit::Dictionary* dictionary) {
-  const std::string deb = cached_deb(p.package);
-  if (deb.empty()) GTEST_SKIP() << p.package << " is not in the download cache (scripts/voices.sh fetches it)";
-  if (!fs::exists(kDpkgDeb)) GTEST_SKIP() << kDpkgDeb << " is missing";
+  const std::string deb = kvx::test::cached_deb(p.package);
+  if (deb.empty()) GTEST_SKIP() << kvx::test::missing_package(p.package);
 
   const kvx::test::ProgramResult unpacked = kvx::test::run_program(kDpkgDeb, {"-x", deb, dir.file("package")});
   ASSERT_EQ(unpacked.exit_status, 0) << deb;

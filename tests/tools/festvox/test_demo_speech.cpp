@@ -11,6 +11,12 @@
 // phone found and every diphone its own unit; then wavegen gets from the
 // server non-silent 16 kHz speech whose F0 lies in 70-200 Hz and whose
 // length is that of the \proso durations within 10 %.
+//
+// estxt16, the demo's Spanish text voice on ita16 (when its package is
+// cached), the same way: a text with every phone of the Spanish engine
+// passes the front of its channel, each phone becoming its nearest ita16
+// phone through estxt16.rgl with every diphone its own unit; its demo text
+// speaks through the server, as long as the engine's phonemes say.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +34,7 @@
 #include "tests/tools/festvox/demo_chain.h"
 #include "tests/tools/festvox/demo_package.h"
 #include "tests/tools/support/client_config.h"
+#include "tests/tools/support/spoken_text.h"
 #include "tests/bench/process.h"
 #include "tests/bench/test_server.h"
 #include "tests/tools/support/wave_reader.h"
@@ -72,6 +80,10 @@ void convert_package(const DemoVoice& v, const kvx::test::TempDir& dir, const st
 diphone_test::Wave speak_behind_server(const DemoVoice& v, const kvx::test::TempDir& dir, const std::string& text) {
   for (const char* file : {"voix.dsc", "canaux.dsc", "rsrc.dsc"})
     fs::copy_file(kSource + "/demo/" + file, dir.file(file), fs::copy_options::overwrite_existing);
+  for (const auto& entry : fs::directory_iterator(kSource + "/demo")) {
+    if (entry.path().extension() == ".rgl")
+      fs::copy_file(entry.path(), dir.file(entry.path().filename().string()), fs::copy_options::overwrite_existing);
+  }
   fs::create_directories(dir.file("out"));
   dir.write("text.txt", text);
   kvx::test::TestServer server(dir);
@@ -99,6 +111,27 @@ diphone_test::Wave speak_behind_server(const DemoVoice& v, const kvx::test::Temp
 
 void PrintTo(const DemoVoice& v, std::ostream* os) { *os << v.name; }
 
+// The median F0 of the voiced frames of speech; 0 when none is voiced.
+double median_f0(const diphone_test::Wave& speech) {
+  std::vector<double> f0 = diphone_test::voiced_f0(speech, 0, speech.samples.size(), kRate / 25, kRate / 100);
+  if (f0.empty()) return 0;
+  std::nth_element(f0.begin(), f0.begin() + static_cast<long>(f0.size() / 2), f0.end());
+  return f0[f0.size() / 2];
+}
+
+// Speech that is not (nearly) silent, at 16 kHz, its F0 in a male voice's
+// range.
+void expect_voiced_speech(const diphone_test::Wave& speech) {
+  EXPECT_EQ(speech.rate, kRate);
+  ASSERT_FALSE(speech.samples.empty());
+  double energy = 0;
+  for (int16_t x : speech.samples) energy += static_cast<double>(x) * x;
+  EXPECT_GT(std::sqrt(energy / static_cast<double>(speech.samples.size())), 300.0) << "the speech is (nearly) silent";
+  const double f0 = median_f0(speech);
+  EXPECT_GE(f0, 70.0) << "0: no voiced frame";
+  EXPECT_LE(f0, 200.0);
+}
+
 class DemoSpeech : public testing::TestWithParam<DemoVoice> {};
 
 TEST_P(DemoSpeech, SpeaksItsText) {
@@ -123,16 +156,7 @@ TEST_P(DemoSpeech, SpeaksItsText) {
 
   const diphone_test::Wave speech = speak_behind_server(v, dir, text);
   if (testing::Test::HasFatalFailure()) return;
-  EXPECT_EQ(speech.rate, kRate);
-  ASSERT_FALSE(speech.samples.empty());
-  double energy = 0;
-  for (int16_t x : speech.samples) energy += static_cast<double>(x) * x;
-  EXPECT_GT(std::sqrt(energy / static_cast<double>(speech.samples.size())), 300.0) << "the speech is (nearly) silent";
-  std::vector<double> f0 = diphone_test::voiced_f0(speech, 0, speech.samples.size(), kRate / 25, kRate / 100);
-  ASSERT_FALSE(f0.empty()) << "no voiced frame";
-  std::nth_element(f0.begin(), f0.begin() + static_cast<long>(f0.size() / 2), f0.end());
-  EXPECT_GE(f0[f0.size() / 2], 70.0);
-  EXPECT_LE(f0[f0.size() / 2], 200.0);
+  expect_voiced_speech(speech);
   const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
   const double want = test::proso_ms(text);
   EXPECT_NEAR(ms, want, want / 10) << "the \\proso text asks for " << want << " ms";
@@ -140,6 +164,55 @@ TEST_P(DemoSpeech, SpeaksItsText) {
 
 INSTANTIATE_TEST_SUITE_P(Voices, DemoSpeech, testing::ValuesIn(kVoices),
                          [](const testing::TestParamInfo<DemoVoice>& info) { return std::string(info.param.name); });
+
+// Every phone the Spanish engine sends (ISO 8859-1): the sentence start's
+// stops, the approximants, GV of chihuahua, SH of sch, Z, LL, Y, X, NN, RR,
+// M before F, N before X and G, the glides, the stressed vowels, the
+// pauses # and ^.
+const char kEverySpanishPhone[] =
+    "Vino el gato. Dime, \xBFganas? Chihuahua, Schubert y Zaragoza llevan mayo, jam\xF3n, ni\xF1o, perro, pero, "
+    "cinco, enfermo, un beso, el dedo, rey, muy, ciudad, agua, \xE1ngel, \xFAtil, \xF3pera, \xE9xito, isla, "
+    "tango, naranja.\n";
+
+// The ita16 phones estxt16.rgl gives them, silences aside.
+const char kTheirIta16Phones[] =
+    "b i1 n o e l g a1 t o d i1 m e g a1 n a s tS i g w a1 g w a S u b e1 r i s a r a g o1 s a L e1 b a n m a1 j o "
+    "k a m o1 n n i1 J o p e1 r o p e1 r o s i1 ng k o e nf f e1 r m o u1 n b e1 s o e l d e1 d o r e1 i m u1 i "
+    "s j u d a1 d a1 g w a a1 ng k e l u1 t i l o1 p e r a e1 g s i t o i1 s l a t a1 ng g o n a r a1 ng k a";
+
+TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
+  const DemoVoice ita16 = kVoices[2];
+  const DemoVoice estxt16 = {"estxt16", "es.iso8859-1", nullptr, nullptr, nullptr};
+  kvx::test::TempDir dir;
+  voicekit::Dictionary dictionary;
+  convert_package(ita16, dir, dir.file("voices/ita16"), &dictionary);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
+  fs::copy_file(kSource + "/demo/estxt16.rgl", dir.file("estxt16.rgl"));
+  const test::ChainRun chain =
+      test::run_demo_chain(dir, estxt16.name, kEverySpanishPhone, "predoc ini spps sierr appr");
+  ASSERT_TRUE(chain.started) << chain.log;
+  std::istringstream phones(kTheirIta16Phones);
+  std::vector<std::string> want;
+  for (std::string phone; phones >> phone;) want.push_back(phone);
+  test::expect_matched(chain, want, dictionary);
+  EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
+
+  // The demo's text through the server: as long as the engine's phonemes
+  // and pauses, plus up to 400 ms a sentence of ita16's silence units that
+  // the matcher puts around each sentence.
+  const std::string text = test::file_text(kSource + "/demo/text/estxt16.txt");
+  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl predoc ini\ni/o plain\nvox estxt16\nSYN\nmdl spps sierr\n"
+                          "vox estxt16\nOUT\nmdl null\ni/o plain\nvox estxt16\n");
+  const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
+  ASSERT_GT(want_ms, 3000);
+  const diphone_test::Wave speech = speak_behind_server(estxt16, dir, text);
+  if (testing::Test::HasFatalFailure()) return;
+  expect_voiced_speech(speech);
+  const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
+  EXPECT_GE(ms, want_ms * 0.95);
+  EXPECT_LE(ms, want_ms * 1.05 + 3 * 400);
+}
 
 }  // namespace
 }  // namespace kvx::festvox
