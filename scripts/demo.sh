@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Builds korvex, sets up the demo's voices (scripts/voices.sh), starts the
+# Installs the packages that building needs when they are missing
+# (scripts/packages.sh), sets up the demo's data (scripts/setup.sh: the
+# voices of scripts/voices.sh and the English lexicon of scripts/lexicon.sh,
+# made once and kept), builds korvex, starts the
 # speech server on the demo configuration (demo/: korvex.conf, voix.dsc,
 # canaux.dsc, rsrc.dsc and the mode files in demo/Data), lists its status
 # and voices, has each voice speak its checked-in \proso text (demo/text/
@@ -8,10 +11,11 @@
 #
 # kal16 speaks English and ita16 Italian; itatxt16 reads Italian text
 # (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice,
-# pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine,
+# pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine and
+# estxt16 Spanish text (demo/text/estxt16.txt) through the Spanish engine,
 # and engtxt16 reads English text (demo/text/engtxt16.txt) through the
 # English engine with the kal16 voice into demo/out/english.wav when the
-# English lexicon is built (scripts/lexicon.sh).
+# English lexicon is built.
 # A voice whose Debian package cannot be fetched is left out and the
 # synthetic voice tst16, which always speaks, takes its place. us16, a
 # synthetic unit-selection voice that usvoice writes into the build tree
@@ -22,10 +26,13 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=${KORVEX_BUILD_DIR:-$root/build}
 
+./scripts/packages.sh
 cmake -S . -B "$build" -G Ninja >/dev/null
+# The set-up first: the server's build compiles the stress patterns it
+# derives from the lexicon.
+KORVEX_BUILD_DIR=$build ./scripts/setup.sh
 cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon php_dictionaries \
   usvoice epro_duration_models xsc_trans_rules
-KORVEX_BUILD_DIR=$build ./scripts/voices.sh
 "$build/tools/usvoice/usvoice" tools/usvoice/voices/us16.txt "$build/demo/voices/us16"
 ln -sfn "$build/demo/voices/us16" demo/voices/us16
 
@@ -34,19 +41,16 @@ for voice in kal16 ita16; do
   if [[ -f demo/voices/$voice/$voice.dsc ]]; then
     speakers+=("$voice")
     if [[ $voice == ita16 ]]; then
-      speakers+=(itatxt16 pltxt16)
+      speakers+=(itatxt16 pltxt16 estxt16)
     fi
   else
     rm -f "demo/out/$voice.wav"
     echo "demo: $voice is not set up; tst16 speaks in its place"
   fi
 done
-# English text needs kal16 and the lexicon that scripts/lexicon.sh builds
-# from two Debian packages (once; it stays in out/synth).
+# English text needs kal16 and the lexicon that the set-up builds from two
+# Debian packages (it stays in out/synth).
 english_data=out/synth/english/data
-if [[ -f demo/voices/kal16/kal16.dsc && ! -f $english_data/lexicon_range.all ]]; then
-  KORVEX_BUILD_DIR=$build ./scripts/lexicon.sh || echo "demo: the English lexicon could not be built"
-fi
 if [[ -f demo/voices/kal16/kal16.dsc && -f $english_data/lexicon_range.all ]]; then
   [[ -f $english_data/trans_rules ]] || cp "$build/synth/english/data/trans_rules" "$english_data/"
   # The transcriber looks for the lexicon's model files in the data root
@@ -58,7 +62,7 @@ if [[ -f demo/voices/kal16/kal16.dsc && -f $english_data/lexicon_range.all ]]; t
   speakers+=(engtxt16)
 else
   rm -f demo/out/english.wav
-  echo "demo: English text is not read: it needs kal16 (scripts/voices.sh) and the English lexicon (scripts/lexicon.sh)"
+  echo "demo: English text is not read: it needs kal16 and the English lexicon (scripts/setup.sh makes both)"
 fi
 speakers+=(tst16 us16)
 

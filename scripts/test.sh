@@ -1,22 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
-#   ./scripts/test.sh            normal build in build/
+# Installs what is missing, sets up the data the demo uses too, builds
+# everything and runs every test:
+#   ./scripts/test.sh                     normal build in build/
 #   KORVEX_SANITIZE=1 ./scripts/test.sh   ASan+UBSan build in build-asan/
+#
+# The set-up (scripts/setup.sh) fetches the demo's Debian packages and
+# makes the converted voices and the English lexicon, once: the tests of
+# the letter-to-sound rules, the converted lexicon, the English chain and
+# the demo's voices run on them (they skip, saying why, only when a
+# package cannot be fetched). It runs before the build, which compiles the
+# stress patterns it derives into the engine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ flex libfl-dev libgtest-dev libgmock-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  sudo_cmd=()
-  [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
-  echo "installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -q
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
-fi
+./scripts/packages.sh python3
 
 jobs=$(nproc)
 if [[ "${KORVEX_SANITIZE:-0}" == 1 ]]; then
@@ -26,5 +23,8 @@ else
   build=build
   cmake -S . -B "$build" -G Ninja
 fi
+start=$SECONDS
+KORVEX_BUILD_DIR=$PWD/$build ./scripts/setup.sh
+echo "test.sh: set-up took $((SECONDS - start)) s"
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"

@@ -5,6 +5,7 @@
 #   ita16  Italian, from festvox-itapc16k (GPL-2+ data)
 #   tst16  the synthetic test voice (tools/voicekit), always
 #
+# scripts/setup.sh runs it when the voices are not up to date.
 # The packages are fetched by name into the download cache (cache/debs,
 # shared with the other set-up scripts; KORVEX_DEB_CACHE moves it) and
 # unpacked with `dpkg-deb -x` into a temporary folder: nothing is installed.
@@ -29,7 +30,8 @@ unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
 
 rm -rf "$voices/tst16"
-"$build/tools/voicekit/voicekit" synth "$voices/tst16" >"$unpacked/tst16.log" || {
+# Its mode file names its files from demo/, where the demo's server runs.
+"$build/tools/voicekit/voicekit" synth --config "$root/demo" "$voices/tst16" >"$unpacked/tst16.log" || {
   cat "$unpacked/tst16.log" >&2
   echo "voices.sh: the synthetic voice tst16 could not be written" >&2
   exit 1

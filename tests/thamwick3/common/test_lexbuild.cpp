@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/bench/setup_data.h"
 #include "tests/thamwick3/common/lexicon_fixture.h"
 
 namespace {
@@ -145,18 +146,11 @@ TEST_F(TestLexiconBuild, TheBuiltInHuffmanTableIsTheTestLexiconsTable) {
       << "regenerate it with scripts/lexicon.sh --huffman-tables";
 }
 
-// The folder of the converted lexicon that scripts/lexicon.sh builds.
-std::string converted_folder() {
-  const char* root = std::getenv("KORVEX_DATA_ROOT");
-  const std::string data_root = root != nullptr ? root : std::string(KVX_SOURCE_DIR) + "/out/synth";
-  return data_root + "/english/data";
-}
-
 TEST(ConvertedLexicon, EveryWordIsFoundWithItsPronunciations) {
-  const std::string folder = converted_folder();
+  const std::string folder = kvx::test::converted_lexicon_folder();
   if (!std::filesystem::exists(folder + "/lexicon_source.txt") ||
       !std::filesystem::exists(folder + "/" + lexbuild::kRangeFile)) {
-    GTEST_SKIP() << "no converted lexicon in " << folder << ": run scripts/lexicon.sh to build it";
+    GTEST_SKIP() << kvx::test::missing_lexicon();
   }
   std::vector<lexbuild::SourceEntry> entries;
   std::vector<lexbuild::LeftOut> left_out;

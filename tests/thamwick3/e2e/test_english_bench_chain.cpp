@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "global/lib_ucs/ucs_utf8.h"
+#include "tests/bench/setup_data.h"
 #include "tests/bench/text_runs.h"
 #include "tests/thamwick3/e2e/english_chain.h"
-#include "tests/thamwick3/transcriber/rules_fixture.h"
 
 namespace {
 
 TEST(EnglishBenchChain, EveryWordIsTaggedBracketedAndTranscribed) {
-  const std::string folder = xsctest::converted_lexicon_folder();
-  if (!std::filesystem::exists(folder + "/lexicon_range.all")) GTEST_SKIP() << "no converted lexicon in " << folder;
+  const std::string folder = kvx::test::converted_lexicon_folder();
+  if (!std::filesystem::exists(folder + "/lexicon_range.all")) GTEST_SKIP() << kvx::test::missing_lexicon();
   std::ifstream in(KVX_SOURCE_DIR "/tests/thamwick3/data/english_bench.txt");
   const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string text;

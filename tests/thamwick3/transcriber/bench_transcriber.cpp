@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/bench/setup_data.h"
 #include "tests/thamwick3/transcriber/lexicon_words.h"
 #include "tests/thamwick3/transcriber/rules_fixture.h"
 #include "thamwick3/transcriber/phoneme_lattice.h"
@@ -48,7 +49,7 @@ int show_roads(const std::string& rules, int count, char** words) {
 
 int main(int argc, char** argv) {
   if (argc > 2 && std::string(argv[1]) == "-w") return show_roads(argv[2], argc - 3, argv + 3);
-  const std::string folder = argc > 1 ? argv[1] : xsctest::converted_lexicon_folder();
+  const std::string folder = argc > 1 ? argv[1] : kvx::test::converted_lexicon_folder();
   const std::string rules = argc > 2 ? argv[2] : xsctest::authored_rules();
   const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 1;
   const size_t misses = argc > 4 ? static_cast<size_t>(std::max(0, std::atoi(argv[4]))) : 0;

@@ -154,11 +154,4 @@ class RuleEngine {
 // The rule file the build generated from the authored source.
 inline std::string authored_rules() { return std::string(KVX_BINARY_DIR) + "/synth/english/data/trans_rules"; }
 
-// The folder of the converted lexicon that scripts/lexicon.sh builds.
-inline std::string converted_lexicon_folder() {
-  const char* root = std::getenv("KORVEX_DATA_ROOT");
-  const std::string data_root = root != nullptr ? root : std::string(KVX_SOURCE_DIR) + "/out/synth";
-  return data_root + "/english/data";
-}
-
 }  // namespace xsctest

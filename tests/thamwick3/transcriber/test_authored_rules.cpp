@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/setup_data.h"
 #include "tests/thamwick3/transcriber/lexicon_words.h"
 #include "tests/thamwick3/transcriber/rules_fixture.h"
 #include "tests/bench/temp_dir.h"
@@ -219,11 +220,11 @@ TEST_F(RuleImage, ARootRecordReachingPastTheImageIsRefused) {
   EXPECT_EQ(context.rules.table, nullptr);
 }
 
-// The converted lexicon's words (set-up: scripts/lexicon.sh), or a skip.
-#define REQUIRE_LEXICON()                                                                         \
-  const std::string lexicon_source = xsctest::converted_lexicon_folder() + "/lexicon_source.txt";     \
-  if (!std::ifstream(lexicon_source)) {                                                                \
-    GTEST_SKIP() << "no converted lexicon (" << lexicon_source << "): scripts/lexicon.sh builds it"; \
+// The converted lexicon's words (made by the set-up), or a skip.
+#define REQUIRE_LEXICON()                                                                          \
+  const std::string lexicon_source = kvx::test::converted_lexicon_folder() + "/lexicon_source.txt"; \
+  if (!std::ifstream(lexicon_source)) {                                                             \
+    GTEST_SKIP() << kvx::test::missing_lexicon();                                                   \
   }
 
 TEST(AuthoredRulesOnTheLexicon, EveryWordFindsItsRules) {

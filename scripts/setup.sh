@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Sets up the data that the demo (scripts/demo.sh) and the tests
+# (scripts/test.sh) share, and keeps it while what it is made from stays
+# the same:
+#
+#   - the Debian packages festvox-kallpc16k, festvox-itapc16k, festlex-cmu
+#     and festlex-poslex in the download cache (cache/debs, or the folder
+#     KORVEX_DEB_CACHE names; scripts/debcache.sh);
+#   - the demo's voices kal16, ita16 and tst16 under demo/voices
+#     (scripts/voices.sh);
+#   - the English lexicon, the letter-to-sound rule file and the stress
+#     patterns derived from the lexicon in the data root's english/data
+#     (out/synth, or KORVEX_DATA_ROOT; scripts/lexicon.sh and
+#     scripts/transcriber.sh). The next build compiles the stress patterns
+#     into the engine.
+#
+# A part is made again only when its fingerprint changes: the packages it
+# comes from, the tables and scripts it is made with and the programs that
+# make it (a file .setup-stamp beside it keeps the fingerprint). Only the
+# programs the set-up runs are built (in build/, or KORVEX_BUILD_DIR).
+#
+# A package that cannot be fetched is said so, with apt-get's reason (also
+# kept in the cache as <package>.unavailable, where the tests read why they
+# skip), and what is made of it is left out. Status 1 when a conversion
+# fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+export KORVEX_BUILD_DIR=${KORVEX_BUILD_DIR:-$root/build}
+build=$KORVEX_BUILD_DIR
+data_root=${KORVEX_DATA_ROOT:-$root/out/synth}
+english=$data_root/english/data
+voice_packages=(festvox-kallpc16k festvox-itapc16k)
+lexicon_packages=(festlex-cmu festlex-poslex)
+
+[[ -f $build/build.ninja ]] || cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" -j"$(nproc)" --target festvox voicekit lexconv lexbuild xscrulegen xsc_stressgen >/dev/null
+. scripts/debcache.sh
+
+if ! fetch_debs "${voice_packages[@]}" "${lexicon_packages[@]}"; then
+  for p in "${voice_packages[@]}" "${lexicon_packages[@]}"; do
+    [[ -f $deb_cache/$p.unavailable ]] && echo "setup.sh: $(cat "$deb_cache/$p.unavailable")"
+  done
+fi
+
+# The fingerprint of files (their names and contents): the cached packages
+# (by name), tables, scripts and programs a part is made from.
+fingerprint() {
+  local f
+  for f in "$@"; do
+    if [[ -f $f ]]; then
+      printf '%s %s\n' "$(basename "$f")" "$(sha1sum <"$f" | cut -d' ' -f1)"
+    else
+      printf '%s missing\n' "$f"
+    fi
+  done | sha1sum | cut -d' ' -f1
+}
+
+# The packages' cached files, in order (a missing one as its name).
+debs() {
+  local p deb
+  for p in "$@"; do
+    deb=$(cached_deb "$p")
+    echo "${deb:-$p}"
+  done
+}
+
+# current STAMP FINGERPRINT: whether the part whose stamp file is STAMP was
+# made from that fingerprint.
+current() { [[ -f $1 && $(cat "$1") == "$2" ]]; }
+
+mapfile -t voice_debs < <(debs "${voice_packages[@]}")
+voices_print=$(fingerprint "${voice_debs[@]}" tools/festvox/kal_phones.csv tools/festvox/ita_phones.csv \
+  scripts/voices.sh "$build/tools/festvox/festvox" "$build/tools/voicekit/voicekit")
+if current demo/voices/.setup-stamp "$voices_print"; then
+  echo "setup.sh: the demo's voices are up to date in demo/voices"
+else
+  rm -f demo/voices/.setup-stamp
+  ./scripts/voices.sh
+  echo "$voices_print" >demo/voices/.setup-stamp
+fi
+
+mapfile -t lexicon_debs < <(debs "${lexicon_packages[@]}")
+lexicon_print=$(fingerprint "${lexicon_debs[@]}" tools/lexconv/cmu_phones.csv scripts/lexicon.sh \
+  "$build/tools/lexconv/lexconv" "$build/tools/lexbuild/lexbuild")
+generators=$build/thamwick3/transcriber/generators
+# The transcriber's data, made from the lexicon's source.
+transcriber_print() {
+  fingerprint "$english/lexicon_source.txt" thamwick3/transcriber/data/trans_rules.txt scripts/transcriber.sh \
+    "$generators/xscrulegen" "$generators/xsc_stressgen"
+}
+if [[ -z $(cached_deb festlex-cmu) || -z $(cached_deb festlex-poslex) ]]; then
+  echo "setup.sh: the English lexicon is left out (its packages cannot be fetched)"
+elif current "$english/.setup-stamp" "$lexicon_print" && current "$english/.setup-stamp-transcriber" "$(transcriber_print)"; then
+  echo "setup.sh: the English lexicon is up to date in $english"
+else
+  if ! current "$english/.setup-stamp" "$lexicon_print"; then
+    rm -f "$english/.setup-stamp"
+    ./scripts/lexicon.sh
+    echo "$lexicon_print" >"$english/.setup-stamp"
+  else
+    ./scripts/transcriber.sh
+  fi
+  transcriber_print >"$english/.setup-stamp-transcriber"
+fi
