@@ -34,6 +34,7 @@ voice_packages=(festvox-kallpc16k festvox-itapc16k)
 lexicon_packages=(festlex-cmu festlex-poslex)
 
 [[ -f $build/build.ninja ]] || cmake -S . -B "$build" -G Ninja >/dev/null
+echo "setup.sh: building the set-up's programs in $build"
 cmake --build "$build" -j"$(nproc)" --target festvox voicekit lexconv lexbuild xscrulegen xsc_stressgen >/dev/null
 . scripts/debcache.sh
 
