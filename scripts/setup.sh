@@ -35,7 +35,7 @@ lexicon_packages=(festlex-cmu festlex-poslex)
 
 [[ -f $build/build.ninja ]] || cmake -S . -B "$build" -G Ninja >/dev/null
 echo "setup.sh: building the set-up's programs in $build"
-cmake --build "$build" -j"$(nproc)" --target festvox voicekit lexconv lexbuild xscrulegen xsc_stressgen >/dev/null
+cmake --build "$build" -j"$(nproc)" --target festvox voicekit lexconv lexbuild xscrulegen xsc_stressgen
 . scripts/debcache.sh
 
 if ! fetch_debs "${voice_packages[@]}" "${lexicon_packages[@]}"; then

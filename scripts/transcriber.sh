@@ -17,7 +17,7 @@ out=$data_root/english/data
 generators=$build/thamwick3/transcriber/generators
 
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target xscrulegen xsc_stressgen >/dev/null
+cmake --build "$build" --target xscrulegen xsc_stressgen | { grep -v "^ninja: no work to do" || true; }
 mkdir -p "$out"
 "$generators/xscrulegen" "$root/thamwick3/transcriber/data/trans_rules.txt" "$out/trans_rules"
 

@@ -22,7 +22,7 @@ build=${KORVEX_BUILD_DIR:-$root/build}
 voices=$root/demo/voices
 
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target festvox voicekit >/dev/null
+cmake --build "$build" --target festvox voicekit | { grep -v "^ninja: no work to do" || true; }
 . scripts/debcache.sh
 mkdir -p "$voices"
 
