@@ -25,11 +25,46 @@ void send_symbol_name(PpxContext* context, const PpxLanguage& lang, char c) {
   ppx_frame_expand(context, "_SYMBOL_", r.text);
 }
 
+// The word scanner's state, where the language keeps it: whether the next
+// word starts a sentence, and the ordinal endings.
+void sentence_starts(PpxContext* context, const PpxLanguage& lang, bool starts) {
+  if (lang.keeps_sentence_state) context->sentence_start = starts ? 1 : 0;
+}
+void clear_ordinal_endings(PpxContext* context, const PpxLanguage& lang) {
+  if (!lang.keeps_sentence_state) return;
+  context->ordinal_weak = 0;
+  context->ordinal_nominative = 0;
+}
+
 // The sentence end of an ordinary full stop: its name at P level 2, then
-// the end.
+// the end; the next word starts a sentence.
 void full_stop(PpxContext* context, const PpxLanguage& lang) {
   if (context->mode.level_P == 2) send_symbol_name(context, lang, '.');
   ppx_frame_eos(context, lang, ".", "yes");
+  sentence_starts(context, lang, true);
+}
+
+// A full stop after an abbreviation before blanks and a letter.
+void abbreviation_stop(PpxContext* context, const PpxLanguage& lang, bool capital) {
+  if (lang.abbreviation_stop == PpxAbbreviationStop::kMaybeThenGarbage) {
+    if (capital) {
+      ppx_frame_eos(context, lang, ".", "maybe");
+      sentence_starts(context, lang, false);
+    } else if (token_start(context)) {
+      ppx_frame_garbage(context);
+      sentence_starts(context, lang, false);
+    }
+    return;
+  }
+  if (!token_start(context)) return;
+  // The abbreviation's own full stop: before a small letter the sentence
+  // surely goes on.
+  if (capital) {
+    ppx_frame_garbage(context);
+  } else {
+    ppx_frame_eos(context, lang, ".", "no");
+  }
+  sentence_starts(context, lang, false);
 }
 
 }  // namespace
@@ -83,6 +118,7 @@ int ppx_frame_initials(PpxContext* context, const PpxLanguage& lang, const char*
   ppx_frame_expand(context, "_INITIALS_", r.text, ucs_extra_words(spelled.c_str()));
   token_start(context) = 1;
   abbrev_pending(context) = 1;
+  sentence_starts(context, lang, false);
   return length - 1;
 }
 
@@ -99,6 +135,7 @@ int ppx_frame_web(PpxContext* context, const PpxLanguage& lang, const char* text
                  lang.ordinal, lang.word, lang.known_words, lang.known_count, lang.at_reading);
   ppx_frame_expand(context, "_WEB_", r.text);
   abbrev_pending(context) = 0;
+  sentence_starts(context, lang, false);
   return keep;
 }
 
@@ -124,6 +161,7 @@ void ppx_frame_symbols(PpxContext* context, const PpxLanguage& lang, const char*
   }
   token_start(context) = 0;
   abbrev_pending(context) = 0;
+  clear_ordinal_endings(context, lang);
 }
 
 void ppx_frame_math(PpxContext* context, const PpxLanguage& lang, char op) {
@@ -131,34 +169,36 @@ void ppx_frame_math(PpxContext* context, const PpxLanguage& lang, char op) {
   ucs_append_math_name(r.text, sizeof r.text, op, lang.math_names, lang.charsets->math);
   ppx_frame_expand(context, "_MATH_", r.text);
   abbrev_pending(context) = 0;
+  clear_ordinal_endings(context, lang);
+  sentence_starts(context, lang, false);
 }
 
 void ppx_frame_symbol(PpxContext* context, const PpxLanguage& lang, char c) {
   send_symbol_name(context, lang, c);
   abbrev_pending(context) = 0;
+  sentence_starts(context, lang, false);
 }
 
 void ppx_frame_stop_before(PpxContext* context, const PpxLanguage& lang, bool capital) {
   if (!abbrev_pending(context)) {
     full_stop(context, lang);
-  } else if (token_start(context)) {
-    // The abbreviation's own full stop: before a small letter the sentence
-    // surely goes on.
-    if (capital) {
-      ppx_frame_garbage(context);
-    } else {
-      ppx_frame_eos(context, lang, ".", "no");
-    }
+  } else {
+    abbreviation_stop(context, lang, capital);
   }
   abbrev_pending(context) = 0;
 }
 
 void ppx_frame_stops(PpxContext* context, const PpxLanguage& lang, int count) {
+  clear_ordinal_endings(context, lang);
+  // The next word starts a sentence, unless the full stop is an
+  // abbreviation's own, sent as "no".
+  sentence_starts(context, lang, true);
   if (count == 1) {
     if (!abbrev_pending(context)) {
       full_stop(context, lang);
     } else if (token_start(context)) {
       ppx_frame_eos(context, lang, ".", "no");
+      sentence_starts(context, lang, false);
     }
   } else if (count == 2) {
     full_stop(context, lang);
@@ -184,6 +224,8 @@ void ppx_frame_marks(PpxContext* context, const PpxLanguage& lang, const char* t
   for (int i = 0; i < length; ++i) ppx_frame_name_if_read(context, lang, text, i);
   ppx_frame_eos(context, lang, eos_mark, "yes");
   abbrev_pending(context) = 0;
+  clear_ordinal_endings(context, lang);
+  sentence_starts(context, lang, false);
 }
 
 void ppx_frame_punct(PpxContext* context, const PpxLanguage& lang, const char* text, int length) {
@@ -201,6 +243,8 @@ void ppx_frame_punct(PpxContext* context, const PpxLanguage& lang, const char* t
     ppx_frame_expand(context, "_PAUSE_", lang.bracket_pause);
   }
   abbrev_pending(context) = 0;
+  clear_ordinal_endings(context, lang);
+  sentence_starts(context, lang, false);
 }
 
 void ppx_frame_quotes(PpxContext* context, const PpxLanguage& lang, const char* text, int length) {
@@ -211,6 +255,7 @@ void ppx_frame_quotes(PpxContext* context, const PpxLanguage& lang, const char* 
   }
   for (int i = 0; i < length; ++i) ppx_frame_name_if_read(context, lang, text, i);
   abbrev_pending(context) = 0;
+  clear_ordinal_endings(context, lang);
 }
 
 void ppx_frame_spell(PpxContext* context, const PpxLanguage& lang, char c) {

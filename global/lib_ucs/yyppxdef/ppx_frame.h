@@ -24,7 +24,11 @@
 //     %include global/lib_ucs/yyppxdef/ppx_frame_close.lf
 //
 // A language whose fall-back or operators after a number differ writes
-// both rules itself in place of ppx_frame_after_number.lf.
+// both rules itself in place of ppx_frame_after_number.lf. A language whose
+// words take more characters than the frame's letters (German: the caret
+// of its pronunciation spelling) includes ppx_frame_base_defs.lf in place
+// of ppx_frame_defs.lf and defines the word rule's WORDLETTER and
+// WORDALNUM itself.
 //     %%
 //
 // The fragments name the scanner's context ctx and its language record
@@ -83,6 +87,17 @@ struct PpxCharsets {
 // The Windows-1252 sets of lib_ucs (ucs_charsets.h).
 extern const PpxCharsets ppx_cp1252_charsets;
 
+// What a full stop after an abbreviation (after_abbreviation set) sends
+// when it stands before blanks and a letter.
+enum class PpxAbbreviationStop {
+  // Before a capital an empty cell, before a small letter a sentence end
+  // "no"; nothing unless a blank stood before the full stop (align_new).
+  kGarbageThenNo,
+  // Before a capital a sentence end "maybe" whatever stood before the full
+  // stop; before a small letter an empty cell when a blank stood before it.
+  kMaybeThenGarbage,
+};
+
 // The language record of a main scanner. The name tables hold one name per
 // character of the matching set of charsets (by default the lib_ucs sets of
 // ucs_charsets.h), at the character's position, each name followed by one
@@ -133,6 +148,15 @@ struct PpxLanguage {
   const char* ellipsis_mark = "...";
   // The pause markup after a spelled , ; : . ! or ? at S level 4.
   const char* spell_pause = "#10";
+  // The full stop after an abbreviation.
+  PpxAbbreviationStop abbreviation_stop = PpxAbbreviationStop::kGarbageThenNo;
+  // The rules keep the state the language's word scanner reads (German):
+  // sentence_start, set by a full stop that ends a sentence and cleared by
+  // the other marks, punctuation, operators and the rules for initials and
+  // addresses, and the ordinal endings (ordinal_weak, ordinal_nominative),
+  // cleared by symbols, operators, full stops, marks, punctuation and
+  // quotes.
+  bool keeps_sentence_state = false;
 };
 
 // What most languages take for their record: the characters removed from

@@ -1,0 +1,57 @@
+// The unit scanner of the German pre-processor (ung.l): reads the unit at
+// the start of the text after a number, with its decimal prefix,
+// exponents and the units it is multiplied or divided by.
+#pragma once
+
+#include <cstddef>
+
+#ifndef PPX_IN_ung_yy_SCANNER  // set by ung.l, where flex declared the class
+#define PPX_FLEX_BASE ung_yyFlexLexer
+#include "global/lib_ucs/yyppxdef/flex_base.h"
+#endif
+
+class Subung_yyFlexLexer : public ung_yyFlexLexer {
+ public:
+  // out: the caller's output of cap bytes; singular: the number before the
+  // unit reads as one.
+  Subung_yyFlexLexer(std::istream* in, char* out, size_t cap, int singular)
+      : ung_yyFlexLexer(in, nullptr), m_out(out), m_cap(cap), m_singular(singular) {}
+
+  // Reads the unit: the words written, 0 when the text starts with none.
+  int yylex() override;
+  int words() const { return m_words; }
+  int consumed() const { return m_consumed; }
+
+  // Thrown by LexerError: flex's own errors end the scan with no unit.
+  struct Aborted {};
+  void LexerError(const char*) override { throw Aborted{}; }
+
+  // The singular or the plural word by the singular flag, and one blank
+  // (one word); ung_add_unit_pair adds a second word and a blank (two
+  // words). The output stays below 1024 characters.
+  void ung_add_unit(const char* singular_word, const char* plural_word);
+  void ung_add_unit_pair(const char* singular_word, const char* plural_word, const char* second_word);
+
+ private:
+  void LexerOutput(const char*, int) override {}
+
+  // A named unit, an SI unit: its words, its characters but the one after
+  // it; then what follows a unit.
+  void named(int row);
+  void si(int row);
+  // A decimal prefix, joined to the unit after it.
+  void prefix(int row);
+  // An exponent (one character).
+  void power(char c);
+  // A further unit follows a slash or a point.
+  void next_unit();
+  // Not a unit: nothing read.
+  int fail();
+
+  char* m_out;
+  size_t m_cap;
+  int m_singular;
+  int m_words = 0;
+  int m_consumed = 0;
+  bool m_minus = false;  // the exponent follows a minus sign
+};

@@ -1,0 +1,43 @@
+// The word scanner of the German pre-processor (wwg.l): reads one word
+// that the main scanner's word rule matched, piece by piece (web
+// addresses, the list of abbreviations and acronyms, initials, roman
+// numerals, words, digit runs, inner points), counts the characters it
+// consumed, and keeps the context's ordinal flags and sentence start.
+#pragma once
+
+#include <string>
+
+#ifndef PPX_IN_wwg_yy_SCANNER  // set by wwg.l, where flex declared the class
+#define PPX_FLEX_BASE wwg_yyFlexLexer
+#include "global/lib_ucs/yyppxdef/flex_base.h"
+#endif
+#include "global/lib_ucs/yyppxdef/yyppxdef.h"
+
+class Subwwg_yyFlexLexer : public PpxScanner<wwg_yyFlexLexer> {
+ public:
+  using PpxScanner::PpxScanner;
+  int scan(PpxContext* ctx);
+  // Characters of the word consumed so far.
+  int consumed() const { return m_consumed; }
+
+ private:
+  // The two endings of a list entry on its closing character. A title's:
+  // after an entry that ends in a full stop the full stop and the closing
+  // character go back; else a blank is consumed and opens a new input
+  // word, anything else goes back. A word's: a blank is consumed, anything
+  // else goes back; the ordinal flags and sentence_start are cleared.
+  void title_ending(PpxContext* ctx);
+  void word_ending(PpxContext* ctx);
+  // A list entry read as a title word, or as words; pending: its full stop
+  // ends no sentence (abbrev_pending).
+  void title(PpxContext* ctx, int row, bool pending);
+  void words(PpxContext* ctx, int row, bool pending);
+  void initials(PpxContext* ctx);
+  void roman(PpxContext* ctx);
+  void word(PpxContext* ctx);
+  void digits(PpxContext* ctx);
+  // Sends a reading as words of the comment.
+  void send(PpxContext* ctx, const char* comment, const char* reading);
+
+  int m_consumed = 0;
+};
