@@ -17,14 +17,14 @@
 namespace {
 
 const char* const kText =
-    "Prof. M\u00fcller zahlte am 12.05.2003 um 14:30 Uhr 5,50 \u20ac f\u00fcr 3,5 km, d.h. nicht viel. "
+    "Prof. M\u00fcller zahlte am 12.05.2003 um 14:30 Uhr 5,50 \u20ac f\u00fcr 3,5 km bei 25 \u00b0C, d.h. nicht viel. "
     "\\pause{300} Rufen Sie 0221 123456 an! \\notif{5} Das korvex Team gr\u00fc\u00dft z.B. Lindenau.\n";
 
 // The output lines without their padding, in UTF-8; the abbreviation
 // tables are the build's.
 std::vector<std::string> run_sycrun(std::string* log) {
   const kvx::test::TempDir dir;
-  const std::string dictionary = dir.write("dic.txt", "//iso8859-1\nkorvex : [k\"o\"r\"v\"e\"k\"s\"] (NN)\n");
+  const std::string dictionary = dir.write("dic.txt", "//iso8859-1\nkorvex : [k.\"^o.\"r.\"v.\"e.\"k.\"s.\"] (NN)\n");
   const std::string voices = "de1 de " + dictionary + " F 100 100 100 100 100 100 lu - -\n";
   const std::string channels =
       "PROCES gppg\nIN\nmdl predoc ini abrev except\ni/o plain\nvox de1\nprm -c i\n"
