@@ -2,10 +2,13 @@
 #include "zadedarar/preproc/gppg.h"
 
 #include <iterator>
+#include <memory>
 
 #include "global/lib_ucs/syc_ppx/ppx_module.h"
+#include "zadedarar/preproc/gppg_context.h"
 #include "zadedarar/preproc/gppg_readers.h"
 #include "zadedarar/preproc/gppg_texts.h"
+#include "zadedarar/preproc/wwg_scanner.h"
 
 const PpxLanguage gppg_language = {
     .letter_names = gppg_letter_names,
@@ -30,4 +33,12 @@ const PpxLanguage gppg_language = {
 
 const PpxHooks gppg_hooks = {gppg_run_lexer, nullptr, nullptr};
 
-SycModuleDesc gppg_module_desc() { return ppx_module_row<ppx_gppg, gppg_hooks>(); }
+GppgContext::GppgContext() = default;
+GppgContext::~GppgContext() = default;
+
+int GppgContext::read_word(const char* word) {
+  if (m_words == nullptr) m_words = std::make_unique<GppgWordReader>(task->engine);
+  return m_words->read(this, word);
+}
+
+SycModuleDesc gppg_module_desc() { return syc::ModuleRow<GppgContext>(ppx_gppg.descriptor); }

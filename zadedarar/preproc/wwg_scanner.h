@@ -5,6 +5,7 @@
 // consumed, and keeps the context's ordinal flags and sentence start.
 #pragma once
 
+#include <istream>
 #include <string>
 
 #ifndef PPX_IN_wwg_yy_SCANNER  // set by wwg.l, where flex declared the class
@@ -17,8 +18,9 @@ class Subwwg_yyFlexLexer : public PpxScanner<wwg_yyFlexLexer> {
  public:
   using PpxScanner::PpxScanner;
   int scan(PpxContext* ctx);
-  // Characters of the word consumed so far.
-  int consumed() const { return m_consumed; }
+  // Reads one word from the start of the scanner's input (ppx_restart):
+  // the characters consumed.
+  int read_word(PpxContext* ctx);
 
  private:
   // The two endings of a list entry on its closing character. A title's:
@@ -40,4 +42,18 @@ class Subwwg_yyFlexLexer : public PpxScanner<wwg_yyFlexLexer> {
   void send(PpxContext* ctx, const char* comment, const char* reading);
 
   int m_consumed = 0;
+};
+
+// The word scanner a gppg task keeps for all its words, with the stream it
+// reads: one flex buffer for the task and nothing made per word.
+class GppgWordReader {
+ public:
+  explicit GppgWordReader(SycProcess* engine) : m_stream(nullptr, 0), m_in(&m_stream), m_scanner(&m_in, engine) {}
+  // gppg_run_word_scanner.
+  int read(PpxContext* context, const char* word);
+
+ private:
+  PpxWordStream m_stream;
+  std::istream m_in;
+  Subwwg_yyFlexLexer m_scanner;
 };
