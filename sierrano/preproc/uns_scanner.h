@@ -9,26 +9,16 @@
 #define PPX_FLEX_BASE uns_yyFlexLexer
 #include "global/lib_ucs/yyppxdef/flex_base.h"
 #endif
+#include "global/lib_ucs/yyppxdef/unit_scanner.h"
 
-class Subuns_yyFlexLexer : public uns_yyFlexLexer {
+class Subuns_yyFlexLexer : public PpxUnitScanner<uns_yyFlexLexer> {
  public:
-  // out: the caller's output of cap bytes; singular: the number before the
-  // unit reads as one.
-  Subuns_yyFlexLexer(std::istream* in, char* out, size_t cap, int singular)
-      : uns_yyFlexLexer(in, nullptr), m_out(out), m_cap(cap), m_singular(singular) {}
+  using PpxUnitScanner::PpxUnitScanner;
 
   // Reads the unit; the words written, 0 when the text starts with none.
   int yylex() override;
-  int words() const { return m_words; }
-  int consumed() const { return m_consumed; }
-
-  // Thrown by LexerError: flex's own errors end the scan with no unit.
-  struct Aborted {};
-  void LexerError(const char*) override { throw Aborted{}; }
 
  private:
-  void LexerOutput(const char*, int) override {}
-
   // The singular or plural name (and a second word), each followed by one
   // blank; the output stays below 1024 characters.
   void add_unit_word(const char* singular, const char* plural);
@@ -41,11 +31,4 @@ class Subuns_yyFlexLexer : public uns_yyFlexLexer {
   void next_unit();
   // No unit: nothing read.
   int fail();
-
-  char* m_out;
-  size_t m_cap;
-  int m_singular;
-  int m_words = 0;
-  int m_consumed = 0;
-  bool m_minus = false;  // the power follows a minus sign
 };

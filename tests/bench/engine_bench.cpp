@@ -8,6 +8,7 @@
 #include "global/appl/except.h"
 #include "global/appl/sycentry.h"
 #include "global/engchan/serverconf.h"
+#include "global/lib_ucs/ucs_utf8.h"
 #include "global/syc/sycengine.h"
 
 namespace kvx::test {
@@ -167,5 +168,23 @@ std::vector<std::string> Texts(const std::vector<std::string>& items, const std:
   }
   return out;
 }
+
+std::string SpokenWords(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) {
+    const size_t at = item.find("{word=");
+    if (at == std::string::npos) continue;
+    text += (text.empty() ? "" : " ") + item.substr(at + 6, item.find(':', at) - at - 6);
+  }
+  return text;
+}
+
+std::string Cp1252(const std::string& utf8) {
+  std::string text;
+  ucs_utf8_to_cp1252(utf8, &text);
+  return text;
+}
+
+std::string Utf8(const std::string& cp1252) { return ucs_cp1252_to_utf8(cp1252); }
 
 }  // namespace kvx::test

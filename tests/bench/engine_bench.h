@@ -159,5 +159,12 @@ std::vector<std::string> Written(const std::vector<std::string>& items);
 std::vector<std::string> Named(const std::vector<std::string>& items, const std::string& prefix);
 // Text payloads of the SYC_TXT (or other text-form) items, in order.
 std::vector<std::string> Texts(const std::vector<std::string>& items, const std::string& kind = "SYC_TXT");
+// The words of the helper records of a run ("{word=..."), joined by blanks.
+std::string SpokenWords(const std::vector<std::string>& items);
+
+// A UTF-8 text in Windows-1252 (cut at the first character the code page
+// lacks), and back.
+std::string Cp1252(const std::string& utf8);
+std::string Utf8(const std::string& cp1252);
 
 }  // namespace kvx::test

@@ -1,7 +1,7 @@
 // A language pre-processor's task opened in a ModuleChain but never run,
 // for calling its scanners on its context directly: the test puts bytes in
 // the word buffer as the word hook does, runs a scanner, reads the cells and
-// clears the task.
+// clears the task; and the text form of an output cell.
 #pragma once
 
 #include <algorithm>
@@ -9,12 +9,28 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "global/lib_ucs/syc_ppx/ppx_context.h"
 #include "global/lib_ucs/yyy_cell/hlp_keys.h"
 #include "tests/bench/engine_bench.h"
 
 namespace kvx::test {
+
+// The fields an output cell has, in record order (word, punct, bracket,
+// tag, xsc, eos, comment, pause), each as "name=value:" (bytes of the
+// engine's code page).
+inline std::string CellFields(cell* c) {
+  std::string text;
+  const std::pair<const char*, const char*> keys[] = {
+      {Lng_HLP_word, "word"}, {Lng_HLP_punct, "punct"}, {Lng_HLP_bracket, "bracket"}, {Lng_HLP_tag, "tag"},
+      {Lng_HLP_xsc, "xsc"},   {Lng_HLP_eos, "eos"},     {Lng_HLP_comment, "comment"}, {Lng_HLP_pause, "pause"}};
+  for (const auto& [key, name] : keys) {
+    const char* value = cell_pget(key, c);
+    if (value != nullptr) text += std::string(name) + "=" + value + ":";
+  }
+  return text;
+}
 
 class PpxTask {
  public:
@@ -80,6 +96,24 @@ class PpxTask {
   }
   // The output cells of the last DumpCells.
   int last_cell_count() const { return m_last_cells; }
+
+  // Runs a scanner (the language's xxx_run_lexer) over the bytes as the
+  // word buffer; the output cells' fields, each followed by the alignment
+  // entry (the input word) it belongs to ("@n"); then clears the task.
+  std::vector<std::string> ScanCells(int (*run_lexer)(PpxContext*), const std::string& bytes) const {
+    PpxContext* ctx = m_context;
+    SetWords(bytes);
+    run_lexer(ctx);
+    std::vector<int> entry_of;
+    for (int e = 0; e < ctx->align_count && ctx->align[e] != 0; ++e) entry_of.insert(entry_of.end(), ctx->align[e], e);
+    std::vector<std::string> out;
+    for (int i = ctx->inputs; i < ctx->cell_count; ++i) {
+      const size_t n = static_cast<size_t>(i - ctx->inputs);
+      out.push_back(CellFields(ctx->cells[i]) + "@" + (n < entry_of.size() ? std::to_string(entry_of[n]) : "?"));
+    }
+    Clear();
+    return out;
+  }
 
  private:
   // One output cell in the dump's form.

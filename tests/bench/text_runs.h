@@ -13,8 +13,12 @@
 //   trimmed_lines   a text's lines without their trailing blanks
 //   sycrun_lines    sycrun's output lines, each with its runs of blanks
 //                   made one
+//   front_chain_lines
+//                   sycrun_lines of the front end's word modules and a
+//                   pre-processor on one voice with a user dictionary
 #pragma once
 
+#include <stdlib.h>
 #include <time.h>
 
 #include <algorithm>
@@ -163,6 +167,26 @@ inline std::vector<std::string> sycrun_lines(const std::string& program, const s
     lines.push_back(compact);
   }
   return lines;
+}
+
+// sycrun over predoc, ini, abrev and except (the input set, reading the
+// input file as text) and the pre-processor module (the synthesis set) on
+// one voice of the language, whose user dictionary is dictionary_text (a
+// dictionary file's text); the abbreviation tables are those of the data
+// root (the build's: KVX_BINARY_DIR "/synth"). The output lines as
+// sycrun_lines gives them.
+inline std::vector<std::string> front_chain_lines(const std::string& program, const std::string& module,
+                                                  const std::string& voice, const std::string& language,
+                                                  const std::string& dictionary_text, const std::string& data_root,
+                                                  const std::string& input, std::string* log, int* status) {
+  const TempDir dir;
+  const std::string dictionary = dir.write("dic.txt", dictionary_text);
+  const std::string voices = voice + " " + language + " " + dictionary + " F 100 100 100 100 100 100 lu - -\n";
+  const std::string channels = "PROCES " + module + "\nIN\nmdl predoc ini abrev except\ni/o plain\nvox " + voice +
+                               "\nprm -c i\nSYN\nmdl " + module + "\nvox " + voice + "\nOUT\nmdl null\ni/o plain\nvox " +
+                               voice + "\n";
+  setenv("KORVEX_DATA_ROOT", data_root.c_str(), 1);
+  return sycrun_lines(program, voices, channels, input, log, status);
 }
 
 }  // namespace kvx::test

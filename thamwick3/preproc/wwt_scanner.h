@@ -39,16 +39,8 @@ class Subwwt_yyFlexLexer : public PpxScanner<wwt_yyFlexLexer> {
   int m_consumed = 0;
 };
 
-// The word scanner an etkz task keeps for all its words, with the stream it
-// reads: one flex buffer for the task and nothing made per word.
-class EtkzWebReader {
+// The word scanner an etkz task keeps for all its words.
+class EtkzWebReader : public PpxWordReader<Subwwt_yyFlexLexer> {
  public:
-  explicit EtkzWebReader(SycProcess* engine) : m_stream(nullptr, 0), m_in(&m_stream), m_scanner(&m_in, engine) {}
-  // etkz_read_web.
-  int read(PpxContext* context, const char* word);
-
- private:
-  PpxWordStream m_stream;
-  std::istream m_in;
-  Subwwt_yyFlexLexer m_scanner;
+  using PpxWordReader::PpxWordReader;
 };

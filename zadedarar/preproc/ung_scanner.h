@@ -9,22 +9,14 @@
 #define PPX_FLEX_BASE ung_yyFlexLexer
 #include "global/lib_ucs/yyppxdef/flex_base.h"
 #endif
+#include "global/lib_ucs/yyppxdef/unit_scanner.h"
 
-class Subung_yyFlexLexer : public ung_yyFlexLexer {
+class Subung_yyFlexLexer : public PpxUnitScanner<ung_yyFlexLexer> {
  public:
-  // out: the caller's output of cap bytes; singular: the number before the
-  // unit reads as one.
-  Subung_yyFlexLexer(std::istream* in, char* out, size_t cap, int singular)
-      : ung_yyFlexLexer(in, nullptr), m_out(out), m_cap(cap), m_singular(singular) {}
+  using PpxUnitScanner::PpxUnitScanner;
 
   // Reads the unit: the words written, 0 when the text starts with none.
   int yylex() override;
-  int words() const { return m_words; }
-  int consumed() const { return m_consumed; }
-
-  // Thrown by LexerError: flex's own errors end the scan with no unit.
-  struct Aborted {};
-  void LexerError(const char*) override { throw Aborted{}; }
 
   // The singular or the plural word by the singular flag, and one blank
   // (one word); ung_add_unit_pair adds a second word and a blank (two
@@ -33,8 +25,6 @@ class Subung_yyFlexLexer : public ung_yyFlexLexer {
   void ung_add_unit_pair(const char* singular_word, const char* plural_word, const char* second_word);
 
  private:
-  void LexerOutput(const char*, int) override {}
-
   // A named unit, an SI unit: its words, its characters but the one after
   // it; then what follows a unit.
   void named(int row);
@@ -47,11 +37,4 @@ class Subung_yyFlexLexer : public ung_yyFlexLexer {
   void next_unit();
   // Not a unit: nothing read.
   int fail();
-
-  char* m_out;
-  size_t m_cap;
-  int m_singular;
-  int m_words = 0;
-  int m_consumed = 0;
-  bool m_minus = false;  // the exponent follows a minus sign
 };

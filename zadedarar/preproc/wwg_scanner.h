@@ -5,7 +5,6 @@
 // consumed, and keeps the context's ordinal flags and sentence start.
 #pragma once
 
-#include <istream>
 #include <string>
 
 #ifndef PPX_IN_wwg_yy_SCANNER  // set by wwg.l, where flex declared the class
@@ -44,16 +43,8 @@ class Subwwg_yyFlexLexer : public PpxScanner<wwg_yyFlexLexer> {
   int m_consumed = 0;
 };
 
-// The word scanner a gppg task keeps for all its words, with the stream it
-// reads: one flex buffer for the task and nothing made per word.
-class GppgWordReader {
+// The word scanner a gppg task keeps for all its words.
+class GppgWordReader : public PpxWordReader<Subwwg_yyFlexLexer> {
  public:
-  explicit GppgWordReader(SycProcess* engine) : m_stream(nullptr, 0), m_in(&m_stream), m_scanner(&m_in, engine) {}
-  // gppg_run_word_scanner.
-  int read(PpxContext* context, const char* word);
-
- private:
-  PpxWordStream m_stream;
-  std::istream m_in;
-  Subwwg_yyFlexLexer m_scanner;
+  using PpxWordReader::PpxWordReader;
 };

@@ -43,6 +43,7 @@
 
 #include <istream>
 #include <streambuf>
+#include <string>
 
 #include "global/lib_ucs/syc_ppx/hlp_senders.h"
 #include "global/lib_ucs/syc_ppx/ppx_context.h"
@@ -135,6 +136,27 @@ int ppx_drive_scanner(PpxContext* context) {
   scanner.yyppx_too_complex(context, result, aborted);
   return 0;
 }
+
+// A word scanner a task keeps for all its words, with the stream it reads:
+// one flex buffer for the task and nothing made per word. Scanner is a
+// PpxScanner with read_word(context), which reads one word from the start
+// of its input and returns the characters it consumed.
+template <class Scanner>
+class PpxWordReader {
+ public:
+  explicit PpxWordReader(SycProcess* engine) : m_stream(nullptr, 0), m_in(&m_stream), m_scanner(&m_in, engine) {}
+  // Reads the word (and its terminating NUL) from its start.
+  int read(PpxContext* context, const char* word) {
+    m_stream.reset(word, std::char_traits<char>::length(word) + 1);
+    m_scanner.ppx_restart(m_in);
+    return m_scanner.read_word(context);
+  }
+
+ private:
+  PpxWordStream m_stream;
+  std::istream m_in;
+  Scanner m_scanner;
+};
 
 // The scanner's YY_USER_ACTION (expanded inside its scanning function).
 #define PPX_USER_ACTION                                                                                           \

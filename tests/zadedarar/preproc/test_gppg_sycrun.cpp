@@ -4,8 +4,6 @@
 // its golden item text (data/chain_german.txt).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -23,26 +21,19 @@ const char* const kText =
 // The output lines without their padding, in UTF-8; the abbreviation
 // tables are the build's.
 std::vector<std::string> run_sycrun(std::string* log) {
-  const kvx::test::TempDir dir;
-  const std::string dictionary = dir.write("dic.txt", "//iso8859-1\nkorvex : [k.\"^o.\"r.\"v.\"e.\"k.\"s.\"] (NN)\n");
-  const std::string voices = "de1 de " + dictionary + " F 100 100 100 100 100 100 lu - -\n";
-  const std::string channels =
-      "PROCES gppg\nIN\nmdl predoc ini abrev except\ni/o plain\nvox de1\nprm -c i\n"
-      "SYN\nmdl gppg\nvox de1\nOUT\nmdl null\ni/o plain\nvox de1\n";
-  setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
   int status = -1;
   std::vector<std::string> lines =
-      kvx::test::sycrun_lines(KVX_SYCRUN, voices, channels, gppg_test::cp1252(kText), log, &status);
+      kvx::test::front_chain_lines(KVX_SYCRUN, "gppg", "de1", "de",
+                                   "//iso8859-1\nkorvex : [k.\"^o.\"r.\"v.\"e.\"k.\"s.\"] (NN)\n",
+                                   KVX_BINARY_DIR "/synth", gppg_test::cp1252(kText), log, &status);
   EXPECT_EQ(status, 0) << *log;
   for (std::string& line : lines) line = ucs_cp1252_to_utf8(line);
   return lines;
 }
 
+// The golden item text of a run, a line an item.
 std::vector<std::string> golden(const std::string& name) {
-  std::vector<std::string> lines;
-  std::ifstream in(std::string(KVX_TEST_DATA_DIR) + "/" + name);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return kvx::test::trimmed_lines(kvx::test::read_file(std::string(KVX_TEST_DATA_DIR) + "/" + name));
 }
 
 TEST(GppgSycrun, GermanVoice) {
