@@ -52,7 +52,9 @@ SycHost* SycEngineHost(const SycProcess* engine);
 // Switches that modules' global options set for every channel of the
 // engine instance.
 struct SycEngineSwitches {
-  int32_t preprocessing;  // 1 once a pre-processor's global init ran; its -p clears it
+  int32_t preprocessing;     // 1 once a pre-processor's global init ran; its -p clears it
+  int32_t plain_typography;  // file2sp's global option p: the French text is in plain typography
+                             // (fullTypography 0); 0 by default (fullTypography 1)
 };
 SycEngineSwitches* SycEngineSwitchesOf(SycProcess* engine);
 

@@ -62,14 +62,16 @@ void resend_held(SycTask* task, PpxContext* context, cell* c) {
 }
 
 // Sends n output cells from index first; a sentence end is followed by a
-// phrase mark.
+// phrase mark unless the instance sends none.
 void send_outputs(SycTask* task, PpxContext* context, int first, int n) {
   const int end = std::min(first + n, context->cell_count);
   for (int j = first; j < end; ++j) {
     cell* c = context->cells[j];
     keep_output_flowing(task);
     ppx_send_hlp(task, c);
-    if (cell_get_value_type(Lng_HLP_eos, c) != 0) put_phr_mark(task, &context->phrase_counter);
+    if (!context->instance->no_eos_phrase_mark && cell_get_value_type(Lng_HLP_eos, c) != 0) {
+      put_phr_mark(task, &context->phrase_counter);
+    }
   }
 }
 

@@ -85,6 +85,7 @@ struct PpxInstance {
   bool holds_exceptions;    // French: an exception after a phrase end waits for a scan; YORK
   bool trims_word_stops;    // French: trailing commas and full stops of words, abbreviations kept
   bool capitalises_web;     // French: "_WEB_" words get a capital first letter
+  bool no_eos_phrase_mark;  // French: no phrase mark follows a sentence end
   bool lowers_capitals;     // German: capitalised words lower-cased, "+" comment in mid-sentence
   bool folds_accents;       // English: -d folds the accents of each word read
   bool stops_after_except;  // Brazilian: a "." word after a re-sent exception without category

@@ -104,6 +104,7 @@ constexpr PpxInstance french() {
   i.holds_exceptions = true;
   i.trims_word_stops = true;
   i.capitalises_web = true;
+  i.no_eos_phrase_mark = true;
   return i;
 }
 

@@ -3,5 +3,4 @@
 #include "global/lib_ucs/syc_ppx/ppx_module.h"
 
 SycModuleDesc rppr_module_desc() { return ppx_module_row<ppx_rppr, ppx_no_hooks>(); }
-SycModuleDesc fppf_module_desc() { return ppx_module_row<ppx_fppf, ppx_no_hooks>(); }
 SycModuleDesc pnld_module_desc() { return ppx_module_row<ppx_pnld, ppx_no_hooks>(); }

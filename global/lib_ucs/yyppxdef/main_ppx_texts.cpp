@@ -9,8 +9,12 @@
 //   # a comment (also after the texts of a row)
 //   [name]      a table of one text per row
 //   [name N]    a table of N texts per row
+//   [name N sorted]
+//               the same, its rows in byte order of their first text (a
+//               last row whose first text is empty ends it); a row out of
+//               order is an error
 //   "text"      a row's text; every blank counts; \" and \\ stand for a
-//               double quote and a backslash
+//               double quote and a backslash, \t for a tab
 //   KEY "text"  a row with a key
 //
 // Every table becomes the definition of the array of that name, which
@@ -21,6 +25,7 @@
 // Windows-1252 lacks, or a line that does not parse, is reported with its
 // line number and the program exits with status 1 without writing.
 // (ISO-8859-2 takes 0x80-0x9F as the Windows punctuation of those bytes.)
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -39,6 +44,7 @@ struct Row {
 struct Table {
   std::string name;
   size_t width = 1;
+  bool sorted = false;
   std::vector<Row> rows;
 };
 
@@ -82,7 +88,15 @@ class Parser {
     std::istringstream header(line.substr(at + 1, close - at - 1));
     Table table;
     header >> table.name;
-    if (!(header >> table.width)) table.width = 1;
+    std::string word;
+    if (header >> word) {
+      if (word != "sorted") {
+        table.width = std::strtoul(word.c_str(), nullptr, 10);
+        if (!(header >> word)) word.clear();
+      }
+      table.sorted = word == "sorted";
+      if (!word.empty() && !table.sorted) return fail("a bad table header");
+    }
     if (table.name.empty() || table.width == 0) return fail("a bad table header");
     tables->push_back(table);
     return true;
@@ -94,7 +108,11 @@ class Parser {
     for (at = skip_blanks(line, at); at < line.size() && line[at] == '"'; at = skip_blanks(line, at)) {
       std::string text;
       for (++at; at < line.size() && line[at] != '"'; ++at) {
-        if (line[at] == '\\' && at + 1 < line.size()) ++at;
+        if (line[at] == '\\' && at + 1 < line.size()) {
+          ++at;
+          text.push_back(line[at] == 't' ? '\t' : line[at]);
+          continue;
+        }
         text.push_back(line[at]);
       }
       if (at == line.size()) return fail("a text without its closing quote");
@@ -105,6 +123,10 @@ class Parser {
     }
     if (at < line.size() && line[at] != '#') return fail("unexpected text after the row");
     if (r.texts.size() != table->width) return fail("a row of " + table->name + " without its texts");
+    if (table->sorted && !table->rows.empty() && !r.texts[0].empty() &&
+        !(table->rows.back().texts[0] < r.texts[0])) {
+      return fail("a row of the sorted table " + table->name + " out of byte order");
+    }
     table->rows.push_back(r);
     return true;
   }

@@ -1,0 +1,56 @@
+// The French language record, the web-case test and the table look-ups.
+#include "seilune/fppf/fppf_tables.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "global/lib_ucs/ucs_search.h"
+#include "seilune/fppf/fppf.h"
+#include "seilune/fppf/fppf_readers.h"
+#include "seilune/fppf/fppf_texts.h"
+
+const char* fppf_find_pair(const char* const (*table)[2], int rows, const char* key) {
+  const auto* end = table + (rows - 1);
+  const auto* at = std::lower_bound(table, end, key, [](const char* const(&row)[2], const char* k) {
+    return std::strcmp(row[0], k) < 0;
+  });
+  return at != end && std::strcmp((*at)[0], key) == 0 ? (*at)[1] : nullptr;
+}
+
+bool fppf_sorted_contains(const char* const* list, int count, const char* key) {
+  return key[0] != '\0' && ucs_bsearch(key, list, count);
+}
+
+int fppf_unit_row(const char* token) {
+  constexpr int kRows = static_cast<int>(std::size(fppf_units)) - 1;
+  const auto* at = std::lower_bound(fppf_units, fppf_units + kRows, token, [](const char* const(&row)[3], const char* k) {
+    return std::strcmp(row[0], k) < 0;
+  });
+  return at != fppf_units + kRows && std::strcmp((*at)[0], token) == 0 ? static_cast<int>(at - fppf_units) : -1;
+}
+
+bool fppf_keeps_web_case(const char* word_and_blank) {
+  return ucs_in_list(word_and_blank, fppf_letter_names) || ucs_in_list(word_and_blank, fppf_symbol_names) ||
+         fppf_listed(fppf_web_words, word_and_blank);
+}
+
+const PpxLanguage fppf_language = {
+    fppf_letter_names,
+    fppf_symbol_names,
+    fppf_math_names,
+    fppf_digit_names,
+    fppf_url_readings,
+    fppf_reader_words[FPPF_W_AT],
+    fppf_known_words,
+    2,
+    PPX_FRAME_WEB_CLOSING,
+    PPX_FRAME_BRACKETS,
+    fppf_cardinal_reader,
+    fppf_ordinal_reader,
+    fppf_read_word,
+    wwf_run,
+    true,
+    &ppx_cp1252_charsets,
+    true,
+    "#05",
+};
