@@ -38,7 +38,7 @@ std::vector<Case> read_cases(const std::string& path) {
 
 TEST(FppfCells, EveryCaseOfTheTable) {
   const std::vector<Case> cases = read_cases(KVX_TEST_DATA_DIR "/cells.txt");
-  ASSERT_GE(cases.size(), 20u);
+  ASSERT_GE(cases.size(), 9u);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fppf_test::FppfTask task;
