@@ -66,4 +66,9 @@ class Subppf_yyFlexLexer : public PpxScanner<ppf_yyFlexLexer> {
   void unit(PpxContext* ctx);
   void stop_before(PpxContext* ctx, bool capital);
   void punctuation(PpxContext* ctx);
+
+  // A kilometre token was handed to the unit reading: when that reading
+  // fails, the token comes back and is spelled instead of being handed on
+  // again.
+  bool m_kilometre_handed = false;
 };

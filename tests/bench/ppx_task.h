@@ -66,6 +66,12 @@ class PpxTask {
   // (the last token's kind and text, the last number's agreement) stay.
   std::string DumpCells(const std::string& bytes, int (*run_lexer)(PpxContext*),
                         std::string (*to_text)(const std::string&), bool punct_comments = false) {
+    return DumpCells(bytes, run_lexer, to_text,
+                     punct_comments ? CellTextWithComments : CellTextWithoutComments);
+  }
+  // The same with the caller's form of a cell.
+  std::string DumpCells(const std::string& bytes, int (*run_lexer)(PpxContext*),
+                        std::string (*to_text)(const std::string&), std::string (*cell_text)(cell*)) {
     PpxContext* ctx = m_context;
     SetWords(bytes);
     ctx->align_count = 0;
@@ -77,11 +83,11 @@ class PpxTask {
     for (int entry = 0; entry < ctx->align_count; ++entry) {
       if (entry > 0) out += " | ";
       for (int i = 0; i < ctx->align[entry] && next < ctx->cell_count; ++i, ++next) {
-        out += (i > 0 ? " " : "") + CellText(ctx->cells[next], punct_comments);
+        out += (i > 0 ? " " : "") + cell_text(ctx->cells[next]);
       }
     }
     // Cells beyond the alignment (there should be none).
-    for (; next < ctx->cell_count; ++next) out += " +" + CellText(ctx->cells[next], punct_comments);
+    for (; next < ctx->cell_count; ++next) out += " +" + cell_text(ctx->cells[next]);
     const PpxReadingMode mode = ctx->mode;
     const int32_t last_kind = ctx->title_pending;
     const int32_t number_is_one = ctx->number_is_one;
@@ -116,6 +122,8 @@ class PpxTask {
   }
 
  private:
+  static std::string CellTextWithComments(cell* c) { return CellText(c, true); }
+  static std::string CellTextWithoutComments(cell* c) { return CellText(c, false); }
   // One output cell in the dump's form.
   static std::string CellText(cell* c, bool punct_comments) {
     const char* word = cell_pget(Lng_HLP_word, c);

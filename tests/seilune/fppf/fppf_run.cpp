@@ -1,9 +1,6 @@
 // The French pre-processor on an engine instance (see fppf_run.h).
 #include "tests/seilune/fppf/fppf_run.h"
 
-#include <algorithm>
-
-#include "global/appl/except.h"
 #include "global/lib_ucs/ucs_utf8.h"
 #include "global/lib_ucs/yyy_cell/hlp_keys.h"
 #include "seilune/fppf/fppf.h"
@@ -41,7 +38,7 @@ std::string cell_text(cell* c) {
   }
   if (!xsc.empty()) text += "[" + xsc + "]";
   if (!tag.empty()) text += "{" + tag + "}";
-  return utf8(text);
+  return text;
 }
 
 }  // namespace
@@ -60,12 +57,7 @@ Script words(const std::string& utf8_text) { return kvx::test::Words(cp1252(utf8
 
 kvx::test::ScriptItem except(const std::string& category, const std::string& phon, const std::string& text,
                              const std::string& word) {
-  std::string payload(EXC_ITEM_SIZE, '\0');
-  payload.replace(EXC_CAT_OFFSET, category.size(), category);
-  payload.replace(EXC_PHON_OFFSET, phon.size(), phon);
-  payload.replace(EXC_TEXT_OFFSET, text.size(), text);
-  payload.replace(EXC_WORD_OFFSET, word.size(), cp1252(word));
-  return {SYC_EXCEPT, 0, payload};
+  return kvx::test::Except(category, phon, text, cp1252(word));
 }
 
 kvx::test::ChainSetup chain(const std::string& in_modules, const std::string& prm, const std::string& synthesis) {
@@ -85,35 +77,6 @@ FppfTask::FppfTask() : PpxTask(chain()) {}
 
 std::string FppfTask::dump(const std::string& text) { return dump_bytes(cp1252(text) + " "); }
 
-std::string FppfTask::dump_bytes(const std::string& buffer) {
-  PpxContext* ctx = context();
-  SetWords(buffer);
-  ctx->align_count = 0;
-  ctx->align[0] = 0;
-  fppf_run_lexer(ctx);
-  m_last_cells = ctx->cell_count;
-  std::string out;
-  int next = 0;
-  for (int entry = 0; entry < ctx->align_count; ++entry) {
-    if (entry > 0) out += " | ";
-    for (int i = 0; i < ctx->align[entry] && next < ctx->cell_count; ++i, ++next) {
-      out += (i > 0 ? " " : "") + cell_text(ctx->cells[next]);
-    }
-  }
-  // Cells beyond the alignment (there should be none).
-  for (; next < ctx->cell_count; ++next) out += " +" + cell_text(ctx->cells[next]);
-  // The cells go; what the scanner keeps across scans stays.
-  const int32_t last_kind = ctx->title_pending;
-  const std::string last_text = ctx->last_expansion;
-  const PpxReadingMode mode = ctx->mode;
-  const int32_t number_is_one = ctx->number_is_one;
-  Clear();
-  ctx->title_pending = last_kind;
-  std::copy(last_text.begin(), last_text.end(), ctx->last_expansion);
-  ctx->last_expansion[last_text.size()] = '\0';
-  ctx->mode = mode;
-  ctx->number_is_one = number_is_one;
-  return out;
-}
+std::string FppfTask::dump_bytes(const std::string& buffer) { return DumpCells(buffer, fppf_run_lexer, utf8, cell_text); }
 
 }  // namespace fppf_test

@@ -65,10 +65,6 @@ class FppfTask : public kvx::test::PpxTask {
   std::string dump(const std::string& text);
   // The same over Windows-1252 bytes as they stand (cut to the buffer).
   std::string dump_bytes(const std::string& buffer);
-  int last_cell_count() const { return m_last_cells; }
-
- private:
-  int m_last_cells = 0;
 };
 
 }  // namespace fppf_test

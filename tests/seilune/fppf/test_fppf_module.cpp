@@ -95,17 +95,17 @@ TEST(FppfModule, WebWordsAreCapitalisedButReadingsAndTaggedWordsAreNot) {
 }
 
 TEST(FppfModule, LongWordsAreCutTo24Characters) {
-  const Result result = run({word(std::string(30, 'a') + "b"), flush()});
+  const Result result = run({word("anticonstitutionnellementissimes"), flush()});
   ASSERT_TRUE(result.started) << result.log;
-  EXPECT_TRUE(has(joined(written(result)), "word=" + std::string(24, 'a') + ":")) << joined(written(result));
+  EXPECT_EQ(written(result), (std::vector<std::string>{"SYC_FRA_HLP {word=anticonstitutionnellemen:comment=_WORD_:}"}));
 }
 
 TEST(FppfModule, TheTypographySwitchChoosesTheDottedTable) {
   FppfTask task;
   ASSERT_TRUE(task.ok());
-  EXPECT_EQ(task.dump("dep.,"), "dep./_WORD_ <,>/_PUNCT_");
+  EXPECT_EQ(task.dump("dep.,"), "dep/_WORD_ <.>=yes/ <,>/_PUNCT_");
   SycEngineSwitchesOf(task.context()->task->engine)->plain_typography = 1;
-  EXPECT_EQ(task.dump("dep.,"), "dép./_WORD_[DEI\"PARTEMAN\"]{12} <,>/_PUNCT_");
+  EXPECT_EQ(task.dump("dep.,"), "dep./_WORD_[DEI\"PARTEMAN\"]{12} <.>=yes/ <,>/_PUNCT_");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ const char* const kText =
 // tables are the build's.
 std::vector<std::string> run_sycrun(std::string* log) {
   const kvx::test::TempDir dir;
-  const std::string dictionary = dir.write("dic.txt", "//iso8859-1\nkorvex : <core vex>\n");
+  const std::string dictionary = dir.write("dic.txt", "//iso8859-1\nkorvex : [k\"o\"r\"v\"e\"k\"s\"] (NOM)\n");
   const std::string voices = "fr1 fr " + dictionary + " F 100 100 100 100 100 100 lu - -\n";
   const std::string channels =
       "PROCES fppf\nIN\nmdl predoc ini abrev except\ni/o plain\nvox fr1\nprm -c i\n"
@@ -49,7 +49,9 @@ std::vector<std::string> golden(const std::string& name) {
 TEST(FppfSycrun, FrenchTextThroughTheFrontEndAndFppf) {
   std::string log;
   const std::vector<std::string> lines = run_sycrun(&log);
-  EXPECT_EQ(lines, golden("chain_french.txt")) << log;
+  std::string got;
+  for (const std::string& line : lines) got += line + "\n";
+  EXPECT_EQ(lines, golden("chain_french.txt")) << log << "\nGOT:\n" << got;
 }
 
 }  // namespace
