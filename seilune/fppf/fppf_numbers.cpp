@@ -1,6 +1,7 @@
 // The French number readers: cardinals, ordinals, fractions, decimals,
 // scientific notation, telephone numbers and intervals.
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "global/lib_ucs/ucs_charsets.h"
@@ -78,16 +79,17 @@ int fppf_words_since(const char* out, size_t start) { return ucs_count_words(out
 int fppf_read_cardinal(char* out, size_t cap, const char* digits, int feminine, int with_de) {
   const size_t start = strnlen(out, cap);
   UcsReadingOutput o(out, cap);
-  static constexpr const char* kJoined[][2] = {{"21", nullptr}, {"31", nullptr}, {"41", nullptr}, {"51", nullptr}};
-  static constexpr FppfReaderWord kJoinedWords[] = {FPPF_W_VINTEUNE, FPPF_W_TRENTEUNE, FPPF_W_QUARANTEUNE,
-                                                    FPPF_W_CINQUANTEUNE};
+  // 21, 31, 41 and 51 before a feminine noun are written joined.
+  static constexpr struct {
+    const char* digits;
+    FppfReaderWord word;
+  } kJoined[] = {{"21", FPPF_W_VINTEUNE}, {"31", FPPF_W_TRENTEUNE}, {"41", FPPF_W_QUARANTEUNE},
+                 {"51", FPPF_W_CINQUANTEUNE}};
   bool done = false;
-  if (feminine) {
-    for (int i = 0; i < 4; ++i) {
-      if (std::strcmp(digits, kJoined[i][0]) == 0) {
-        o.put(word(kJoinedWords[i]));
-        done = true;
-      }
+  for (const auto& joined : kJoined) {
+    if (feminine && std::strcmp(digits, joined.digits) == 0) {
+      o.put(word(joined.word));
+      done = true;
     }
   }
   // Groups of nine digits before " milliards " while more than twelve

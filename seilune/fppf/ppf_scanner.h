@@ -50,7 +50,7 @@ class Subppf_yyFlexLexer : public PpxScanner<ppf_yyFlexLexer> {
   // reader (N 1) or digit by digit (N 3 with "dig"); false when the rule's
   // own reading applies.
   bool number_by_level(PpxContext* ctx, const std::string& text, bool time);
-  void big_cardinal(PpxContext* ctx, int one_text, int many_text, int zeros);
+  void big_cardinal(PpxContext* ctx, int one_text, int many_text);
   void plain_integer(PpxContext* ctx);
   void decimal(PpxContext* ctx, bool word_follows);
   void scientific(PpxContext* ctx);
@@ -62,7 +62,7 @@ class Subppf_yyFlexLexer : public PpxScanner<ppf_yyFlexLexer> {
   void ordinal(PpxContext* ctx);
   void five_digits(PpxContext* ctx);
   void clock(PpxContext* ctx, bool duration);
-  void degrees(PpxContext* ctx, int one_text, int many_text, int out, int extra);
+  void degrees(PpxContext* ctx, int one_text, int many_text, int extra);
   void unit(PpxContext* ctx);
   void stop_before(PpxContext* ctx, bool capital);
   void punctuation(PpxContext* ctx);
