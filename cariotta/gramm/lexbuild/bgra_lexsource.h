@@ -1,0 +1,27 @@
+// The build step of the grammatical lexicon: turns the readable source
+// (UTF-8 CSV) into the file "lexico" that bgra loads.
+//
+// Source lines:
+//   # text                    a comment
+//   word,categories,comment   an entry: category names separated by "|"
+//                             (noun verb adjective article pronoun numeral
+//                             adverb conjunction preposition interjection
+//                             contraction); the comment is free text
+// Blank lines are skipped. The build refuses an unknown category, an empty
+// word or category list, a character outside ISO 8859-1, a blank in a word,
+// a key given twice and a line longer than 63 bytes.
+//
+// Output: one line per entry, the key (the word lower-cased and
+// transliterated), one blank and the decimal bit set, padded with blanks to
+// the longest line and ended by a newline, sorted by strcmp of the keys.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The bit of a category name, 0 when unknown.
+int32_t bgra_category_bit(const std::string& name);
+
+// The lexicon file's text for the source text, or false with the first
+// fault (line number and reason) in error.
+bool bgra_build_lexicon_text(const std::string& source, std::string* out, std::string* error);
