@@ -61,10 +61,30 @@ void BraPhraseModule::put_kept(int position) {
   item->kind = SYC_NULL;
 }
 
-void BraPhraseModule::release_kept(int position) {
-  SycItem* item = kept_at(position);
-  SycRelease(m_task, item);
-  item->kind = SYC_NULL;
+void BraPhraseModule::emit_in_order(const std::function<bool(const SycItem&)>& belongs,
+                                    const std::function<void(const bra_word&, SycItem* own)>& put_word) {
+  const int positions = position_count();
+  int i = 0;
+  ptr_iter it;
+  for (ptr_iter_init(&it, &m_words); ptr_iter_more(&it);) {
+    const auto* w = static_cast<bra_word*>(ptr_iter_next(&it));
+    if (w == nullptr) continue;
+    SycItem* own = nullptr;
+    for (; i < positions && kept_at(i) != nullptr; ++i) {
+      if (belongs(*kept_at(i))) {
+        own = kept_at(i++);
+        break;
+      }
+      put_kept(i);
+    }
+    put_word(*w, own);
+    if (own != nullptr) {
+      SycRelease(m_task, own);
+      own->kind = SYC_NULL;
+    }
+    if (i < positions) ++i;
+  }
+  for (; i < positions && kept_at(i) != nullptr; ++i) put_kept(i);
 }
 
 bool BraPhraseModule::make_room(int positions, int kept) {

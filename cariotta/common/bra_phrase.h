@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cariotta/common/bra_word.h"
@@ -76,10 +77,12 @@ class BraPhraseModule {
   // overflow, the phrase so far is worked on and emitted first. False when
   // that work failed (the output is then ended).
   bool make_room(int positions, int kept);
-  // Writes the kept item at a position on, or releases it; either way the
-  // position is then empty.
-  void put_kept(int position);
-  void release_kept(int position);
+  // Emits the phrase in order: before each word the kept items queued
+  // ahead of it, up to one that belongs to the word (belongs says so); then
+  // put_word writes the word with that item, or null, which is released
+  // after; the kept items after the last word follow.
+  void emit_in_order(const std::function<bool(const SycItem&)>& belongs,
+                     const std::function<void(const bra_word&, SycItem* own)>& put_word);
   // Ends the output after a failure: the message, the status, the phrase
   // dropped.
   void fail(const char* message, int line);
@@ -94,6 +97,8 @@ class BraPhraseModule {
   void drop_phrase();
   void select_voice(int32_t index);
   void pass(SycItem item);
+  // Writes the kept item at a position on; the position is then empty.
+  void put_kept(int position);
 
   BraModuleTexts m_texts;
   SycTask* m_task = nullptr;

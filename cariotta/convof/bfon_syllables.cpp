@@ -135,6 +135,25 @@ class Boundaries {
   std::vector<int> m_list;
 };
 
+// What a token does in the syllabifier's state machine: the boundary it
+// records and the state it leads to.
+enum Mark { kNone, kHere, kBefore, kAfterIfNew, kHereIfStressLater };
+struct Move {
+  Mark mark;
+  int next;
+};
+
+// The moves by state (1 to 5) and sonority class (1 to 6).
+constexpr Move kMoves[5][6] = {
+    {{kNone, 2}, {kNone, 5}, {kNone, 1}, {kNone, 1}, {kNone, 1}, {kNone, 1}},
+    {{kHere, 2}, {kHereIfStressLater, 3}, {kNone, 4}, {kBefore, 1}, {kBefore, 1}, {kBefore, 1}},
+    {{kAfterIfNew, 2}, {kAfterIfNew, 2}, {kNone, 4}, {kBefore, 1}, {kBefore, 1}, {kBefore, 1}},
+    {{kHere, 2}, {kHere, 5}, {kHere, 1}, {kBefore, 1}, {kBefore, 1}, {kHere, 1}},
+    {{kNone, 2}, {kNone, 3}, {kNone, 4}, {kBefore, 1}, {kBefore, 1}, {kBefore, 1}},
+};
+
+// The boundaries of a token list read backwards; s is the index of the
+// stressed token (-1 for none).
 Boundaries find_boundaries(const std::vector<std::string>& tokens, int s) {
   const int n = static_cast<int>(tokens.size());
   std::vector<int> cls(tokens.size());
@@ -144,56 +163,21 @@ Boundaries find_boundaries(const std::vector<std::string>& tokens, int s) {
   int state = 1;
   for (int c = n - 1; c >= 0; --c) {
     const int t = class_at(c);
+    // A consonant before u and a vowel keeps them in its syllable.
     if (t == 5 && c + 1 < n && tokens[static_cast<size_t>(c + 1)] == "uu" && class_at(c + 2) == 1) b.withdraw();
-    switch (state) {
-      case 1:
-        state = t == 2 ? 5 : t == 1 ? 2 : 1;
+    const Move move = kMoves[state - 1][t - 1];
+    switch (move.mark) {
+      case kHere: b.add(c); break;
+      case kBefore: b.add(c - 1); break;
+      case kAfterIfNew:
+        if (!b.empty() && b.last() != c + 1) b.add(c + 1);
         break;
-      case 2:
-        if (t == 1) {
-          b.add(c);
-        } else if (t == 2) {
-          if (s >= c) b.add(c);
-          state = 3;
-        } else if (t == 3) {
-          state = 4;
-        } else {
-          b.add(c - 1);
-          state = 1;
-        }
+      case kHereIfStressLater:
+        if (s >= c) b.add(c);
         break;
-      case 3:
-        if (t <= 2) {
-          if (!b.empty() && b.last() != c + 1) b.add(c + 1);
-          state = 2;
-        } else if (t == 3) {
-          state = 4;
-        } else {
-          b.add(c - 1);
-          state = 1;
-        }
-        break;
-      case 4:
-        if (t == 1 || t == 2) {
-          b.add(c);
-          state = t == 1 ? 2 : 5;
-        } else if (t == 3 || t == 6) {
-          b.add(c);
-          state = 1;
-        } else {
-          b.add(c - 1);
-          state = 1;
-        }
-        break;
-      default:  // 5
-        if (t <= 3) {
-          state = t + 1;
-        } else {
-          b.add(c - 1);
-          state = 1;
-        }
-        break;
+      case kNone: break;
     }
+    state = move.next;
   }
   if (n > 0 && cls[0] == 4 && !b.empty() && b.last() == 0) b.withdraw();
   return b;

@@ -151,20 +151,11 @@ void BfonCtx::emit_word(const bra_word& word) {
 }
 
 void BfonCtx::emit() {
-  const int positions = position_count();
-  int i = 0;
-  ptr_iter it;
-  for (ptr_iter_init(&it, &words()); ptr_iter_more(&it);) {
-    const auto* w = static_cast<bra_word*>(ptr_iter_next(&it));
-    if (w == nullptr) continue;
-    for (; i < positions && kept_at(i) != nullptr; ++i) put_kept(i);
-    SykFlushed(task());
-    emit_word(*w);
-    if (i < positions) ++i;
-  }
-  for (; i < positions; ++i) {
-    if (kept_at(i) != nullptr) put_kept(i);
-  }
+  emit_in_order([](const SycItem&) { return false; },
+                [this](const bra_word& word, SycItem*) {
+                  SykFlushed(task());
+                  emit_word(word);
+                });
 }
 
 // The transcription's codes, stress and syllable marks.

@@ -26,16 +26,19 @@ struct GivenForm {
   const char* tag = nullptr;
 };
 
+// False for any other item (out may be null when only that is asked).
 bool given_form(const SycItem& item, LngHlpRecord* record, GivenForm* out) {
+  GivenForm given;
   if (item.kind == SYC_EXCEPT) {
-    *out = {exc_item_word(item), exc_item_phon(item), exc_item_cat(item)};
+    given = {exc_item_word(item), exc_item_phon(item), exc_item_cat(item)};
   } else if (item.kind == SYC_BRA_HLP) {
     const int used = hlp_record_load(record, item);
-    *out = {hlp_field(*record, HLP_WORD, used), hlp_field(*record, HLP_XSC, used), hlp_field(*record, HLP_TAG, used)};
+    given = {hlp_field(*record, HLP_WORD, used), hlp_field(*record, HLP_XSC, used), hlp_field(*record, HLP_TAG, used)};
   } else {
     return false;
   }
-  return out->word != nullptr && out->word[0] != '\0' && out->xsc != nullptr && out->xsc[0] != '\0';
+  if (out != nullptr) *out = given;
+  return given.word != nullptr && given.word[0] != '\0' && given.xsc != nullptr && given.xsc[0] != '\0';
 }
 
 // The class a tag names: a decimal number of a class (0 to 13), else -1.
@@ -212,26 +215,8 @@ void BgraCtx::emit_word(const bra_word& word, SycItem* own) {
 }
 
 void BgraCtx::emit() {
-  const int positions = position_count();
-  int i = 0;
-  ptr_iter it;
-  for (ptr_iter_init(&it, &words()); ptr_iter_more(&it);) {
-    const auto* w = static_cast<bra_word*>(ptr_iter_next(&it));
-    if (w == nullptr) continue;
-    int own = -1;
-    while (i < positions && kept_at(i) != nullptr) {
-      GivenForm given;
-      if (given_form(*kept_at(i), &m_record, &given)) {
-        own = i++;
-        break;
-      }
-      put_kept(i++);
-    }
-    emit_word(*w, own >= 0 ? kept_at(own) : nullptr);
-    if (own >= 0) release_kept(own);
-    if (i < positions) ++i;
-  }
-  for (; i < positions && kept_at(i) != nullptr; ++i) put_kept(i);
+  emit_in_order([this](const SycItem& item) { return given_form(item, &m_record, nullptr); },
+                [this](const bra_word& word, SycItem* own) { emit_word(word, own); });
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //            20 ms per character, at the rate of its -n option (default
 //            8000 Hz); a text starting with "CRASH" makes it fault; every
 //            other item passes on.
-//   kvxfeed  (input set) writes the items a test scripted, then ends its
+//   kvxfeed  (input set) writes the items a test scripted, at most 1500
+//            a turn (a ring between two tasks holds 1799), then ends its
 //            input.
 //   kvxrec   records the text form of every item it reads (and, with -l
 //            file, writes it there one per line) and passes it on.
@@ -44,7 +45,7 @@ struct ScriptItem {
   int32_t value;
   std::string payload;
 };
-// What kvxfeed writes at its first turn (process-wide, set by the test).
+// What kvxfeed writes in its first turns (process-wide, set by the test).
 std::vector<ScriptItem>& feed_script();
 // What kvxrec read, one text form per item (process-wide). Read it once the
 // engines ran; record_item appends under a lock, as a server runs kvxrec on

@@ -6,27 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "global/lib_ucs/lexsource.h"
+
 namespace {
 
 constexpr size_t kMaxLine = 510;  // longest line the tagger's reader takes
 
-std::string_view trim(std::string_view s) {
-  const size_t first = s.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::vector<std::string_view> split(std::string_view s, char separator, size_t max_parts) {
-  std::vector<std::string_view> parts;
-  while (parts.size() + 1 < max_parts) {
-    const size_t at = s.find(separator);
-    if (at == std::string_view::npos) break;
-    parts.push_back(s.substr(0, at));
-    s.remove_prefix(at + 1);
-  }
-  parts.push_back(s);
-  return parts;
-}
+using lexsource::split;
+using lexsource::trim;
 
 // UTF-8 to cp1252 for the Latin-1 range (U+0020 to U+007E and U+00A0 to
 // U+00FF, the same bytes in both); false on anything else.

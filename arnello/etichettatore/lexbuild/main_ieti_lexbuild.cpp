@@ -1,39 +1,6 @@
 // ieti_lexbuild SOURCE.csv OUT: validates the tagger lexicon's readable
 // source and writes the lexicon file the tagger loads.
-#include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
-#include <string>
-
 #include "arnello/etichettatore/lexbuild/ieti_lexsource.h"
+#include "global/lib_ucs/lexsource.h"
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: ieti_lexbuild SOURCE.csv OUT\n";
-    return 2;
-  }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::cerr << "ieti_lexbuild: cannot read " << argv[1] << "\n";
-    return 1;
-  }
-  std::stringstream source;
-  source << in.rdbuf();
-  std::string text;
-  std::string error;
-  if (!ieti_build_lexicon_text(source.str(), &text, &error)) {
-    std::cerr << argv[1] << ": " << error << "\n";
-    return 1;
-  }
-  const std::string temporary = std::string(argv[2]) + ".tmp";
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out || std::rename(temporary.c_str(), argv[2]) != 0) {
-    std::cerr << "ieti_lexbuild: cannot write " << argv[2] << "\n";
-    std::remove(temporary.c_str());
-    return 1;
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return lexsource::build_main(argc, argv, "ieti_lexbuild", ieti_build_lexicon_text); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cariotta/gramm/bgra_spelling.h"
+#include "global/lib_ucs/lexsource.h"
 #include "global/lib_ucs/ucs_utf8.h"
 
 namespace {
@@ -23,23 +24,8 @@ constexpr Category kCategories[] = {
     {"preposition", 256}, {"interjection", 512}, {"contraction", 1024},
 };
 
-std::string_view trim(std::string_view s) {
-  const size_t first = s.find_first_not_of(" \t\r");
-  if (first == std::string_view::npos) return {};
-  return s.substr(first, s.find_last_not_of(" \t\r") - first + 1);
-}
-
-std::vector<std::string_view> split(std::string_view s, char separator, size_t max_parts) {
-  std::vector<std::string_view> parts;
-  while (parts.size() + 1 < max_parts) {
-    const size_t at = s.find(separator);
-    if (at == std::string_view::npos) break;
-    parts.push_back(s.substr(0, at));
-    s.remove_prefix(at + 1);
-  }
-  parts.push_back(s);
-  return parts;
-}
+using lexsource::split;
+using lexsource::trim;
 
 class Builder {
  public:
