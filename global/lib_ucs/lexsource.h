@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -37,11 +38,11 @@ inline std::vector<std::string_view> split(std::string_view s, char separator, s
 
 // A build step's source text to the file's text, or false with the first
 // fault in error.
-using Build = bool (*)(const std::string& source, std::string* out, std::string* error);
+using Build = std::function<bool(const std::string& source, std::string* out, std::string* error)>;
 
 // PROGRAM SOURCE OUT: builds OUT from SOURCE. 0, or 1 after saying why (2
 // for a wrong command line).
-inline int build_main(int argc, char** argv, const char* program, Build build) {
+inline int build_main(int argc, char** argv, const char* program, const Build& build) {
   if (argc != 3) {
     std::cerr << "usage: " << program << " SOURCE.csv OUT\n";
     return 2;

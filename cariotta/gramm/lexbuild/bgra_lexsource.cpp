@@ -4,7 +4,6 @@
 #include <map>
 #include <sstream>
 #include <string_view>
-#include <vector>
 
 #include "cariotta/gramm/bgra_spelling.h"
 #include "global/lib_ucs/lexsource.h"
@@ -13,6 +12,9 @@
 namespace {
 
 constexpr size_t kMaxRecord = 63;  // longest line the loader takes, newline included
+
+using lexsource::split;
+using lexsource::trim;
 
 struct Category {
   const char* name;
@@ -24,10 +26,7 @@ constexpr Category kCategories[] = {
     {"preposition", 256}, {"interjection", 512}, {"contraction", 1024},
 };
 
-using lexsource::split;
-using lexsource::trim;
-
-class Builder {
+class Reader {
  public:
   bool line(std::string_view text, std::string* error) {
     ++m_number;
@@ -51,21 +50,13 @@ class Builder {
       bits |= bit;
     }
     bgra_lower(word.data());
-    char key[BGRA_KEY_SIZE];
-    bgra_transliterate(word.c_str(), key, sizeof key);
-    const std::string record = std::string(key) + " " + std::to_string(bits);
-    if (record.size() + 1 > kMaxRecord) return fail("line longer than 63 bytes", error);
-    if (!m_entries.emplace(key, record).second) return fail("key \"" + std::string(key) + "\" given twice", error);
+    m_entries.push_back({word, bits});
+    m_lines.push_back(m_number);
     return true;
   }
 
-  std::string take() const {
-    size_t width = 0;
-    for (const auto& [key, record] : m_entries) width = std::max(width, record.size());
-    std::string out;
-    for (const auto& [key, record] : m_entries) out += record + std::string(width - record.size(), ' ') + "\n";
-    return out;
-  }
+  std::vector<BgraEntry>& entries() { return m_entries; }
+  int line_of(size_t entry) const { return m_lines[entry]; }
 
  private:
   bool fail(const std::string& reason, std::string* error) {
@@ -74,8 +65,25 @@ class Builder {
   }
 
   int m_number = 0;
-  std::map<std::string, std::string> m_entries;  // key to record, in strcmp order
+  std::vector<BgraEntry> m_entries;
+  std::vector<int> m_lines;
 };
+
+// The record of an entry, keyed; false with the reason in error.
+bool record_of(const BgraEntry& entry, std::map<std::string, std::string>* records, std::string* error) {
+  char key[BGRA_KEY_SIZE];
+  bgra_transliterate(entry.word.c_str(), key, sizeof key);
+  const std::string record = std::string(key) + " " + std::to_string(entry.bits);
+  if (record.size() + 1 > kMaxRecord) {
+    *error = "line longer than 63 bytes";
+    return false;
+  }
+  if (!records->emplace(key, record).second) {
+    *error = "key \"" + std::string(key) + "\" given twice";
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -86,16 +94,41 @@ int32_t bgra_category_bit(const std::string& name) {
   return 0;
 }
 
-bool bgra_build_lexicon_text(const std::string& source, std::string* out, std::string* error) {
-  Builder builder;
+bool bgra_read_source(const std::string& source, std::vector<BgraEntry>* out, std::string* error) {
+  Reader reader;
   std::istringstream in(source);
   for (std::string text; std::getline(in, text);) {
-    if (!builder.line(text, error)) return false;
+    if (!reader.line(text, error)) return false;
   }
-  *out = builder.take();
-  if (out->empty()) {
+  // The source's own faults name their line.
+  std::map<std::string, std::string> records;
+  for (size_t i = 0; i < reader.entries().size(); ++i) {
+    if (!record_of(reader.entries()[i], &records, error)) {
+      *error = "line " + std::to_string(reader.line_of(i)) + ": " + *error;
+      return false;
+    }
+  }
+  *out = std::move(reader.entries());
+  return true;
+}
+
+bool bgra_write_lexicon(const std::vector<BgraEntry>& entries, std::string* out, std::string* error) {
+  std::map<std::string, std::string> records;  // key to record, in strcmp order
+  for (const BgraEntry& entry : entries) {
+    if (!record_of(entry, &records, error)) return false;
+  }
+  if (records.empty()) {
     *error = "no entry";
     return false;
   }
+  size_t width = 0;
+  for (const auto& [key, record] : records) width = std::max(width, record.size());
+  out->clear();
+  for (const auto& [key, record] : records) *out += record + std::string(width - record.size(), ' ') + "\n";
   return true;
+}
+
+bool bgra_build_lexicon_text(const std::string& source, std::string* out, std::string* error) {
+  std::vector<BgraEntry> entries;
+  return bgra_read_source(source, &entries, error) && bgra_write_lexicon(entries, out, error);
 }

@@ -18,10 +18,22 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The bit of a category name, 0 when unknown.
 int32_t bgra_category_bit(const std::string& name);
 
-// The lexicon file's text for the source text, or false with the first
-// fault (line number and reason) in error.
+// One entry: the word (ISO 8859-1, lower case) and its bits.
+struct BgraEntry {
+  std::string word;
+  int32_t bits;
+};
+
+// The entries of the source text, or false with the first fault (line
+// number and reason) in error.
+bool bgra_read_source(const std::string& source, std::vector<BgraEntry>* out, std::string* error);
+// The lexicon file's text for entries, or false with the first fault (a key
+// given twice, a record over 63 bytes) in error.
+bool bgra_write_lexicon(const std::vector<BgraEntry>& entries, std::string* out, std::string* error);
+// Both: the lexicon file's text for the source text.
 bool bgra_build_lexicon_text(const std::string& source, std::string* out, std::string* error);
