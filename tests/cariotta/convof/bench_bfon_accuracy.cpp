@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cariotta/convof/syc_fon.h"
+#include "tests/bench/edit_distance.h"
 #include "tests/bench/engine_bench.h"
 #include "tests/bench/table_rows.h"
 
@@ -42,20 +43,7 @@ std::vector<std::string> convert(const std::string& utf8_word) {
   return result;
 }
 
-size_t edit_distance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
+using kvx::test::edit_distance;
 
 std::string joined(const std::vector<std::string>& tokens) {
   std::string out;

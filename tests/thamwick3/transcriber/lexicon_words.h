@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/edit_distance.h"
+
 namespace xsctest {
 
 struct LexiconWord {
@@ -52,21 +54,7 @@ inline std::vector<LexiconWord> lexicon_words(const std::string& path, size_t st
   return words;
 }
 
-// Edit distance between two phoneme sequences.
-inline size_t edit_distance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
+using kvx::test::edit_distance;
 
 // Phonemes right over a set of words: 1 - edits / reference phonemes.
 struct Accuracy {
