@@ -272,6 +272,13 @@ int CAudioDest::DataSet(int kind, const void* data, int length) {
     EnterError(true);
     return 0;
   }
+  const int sent = Send(kind, data, length);
+  // Outside the channel lock: the server side may take it meanwhile.
+  audio_pace_settle(&m_pacing);
+  return sent;
+}
+
+int CAudioDest::Send(int kind, const void* data, int length) {
   EngineChannelLock lock(m_bridge);
   CSpeechNotifySink* sink = lock.sink();
   if (sink == nullptr) return 1;

@@ -70,6 +70,8 @@ class CAudioDest final : public IAudioOut {
   void FinishText();
   // Refused block or failed exchange; refused tells the client once.
   void EnterError(bool refused);
+  // Hands one data block to the sink: 1, or 0 when the exchange failed.
+  int Send(int kind, const void* data, int length);
   RtClock* PacingClock();
 
   EngineBridge* m_bridge;  // null: no channel, the audio goes nowhere

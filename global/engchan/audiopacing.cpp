@@ -18,7 +18,10 @@ void audio_pacing_init(AudioPacing* pacing, RtClock* clock, int capacity) {
   audio_pacing_restart(pacing);
 }
 
-void audio_pacing_restart(AudioPacing* pacing) { pacing->first_block = 1; }
+void audio_pacing_restart(AudioPacing* pacing) {
+  pacing->first_block = 1;
+  pacing->owed_ns = 0;
+}
 
 int64_t audio_block_us(int length, int block_size, int rate) {
   if (block_size <= 0 || rate <= 0 || length <= 0) return 0;
@@ -50,9 +53,25 @@ int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int64_t us) 
       // The channel itself is counted: only a count beyond the capacity
       // means that more channels run than allowed.
       return rt_peek_channels() > pacing->capacity ? 0 : 1;
-    default:
-      return rt_pace_shared_us(us, AUDIO_PACING_KEY, pacing->capacity) == 0 ? 1 : 0;
+    default: {
+      int64_t wait_ns = 0;
+      if (rt_charge_shared_us(us, AUDIO_PACING_KEY, pacing->capacity, &wait_ns) != 0) return 0;
+      // A text's first block goes out at once and pays afterwards; the
+      // others wait their turn first.
+      if (first) {
+        pacing->owed_ns = wait_ns;
+      } else {
+        rt_sleep_ns(wait_ns);
+      }
+      return 1;
+    }
   }
+}
+
+void audio_pace_settle(AudioPacing* pacing) {
+  const int64_t owed = pacing->owed_ns;
+  pacing->owed_ns = 0;
+  rt_sleep_ns(owed);
 }
 
 void audio_pace_phoneme(AudioPacing* pacing, RtClock* clock, int64_t us) {

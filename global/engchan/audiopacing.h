@@ -7,6 +7,10 @@
 // the next text wait until that clock is reached. Rate mode 3 only limits
 // the number of channels; its pacing is done per phoneme on the channel's
 // clock. A capacity of kCapacityUnpaced (999) switches pacing off.
+//
+// A text starts speaking at once: in rate modes 0 and 2 its first block is
+// charged to the shared clock and sent without waiting; the time it owes is
+// slept off after the send (audio_pace_settle), before the next block.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,7 @@ struct AudioPacing {
   int capacity;      // the channel's capacity setting
   int first_block;   // the next block is the first of a text
   int64_t total_us;  // rate mode 3: audio time counted on the channel's clock
+  int64_t owed_ns;   // rate modes 0 and 2: the wait of a block sent before it was paid
 };
 
 // Reads the rate mode and keeps the capacity; the next block is a text's
@@ -37,6 +42,9 @@ int64_t audio_block_us(int length, int block_size, int rate);
 // paced) lasting us microseconds. 1: it may be sent; 0: it is refused (rate control out
 // of reach, or more channels running than the capacity allows).
 int audio_pace_block(AudioPacing* pacing, RtClock* clock, int kind, int64_t us);
+// Sleeps off what the block just sent still owes (see above); nothing when
+// it owes nothing.
+void audio_pace_settle(AudioPacing* pacing);
 
 // Rate mode 3: paces one phoneme of us microseconds on the channel's clock.
 void audio_pace_phoneme(AudioPacing* pacing, RtClock* clock, int64_t us);

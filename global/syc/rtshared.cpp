@@ -262,6 +262,14 @@ int rt_peek_channels() {
 int rt_pace_shared(int ms, int key, int divisor) { return rt_pace_shared_us(int64_t{ms} * 1000, key, divisor); }
 
 int rt_pace_shared_us(int64_t us, int key, int divisor) {
+  int64_t wait = 0;
+  if (rt_charge_shared_us(us, key, divisor, &wait) != 0) return -1;
+  SleepNs(wait);
+  return 0;
+}
+
+int rt_charge_shared_us(int64_t us, int key, int divisor, int64_t* wait_ns) {
+  if (wait_ns != nullptr) *wait_ns = 0;
   if (divisor <= 0) return -1;
   us = std::clamp<int64_t>(us, 0, kMaxChargeUs);
   // The block's share of the shared clock and the lead allowed, both in
@@ -291,7 +299,7 @@ int rt_pace_shared_us(int64_t us, int key, int divisor) {
       if (ahead > ahead_limit) wait = ahead - ahead_limit;
     }
   }
-  SleepNs(wait);
+  if (wait_ns != nullptr) *wait_ns = wait;
   return 0;
 }
 
@@ -364,3 +372,5 @@ int rt_now(RtClock* clock) {
 }
 
 void rt_sleep_ms(int ms) { SleepNs(int64_t{ms} * kNsPerMs); }
+
+void rt_sleep_ns(int64_t ns) { SleepNs(ns); }

@@ -1,8 +1,10 @@
 // Channels of the client library on a server whose engine speaks tones and
 // records what its text input writes (kvxrec -l): a stop and the next text
-// on the same channel, and the identifiers of the channels.
+// on the same channel, the identifiers of the channels, and a paced
+// channel's first audio.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -16,10 +18,12 @@ namespace {
 struct Spoken {
   size_t bytes = 0;
   HCHANNEL stop_after_first_block = nullptr;
+  std::chrono::steady_clock::time_point first_audio{};
 };
 
 int on_data(const unsigned char*, unsigned int size, _KVX_SOUND_DATA*, void* user) {
   auto* spoken = static_cast<Spoken*>(user);
+  if (spoken->bytes == 0) spoken->first_audio = std::chrono::steady_clock::now();
   spoken->bytes += size;
   if (spoken->stop_after_first_block != nullptr) {
     kvxExitChannel(spoken->stop_after_first_block);
@@ -164,6 +168,31 @@ TEST_F(ServerSpeech, ChannelsKnowTheirIdentifiers) {
   EXPECT_NE(first_id, second_id);
   EXPECT_EQ(ChannelId(first), first_id);
   EXPECT_EQ(ChannelId(second), second_id);
+}
+
+// Pacing at the capacity 1: the channel may run 4 s ahead of real time.
+class PacedServerSpeech : public ServerSpeech {
+ protected:
+  void SetUp() override {
+    server_.set_capacity(1);
+    ServerSpeech::SetUp();
+  }
+};
+
+// After a 5 s text the channel is at the lead the pacing allows; the next
+// text's first audio still comes at once (the block pays its time after it
+// went out), not after the block's own second of audio.
+TEST_F(PacedServerSpeech, TheNextTextsFirstAudioComesAtOnce) {
+  unsigned long id = 0;
+  HCHANNEL channel = Open(&id);
+  ASSERT_NE(channel, nullptr) << Log();
+  Spoken ahead;
+  ASSERT_EQ(Speak(channel, std::string(250, 'a'), &ahead), KVX_OK) << Log();
+  Spoken next;
+  const auto said = std::chrono::steady_clock::now();
+  ASSERT_EQ(Speak(channel, std::string(50, 'a'), &next), KVX_OK) << Log();
+  ASSERT_GT(next.bytes, 0u);
+  EXPECT_LT(next.first_audio - said, std::chrono::milliseconds(100));
 }
 
 }  // namespace

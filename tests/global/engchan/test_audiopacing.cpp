@@ -75,6 +75,25 @@ TEST_F(PacingTest, Capacity1InRateMode0RunsAtAboutRealTime) {
   EXPECT_EQ(channel_.sink().frames_of(WPN_TEXTDONE).size(), 1u);
 }
 
+// With the shared clock at its lead a text's first block still goes out at
+// once; its time is paid after the send, and the next block waits its turn.
+TEST_F(PacingTest, ATextsFirstBlockGoesOutAtOnceAndPaysAfterwards) {
+  ASSERT_EQ(rt_set_mode(RT_MODE_SHARED), 0);
+  PrimeSharedClock();
+  AudioPacing pacing{};
+  RtClock clock{};
+  audio_pacing_init(&pacing, &clock, 1);
+  const auto start = Clock::now();
+  ASSERT_EQ(audio_pace_block(&pacing, &clock, IAD_DATA_AUDIO, 600000), 1);
+  EXPECT_LT(ms_since(start), 300) << "the first block waits for nothing";
+  audio_pace_settle(&pacing);
+  const int64_t settled = ms_since(start);
+  EXPECT_GE(settled, 450) << "its time is paid once it is out";
+  ASSERT_EQ(audio_pace_block(&pacing, &clock, IAD_DATA_AUDIO, 600000), 1);
+  EXPECT_GE(ms_since(start) - settled, 450) << "the next block pays before it goes";
+  audio_pace_settle(&pacing);
+}
+
 TEST_F(PacingTest, RateMode1MakesTheNextTextWait) {
   ASSERT_EQ(rt_set_mode(RT_MODE_BATCH), 0);
   auto dest = Make();
