@@ -46,6 +46,7 @@ CSockClientContext::~CSockClientContext() {
   }
   m_channel.reset();
   HoldFrameBytes(0);
+  TimeFrame(false);
 }
 
 void CSockClientContext::WatchFor(long events) { m_socket->AsyncSelect(this, events); }
@@ -148,9 +149,7 @@ CSockClientContext::ReadResult CSockClientContext::ReceiveSome() {
     return ReadResult::Waiting;
   }
   const CRequestFrame::Progress progress = m_request.Commit(static_cast<size_t>(n));
-  if (progress == CRequestFrame::Progress::NeedMore && n > 0 && m_frameStartMs == 0) {
-    m_frameStartMs = static_cast<uint64_t>(CVodraLineStatus::NowMs());
-  }
+  if (progress == CRequestFrame::Progress::NeedMore && n > 0 && !m_frameTimed) TimeFrame(true);
   switch (progress) {
     case CRequestFrame::Progress::NeedMore:
       return static_cast<size_t>(n) == wanted ? ReadResult::More : ReadResult::Waiting;
@@ -174,7 +173,7 @@ void CSockClientContext::HandleRequest() {
   }
   DispatchRequest(request);
   m_request.Reset();
-  m_frameStartMs = 0;
+  TimeFrame(false);
   HoldFrameBytes(0);
 }
 
@@ -196,10 +195,22 @@ void CSockClientContext::ReportBudgetClose(size_t held) const {
   std::fflush(stdout);
 }
 
-bool CSockClientContext::FrameOverdue(uint64_t nowMs) const {
-  if (m_closed || m_frameStartMs == 0) return false;
+void CSockClientContext::TimeFrame(bool armed) {
+  CFrameDeadlines* deadlines = m_server != nullptr ? m_server->FrameDeadlines() : nullptr;
   const CRequestBudget* budget = m_server != nullptr ? m_server->RequestBudget() : nullptr;
-  return budget != nullptr && nowMs - m_frameStartMs >= static_cast<uint64_t>(budget->DeadlineMs());
+  m_frameTimed = armed && deadlines != nullptr && budget != nullptr;
+  if (deadlines == nullptr) return;
+  if (!m_frameTimed) {
+    deadlines->Disarm(this);
+    return;
+  }
+  const uint64_t now = static_cast<uint64_t>(CVodraLineStatus::NowMs());
+  deadlines->Arm(this, now + static_cast<uint64_t>(budget->DeadlineMs()));
+}
+
+void CSockClientContext::OnFrameOverdue() {
+  m_frameTimed = false;
+  OnFdClose(0);
 }
 
 // ---------------------------------------------------------------------------
@@ -418,6 +429,7 @@ void CSockClientContext::OnFdClose(int /*fd*/) {
   // budget.
   m_request.Reset();
   HoldFrameBytes(0);
+  TimeFrame(false);
   WatchFor(0);
   if (m_channel == nullptr) {
     PostRemoval();

@@ -11,6 +11,7 @@
 
 #include "base/dispatch.h"
 #include "client/inframe.h"
+#include "server/framedeadlines.h"
 #include "server/requestbudget.h"
 #include "server/requestframe.h"
 
@@ -30,7 +31,7 @@ class CClientContext {
   virtual void OnLineState(int state) = 0;
 };
 
-class CSockClientContext : public CClientContext, public CSelectNotif, public CBudgetHolder {
+class CSockClientContext : public CClientContext, public CSelectNotif, public CBudgetHolder, public CDeadlineHolder {
  public:
   // Registers the client socket with its dispatcher for reading; every send
   // and receive on it is non-blocking. The socket stays the caller's and must outlive the
@@ -58,8 +59,8 @@ class CSockClientContext : public CClientContext, public CSelectNotif, public CB
   void OnFdExcept(int fd) override;
   void OnFdClose(int fd) override;
 
-  // Whether the frame being received is past its deadline.
-  bool FrameOverdue(uint64_t nowMs) const;
+  // The frame being received is past its deadline: the connection ends.
+  void OnFrameOverdue() override;
 
   // The server's budget of unfinished frames closes this connection to
   // make room for another.
@@ -82,6 +83,9 @@ class CSockClientContext : public CClientContext, public CSelectNotif, public CB
   // server's budget (the initial buffer is every connection's own and is
   // not counted): false when the budget refuses it.
   bool HoldFrameBytes(size_t capacity);
+  // The frame's deadline starts now (first bytes of a frame) or ends
+  // (armed false: the frame is complete or the connection ends).
+  void TimeFrame(bool armed);
   // Logs that the budget closes this connection, which holds that much.
   void ReportBudgetClose(size_t held) const;
   // The peer's dotted address, "...." when unknown.
@@ -92,7 +96,7 @@ class CSockClientContext : public CClientContext, public CSelectNotif, public CB
 
   std::unique_ptr<CEngineChannel> m_channel;
   CRequestFrame m_request;
-  uint64_t m_frameStartMs = 0;   // when the unfinished frame's first bytes arrived (0: none)
+  bool m_frameTimed = false;     // an unfinished frame's deadline is armed
   CSock* m_socket;
   bool m_writable = true;
   bool m_replyPending = false;

@@ -4,6 +4,7 @@
 
 #include "client/wirerecords.h"
 
+class CFrameDeadlines;
 class CModeEnum;
 class CRequestBudget;
 
@@ -21,6 +22,8 @@ class CServerState {
   virtual _GET_SRVINFO_DATA ServerInfo() = 0;
   // The budget of bytes in unfinished request frames (null: none).
   virtual CRequestBudget* RequestBudget() { return nullptr; }
+  // The deadlines of unfinished request frames (null: frames have none).
+  virtual CFrameDeadlines* FrameDeadlines() { return nullptr; }
 
  protected:
   ~CServerState() = default;

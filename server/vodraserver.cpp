@@ -1,11 +1,13 @@
 #include "server/vodraserver.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "base/csock.h"
@@ -110,9 +112,10 @@ int CVodraServer::Run() {
       Refresh();
     }
     m_dispatch->GetandProcess(NextWaitMs(now));
-    CloseOverdueFrames(static_cast<uint64_t>(CVodraLineStatus::NowMs()));
+    m_frameDeadlines.CloseOverdue(static_cast<uint64_t>(CVodraLineStatus::NowMs()));
     while (ProcessMessage()) {
     }
+    TrimHeapWhenDue(static_cast<uint64_t>(CVodraLineStatus::NowMs()));
     if (m_flags.shutdown && m_clients.empty()) Quit();
   }
   return 0;
@@ -178,20 +181,18 @@ void CVodraServer::AcceptFailed(int error, uint64_t nowMs) {
   }
 }
 
-void CVodraServer::CloseOverdueFrames(uint64_t nowMs) {
-  for (const Client& client : m_clients) {
-    if (client.context->FrameOverdue(nowMs)) client.context->OnFdClose(0);
-  }
-}
-
 int CVodraServer::NextWaitMs(uint64_t nowMs) {
-  if (m_acceptResumeMs == 0) return m_refreshDelayMs;
+  uint64_t wait = static_cast<uint64_t>(m_refreshDelayMs);
+  if (const std::optional<uint64_t> deadline = m_frameDeadlines.Next()) {
+    wait = std::min(wait, *deadline > nowMs ? *deadline - nowMs : 0);
+  }
+  if (m_acceptResumeMs == 0) return static_cast<int>(wait);
   if (nowMs >= m_acceptResumeMs) {
     m_acceptResumeMs = 0;
     m_listen->AsyncSelect(this, FD_ACCEPT | FD_CLOSE);
-    return m_refreshDelayMs;
+    return static_cast<int>(wait);
   }
-  return static_cast<int>(std::min<uint64_t>(m_acceptResumeMs - nowMs, static_cast<uint64_t>(m_refreshDelayMs)));
+  return static_cast<int>(std::min(m_acceptResumeMs - nowMs, wait));
 }
 
 // ---------------------------------------------------------------------------
@@ -210,10 +211,20 @@ void CVodraServer::RemoveClient(CSockClientContext* context) {
   const Client client = std::move(*it);
   CAbstractLineStatus* line = context->GetLineStatus(false);
   m_clients.erase(it);
+  m_trimDue = true;
   if (m_console && line != nullptr) {
     UpdateStatusLine();
     m_screen->RemoveLine(line);
   }
+}
+
+void CVodraServer::TrimHeapWhenDue(uint64_t nowMs) {
+  if (!m_trimDue || nowMs - m_trimMs < kTrimIntervalMs) return;
+  m_trimDue = false;
+  m_trimMs = nowMs;
+  // The engine threads' arenas keep what their channels freed; without a
+  // trim the server stays at its largest size after a busy spell.
+  malloc_trim(0);
 }
 
 // ---------------------------------------------------------------------------

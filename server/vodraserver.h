@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/dispatch.h"
+#include "server/framedeadlines.h"
 #include "server/msgqueue.h"
 #include "server/requestbudget.h"
 #include "server/serverstate.h"
@@ -62,6 +63,7 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   static constexpr int kAcceptReportMs = 1000;
   static constexpr int kListenBacklog = 128;
   static constexpr int kDelayStepMs = 500;
+  static constexpr uint64_t kTrimIntervalMs = 1000;
 
   CVodraServer(const ServerOptions& options, ServerConfig config);
   ~CVodraServer() override;
@@ -98,6 +100,7 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   const CModeEnum* Modes() const override { return m_modes.get(); }
   _GET_SRVINFO_DATA ServerInfo() override;
   CRequestBudget* RequestBudget() override { return &m_requestBudget; }
+  CFrameDeadlines* FrameDeadlines() override { return &m_frameDeadlines; }
 
   // The status line text of the console.
   std::string BuildStatusLine() const;
@@ -125,12 +128,14 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   // stops watching the listening socket for a while: the pending connection
   // would make it ready again at once.
   void AcceptFailed(int error, uint64_t nowMs);
-  // The delay of the next wait of the main loop; watches the listening
-  // socket again once its rest is over.
+  // The delay of the next wait of the main loop (at most the refresh
+  // delay, and no later than the next frame deadline); watches the
+  // listening socket again once its rest is over.
   int NextWaitMs(uint64_t nowMs);
-  // Ends the connections whose request frame is past its deadline.
-  void CloseOverdueFrames(uint64_t nowMs);
   void RemoveClient(CSockClientContext* context);
+  // Gives the memory that closed channels left in the C library's heaps
+  // back to the system, at most once per kTrimIntervalMs.
+  void TrimHeapWhenDue(uint64_t nowMs);
   void UpdateStatusLine();
   void Quit();
 
@@ -165,6 +170,9 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   std::unique_ptr<CModeEnum> m_modes;
   ServerConfig m_config;
   CRequestBudget m_requestBudget;
+  CFrameDeadlines m_frameDeadlines;
   uint64_t m_acceptResumeMs = 0;  // end of the listening socket's rest (0: none)
   uint64_t m_acceptReportMs = 0;  // when a failed accept was last reported
+  bool m_trimDue = false;         // a channel closed since the heap was last trimmed
+  uint64_t m_trimMs = 0;          // when the heap was last trimmed
 };
