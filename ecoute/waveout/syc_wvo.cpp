@@ -17,6 +17,7 @@ constexpr const char* kSource = WaveoutCtx::kSource;
 constexpr int kVolumeParam = SAP_SET_GAIN;  // 20
 constexpr int kAudioNotifParam = MOD_VOLUM;  // 12
 constexpr int kAudioNotifCode = 4;
+constexpr int kSignalHeaderRateOffset = 0;
 constexpr int kSignalHeaderCodingOffset = 20;
 constexpr int kCodingLinear = 3;
 constexpr int kCodingHnm = 120;
@@ -115,6 +116,15 @@ void on_signal_header(WaveoutCtx* ctx, SycItem* item, bool fresh) {
     report(ctx->task, __LINE__, SYC_LVL_ATTENTION, "No 16 bits linear coding: output disabled\n");
   }
   ctx->coded = coding == kCodingHnm;
+  // Samples of another rate than the output's would play at the wrong
+  // speed and be paced wrongly: the channel's -n does not fit the voice.
+  const int32_t voice_rate = kvx::load_native<int32_t>(payload + kSignalHeaderRateOffset);
+  if (coding == kCodingLinear && voice_rate > 0 && voice_rate != ctx->rate && !ctx->rate_warned) {
+    ctx->rate_warned = true;
+    SycMsgWhere(ctx->task, kSource, __LINE__);
+    SycMsg(ctx->task->engine, SYC_LVL_ATTENTION,
+           "waveout: the voice's samples are at %d Hz, the output at %d Hz (option -n)\n", voice_rate, ctx->rate);
+  }
 }
 
 void on_file(WaveoutCtx* ctx, SycItem* item, bool fresh) {
@@ -247,6 +257,7 @@ bool WaveoutCtx::Open(SycTask* owner, int32_t* /*voices*/, int argc, char** argv
   coded = false;
   rate = options.rate;
   coding = options.coding;
+  rate_warned = false;
   return true;
 }
 

@@ -41,6 +41,7 @@ struct WaveoutCtx {
   std::unique_ptr<IAudioOut> dest;  // the channel's audio output
   int rate;
   int coding;
+  bool rate_warned;      // the voice's own rate differed from -n: said once
 
   static constexpr const char* kSource = "ecoute/waveout/syc_wvo";
   static constexpr int kRoles = SYC_ROLE_SYNCHRO | SYC_ROLE_MARK;

@@ -35,8 +35,8 @@ std::string samples_payload(const std::vector<int16_t>& samples) {
   return std::string(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(int16_t));
 }
 
-std::string signal_header(int32_t coding) {
-  int32_t words[7] = {8000, 2, 1, 16, 1, coding, 1};
+std::string signal_header(int32_t coding, int32_t rate = 8000) {
+  int32_t words[7] = {rate, 2, 1, 16, 1, coding, 1};
   return std::string(reinterpret_cast<const char*>(words), sizeof words);
 }
 
@@ -98,6 +98,27 @@ TEST_F(WaveoutModule, ASignalThatIsNotLinearDisablesTheOutput) {
   EXPECT_EQ(block_sizes(), (std::vector<size_t>{4})) << "only what came before the mu-law header";
   EXPECT_NE(engine_.Log().find("No 16 bits linear coding: output disabled\n"), std::string::npos);
   EXPECT_EQ(engine_.sink().frames_of(WPN_TEXTDONE).size(), 1u);
+}
+
+// The output runs at 8000 Hz (no -n): a 16 kHz voice would play at half
+// speed. The engine log says so once; the audio still goes out.
+TEST_F(WaveoutModule, AVoiceRateOtherThanTheOutputsIsReportedOnce) {
+  Run({{SYC_C_SIG, 0, signal_header(3, 16000)},
+       {SYC_SIG, 0, samples_payload({1, 2})},
+       {SYC_C_SIG, 0, signal_header(3, 16000)},
+       {SYC_SIG, 0, samples_payload({3, 4})},
+       {SYC_FLUSH, 0, ""}});
+  const std::string warning = "the voice's samples are at 16000 Hz, the output at 8000 Hz (option -n)";
+  const std::string log = engine_.Log();
+  const size_t first = log.find(warning);
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(warning, first + 1), std::string::npos) << "said once";
+  EXPECT_EQ(block_sizes().size(), 2u);
+}
+
+TEST_F(WaveoutModule, AVoiceAtTheOutputsRateIsNotReported) {
+  Run({{SYC_C_SIG, 0, signal_header(3, 8000)}, {SYC_SIG, 0, samples_payload({1, 2})}, {SYC_FLUSH, 0, ""}});
+  EXPECT_EQ(engine_.Log().find("option -n"), std::string::npos) << engine_.Log();
 }
 
 TEST_F(WaveoutModule, AnInsertedFileIsRecordedButNotPlayed) {
