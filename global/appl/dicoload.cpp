@@ -100,14 +100,25 @@ int load_file(SycProcess* engine, int segment, SycStad* stad, const LoaderTexts&
                                     : static_cast<size_t>(size);
   const char* alloc_text = record > 0 ? texts.alloc_records : texts.alloc_bytes;
   const bool fits = size >= 0 && bytes <= DICOPHON_MAX_DATA_BYTES;
+  uint8_t header[DICOPHON_DATA_HEADER];
+  kvx::put_le32(header, static_cast<uint32_t>(bytes));
+  kvx::put_le32(header + 4, 0);
+  // The bytes are only read: every engine of the process that loads them
+  // maps one shared copy.
+  const int32_t shared = fits ? SycStaticDataShareFile(engine, segment, fd, header, sizeof header, bytes) : 0;
+  if (shared != 0) {
+    ::close(fd);
+    stad->handle = shared;
+    stad->state = SYC_STAD_LOADED;
+    return 1;
+  }
   const int32_t offset = fits ? SycStaticDataMalloc(engine, segment, bytes + DICOPHON_DATA_HEADER) : 0;
   auto* block = static_cast<uint8_t*>(SycStaticDataAddr(engine, segment, offset));
   if (block == nullptr) {
     ::close(fd);
     return fail(engine, texts.where, __LINE__, SYC_LVL_ATTENTION, alloc_text);
   }
-  kvx::put_le32(block, static_cast<uint32_t>(bytes));
-  kvx::put_le32(block + 4, 0);
+  std::copy(header, header + sizeof header, block);
   const long got = syc_fd_read_full(fd, block + DICOPHON_DATA_HEADER, static_cast<long>(bytes));
   ::close(fd);
   if (got != static_cast<long>(bytes)) {

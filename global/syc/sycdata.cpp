@@ -18,6 +18,7 @@
 #include "base/paths.h"
 #include "global/syc/sycfile.h"
 #include "global/syc/sycdata_impl.h"
+#include "global/syc/sycdata_images.h"
 #include "global/syc/sycengine.h"
 
 using kvx::kStadSource;
@@ -530,6 +531,29 @@ void SycStaticDataFree(SycProcess* engine, int segment, int32_t offset) {
   SycStaticData* sd = kvx::stad_of(engine);
   if (sd == nullptr || !sd->preloaded || !kvx::stad_segment_ok(segment)) return;
   kvx::stad_free_block(sd, segment, offset);
+}
+
+int32_t SycStaticDataShareFile(SycProcess* engine, int segment, int fd, const void* prefix, size_t prefix_size,
+                               size_t bytes) {
+  SycStaticData* sd = kvx::stad_of(engine);
+  if (sd == nullptr || !sd->modes_set || !kvx::stad_segment_ok(segment)) return 0;
+  kvx::StadRegion* region = kvx::stad_heap_region(sd);
+  SycStadSegment& s = sd->seg[segment];
+  if (region == nullptr || s.block_count >= SYC_DATA_NB) return 0;
+  kvx::StadImage* image = kvx::stad_image_acquire(fd, prefix, prefix_size, bytes);
+  if (image == nullptr) return 0;
+  void* p = region->MapImage(image);
+  if (p == nullptr) {
+    kvx::stad_image_release(image);
+    return 0;
+  }
+  const int64_t offset = static_cast<uint8_t*>(p) - s.base;
+  if (offset <= 0 || offset > INT32_MAX) {
+    region->Free(p);
+    return 0;
+  }
+  record_block(s, static_cast<int32_t>(offset));
+  return static_cast<int32_t>(offset);
 }
 
 uint8_t* SycStaticDataBase(SycProcess* engine, int segment) {

@@ -1,5 +1,7 @@
 #include "global/syc/sycdata_region.h"
 
+#include "global/syc/sycdata_images.h"
+
 #include <sys/mman.h>
 #include <sys/shm.h>
 #include <unistd.h>
@@ -39,6 +41,7 @@ std::unique_ptr<StadRegion> StadRegion::Reserve() {
 
 StadRegion::~StadRegion() {
   for (uint8_t* a : m_attachments) shmdt(a);
+  for (const auto& [offset, chunk] : m_live) stad_image_release(chunk.image);
 #ifdef KVX_STAD_ASAN
   if (m_committed > m_heapStart) ASAN_UNPOISON_MEMORY_REGION(m_start + m_heapStart, m_committed - m_heapStart);
 #endif
@@ -166,10 +169,32 @@ void* StadRegion::Allocate(size_t size, size_t alignment, const uint8_t* base) {
   uintptr_t address = reinterpret_cast<uintptr_t>(m_start + chunk);
   address += (bias + alignment - address % alignment) % alignment;
   const size_t offset = address - reinterpret_cast<uintptr_t>(m_start);
-  m_live[offset] = Chunk{chunk, chunk_size};
+  m_live[offset] = Chunk{chunk, chunk_size, nullptr};
   Poison(chunk, chunk_size);
   Unpoison(offset, size);
   return m_start + offset;
+}
+
+void* StadRegion::MapImage(StadImage* image) {
+  const size_t page = stad_page_size();
+  const size_t length = stad_round_up(stad_image_length(image), page);
+  if (length == 0 || length >= kReach) return nullptr;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_heapStart == 0) return nullptr;
+  // Room to start the mapping on a page inside the chunk.
+  const size_t chunk_size = length + page - kGranule;
+  const size_t chunk = TakeChunk(chunk_size);
+  if (chunk == 0) return nullptr;
+  const size_t offset = stad_round_up(chunk, page);
+  void* p = mmap(m_start + offset, length, PROT_READ, MAP_SHARED | MAP_FIXED, stad_image_fd(image), 0);
+  if (p == MAP_FAILED) {
+    ReturnChunk(chunk, chunk_size);
+    return nullptr;
+  }
+  m_live[offset] = Chunk{chunk, chunk_size, image};
+  Poison(chunk, chunk_size);
+  Unpoison(offset, stad_image_length(image));
+  return p;
 }
 
 bool StadRegion::Free(void* p) {
@@ -180,6 +205,13 @@ bool StadRegion::Free(void* p) {
   if (it == m_live.end()) return false;
   const Chunk chunk = it->second;
   m_live.erase(it);
+  if (chunk.image != nullptr) {
+    // The region's own memory comes back in place of the image: readable
+    // and writable, like the rest of what is committed.
+    const size_t length = stad_round_up(stad_image_length(chunk.image), stad_page_size());
+    mmap(b, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+    stad_image_release(chunk.image);
+  }
   Poison(chunk.offset, chunk.size);
   ReturnChunk(chunk.offset, chunk.size);
   return true;

@@ -22,6 +22,8 @@
 
 namespace kvx {
 
+struct StadImage;
+
 // The system's page size: segments are attached and heap blocks start on
 // page boundaries.
 size_t stad_page_size();
@@ -56,7 +58,13 @@ class StadRegion {
   // alignment (a power of two; at least 16 is always honoured); null when
   // the region is full.
   void* Allocate(size_t size, size_t alignment, const uint8_t* base);
-  // Frees a block handed out by Allocate; false when p is no such block.
+  // A block that maps the shared image read-only, page-aligned; it takes
+  // over the caller's user of the image (released when the block is
+  // freed). Null when the region is full or the mapping fails (the user
+  // stays the caller's).
+  void* MapImage(StadImage* image);
+  // Frees a block handed out by Allocate or MapImage; false when p is no
+  // such block.
   bool Free(void* p);
   // True when p is a live block of this region.
   bool Owns(const void* p) const;
@@ -68,6 +76,7 @@ class StadRegion {
   struct Chunk {
     size_t offset;
     size_t size;
+    StadImage* image;  // the image the block maps (null: an ordinary block)
   };
 
   bool CommitUpTo(size_t end);

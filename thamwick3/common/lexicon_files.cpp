@@ -1,4 +1,6 @@
 // The loaders of the four lexicon files and the check of their structure.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -67,6 +69,20 @@ std::vector<uint8_t> with_count(uint32_t count, const void* bytes, size_t size) 
 int lexicon_load_range(SycProcess* process, int segment, SycStad* stad, intptr_t) {
   FILE* file = open_file(process, stad, "rb");
   if (file == nullptr) return 0;
+  // The entries are only read: every engine of the process that loads them
+  // maps one shared copy (the byte count, then the file's bytes).
+  struct stat st {};
+  if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= INT32_MAX / 2) {
+    const uint32_t count = static_cast<uint32_t>(st.st_size);
+    const int32_t shared =
+        SycStaticDataShareFile(process, segment, fileno(file), &count, sizeof count, static_cast<size_t>(st.st_size));
+    if (shared != 0) {
+      std::fclose(file);
+      stad->handle = shared;
+      stad->state = SYC_STAD_LOADED;
+      return 1;
+    }
+  }
   std::vector<uint8_t> bytes;
   uint8_t chunk[4096];
   for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);

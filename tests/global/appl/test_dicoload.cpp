@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/byteio.h"
 #include "global/appl/dicoload.h"
+#include "global/syc/sycdata_images.h"
 #include "global/syc/sycengine.h"
 #include "dict_test_engine.h"
 
@@ -133,6 +135,50 @@ TEST(SegmentFiles, RecordsAndBytes) {
   SycStad* seg12 = twelve.load(dicophon_load_seg12, dir.write("v12.seg", std::string(12 * 5 + 7, 'x')), 0, &result);
   ASSERT_EQ(result, 1);
   EXPECT_EQ(seg12->state, SYC_STAD_LOADED);
+}
+
+// Two engines that load one voice's signal share one copy of it: one image
+// with a user per engine, mapped into each. The copy goes with its last
+// user. A file changed on disk gets a copy of its own.
+TEST(SharedFiles, TwoEnginesShareOneSignal) {
+  TempDir dir;
+  std::string signal(50000, '\0');
+  for (size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<char>(i * 13);
+  const std::string path = dir.write("v.ana", signal);
+  const size_t images = kvx::stad_image_count();
+  int result = 0;
+  auto first = std::make_unique<Engine>();
+  Engine second;
+  SycStad* a = first->load(dicophon_load_ana, path, 0, &result);
+  ASSERT_EQ(result, 1);
+  SycStad* b = second.load(dicophon_load_ana, path, 0, &result);
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(kvx::stad_image_users(path.c_str()), 2);
+  EXPECT_EQ(kvx::stad_image_count(), images + 1);
+  int64_t size_a = 0, size_b = 0;
+  const uint8_t* data_a = dicophon_data(first->get(), SYC_STAD_EXEC, a, &size_a);
+  const uint8_t* data_b = dicophon_data(second.get(), SYC_STAD_EXEC, b, &size_b);
+  ASSERT_NE(data_a, nullptr);
+  ASSERT_NE(data_b, nullptr);
+  EXPECT_EQ(size_a, static_cast<int64_t>(signal.size()));
+  EXPECT_EQ(std::memcmp(data_a, signal.data(), signal.size()), 0);
+  EXPECT_EQ(std::memcmp(data_b, signal.data(), signal.size()), 0);
+
+  first.reset();  // its engine closes: the other keeps the copy
+  EXPECT_EQ(kvx::stad_image_users(path.c_str()), 1);
+  EXPECT_EQ(std::memcmp(data_b, signal.data(), signal.size()), 0);
+
+  signal[0] = 'X';
+  signal += 'Y';
+  dir.write("v.ana", signal);
+  Engine third;
+  SycStad* c = third.load(dicophon_load_ana, path, 0, &result);
+  ASSERT_EQ(result, 1);
+  EXPECT_EQ(dicophon_data(third.get(), SYC_STAD_EXEC, c, &size_a)[0], 'X');
+  EXPECT_EQ(kvx::stad_image_count(), images + 2);
+  SycUnloadStad(second.get(), 1, nullptr, SYC_STAD_EXEC, b);
+  SycUnloadStad(third.get(), 1, nullptr, SYC_STAD_EXEC, c);
+  EXPECT_EQ(kvx::stad_image_count(), images) << "the last user frees the copy";
 }
 
 // Loads a file of the given size with the on-demand flag set; the state

@@ -1,0 +1,146 @@
+#include "global/syc/sycdata_images.h"
+
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace kvx {
+
+struct StadImage {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  std::string prefix;
+  size_t bytes = 0;
+  int fd = -1;  // the memory file: prefix, then the file's bytes
+  size_t length = 0;
+  int users = 0;
+};
+
+namespace {
+
+std::mutex g_mutex;
+std::vector<std::unique_ptr<StadImage>> g_images;
+
+bool same_file(const StadImage& image, const struct stat& st) {
+  return image.device == st.st_dev && image.inode == st.st_ino && image.size == st.st_size &&
+         image.modified.tv_sec == st.st_mtim.tv_sec && image.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+bool write_all(int fd, const void* data, size_t n, off_t at) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (n > 0) {
+    const ssize_t w = pwrite(fd, p, n, at);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    at += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// Copies the first bytes of from into to, behind the prefix.
+bool copy_file_bytes(int from, int to, size_t bytes, off_t at) {
+  std::vector<uint8_t> buffer(size_t{1} << 20);
+  for (off_t read_at = 0; bytes > 0;) {
+    const ssize_t r = pread(from, buffer.data(), std::min(bytes, buffer.size()), read_at);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    if (!write_all(to, buffer.data(), static_cast<size_t>(r), at)) return false;
+    read_at += r;
+    at += r;
+    bytes -= static_cast<size_t>(r);
+  }
+  return true;
+}
+
+std::unique_ptr<StadImage> make_image(int fd, const struct stat& st, const void* prefix, size_t prefix_size,
+                                      size_t bytes) {
+  auto image = std::make_unique<StadImage>();
+  image->device = st.st_dev;
+  image->inode = st.st_ino;
+  image->size = st.st_size;
+  image->modified = st.st_mtim;
+  image->prefix.assign(static_cast<const char*>(prefix), prefix_size);
+  image->bytes = bytes;
+  image->length = prefix_size + bytes;
+  image->fd = memfd_create("kvx-static-data", MFD_CLOEXEC);
+  if (image->fd < 0) return nullptr;
+  const bool made = ftruncate(image->fd, static_cast<off_t>(image->length)) == 0 &&
+                    write_all(image->fd, prefix, prefix_size, 0) &&
+                    copy_file_bytes(fd, image->fd, bytes, static_cast<off_t>(prefix_size));
+  if (!made) {
+    const int error = errno != 0 ? errno : EIO;
+    close(image->fd);
+    errno = error;
+    return nullptr;
+  }
+  return image;
+}
+
+}  // namespace
+
+StadImage* stad_image_acquire(int fd, const void* prefix, size_t prefix_size, size_t bytes) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return nullptr;
+  if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) < bytes) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (const auto& image : g_images) {
+    if (same_file(*image, st) && image->bytes == bytes && image->prefix.size() == prefix_size &&
+        std::memcmp(image->prefix.data(), prefix, prefix_size) == 0) {
+      ++image->users;
+      return image.get();
+    }
+  }
+  std::unique_ptr<StadImage> image = make_image(fd, st, prefix, prefix_size, bytes);
+  if (image == nullptr) return nullptr;
+  image->users = 1;
+  g_images.push_back(std::move(image));
+  return g_images.back().get();
+}
+
+int stad_image_fd(const StadImage* image) { return image->fd; }
+
+size_t stad_image_length(const StadImage* image) { return image->length; }
+
+void stad_image_release(StadImage* image) {
+  if (image == nullptr) return;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (--image->users > 0) return;
+  for (auto it = g_images.begin(); it != g_images.end(); ++it) {
+    if (it->get() != image) continue;
+    close(image->fd);
+    g_images.erase(it);
+    return;
+  }
+}
+
+int stad_image_users(const char* path) {
+  struct stat st {};
+  if (path == nullptr || stat(path, &st) != 0) return 0;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  int users = 0;
+  for (const auto& image : g_images) {
+    if (same_file(*image, st)) users += image->users;
+  }
+  return users;
+}
+
+size_t stad_image_count() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_images.size();
+}
+
+}  // namespace kvx

@@ -1,0 +1,38 @@
+// The process-wide list of shared file images.
+//
+// A read-only data file that many engines load alike (a voice's signal or
+// segmentation, a lexicon) is read once per process into an image: a
+// memory file holding a prefix the loader gives (its header) followed by
+// the file's first bytes. Every engine maps the same image into its own
+// static-data region, so the pages exist once whatever the number of
+// engines. Images are told apart by the file's identity (device, inode,
+// size, modification time) and by the prefix and byte count, so a file
+// replaced on disk gets a new image. The last user's unmapping frees it.
+// Every look-up and user change happens under one process-wide mutex.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kvx {
+
+struct StadImage;
+
+// The image of prefix followed by the first bytes of the file open at fd
+// (read from its start), with one user more: found, or made now. Null when
+// the image cannot be made (errno set); the caller then loads the file
+// itself.
+StadImage* stad_image_acquire(int fd, const void* prefix, size_t prefix_size, size_t bytes);
+// The image's memory file and its length, for mapping it.
+int stad_image_fd(const StadImage* image);
+size_t stad_image_length(const StadImage* image);
+// One user less; the last user frees the image.
+void stad_image_release(StadImage* image);
+
+// Users of the images of the file at path (0 when it has none).
+int stad_image_users(const char* path);
+// Images alive in the process.
+size_t stad_image_count();
+
+}  // namespace kvx
