@@ -1,6 +1,8 @@
 // Segmentation records of a unit dictionary (see seg_record.h).
 #include "zezizo1/rgl/seg_record.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <limits>
 
@@ -82,7 +84,10 @@ bool seg_read_plain(const uint8_t* record, int64_t size, SegMarks* out) {
   out->first = kvx::get_le32s(record + kPlainFirstAt);
   out->middle = kvx::get_le32s(record + kPlainMiddleAt);
   out->last = kvx::get_le32s(record + kPlainLastAt);
-  for (int i = 0; i < SEG_RECORD_MARKS; ++i) {
+  // Only the unit's own marks are read; the others stay as they were.
+  const int from = std::max(out->first, 0);
+  const int to = std::min(out->last, SEG_RECORD_MARKS - 1);
+  for (int i = from; i <= to; ++i) {
     out->position[i] = kvx::get_le32s(record + kPlainPairsAt + 8 * i);
     out->voiced[i] = kvx::get_le32s(record + kPlainPairsAt + 8 * i + 4);
   }

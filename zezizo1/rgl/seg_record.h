@@ -40,8 +40,9 @@ struct SegMarks {
   int32_t voiced[SEG_RECORD_MARKS];
 };
 
-// Reads a plain record; false when fewer than SEG_RECORD_SIZE bytes are
-// there.
+// Reads a plain record: its header and the mark pairs from its first to its
+// last mark (the unit's own; the others are left as they were). false when
+// fewer than SEG_RECORD_SIZE bytes are there.
 bool seg_read_plain(const uint8_t* record, int64_t size, SegMarks* out);
 
 // Rebuilds the plain form of a compressed record of size bytes for a
