@@ -24,40 +24,26 @@
 // like the client library does (running, 16000 bytes free).
 #include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <memory>
-#include <mutex>
 #include <semaphore>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "base/byteio.h"
-#include "client/wirerecords.h"
-#include "raw_client.h"
+#include "bench_channel.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
 
-using namespace server_test;
-using namespace kvx::wire;
-using Clock = std::chrono::steady_clock;
+using namespace server_bench;
 
 namespace {
 
 constexpr int kRate = 8000;
 constexpr double kBytesPerSecond = 2.0 * kRate;
 constexpr int kTextChars = 100;  // 2 s of tone
-constexpr int kStepTimeoutMs = 60000;
 constexpr int kPollMs = 500;
 constexpr int kConcurrentOpens = 32;
 constexpr size_t kChannelStack = 256 * 1024;
@@ -69,145 +55,6 @@ struct Options {
   double warmup = 3;
   std::string server = KVX_BENCH_SERVER;
   std::vector<int> counts;
-};
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-// --------------------------------------------------------------- the server
-
-// CPU seconds (user + system) of /proc/<pid>/stat or /proc/<pid>/task/<tid>/stat.
-double CpuSeconds(const std::string& statPath) {
-  std::ifstream in(statPath);
-  std::string line;
-  if (!std::getline(in, line)) return 0;
-  const size_t close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream fields(line.substr(close + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  // Fields from the state (3rd) on: utime is the 14th, stime the 15th.
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) utime = std::strtoull(field.c_str(), nullptr, 10);
-    if (i == 15) stime = std::strtoull(field.c_str(), nullptr, 10);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-long StatusValue(pid_t pid, const char* key) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  const size_t n = std::strlen(key);
-  while (std::getline(status, line)) {
-    if (line.compare(0, n, key) == 0) return std::strtol(line.c_str() + n, nullptr, 10);
-  }
-  return -1;
-}
-
-struct ServerSample {
-  double cpu = 0;      // whole process
-  double loopCpu = 0;  // main thread
-};
-
-ServerSample SampleServer(pid_t pid) {
-  const std::string base = "/proc/" + std::to_string(pid);
-  return {CpuSeconds(base + "/stat"), CpuSeconds(base + "/task/" + std::to_string(pid) + "/stat")};
-}
-
-// -------------------------------------------------------------- a channel
-
-// The client end of one channel: its request connection and the
-// notification connection the server makes back to it.
-class ChannelClient {
- public:
-  ChannelClient() {
-    m_listen = socket(AF_INET, SOCK_STREAM, 0);
-    m_port = BindLoopback(m_listen);
-    listen(m_listen, 1);
-  }
-  ~ChannelClient() {
-    if (m_notify >= 0) close(m_notify);
-    if (m_listen >= 0) close(m_listen);
-  }
-  ChannelClient(const ChannelClient&) = delete;
-  ChannelClient& operator=(const ChannelClient&) = delete;
-
-  // Opens the channel on the tone voice; false on any refusal.
-  bool Open(int serverPort) {
-    m_request = std::make_unique<RawClient>(serverPort);
-    if (!m_request->connected()) return false;
-    std::string open(kOpenParamSize, '\0');
-    EncodeOpenParam(MakeOpenParam("tone", 0, 0), reinterpret_cast<unsigned char*>(open.data()));
-    if (!m_request->Send(Request(WP_NOTIFYPORT, {}, static_cast<uint32_t>(m_port))) ||
-        m_request->ReadBare(kStepTimeoutMs) != 1) {
-      return false;
-    }
-    if (!m_request->Send(Request(WP_OPEN, {open}, 1)) || m_request->ReadBare(kStepTimeoutMs) != 1) return false;
-    pollfd p{m_listen, POLLIN, 0};
-    if (poll(&p, 1, kStepTimeoutMs) <= 0) return false;
-    m_notify = accept(m_listen, nullptr, nullptr);
-    if (m_notify < 0) return false;
-    // The engine has started when the server reports status 1.
-    for (;;) {
-      const Frame f = Next(kStepTimeoutMs);
-      if (!f.ok) return false;
-      if (f.id == WPN_STATUS) return f.lparam == 1;
-    }
-  }
-
-  bool Say(const std::string& text) {
-    const std::string item = text + std::string(1, '\0');
-    return m_request->Send(Request(WP_SAYTEXT, {item}, 0, static_cast<uint32_t>(item.size()))) &&
-           m_request->ReadBare(kStepTimeoutMs).has_value();
-  }
-
-  struct Frame {
-    bool ok = false;       // false: time-out, error or end of the connection
-    bool timedOut = false;
-    uint32_t id = 0;
-    uint32_t kind = 0;
-    uint32_t dataLength = 0;
-    int32_t lparam = 0;
-  };
-
-  // The next notification, answered when the server waits for an answer.
-  Frame Next(int timeoutMs) {
-    Frame f;
-    unsigned char head[kInHeaderSize];
-    pollfd p{m_notify, POLLIN, 0};
-    if (poll(&p, 1, timeoutMs) == 0) {
-      f.timedOut = true;
-      return f;
-    }
-    if (!ReceiveExactly(m_notify, head, sizeof head, kStepTimeoutMs)) return f;
-    const uint32_t total = kvx::get_le32(head + kInTotal);
-    if (total < kInBaseSize || total > kMaxInFrameTotal) return f;
-    m_body.resize(total - kInHeaderSize);
-    if (!ReceiveExactly(m_notify, m_body.data(), m_body.size(), kStepTimeoutMs)) return f;
-    f.id = kvx::get_le32(head + kInId);
-    f.kind = kvx::get_le32(head + kInValue);
-    f.dataLength = total - kInBaseSize;
-    f.lparam = kvx::get_le32s(head + kInLparam);
-    if ((kvx::get_le32(head + kInFlags) & 3) == 0 && !Answer(f.id)) return f;
-    f.ok = true;
-    return f;
-  }
-
- private:
-  bool Answer(uint32_t id) {
-    uint32_t value = 0;
-    if (id == WPN_FREESPACESTATUS) value = (kFlowRunning << 24) | kDefaultFreeSpace;
-    if (id == WPN_FREESPACE) value = kDefaultFreeSpace;
-    if (id == WPN_GETSTATUS) value = kFlowRunning;
-    unsigned char answer[4];
-    kvx::put_le32(answer, value);
-    return send(m_notify, answer, sizeof answer, MSG_NOSIGNAL) == sizeof answer;
-  }
-
-  int m_listen = -1;
-  int m_port = 0;
-  int m_notify = -1;
-  std::unique_ptr<RawClient> m_request;
-  std::vector<unsigned char> m_body;
 };
 
 // ------------------------------------------------------------------ a run
@@ -255,7 +102,7 @@ void* RunChannel(void* arg) {
   ChannelResult& r = *self->result;
   ChannelClient client;
   s.openGate.acquire();
-  const bool open = client.Open(s.serverPort);
+  const bool open = client.Open(s.serverPort, "tone");
   s.openGate.release();
   if (!open) {
     ++s.failed;
@@ -295,13 +142,6 @@ void* RunChannel(void* arg) {
     }
   }
   return nullptr;
-}
-
-double Percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const size_t i = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5));
-  return v[i];
 }
 
 bool RunOnce(const Options& o, int channels) {

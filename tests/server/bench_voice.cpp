@@ -1,0 +1,207 @@
+// A real demo voice behind the server (a program, not a test): for each N,
+// N channels of the voice are opened one after the other, then all speak
+// one text at once, then all close. Once with pacing on (capacity N) and
+// once with pacing off (capacity 999), it prints
+//   - the server's memory (resident and proportional) with no channel, with
+//     one, with all N, the cost of each channel beyond the first, and after
+//     every channel has closed again;
+//   - the channel-open time (p50, p99), from the connection to the engine's
+//     start (status 1);
+//   - the first audio of the text (p50, p99), from sending it.
+//
+//   server_voice_bench [--voice NAME] [--server PATH] N...
+//     --voice NAME   a voice of the demo (demo/Data/NAME.inf); default
+//                    itatxt16 (the Italian text voice on the converted ita16)
+//                    when the set-up made ita16, else tst16 (the synthetic
+//                    voice)
+//     --server PATH  the server program (default: this build's korvex)
+//
+// The server runs in a folder holding a copy of the demo's configuration,
+// its voices (demo/voices, linked) and the data the build writes for the
+// language engines. Each channel speaks demo/text/NAME.txt. The memory
+// after speaking is given resident and proportional (Pss): the pages of a
+// shared voice image that a channel read count in each channel's mapping of
+// it, but once in the proportional figure.
+#include <pthread.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_channel.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
+
+using namespace server_bench;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDemo = std::string(KVX_SOURCE_DIR) + "/demo";
+constexpr int kSettleMs = 3000;  // after the last close: the server trims its heap
+
+struct Options {
+  std::string voice;
+  std::string server = KVX_SERVER_BIN;
+  std::vector<int> counts;
+};
+
+double MiB(long kib) { return static_cast<double>(kib) / 1024; }
+
+// The demo's configuration in dir: description files, rule files, the
+// voices and the data files the demo copies into demo/out.
+void CopyDemo(const kvx::test::TempDir& dir) {
+  for (const auto& entry : fs::directory_iterator(kDemo)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".dsc" || ext == ".rgl") fs::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+  }
+  fs::create_directory_symlink(kDemo + "/voices", dir.file("voices"));
+  fs::create_directories(dir.file("out"));
+  for (const char* data : {KVX_IETI_LEXICON, KVX_PHP_DICT, KVX_PHP_DIPS}) {
+    std::error_code ec;
+    fs::copy_file(data, dir.file("out/" + fs::path(data).filename().string()), ec);
+  }
+}
+
+struct Memory {
+  long rss = 0;  // KiB
+  long pss = 0;
+};
+
+Memory Sample(pid_t pid) { return {RollupKiB(pid, "Rss:"), RollupKiB(pid, "Pss:")}; }
+
+struct SpeakResult {
+  double firstAudioMs = -1;  // -1: no audio
+  bool ok = false;
+};
+
+// Says the text on the channel and reads until the text is done.
+void Speak(ChannelClient* client, const std::string& text, SpeakResult* result) {
+  const Clock::time_point said = Clock::now();
+  if (!client->Say(text)) return;
+  for (;;) {
+    const ChannelClient::Frame f = client->Next(kStepTimeoutMs);
+    if (!f.ok) return;
+    if (f.id == WPN_DATA && f.kind == WPD_AUDIO && result->firstAudioMs < 0) {
+      result->firstAudioMs = Seconds(Clock::now() - said) * 1000;
+    }
+    if (f.id == WPN_TEXTDONE) break;
+  }
+  result->ok = true;
+}
+
+bool RunOnce(const Options& o, int channels, bool pacing) {
+  kvx::test::TempDir dir;
+  CopyDemo(dir);
+  kvx::test::TestServer server(dir);
+  server.set_capacity(pacing ? channels : 999);
+  kvx::test::TestMode mode;
+  mode.voice = o.voice;
+  mode.mode_file = kDemo + "/Data/" + o.voice + ".inf";
+  if (!server.start(o.server, {mode})) {
+    std::fprintf(stderr, "the server did not start:\n%s", server.log().c_str());
+    return false;
+  }
+  const pid_t pid = server.pid();
+  const Memory base = Sample(pid);
+  const long baseThreads = StatusValue(pid, "Threads:");
+
+  std::vector<std::unique_ptr<ChannelClient>> clients;
+  std::vector<double> openMs;
+  Memory first;
+  for (int i = 0; i < channels; ++i) {
+    auto client = std::make_unique<ChannelClient>();
+    const Clock::time_point begun = Clock::now();
+    if (!client->Open(server.port(), o.voice)) {
+      std::fprintf(stderr, "channel %d did not open:\n%s", i + 1, server.log().c_str());
+      return false;
+    }
+    openMs.push_back(Seconds(Clock::now() - begun) * 1000);
+    clients.push_back(std::move(client));
+    if (i == 0) first = Sample(pid);
+  }
+  const Memory all = Sample(pid);
+
+  const std::string text = kvx::test::read_file(kDemo + "/text/" + o.voice + ".txt");
+  std::vector<SpeakResult> results(clients.size());
+  std::vector<std::thread> speakers;
+  for (size_t i = 0; i < clients.size(); ++i) speakers.emplace_back(Speak, clients[i].get(), text, &results[i]);
+  for (auto& t : speakers) t.join();
+  std::vector<double> firstAudioMs;
+  int silent = 0;
+  for (const SpeakResult& r : results) {
+    if (r.ok && r.firstAudioMs >= 0) {
+      firstAudioMs.push_back(r.firstAudioMs);
+    } else {
+      ++silent;
+    }
+  }
+  const Memory spoken = Sample(pid);
+
+  clients.clear();
+  for (int waited = 0; waited < 60000 && StatusValue(pid, "Threads:") > baseThreads; waited += 100) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+  const Memory closed = Sample(pid);
+  server.stop();
+
+  const double perRss = channels > 1 ? MiB(all.rss - first.rss) / (channels - 1) : 0;
+  const double perPss = channels > 1 ? MiB(all.pss - first.pss) / (channels - 1) : 0;
+  std::printf("%5d %6s | %7.1f %7.1f %7.1f %7.1f %7.1f | %6.2f %6.2f | %7.1f %7.1f | %7.1f %7.1f %6d | %7.1f %+6.1f%%\n",
+              channels, pacing ? "on" : "off", MiB(base.rss), MiB(first.rss), MiB(all.rss), MiB(spoken.rss), MiB(spoken.pss), perRss,
+              perPss, Percentile(openMs, 0.5), Percentile(openMs, 0.99), Percentile(firstAudioMs, 0.5),
+              Percentile(firstAudioMs, 0.99), silent, MiB(closed.rss),
+              first.rss > 0 ? 100.0 * static_cast<double>(closed.rss - first.rss) / static_cast<double>(first.rss)
+                            : 0.0);
+  std::fflush(stdout);
+  return true;
+}
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (a == "--voice" && hasValue) {
+      o.voice = argv[++i];
+    } else if (a == "--server" && hasValue) {
+      o.server = argv[++i];
+    } else if (std::atoi(a.c_str()) > 0) {
+      o.counts.push_back(std::atoi(a.c_str()));
+    } else {
+      return false;
+    }
+  }
+  if (o.voice.empty()) o.voice = fs::exists(kDemo + "/voices/ita16/ita16.dsc") ? "itatxt16" : "tst16";
+  return !o.counts.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, o)) {
+    std::fprintf(stderr, "usage: server_voice_bench [--voice NAME] [--server PATH] N...\n");
+    return 2;
+  }
+  if (!fs::exists(kDemo + "/Data/" + o.voice + ".inf")) {
+    std::fprintf(stderr, "server_voice_bench: no demo voice %s\n", o.voice.c_str());
+    return 2;
+  }
+  std::printf("# %s, voice %s (demo/text/%s.txt), channels opened one after the other, then all speak once\n",
+              o.server.c_str(), o.voice.c_str(), o.voice.c_str());
+  std::printf("# memory in MiB (resident); per channel beyond the first: resident and proportional (Pss)\n");
+  std::printf("# chan pacing |   none   first     all  spoken (Pss) | per-ch per-ch |  open p50 p99 ms | 1st audio p50 p99 "
+              "silent | closed  vs 1st\n");
+  for (int n : o.counts) {
+    for (bool pacing : {true, false}) {
+      if (!RunOnce(o, n, pacing)) return 1;
+    }
+  }
+  return 0;
+}
