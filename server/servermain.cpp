@@ -1,5 +1,6 @@
 #include "server/servermain.h"
 
+#include <malloc.h>
 #include <mcheck.h>
 
 #include <cstdio>
@@ -11,7 +12,20 @@
 #include "server/terminal.h"
 #include "server/vodraserver.h"
 
+namespace {
+
+// The C library's heap thresholds, fixed: left to adjust themselves, a
+// channel's large short-lived blocks raise the trim threshold of the engine
+// threads' arenas to tens of megabytes, and those arenas then keep what
+// closed channels freed.
+constexpr int kMmapThreshold = 256 * 1024;
+constexpr int kTrimThreshold = 256 * 1024;
+
+}  // namespace
+
 int RunServerProgram(int argc, char** argv) {
+  mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
+  mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
   rt_attach();
   int status = 0;
   ServerOptions options;
