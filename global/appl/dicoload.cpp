@@ -14,6 +14,7 @@
 #include "global/appl/standard.h"
 #include "global/syc/sycbib_internal.h"
 #include "global/syc/sycdata_impl.h"
+#include "global/syc/sycdata_share.h"
 #include "global/syc/sykimpl.h"
 
 namespace {

@@ -2,6 +2,7 @@
 #include "global/engchan/audiopacing.h"
 
 #include "global/engchan/serverconf.h"
+#include "global/syc/rtcharge.h"
 #include "global/syc/sycaudio.h"
 
 namespace {

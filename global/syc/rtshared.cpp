@@ -1,4 +1,5 @@
 #include "global/syc/rtshared.h"
+#include "global/syc/rtcharge.h"
 
 #include <sched.h>
 #include <signal.h>

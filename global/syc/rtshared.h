@@ -95,10 +95,6 @@ int rt_peek_channels();
 int rt_pace_shared(int ms, int key, int divisor);
 // The same for a duration in microseconds (negative counts as 0).
 int rt_pace_shared_us(int64_t us, int key, int divisor);
-// Charges the shared clock as rt_pace_shared_us does, without sleeping:
-// *wait_ns gets the time the caller owes (0 when within the lead). A caller
-// may send first and sleep it off afterwards. 0, or -1 as rt_pace_shared.
-int rt_charge_shared_us(int64_t us, int key, int divisor, int64_t* wait_ns);
 // Paces ms of audio on the caller's own clock: adds ms to *total, advances
 // *clock from max(*clock, now) and sleeps while it is more than
 // RT_AHEAD_LIMIT_MS ahead. 0, or -1 (as rt_pace_shared, null pointers).
@@ -119,5 +115,3 @@ void rt_clock_add_us(RtClock* clock, int64_t us, double ratio);
 int rt_now(RtClock* clock);
 // Sleeps ms milliseconds (nothing for ms <= 0).
 void rt_sleep_ms(int ms);
-// Sleeps ns nanoseconds (nothing for ns <= 0).
-void rt_sleep_ns(int64_t ns);

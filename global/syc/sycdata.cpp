@@ -19,6 +19,7 @@
 #include "global/syc/sycfile.h"
 #include "global/syc/sycdata_impl.h"
 #include "global/syc/sycdata_images.h"
+#include "global/syc/sycdata_share.h"
 #include "global/syc/sycengine.h"
 
 using kvx::kStadSource;

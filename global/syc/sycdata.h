@@ -159,16 +159,6 @@ int32_t SycStaticDataCallocAligned(SycProcess* engine, int segment, size_t count
 // Frees a heap block handed out beside preloaded data; nothing otherwise.
 void SycStaticDataFree(SycProcess* engine, int segment, int32_t offset);
 
-// A read-only block holding prefix followed by the first bytes of the file
-// open at fd, shared by every engine of the process that asks for the same
-// bytes of the same file (one copy in memory, mapped into each engine's
-// region). The block's offset, or 0 when it cannot be shared (an engine
-// building static data, whose segments must hold a copy; no room; no memory
-// file): the caller then loads its own copy. Nothing is reported. Writing
-// into the block faults. It goes like any heap block.
-int32_t SycStaticDataShareFile(SycProcess* engine, int segment, int fd, const void* prefix, size_t prefix_size,
-                               size_t bytes);
-
 // Address of an offset in a segment (null for offset 0), and back.
 void* SycStaticDataAddr(SycProcess* engine, int segment, int32_t offset);
 // The base of a segment (offsets stored in it are relative to it), or null.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "global/syc/sycdata_share.h"
 #include "thamwick3/common/lexicon.h"
 
 namespace {
