@@ -129,6 +129,24 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
   EXPECT_TRUE(report.ok()) << report.text();
 }
 
+// Every demo voice is a 16 kHz voice: each engine run's audio output says
+// so (without -n the output takes 8000 Hz and plays the voice at the wrong
+// speed).
+TEST(DemoConfig, EveryRunOutputsAtTheVoicesRate) {
+  const std::vector<std::string> lines = lines_of(kSource + "/demo/canaux.dsc");
+  int runs = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind("PROCES ", 0) != 0) continue;
+    ++runs;
+    bool output_rate = false;
+    for (size_t j = i + 1; j < lines.size() && lines[j].rfind("PROCES ", 0) != 0; ++j) {
+      if (lines[j].rfind("prm ", 0) == 0 && lines[j].find("-n 16000") != std::string::npos) output_rate = true;
+    }
+    EXPECT_TRUE(output_rate) << lines[i];
+  }
+  EXPECT_GT(runs, 0);
+}
+
 TEST(DemoConfig, TextsAreWhatProsoWritesFromTheirPhones) {
   for (const DemoVoice& v : kVoices) {
     const std::string base = kSource + "/demo/text/" + v.name;
