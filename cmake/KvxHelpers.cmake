@@ -62,13 +62,18 @@ endfunction()
 # source (global/lib_ucs/yyppxdef/main_ppx_texts.cpp describes the format)
 # into Windows-1252 C++ definitions compiled into TARGET, a target of the
 # same folder (as for kvx_flex_scanner):
-#   kvx_ppx_texts(TARGET texts.txt HEADER path/from/top.h PREFIX KEY_PREFIX_ [LATIN2])
-# LATIN2 writes ISO-8859-2 instead.
+#   kvx_ppx_texts(TARGET texts.txt HEADER path/from/top.h PREFIX KEY_PREFIX_ [LATIN2|CP1251|CP866])
+# LATIN2 writes ISO-8859-2 instead, CP1251 Windows-1251, CP866 DOS code
+# page 866.
 function(kvx_ppx_texts TARGET TEXTS)
-  cmake_parse_arguments(A "LATIN2" "HEADER;PREFIX" "" ${ARGN})
+  cmake_parse_arguments(A "LATIN2;CP1251;CP866" "HEADER;PREFIX" "" ${ARGN})
   set(_coding)
   if(A_LATIN2)
     set(_coding latin2)
+  elseif(A_CP1251)
+    set(_coding cp1251)
+  elseif(A_CP866)
+    set(_coding cp866)
   endif()
   get_filename_component(_name ${TEXTS} NAME_WE)
   get_filename_component(_texts ${TEXTS} ABSOLUTE)

@@ -2,5 +2,4 @@
 // scanner yet: they open, check their options and pass every item through.
 #include "global/lib_ucs/syc_ppx/ppx_module.h"
 
-SycModuleDesc rppr_module_desc() { return ppx_module_row<ppx_rppr, ppx_no_hooks>(); }
 SycModuleDesc pnld_module_desc() { return ppx_module_row<ppx_pnld, ppx_no_hooks>(); }

@@ -1,8 +1,8 @@
 // ppx_texts_gen: writes a language pre-processor's text tables as C++
-// source in Windows-1252 (or, given latin2, in ISO-8859-2) from their
-// readable UTF-8 source.
+// source in Windows-1252 (or, given latin2, cp1251 or cp866, in ISO-8859-2,
+// Windows-1251 or DOS code page 866) from their readable UTF-8 source.
 //
-//   ppx_texts_gen texts.txt tables.cpp header.h PREFIX [latin2]
+//   ppx_texts_gen texts.txt tables.cpp header.h PREFIX [latin2|cp1251|cp866]
 //
 // The source holds tables:
 //
@@ -23,7 +23,8 @@
 // index, so the header's enumerators and the source cannot drift apart.
 // Every byte above 127 is written as a \xNN escape. A character that
 // Windows-1252 lacks, or a line that does not parse, is reported with its
-// line number and the program exits with status 1 without writing.
+// line number and the program exits with status 1 without writing (the
+// code page named, Windows-1252 by default).
 // (ISO-8859-2 takes 0x80-0x9F as the Windows punctuation of those bytes.)
 #include <cstdlib>
 #include <fstream>
@@ -187,12 +188,21 @@ std::string source(const std::vector<Table>& tables, const std::string& texts, c
   return out.str();
 }
 
+// The encoder of a coding's name (null for an unknown name).
+Parser::Encoder encoder_of(const std::string& coding) {
+  if (coding.empty()) return ucs_utf8_to_cp1252;
+  if (coding == "latin2") return ucs_utf8_to_latin2;
+  if (coding == "cp1251") return ucs_utf8_to_cp1251;
+  if (coding == "cp866") return ucs_utf8_to_cp866;
+  return nullptr;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool latin2 = argc == 6 && std::string(argv[5]) == "latin2";
-  if (argc != 5 && !latin2) {
-    std::cerr << "usage: ppx_texts_gen texts.txt tables.cpp header.h PREFIX [latin2]\n";
+  const Parser::Encoder encode = argc == 5 || argc == 6 ? encoder_of(argc == 6 ? argv[5] : "") : nullptr;
+  if (encode == nullptr) {
+    std::cerr << "usage: ppx_texts_gen texts.txt tables.cpp header.h PREFIX [latin2|cp1251|cp866]\n";
     return 1;
   }
   std::ifstream in(argv[1]);
@@ -201,7 +211,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::vector<Table> tables;
-  if (!Parser(argv[1], latin2 ? ucs_utf8_to_latin2 : ucs_utf8_to_cp1252).parse(in, &tables)) return 1;
+  if (!Parser(argv[1], encode).parse(in, &tables)) return 1;
   const std::string text = source(tables, argv[1], argv[3], argv[4]);
   std::ofstream out(argv[2], std::ios::binary);
   out << text;

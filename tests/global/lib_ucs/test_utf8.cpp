@@ -1,5 +1,5 @@
-// UTF-8 and Windows-1252: every character of the code page goes there and
-// back, and what the code page lacks or bad UTF-8 is refused.
+// UTF-8 and the 8-bit codings: every character of a code page goes there
+// and back, and what the code page lacks or bad UTF-8 is refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +26,33 @@ TEST(Utf8, Conversions) {
   for (const char* refused : {"\xE2\x82", "\xC3", "\x80", "\xC3\x28", "\xE4\xB8\x80", "\xF0\x9F\x98\x80"}) {
     EXPECT_FALSE(ucs_utf8_to_cp1252(refused, &out)) << refused;
   }
+}
+
+TEST(Utf8, CyrillicCodePagesGoThereAndBack) {
+  using To = bool (*)(const std::string&, std::string*);
+  using From = std::string (*)(const std::string&);
+  const struct {
+    To to;
+    From from;
+    int undefined;
+  } codings[] = {{ucs_utf8_to_cp1251, ucs_cp1251_to_utf8, 0x98}, {ucs_utf8_to_cp866, ucs_cp866_to_utf8, -1}};
+  for (const auto& coding : codings) {
+    for (int b = 1; b < 256; ++b) {
+      if (b == coding.undefined) continue;
+      const std::string byte(1, static_cast<char>(b));
+      std::string back;
+      ASSERT_TRUE(coding.to(coding.from(byte), &back)) << b;
+      EXPECT_EQ(back, byte) << b;
+    }
+  }
+  std::string out;
+  // "Я ё", then a box line in 866.
+  ASSERT_TRUE(ucs_utf8_to_cp1251("Ð¯ Ñ", &out));
+  EXPECT_EQ(out, "ß ¸");
+  ASSERT_TRUE(ucs_utf8_to_cp866("Ð¯ Ñ â", &out));
+  EXPECT_EQ(out, " ñ ³");
+  EXPECT_FALSE(ucs_utf8_to_cp1251("Ã±", &out)) << "n with tilde is not in 1251";
+  EXPECT_EQ(ucs_cp1251_to_utf8(""), "ï¿½");
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// The main scanner of the Russian pre-processor (ppr.l): the switch rules,
+// in-text commands, the abbreviations тел., р., руб., к. and коп.,
+// scientific and decimal numbers, roman numerals, web and mail addresses,
+// words, symbols, operators, sentence ends, punctuation, quotes, spelled
+// characters, blanks and control bytes.
+#pragma once
+
+#include <string>
+
+#ifndef PPX_IN_ppr_yy_SCANNER  // set by ppr.l, where flex declared the class
+#define PPX_FLEX_BASE ppr_yyFlexLexer
+#include "global/lib_ucs/yyppxdef/flex_base.h"
+#endif
+#include "global/lib_ucs/yyppxdef/yyppxdef.h"
+
+class Subppr_yyFlexLexer : public PpxScanner<ppr_yyFlexLexer> {
+ public:
+  using PpxScanner::PpxScanner;
+  int scan(PpxContext* ctx);
+
+ private:
+  // The closing character of a token: a blank is taken and opens a new
+  // input word; any other character is given back.
+  void close_at_boundary(PpxContext* ctx);
+  // Rule actions.
+  void command(PpxContext* ctx);
+  void title(PpxContext* ctx, const char* word);
+  void scientific(PpxContext* ctx);
+  void decimal(PpxContext* ctx, char separator);
+  void before_hyphen(PpxContext* ctx);
+  void roman(PpxContext* ctx);
+  void word(PpxContext* ctx);
+  void symbols(PpxContext* ctx);
+  void stop_before_small(PpxContext* ctx);
+  void stops(PpxContext* ctx);
+};

@@ -1,0 +1,21 @@
+// The Windows-1251 character sets of the Russian pre-processor: the sets
+// its name tables (rppr_texts.h) are parallel to, and the language record
+// of the shared scanner frame.
+#pragma once
+
+#include "global/lib_ucs/yyppxdef/ppx_frame.h"
+
+// A-Z, А-Я, then Ѓ Љ Њ Ќ Џ ў Ј Ґ Ё Є Ї І Ѕ (71); the small letters at the
+// same positions.
+extern const char rppr_upper_letters[];
+extern const char rppr_lower_letters[];
+// The small Latin consonants and the Cyrillic consonants of both cases;
+// the Latin vowels and the Cyrillic vowels of both cases.
+extern const char rppr_consonants[];
+extern const char rppr_vowels[];
+// The symbols (71) and the arithmetic signs (10).
+extern const char rppr_symbol_set[];
+extern const char rppr_math_set[];
+
+extern const PpxCharsets rppr_charsets;
+extern const PpxLanguage rppr_language;
