@@ -1,0 +1,189 @@
+// volgrin's item loop and text input on a channel with a recorder in place
+// of the sentence stage: the accumulator and its cuts, the terminator runs,
+// line-end hyphens, held text items, flushes, the end of the input,
+// skipped sentences, kept items and the interrupt, items passed on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/volgrin/volgrin_run.h"
+
+namespace {
+
+using namespace volgrin_test;
+
+std::vector<Sentence> run(const Script& script, std::vector<std::string>* items = nullptr, std::string* log = nullptr) {
+  VolgrinChain chain;
+  EXPECT_TRUE(chain.Init()) << chain.log();
+  std::vector<std::string> written = chain.Run(script);
+  if (items != nullptr) *items = written;
+  if (log != nullptr) *log = chain.log();
+  return chain.sentences();
+}
+
+int words_in(const std::string& text) {
+  int words = 0;
+  bool in_word = false;
+  for (char c : text) {
+    const bool blank = c == ' ';
+    if (!blank && !in_word) ++words;
+    in_word = !blank;
+  }
+  return words;
+}
+
+TEST(VolgrinFrame, HelperWordsAndAFullStopMakeASentence) {
+  const std::vector<Sentence> got = run({helper_word("Он"), helper_word("ушёл"), helper_punct(".", "yes"),
+                                         kvx::test::Flush()});
+  // The blank after the full stop starts the next sentence, which the
+  // flush ends.
+  EXPECT_EQ(got, (std::vector<Sentence>{{"Он ушёл ", "."}, {" ", "."}}));
+}
+
+TEST(VolgrinFrame, APunctuationOfOneBlankCountsNoWord) {
+  const std::vector<Sentence> got =
+      run({helper_word("да"), helper_punct(" "), helper_word("нет"), kvx::test::Flush()});
+  // The separator that cuts the words before the flush adds its blank.
+  EXPECT_EQ(got, (std::vector<Sentence>{{"да  нет  ", "."}}));
+}
+
+TEST(VolgrinFrame, SeventyEightWordsEndASentenceAtASemicolon) {
+  Script script;
+  for (int i = 0; i < 78; ++i) script.push_back(helper_word("слово"));
+  script.push_back(helper_word("ещё"));
+  script.push_back(kvx::test::Flush());
+  const std::vector<Sentence> got = run(script);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(words_in(got[0].text), 78) << "the cuts at 154 characters only move words on";
+  EXPECT_EQ(got[0].end, ";");
+  EXPECT_EQ(got[1].text, " ещё  ");
+}
+
+TEST(VolgrinFrame, ACommaCutsButEndsNoSentence) {
+  const std::vector<Sentence> got =
+      run({helper_word("а"), helper_punct(","), helper_word("б"), kvx::test::Flush()});
+  EXPECT_EQ(got, (std::vector<Sentence>{{"а , б  ", "."}}));
+}
+
+TEST(VolgrinFrame, TerminatorRunsAndLineEnds) {
+  struct Case {
+    const char* text;
+    std::vector<Sentence> sentences;
+  };
+  const Case cases[] = {
+      {"Что?!... Да", {{"Что", "?!..."}, {" Да ", "."}}},
+      {"Нет!!!!!!!!!!!!", {{"Нет", "!!!!!!!!!!"}}},
+      {"перенос-", {{"перенос\x1F", "."}}},
+      {"а -", {{"а - ", "."}}},
+      {".", {{"", "."}}},
+      {"да", {{"да", "."}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run({text(c.text), kvx::test::Flush()}), c.sentences) << c.text;
+  }
+}
+
+TEST(VolgrinFrame, ATextItemWaitsUntilTheWordsBeforeItAreCut) {
+  const std::vector<Sentence> got = run({helper_word("да"), text("нет."), kvx::test::Flush()});
+  EXPECT_EQ(got, (std::vector<Sentence>{{"да  нет", "."}}));
+}
+
+TEST(VolgrinFrame, AWaitingNipBecomesAFlushAfterTheCut) {
+  std::vector<std::string> items;
+  const std::vector<Sentence> got = run({helper_word("да"), kvx::test::Value(SYC_NIP, 5)}, &items);
+  EXPECT_EQ(got, (std::vector<Sentence>{{"да  ", "."}}));
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items[0], "SYC_FLUSH 0");
+}
+
+TEST(VolgrinFrame, OtherItemsPassAtOnceEvenWhileWordsWait) {
+  std::vector<std::string> items;
+  const std::vector<Sentence> got =
+      run({helper_word("да"), kvx::test::Value(SYC_SIL, 40), kvx::test::Flush()}, &items);
+  ASSERT_FALSE(items.empty());
+  EXPECT_EQ(items[0], "SYC_SIL 40 ms");
+  EXPECT_EQ(got, (std::vector<Sentence>{{"да  ", "."}}));
+}
+
+TEST(VolgrinFrame, SkippedSentencesAreDropped) {
+  const std::vector<Sentence> got =
+      run({text("{RVPass=2} один. два. три. четыре"), kvx::test::Flush(), text("пять"), kvx::test::Flush()});
+  EXPECT_EQ(got, (std::vector<Sentence>{{" три", "."}, {" четыре ", "."}, {"пять ", "."}}));
+}
+
+TEST(VolgrinFrame, WordItemsAreCutTo99BytesWithTheirMessage) {
+  std::string log;
+  const std::string long_word(120, 'a');
+  const std::vector<Sentence> got = run({front_word(long_word), kvx::test::Flush()}, nullptr, &log);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].text, std::string(99, 'a') + " ");
+  EXPECT_NE(log.find("360"), std::string::npos) << log;
+  EXPECT_NE(log.find("fixee pour un mot, i_item_data_len = 120"), std::string::npos) << log;
+}
+
+TEST(VolgrinFrame, ALongWordAfterAFullAccumulatorIsCutFirstNotRefused) {
+  Script script;
+  // 22 words of six characters and their separators: 154 characters, no
+  // cut yet.
+  for (int i = 0; i < 22; ++i) {
+    script.push_back(front_word("шестьб"));
+    script.push_back(separator());
+  }
+  script.push_back(front_word(std::string(99, 'z')));
+  script.push_back(kvx::test::Flush());
+  std::string log;
+  const std::vector<Sentence> got = run(script, nullptr, &log);
+  EXPECT_EQ(log.find("overflow"), std::string::npos) << log;
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(words_in(got[0].text), 23);
+}
+
+TEST(VolgrinFrame, AByteWithoutItsCodePage866LetterIsDropped) {
+  const std::vector<Sentence> got = run({{SYC_TXT, 0, "\xE4\x98\xE0."}, kvx::test::Flush()});
+  EXPECT_EQ(got, (std::vector<Sentence>{{"да", "."}}));
+}
+
+TEST(VolgrinFrame, AFullSentenceTextTakesNothingMore) {
+  std::string log;
+  const std::vector<Sentence> got = run({text(std::string(250, 'a')), text(std::string(250, 'a')),
+                                         text(std::string(250, 'a')), text(std::string(250, 'a')),
+                                         text(std::string(250, 'a')), kvx::test::Flush()},
+                                        nullptr, &log);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].text.size(), 1023u);
+  EXPECT_NE(log.find("Error: Too long Sentence!\n 80 words is maximum!"), std::string::npos);
+}
+
+TEST(VolgrinFrame, KeptItemsAreForgottenAtAClearInterrupt) {
+  VolgrinChain chain;
+  ASSERT_TRUE(chain.Init()) << chain.log();
+  Canal* canal = chain.canal();
+  ASSERT_NE(canal, nullptr);
+  ASSERT_TRUE(canal->BufNonTextSycItem != nullptr);
+  SycItem mark = SycItemMake(SYC_SGM, 7);
+  EXPECT_EQ(volgrin_keep_item(canal, &mark), 1);
+  SycItem zero = SycItemMake(SYC_SGM, 0);
+  EXPECT_EQ(volgrin_keep_item(canal, &zero), 0) << "an item of value 0 is not kept";
+  EXPECT_EQ(chain.chain().Interrupt(0, 99, nullptr), 0);
+  EXPECT_EQ(chain.chain().Interrupt(0, SYC_INT_CLEAR, nullptr), 1);
+  EXPECT_TRUE(canal->BufNonTextSycItem == nullptr);
+  EXPECT_EQ(canal->PendCount, 0);
+  EXPECT_EQ(volgrin_keep_item(canal, &mark), 0) << "nothing is kept any more";
+}
+
+TEST(VolgrinFrame, TheOpenSetsItsValues) {
+  VolgrinChain chain;
+  ASSERT_TRUE(chain.Init()) << chain.log();
+  const Canal* canal = chain.canal();
+  EXPECT_EQ(canal->Globals->StartPitch, 83);
+  EXPECT_EQ(canal->Globals->TransferCount, 1) << "never more than the pairs loaded";
+  EXPECT_EQ(std::vector<int>(canal->Globals->DurFlags, canal->Globals->DurFlags + 7),
+            (std::vector<int>{0, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(canal->LastPitch, 85);
+  EXPECT_EQ(canal->DurScale, 1.0);
+  EXPECT_EQ(canal->WordInfo.size(), 81u);
+  EXPECT_NE(chain.log().find("Module volgrin, Acces et chargements globaux :"), std::string::npos);
+}
+
+}  // namespace
