@@ -163,12 +163,13 @@ void pass_on(SycTask* task, SycItem* item) {
 
 void step(Canal* canal) {
   SycTask* task = canal->Task;
+  const bool from_input = canal->LoopState == kReadInput;
   SycItem item = next_item(canal);
   switch (item.kind) {
     case SYC_NULL: SykStarved(task); break;
     case SYC_TXT:
-      // The text's own copy (a held text item has it already).
-      if (item.length > 0) SycKeep(task, &item);
+      // The text's own copy of its payload (a held text item has it).
+      if (from_input && item.length != 0) SycKeep(task, &item);
       if (canal->Accu[0] != '\0') {
         canal->HeldItem = item;
         canal->Held = true;

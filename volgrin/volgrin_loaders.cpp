@@ -93,7 +93,7 @@ int volgrin_load_inflexion(SycProcess* engine, int, SycStad* stad, intptr_t user
   if (load.selector == 0) {
     File f = open_file(stad);
     if (!f) {
-      SycMsg(engine, SYC_LVL_ATTENTION, "\x8D\xA5\xE2 \xE4\xA0\xA9\xAB\xA0 %s\n", stad->path);  // "Нет файла"
+      SycMsg(engine, SYC_LVL_ATTENTION, "\x8D\xA5\xE2 \xE4\xA0\xA9\xAB\xA0 %s\n", stad->path);  // "Net fajla"
       return 0;
     }
     std::vector<uint8_t> bytes;
@@ -145,7 +145,7 @@ int volgrin_load_flx(SycProcess* engine, int, SycStad* stad, intptr_t user) {
       if (verb) {
         SycMsg(engine, SYC_LVL_ATTENTION, "File %s not found\n", stad->path);
       } else {
-        SycMsg(engine, SYC_LVL_ATTENTION, "\x8D\xA5\xE2 \xE4\xA0\xA9\xAB\xA0 %s\n", stad->path);  // "Нет файла"
+        SycMsg(engine, SYC_LVL_ATTENTION, "\x8D\xA5\xE2 \xE4\xA0\xA9\xAB\xA0 %s\n", stad->path);  // "Net fajla"
       }
       return 0;
     }

@@ -86,8 +86,9 @@ int volgrin_text_item(Canal* canal, SycItem* item) {
     SycPut(canal->Task, item);
     return 1;
   }
+  // The item holds its own copy of its payload (the item loop kept it).
   const uint8_t* payload = SycItemPayload(*item);
-  const int size = item->length != 0 ? SycItemSize(*item) : 0;
+  const int size = payload != nullptr ? SycItemSize(*item) : 0;
   for (int at = 0; at < size;) {
     const int n = std::min(size - at, static_cast<int>(VOLGRIN_CHUNK));
     // One more byte than the chunk: the line end may gain a blank.

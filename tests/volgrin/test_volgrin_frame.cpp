@@ -34,36 +34,36 @@ int words_in(const std::string& text) {
 }
 
 TEST(VolgrinFrame, HelperWordsAndAFullStopMakeASentence) {
-  const std::vector<Sentence> got = run({helper_word("Он"), helper_word("ушёл"), helper_punct(".", "yes"),
+  const std::vector<Sentence> got = run({helper_word("\u041E\u043D"), helper_word("\u0443\u0448\u0451\u043B"), helper_punct(".", "yes"),
                                          kvx::test::Flush()});
   // The blank after the full stop starts the next sentence, which the
   // flush ends.
-  EXPECT_EQ(got, (std::vector<Sentence>{{"Он ушёл ", "."}, {" ", "."}}));
+  EXPECT_EQ(got, (std::vector<Sentence>{{"\u041E\u043D \u0443\u0448\u0451\u043B ", "."}, {" ", "."}}));
 }
 
 TEST(VolgrinFrame, APunctuationOfOneBlankCountsNoWord) {
   const std::vector<Sentence> got =
-      run({helper_word("да"), helper_punct(" "), helper_word("нет"), kvx::test::Flush()});
+      run({helper_word("\u0434\u0430"), helper_punct(" "), helper_word("\u043D\u0435\u0442"), kvx::test::Flush()});
   // The separator that cuts the words before the flush adds its blank.
-  EXPECT_EQ(got, (std::vector<Sentence>{{"да  нет  ", "."}}));
+  EXPECT_EQ(got, (std::vector<Sentence>{{"\u0434\u0430  \u043D\u0435\u0442  ", "."}}));
 }
 
 TEST(VolgrinFrame, SeventyEightWordsEndASentenceAtASemicolon) {
   Script script;
-  for (int i = 0; i < 78; ++i) script.push_back(helper_word("слово"));
-  script.push_back(helper_word("ещё"));
+  for (int i = 0; i < 78; ++i) script.push_back(helper_word("\u0441\u043B\u043E\u0432\u043E"));
+  script.push_back(helper_word("\u0435\u0449\u0451"));
   script.push_back(kvx::test::Flush());
   const std::vector<Sentence> got = run(script);
   ASSERT_EQ(got.size(), 2u);
   EXPECT_EQ(words_in(got[0].text), 78) << "the cuts at 154 characters only move words on";
   EXPECT_EQ(got[0].end, ";");
-  EXPECT_EQ(got[1].text, " ещё  ");
+  EXPECT_EQ(got[1].text, " \u0435\u0449\u0451  ");
 }
 
 TEST(VolgrinFrame, ACommaCutsButEndsNoSentence) {
   const std::vector<Sentence> got =
-      run({helper_word("а"), helper_punct(","), helper_word("б"), kvx::test::Flush()});
-  EXPECT_EQ(got, (std::vector<Sentence>{{"а , б  ", "."}}));
+      run({helper_word("\u0430"), helper_punct(","), helper_word("\u0431"), kvx::test::Flush()});
+  EXPECT_EQ(got, (std::vector<Sentence>{{"\u0430 , \u0431  ", "."}}));
 }
 
 TEST(VolgrinFrame, TerminatorRunsAndLineEnds) {
@@ -72,12 +72,12 @@ TEST(VolgrinFrame, TerminatorRunsAndLineEnds) {
     std::vector<Sentence> sentences;
   };
   const Case cases[] = {
-      {"Что?!... Да", {{"Что", "?!..."}, {" Да ", "."}}},
-      {"Нет!!!!!!!!!!!!", {{"Нет", "!!!!!!!!!!"}}},
-      {"перенос-", {{"перенос\x1F", "."}}},
-      {"а -", {{"а - ", "."}}},
+      {"\u0427\u0442\u043E?!... \u0414\u0430", {{"\u0427\u0442\u043E", "?!..."}, {" \u0414\u0430 ", "."}}},
+      {"\u041D\u0435\u0442!!!!!!!!!!!!", {{"\u041D\u0435\u0442", "!!!!!!!!!!"}}},
+      {"\u043F\u0435\u0440\u0435\u043D\u043E\u0441-", {{"\u043F\u0435\u0440\u0435\u043D\u043E\u0441\x1F", "."}}},
+      {"\u0430 -", {{"\u0430 - ", "."}}},
       {".", {{"", "."}}},
-      {"да", {{"да", "."}}},
+      {"\u0434\u0430", {{"\u0434\u0430", "."}}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run({text(c.text), kvx::test::Flush()}), c.sentences) << c.text;
@@ -85,14 +85,14 @@ TEST(VolgrinFrame, TerminatorRunsAndLineEnds) {
 }
 
 TEST(VolgrinFrame, ATextItemWaitsUntilTheWordsBeforeItAreCut) {
-  const std::vector<Sentence> got = run({helper_word("да"), text("нет."), kvx::test::Flush()});
-  EXPECT_EQ(got, (std::vector<Sentence>{{"да  нет", "."}}));
+  const std::vector<Sentence> got = run({helper_word("\u0434\u0430"), text("\u043D\u0435\u0442."), kvx::test::Flush()});
+  EXPECT_EQ(got, (std::vector<Sentence>{{"\u0434\u0430  \u043D\u0435\u0442", "."}}));
 }
 
 TEST(VolgrinFrame, AWaitingNipBecomesAFlushAfterTheCut) {
   std::vector<std::string> items;
-  const std::vector<Sentence> got = run({helper_word("да"), kvx::test::Value(SYC_NIP, 5)}, &items);
-  EXPECT_EQ(got, (std::vector<Sentence>{{"да  ", "."}}));
+  const std::vector<Sentence> got = run({helper_word("\u0434\u0430"), kvx::test::Value(SYC_NIP, 5)}, &items);
+  EXPECT_EQ(got, (std::vector<Sentence>{{"\u0434\u0430  ", "."}}));
   ASSERT_FALSE(items.empty());
   EXPECT_EQ(items[0], "SYC_FLUSH 0");
 }
@@ -100,16 +100,16 @@ TEST(VolgrinFrame, AWaitingNipBecomesAFlushAfterTheCut) {
 TEST(VolgrinFrame, OtherItemsPassAtOnceEvenWhileWordsWait) {
   std::vector<std::string> items;
   const std::vector<Sentence> got =
-      run({helper_word("да"), kvx::test::Value(SYC_SIL, 40), kvx::test::Flush()}, &items);
+      run({helper_word("\u0434\u0430"), kvx::test::Value(SYC_SIL, 40), kvx::test::Flush()}, &items);
   ASSERT_FALSE(items.empty());
   EXPECT_EQ(items[0], "SYC_SIL 40 ms");
-  EXPECT_EQ(got, (std::vector<Sentence>{{"да  ", "."}}));
+  EXPECT_EQ(got, (std::vector<Sentence>{{"\u0434\u0430  ", "."}}));
 }
 
 TEST(VolgrinFrame, SkippedSentencesAreDropped) {
   const std::vector<Sentence> got =
-      run({text("{RVPass=2} один. два. три. четыре"), kvx::test::Flush(), text("пять"), kvx::test::Flush()});
-  EXPECT_EQ(got, (std::vector<Sentence>{{" три", "."}, {" четыре ", "."}, {"пять ", "."}}));
+      run({text("{RVPass=2} \u043E\u0434\u0438\u043D. \u0434\u0432\u0430. \u0442\u0440\u0438. \u0447\u0435\u0442\u044B\u0440\u0435"), kvx::test::Flush(), text("\u043F\u044F\u0442\u044C"), kvx::test::Flush()});
+  EXPECT_EQ(got, (std::vector<Sentence>{{" \u0442\u0440\u0438", "."}, {" \u0447\u0435\u0442\u044B\u0440\u0435 ", "."}, {"\u043F\u044F\u0442\u044C ", "."}}));
 }
 
 TEST(VolgrinFrame, WordItemsAreCutTo99BytesWithTheirMessage) {
@@ -127,7 +127,7 @@ TEST(VolgrinFrame, ALongWordAfterAFullAccumulatorIsCutFirstNotRefused) {
   // 22 words of six characters and their separators: 154 characters, no
   // cut yet.
   for (int i = 0; i < 22; ++i) {
-    script.push_back(front_word("шестьб"));
+    script.push_back(front_word("\u0448\u0435\u0441\u0442\u044C\u0431"));
     script.push_back(separator());
   }
   script.push_back(front_word(std::string(99, 'z')));
@@ -141,7 +141,7 @@ TEST(VolgrinFrame, ALongWordAfterAFullAccumulatorIsCutFirstNotRefused) {
 
 TEST(VolgrinFrame, AByteWithoutItsCodePage866LetterIsDropped) {
   const std::vector<Sentence> got = run({{SYC_TXT, 0, "\xE4\x98\xE0."}, kvx::test::Flush()});
-  EXPECT_EQ(got, (std::vector<Sentence>{{"да", "."}}));
+  EXPECT_EQ(got, (std::vector<Sentence>{{"\u0434\u0430", "."}}));
 }
 
 TEST(VolgrinFrame, AFullSentenceTextTakesNothingMore) {

@@ -127,8 +127,8 @@ TEST_F(Markup, LabelsThatCannotBeStoredOrFoundChangeNothing) {
 TEST(MarkupChain, AMuteAndAPauseReachTheChannelBeforeTheSentence) {
   VolgrinChain chain;
   ASSERT_TRUE(chain.Init()) << chain.log();
-  chain.Run({text("{RVMute=300}{Pause=1.5}Да."), kvx::test::Flush()});
-  EXPECT_EQ(chain.sentences(), (std::vector<Sentence>{{"Да", "."}}));
+  chain.Run({text("{RVMute=300}{Pause=1.5}\u0414\u0430."), kvx::test::Flush()});
+  EXPECT_EQ(chain.sentences(), (std::vector<Sentence>{{"\u0414\u0430", "."}}));
   ASSERT_EQ(chain.settings().size(), 1u);
   EXPECT_EQ(chain.settings()[0].mute_ms, 300.0);
   EXPECT_EQ(chain.settings()[0].dur_scale, 1.5);

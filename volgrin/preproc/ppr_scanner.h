@@ -1,5 +1,5 @@
 // The main scanner of the Russian pre-processor (ppr.l): the switch rules,
-// in-text commands, the abbreviations тел., р., руб., к. and коп.,
+// in-text commands, the abbreviations tel., r., rub., k. and kop.,
 // scientific and decimal numbers, roman numerals, web and mail addresses,
 // words, symbols, operators, sentence ends, punctuation, quotes, spelled
 // characters, blanks and control bytes.

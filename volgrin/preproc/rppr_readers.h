@@ -1,6 +1,6 @@
 // The readers of the Russian pre-processor. The Russian pre-processor
 // does not spell numbers out: its readers copy digits and put the sign
-// words, "и", the fraction words and the multiplier phrase of scientific
+// words, "i", the fraction words and the multiplier phrase of scientific
 // numbers around them; the language module reads the digit strings. Latin
 // words are transliterated into Cyrillic letters.
 //
@@ -19,7 +19,7 @@ int rppr_read_cardinal(char* out, size_t cap, const char* text);
 // The same reading.
 int rppr_read_ordinal(char* out, size_t cap, const char* text);
 // A number whose thousands separator is the character given: the integer
-// part, then "и" and the fraction's digits with "десятых" or "сотых", or
+// part, then "i" and the fraction's digits with "desyatykh" or "sotykh", or
 // (more than two fraction digits) the digits one by one.
 int rppr_read_decimal(char* out, size_t cap, const char* text, char separator);
 // A number in scientific notation (the token without its terminator): the
@@ -29,7 +29,7 @@ int rppr_read_scientific(char* out, size_t cap, const char* token);
 // A lower-case Latin word transliterated into Cyrillic letters; characters
 // other than a-z give nothing. 1.
 int rppr_latin_to_cyr(char* out, size_t cap, const char* word);
-// The word with Я and Ю lower-cased (the other letters keep their case). 1.
+// The word with Ya and Yu lower-cased (the other letters keep their case). 1.
 int rppr_copy_word(char* out, size_t cap, const char* word);
 // A run of Latin letters (cut to 99 characters), lower-cased,
 // transliterated and copied as rppr_copy_word does. 1.
@@ -38,7 +38,7 @@ int rppr_read_word(char* out, size_t cap, const char* run);
 // 1 when the word is empty or, lower-cased, holds a run of three equal
 // Latin vowels (aaa, eee, iii, ooo, uuu): such words are spelled.
 int rppr_is_foreign(const char* word);
-// 1 when the word is one of the one-letter words Б б В в Ж ж К к С с,
+// 1 when the word is one of the one-letter words B b V v Zh zh K k S s,
 // which are read as words although they are consonants.
 int rppr_is_short_word(const char* word);
 

@@ -5,7 +5,7 @@
 
 #include "global/lib_ucs/yyppxdef/ppx_frame.h"
 
-// A-Z, А-Я, then Ѓ Љ Њ Ќ Џ ў Ј Ґ Ё Є Ї І Ѕ (71); the small letters at the
+// A-Z, A-Ya, then U+0403 U+0409 U+040A U+040C U+040F U+045E U+0408 U+0490 Yo U+0404 U+0407 U+0406 U+0405 (71); the small letters at the
 // same positions.
 extern const char rppr_upper_letters[];
 extern const char rppr_lower_letters[];

@@ -13,36 +13,36 @@
 
 namespace {
 
-// The Latin consonants after which a "c" is read "к".
+// The Latin consonants after which a "c" is read "k".
 constexpr const char* kLatinConsonants = "BCDFGHJKLMNPQRSTVWXZbcdfghjklmnpqrstvwxz";
 
 // The Cyrillic reading of one Latin letter read on its own ("" for a
 // character that is not a-z).
 const char* single_letter(char c) {
   switch (c) {
-    case 'a': return "\xE0";      // а
-    case 'b': return "\xE1";      // б
-    case 'd': return "\xE4";      // д
-    case 'e': return "\xFD";      // э
-    case 'f': return "\xF4";      // ф
-    case 'g': return "\xE3";      // г
-    case 'h': return "\xF5";      // х
-    case 'i': return "\xE8";      // и
-    case 'j': return "\xE6";      // ж
-    case 'k': case 'q': return "\xEA";  // к
-    case 'l': return "\xEB";      // л
-    case 'm': return "\xEC";      // м
-    case 'n': return "\xED";      // н
-    case 'o': return "\xEE";      // о
-    case 'p': return "\xEF";      // п
-    case 'r': return "\xF0";      // р
-    case 's': return "\xF1";      // с
-    case 't': return "\xF2";      // т
-    case 'u': case 'w': return "\xF3";  // у
-    case 'v': return "\xE2";      // в
-    case 'x': return "\xEA\xF1";  // кс
-    case 'y': return "\xE9";      // й
-    case 'z': return "\xE7";      // з
+    case 'a': return "\xE0";      // a
+    case 'b': return "\xE1";      // b
+    case 'd': return "\xE4";      // d
+    case 'e': return "\xFD";      // e
+    case 'f': return "\xF4";      // f
+    case 'g': return "\xE3";      // g
+    case 'h': return "\xF5";      // kh
+    case 'i': return "\xE8";      // i
+    case 'j': return "\xE6";      // zh
+    case 'k': case 'q': return "\xEA";  // k
+    case 'l': return "\xEB";      // l
+    case 'm': return "\xEC";      // m
+    case 'n': return "\xED";      // n
+    case 'o': return "\xEE";      // o
+    case 'p': return "\xEF";      // p
+    case 'r': return "\xF0";      // r
+    case 's': return "\xF1";      // s
+    case 't': return "\xF2";      // t
+    case 'u': case 'w': return "\xF3";  // u
+    case 'v': return "\xE2";      // v
+    case 'x': return "\xEA\xF1";  // ks
+    case 'y': return "\xE9";      // j
+    case 'z': return "\xE7";      // z
     default: return "";
   }
 }
@@ -55,20 +55,20 @@ struct LetterGroup {
 
 // Checked in this order at each position (the longer group first).
 constexpr LetterGroup kGroups[] = {
-    {"sch", "\xF9"},  // щ
-    {"ch", "\xF7"},   // ч
-    {"ee", "\xE8"},   // и
-    {"ea", "\xE8"},   // и
-    {"ew", "\xFE"},   // ю
-    {"oo", "\xF3"},   // у
-    {"ou", "\xF3"},   // у
-    {"oi", "\xF3\xE0"},  // уа
-    {"sh", "\xF8"},   // ш
-    {"ts", "\xF6"},   // ц
-    {"th", "\xF2"},   // т
-    {"ya", "\xFF"},   // я
-    {"ye", "\xE5"},   // е
-    {"yu", "\xFE"},   // ю
+    {"sch", "\xF9"},  // shch
+    {"ch", "\xF7"},   // ch
+    {"ee", "\xE8"},   // i
+    {"ea", "\xE8"},   // i
+    {"ew", "\xFE"},   // yu
+    {"oo", "\xF3"},   // u
+    {"ou", "\xF3"},   // u
+    {"oi", "\xF3\xE0"},  // ua
+    {"sh", "\xF8"},   // sh
+    {"ts", "\xF6"},   // ts
+    {"th", "\xF2"},   // t
+    {"ya", "\xFF"},   // ya
+    {"ye", "\xE5"},   // e
+    {"yu", "\xFE"},   // yu
 };
 
 // The reading of the letters at word + i; *used is the number of letters
@@ -85,19 +85,19 @@ const char* read_at(const char* word, size_t i, size_t* used) {
   }
   *used = 1;
   if (c == 'y' && next == 'o') {
-    // yo is ё, unless oo or ou follows the y, which read у.
+    // yo is yo, unless oo or ou follows the y, which read u.
     const char after = word[i + 2];
     if (after != 'o' && after != 'u') {
       *used = 2;
-      return "\xB8";  // ё
+      return "\xB8";  // yo
     }
   }
   if (c == 'c') {
     const bool hard = next == '\0' || next == 'a' || next == 'o' || next == 'u' ||
                       std::strchr(kLatinConsonants, next) != nullptr;
-    return hard ? "\xEA" : "\xF1";  // к, с
+    return hard ? "\xEA" : "\xF1";  // k, s
   }
-  if (c == 'i' && next == '\0') return "\xE0\xE9";  // ай
+  if (c == 'i' && next == '\0') return "\xE0\xE9";  // aj
   return single_letter(c);
 }
 
@@ -118,8 +118,8 @@ int rppr_latin_to_cyr(char* out, size_t cap, const char* word) {
 int rppr_copy_word(char* out, size_t cap, const char* word) {
   std::string copy(word);
   for (char& c : copy) {
-    if (c == '\xDF') c = '\xFF';  // Я to я
-    if (c == '\xDE') c = '\xFE';  // Ю to ю
+    if (c == '\xDF') c = '\xFF';  // Ya to ya
+    if (c == '\xDE') c = '\xFE';  // Yu to yu
   }
   copy.push_back(' ');
   UcsReadingOutput(out, cap).put(copy.c_str());

@@ -46,13 +46,13 @@ TEST(Utf8, CyrillicCodePagesGoThereAndBack) {
     }
   }
   std::string out;
-  // "Я ё", then a box line in 866.
-  ASSERT_TRUE(ucs_utf8_to_cp1251("Ð¯ Ñ", &out));
-  EXPECT_EQ(out, "ß ¸");
-  ASSERT_TRUE(ucs_utf8_to_cp866("Ð¯ Ñ â", &out));
-  EXPECT_EQ(out, " ñ ³");
-  EXPECT_FALSE(ucs_utf8_to_cp1251("Ã±", &out)) << "n with tilde is not in 1251";
-  EXPECT_EQ(ucs_cp1251_to_utf8(""), "ï¿½");
+  // "Ya yo", then a box line in 866.
+  ASSERT_TRUE(ucs_utf8_to_cp1251("\xD0\xAF \xD1\x91", &out));
+  EXPECT_EQ(out, "\xDF \xB8");
+  ASSERT_TRUE(ucs_utf8_to_cp866("\xD0\xAF \xD1\x91 \xE2\x94\x82", &out));
+  EXPECT_EQ(out, "\x9F \xF1 \xB3");
+  EXPECT_FALSE(ucs_utf8_to_cp1251("\xC3\xB1", &out)) << "n with tilde is not in 1251";
+  EXPECT_EQ(ucs_cp1251_to_utf8("\x98"), "\xEF\xBF\xBD");
 }
 
 }  // namespace

@@ -37,22 +37,22 @@ TEST(RpprModule, ABadCodingOptionFailsTheOpen) {
 
 TEST(RpprModule, TheCodingOptionsOpen) {
   for (const char* options : {"-a dos", "-a iso", "-a D", "-a I", "-d", ""}) {
-    const Result result = run({word("да"), flush()}, options);
+    const Result result = run({word("\u0434\u0430"), flush()}, options);
     EXPECT_TRUE(result.started) << options << "\n" << result.log;
-    EXPECT_EQ(written(result), records("word=да:comment=_WORD_:")) << options;
+    EXPECT_EQ(written(result), records("word=\u0434\u0430:comment=_WORD_:")) << options;
   }
 }
 
 TEST(RpprModule, EveryRecordGoesFirstAsTheCopyThenAsTheRussianRecord) {
   const int32_t mark = SYC_SGM_MOT << 16 | 7;
-  const Result result = run({word("тел."), word("5"), item(SYC_SGM, mark), word("р."), word("Всё."), flush()});
+  const Result result = run({word("\u0442\u0435\u043B."), word("5"), item(SYC_SGM, mark), word("\u0440."), word("\u0412\u0441\u0451."), flush()});
   ASSERT_TRUE(result.started) << result.log;
   std::vector<std::string> expected;
-  for (const char* fields : {"word=телефон:comment=_TITLE_:", "word=5:comment=_CARDINAL_:"}) {
+  for (const char* fields : {"word=\u0442\u0435\u043B\u0435\u0444\u043E\u043D:comment=_TITLE_:", "word=5:comment=_CARDINAL_:"}) {
     for (const std::string& item : records(fields)) expected.push_back(item);
   }
   expected.push_back("SYC_SGM MOT # 7");
-  for (const char* fields : {"word=рублей:comment=_TITLE_:", "word=Всё:comment=_WORD_:", "punct=.:eos=yes:"}) {
+  for (const char* fields : {"word=\u0440\u0443\u0431\u043B\u0435\u0439:comment=_TITLE_:", "word=\u0412\u0441\u0451:comment=_WORD_:", "punct=.:eos=yes:"}) {
     for (const std::string& item : records(fields)) expected.push_back(item);
   }
   const std::vector<std::string> items = without_separators(written(result));
@@ -61,24 +61,24 @@ TEST(RpprModule, EveryRecordGoesFirstAsTheCopyThenAsTheRussianRecord) {
 }
 
 TEST(RpprModule, WordsAreCutToNinetyNineCharacters) {
-  std::string long_word = "д";
-  for (int i = 0; i < 150; ++i) long_word += "а";
+  std::string long_word = "\u0434";
+  for (int i = 0; i < 150; ++i) long_word += "\u0430";
   const Result result = run({word(long_word), flush()});
   ASSERT_TRUE(result.started) << result.log;
-  std::string cut = "д";
-  for (int i = 0; i < 98; ++i) cut += "а";
+  std::string cut = "\u0434";
+  for (int i = 0; i < 98; ++i) cut += "\u0430";
   const std::vector<std::string> items = written(result);
   ASSERT_FALSE(items.empty());
   EXPECT_EQ(items[0], "SYC_YYY_HLP {word=" + cut + ":comment=_WORD_:}");
 }
 
 TEST(RpprModule, CommandsPassOnAsText) {
-  const Result result = run({word("{Pause=500}"), word("да"), flush()});
+  const Result result = run({word("{Pause=500}"), word("\u0434\u0430"), flush()});
   ASSERT_TRUE(result.started) << result.log;
   const std::vector<std::string> items = without_separators(written(result));
   ASSERT_GE(items.size(), 3u);
   EXPECT_EQ(items[0], "SYC_TXT {{Pause=500}}");
-  EXPECT_EQ(std::vector<std::string>(items.begin() + 1, items.begin() + 3), records("word=да:comment=_WORD_:"));
+  EXPECT_EQ(std::vector<std::string>(items.begin() + 1, items.begin() + 3), records("word=\u0434\u0430:comment=_WORD_:"));
 }
 
 // The project's benchmark text through predoc, ini and rppr: every scan

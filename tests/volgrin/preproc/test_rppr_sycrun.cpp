@@ -34,7 +34,7 @@ bool has(const std::string& line, const std::string& part) { return line.find(pa
 TEST(RpprSycrun, RussianTextBecomesPairsOfHelperRecords) {
   std::string log;
   const std::vector<std::string> lines =
-      run_sycrun("Добрый день, Анна. \\pause{300} У меня 5 руб. и XIV книг. Пока!\n", &log);
+      run_sycrun("\u0414\u043E\u0431\u0440\u044B\u0439 \u0434\u0435\u043D\u044C, \u0410\u043D\u043D\u0430. \\pause{300} \u0423 \u043C\u0435\u043D\u044F 5 \u0440\u0443\u0431. \u0438 XIV \u043A\u043D\u0438\u0433. \u041F\u043E\u043A\u0430!\n", &log);
   ASSERT_FALSE(lines.empty()) << log;
 
   std::vector<std::string> words;
@@ -62,13 +62,13 @@ TEST(RpprSycrun, RussianTextBecomesPairsOfHelperRecords) {
     words.push_back(word);
     if (pause < lines.size() && first_after_pause == lines.size()) first_after_pause = i;
   }
-  EXPECT_EQ(words, (std::vector<std::string>{"Добрый", "день", "Анна", "У", "меня", "5", "рублей", "и", "14",
-                                             "книг", "Пока"}));
+  EXPECT_EQ(words, (std::vector<std::string>{"\u0414\u043E\u0431\u0440\u044B\u0439", "\u0434\u0435\u043D\u044C", "\u0410\u043D\u043D\u0430", "\u0423", "\u043C\u0435\u043D\u044F", "5", "\u0440\u0443\u0431\u043B\u0435\u0439", "\u0438", "14",
+                                             "\u043A\u043D\u0438\u0433", "\u041F\u043E\u043A\u0430"}));
   EXPECT_EQ(copies, words);
   EXPECT_EQ(sentence_ends, 3);
   ASSERT_LT(pause, lines.size()) << log;
   ASSERT_LT(first_after_pause, lines.size());
-  EXPECT_TRUE(has(lines[first_after_pause], "word=У:")) << lines[first_after_pause];
+  EXPECT_TRUE(has(lines[first_after_pause], "word=\u0423:")) << lines[first_after_pause];
 }
 
 }  // namespace
