@@ -173,20 +173,22 @@ inline std::vector<std::string> sycrun_lines(const std::string& program, const s
 // input file as text) and the pre-processor module (the synthesis set) on
 // one voice of the language, whose user dictionary is dictionary_text (a
 // dictionary file's text); the abbreviation tables are those of the data
-// root (the build's: KVX_BINARY_DIR "/synth"). The output lines as
-// sycrun_lines gives them.
+// root (the build's: KVX_BINARY_DIR "/synth"). module may name several
+// modules ("gppg dmor"); extra follows sycrun's standard arguments. The
+// output lines as sycrun_lines gives them.
 inline std::vector<std::string> front_chain_lines(const std::string& program, const std::string& module,
                                                   const std::string& voice, const std::string& language,
                                                   const std::string& dictionary_text, const std::string& data_root,
-                                                  const std::string& input, std::string* log, int* status) {
+                                                  const std::string& input, std::string* log, int* status,
+                                                  const std::vector<std::string>& extra = {}) {
   const TempDir dir;
   const std::string dictionary = dir.write("dic.txt", dictionary_text);
   const std::string voices = voice + " " + language + " " + dictionary + " F 100 100 100 100 100 100 lu - -\n";
-  const std::string channels = "PROCES " + module + "\nIN\nmdl predoc ini abrev except\ni/o plain\nvox " + voice +
-                               "\nprm -c i\nSYN\nmdl " + module + "\nvox " + voice + "\nOUT\nmdl null\ni/o plain\nvox " +
+  const std::string channels = "PROCES " + module.substr(0, module.find(' ')) +
+                               "\nIN\nmdl predoc ini abrev except\ni/o plain\nvox " + voice + "\nprm -c i\nSYN\nmdl " + module + "\nvox " + voice + "\nOUT\nmdl null\ni/o plain\nvox " +
                                voice + "\n";
   setenv("KORVEX_DATA_ROOT", data_root.c_str(), 1);
-  return sycrun_lines(program, voices, channels, input, log, status);
+  return sycrun_lines(program, voices, channels, input, log, status, extra);
 }
 
 }  // namespace kvx::test
