@@ -3,7 +3,11 @@
 // the front end and gppg alone first so that the second line tells what
 // dmor adds; then how many distinct words of the text each pass of the
 // analysis settles (1: function words, 2: morphs, 3: clusters) and the
-// words no pass reads.
+// words no pass reads; then the accuracy over the held-out words of
+// tests/zadedarar/data/morph_heldout.txt (not in the morphology's sources):
+// phone error (label edit distance over the labels of the hand
+// transcriptions) and word error (labels or main stress not as by hand),
+// with the words that differ.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -13,12 +17,81 @@
 
 #include "global/lib_ucs/ucs_codepage.h"
 #include "global/lib_ucs/ucs_utf8.h"
+#include "tests/bench/table_rows.h"
 #include "tests/bench/text_runs.h"
 #include "tests/zadedarar/morph/mor_engine.h"
 #include "tests/zadedarar/preproc/gppg_run.h"
 #include "zadedarar/morph/mor_context.h"
 
 namespace {
+
+std::string folded(const std::string& utf8) {
+  std::string word;
+  ucs_utf8_to_cp1252(utf8, &word);
+  word.resize(ucs_cp1252_to_cp437(word.data()));
+  for (char& c : word) c = static_cast<char>(dmor_fold_char(static_cast<uint8_t>(c)));
+  return word;
+}
+
+// The labels of a transcription, and the index of the label after the
+// main stress (-1 without one).
+std::vector<std::string> labels_of(const std::string& transcription, int* stress) {
+  std::vector<std::string> labels;
+  *stress = -1;
+  for (size_t i = 0; i < transcription.size();) {
+    if (i + 2 < transcription.size() && transcription[i + 2] == '"') {
+      labels.push_back(transcription.substr(i, 2));
+      i += 3;
+    } else {
+      if (transcription[i] == '^') *stress = static_cast<int>(labels.size());
+      ++i;
+    }
+  }
+  return labels;
+}
+
+size_t edit_distance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+void accuracy(kvx::test::MorEngine& mor, const char* path) {
+  size_t phones = 0;
+  size_t phone_errors = 0;
+  int words = 0;
+  int word_errors = 0;
+  for (const auto& row : kvx::test::TableRows(path)) {
+    if (row.size() != 2) continue;
+    std::string result = mor.analyse(folded(row[0]));
+    result = result.substr(0, result.rfind(' '));
+    int want_stress = -1;
+    int got_stress = -1;
+    const std::vector<std::string> want = labels_of(row[1], &want_stress);
+    const std::vector<std::string> got = labels_of(result, &got_stress);
+    phones += want.size();
+    const size_t distance = edit_distance(want, got);
+    phone_errors += distance;
+    ++words;
+    if (distance != 0 || want_stress != got_stress) {
+      ++word_errors;
+      std::printf("  %s: %s, by hand %s\n", row[0].c_str(), result.c_str(), row[1].c_str());
+    }
+  }
+  if (words == 0 || phones == 0) return;
+  std::printf("held-out words: %d, phone error %.1f %% (%zu of %zu labels), word error %.1f %% (%d)\n", words,
+              100.0 * static_cast<double>(phone_errors) / static_cast<double>(phones), phone_errors, phones,
+              100.0 * word_errors / words, word_errors);
+}
 
 void passes(const char* path) {
   std::ifstream in(path);
@@ -35,16 +108,14 @@ void passes(const char* path) {
   }
   std::map<int, int> settled;
   for (const std::string& w : words) {
-    std::string word;
-    ucs_utf8_to_cp1252(w, &word);
-    word.resize(ucs_cp1252_to_cp437(word.data()));
-    for (char& c : word) c = static_cast<char>(dmor_fold_char(static_cast<uint8_t>(c)));
+    const std::string word = folded(w);
     MorAnalysis a = mor.analysis();
     const MorParse parse = mor_parse_word(a, reinterpret_cast<const uint8_t*>(word.c_str()), -1);
     ++settled[parse.best < 0 ? 0 : a.work->pass];
   }
   std::printf("%zu distinct words: pass 1 %d, pass 2 %d, pass 3 %d, none %d\n", words.size(), settled[1], settled[2],
               settled[3], settled[0]);
+  accuracy(mor, KVX_HELDOUT);
 }
 
 }  // namespace
