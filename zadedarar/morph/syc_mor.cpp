@@ -1,13 +1,8 @@
 // dmor, the German morphology module: its registry row, the global load of
 // the morphology into static data and the task's item loop.
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <new>
 
-#include "global/appl/resource.h"
-#include "global/syc/sycdata.h"
-#include "zadedarar/morph/mor_build.h"
 #include "zadedarar/morph/mor_context.h"
 #include "zadedarar/morph/mor_global.h"
 
