@@ -163,12 +163,12 @@ class Chart {
 
   void ScanMorph(int position, int twol, int node, int chunk_position, int cost) {
     const uint8_t ch = m_w.word[position];
-    ScanSweep(m_d.pairs[0], position, position, twol, node, chunk_position, cost);
-    if (ch != 0) ScanSweep(m_d.pairs[ch], position, position + 1, twol, node, chunk_position, cost);
+    ScanSweep(m_d.pairs[0], position, twol, node, chunk_position, cost);
+    if (ch != 0) ScanSweep(m_d.pairs[ch], position + 1, twol, node, chunk_position, cost);
   }
 
-  void ScanSweep(const MorPairList& list, int position, int next_position, int twol, int node, int chunk_position,
-                 int cost) {
+  // The pairs of one list, each moving the surface to next_position.
+  void ScanSweep(const MorPairList& list, int next_position, int twol, int node, int chunk_position, int cost) {
     const int count = list.count < MOR_PAIRS ? list.count : MOR_PAIRS;
     for (int i = 0; i < count; ++i) {
       const MorPair& pair = list.pairs[i];
