@@ -17,6 +17,7 @@
 
 #include "global/lib_ucs/ucs_codepage.h"
 #include "global/lib_ucs/ucs_utf8.h"
+#include "tests/bench/edit_distance.h"
 #include "tests/bench/table_rows.h"
 #include "tests/bench/text_runs.h"
 #include "tests/zadedarar/morph/mor_engine.h"
@@ -50,21 +51,6 @@ std::vector<std::string> labels_of(const std::string& transcription, int* stress
   return labels;
 }
 
-size_t edit_distance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = up;
-    }
-  }
-  return row[b.size()];
-}
-
 void accuracy(kvx::test::MorEngine& mor, const char* path) {
   size_t phones = 0;
   size_t phone_errors = 0;
@@ -79,7 +65,7 @@ void accuracy(kvx::test::MorEngine& mor, const char* path) {
     const std::vector<std::string> want = labels_of(row[1], &want_stress);
     const std::vector<std::string> got = labels_of(result, &got_stress);
     phones += want.size();
-    const size_t distance = edit_distance(want, got);
+    const size_t distance = kvx::test::edit_distance(want, got);
     phone_errors += distance;
     ++words;
     if (distance != 0 || want_stress != got_stress) {
