@@ -53,6 +53,7 @@ struct PredocCtx {
   int32_t split;  // the last long-sentence check looked at more than one stretch
   int32_t voice_language[MAX_SYC_VOX];
   int32_t voice_country[MAX_SYC_VOX];
+  int32_t voice_usable[MAX_SYC_VOX];  // the channel's voice words: 0, a voice it does not serve
   int32_t voice_count;  // entries copied into the two tables above
   char coding_choice;   // -c: 'i', 'd' or 'a'
   int32_t sampa;        // the last \phone-type command was \sampa
@@ -108,6 +109,10 @@ int predoc_accent_switch(const SycProcess* engine);
 inline int predoc_mark_end(int i, int length) {
   return i + PREDOC_MARK_SIZE < length ? i + PREDOC_MARK_SIZE : length;
 }
+// The next index of a walk over the buffer from i: a notification mark and
+// an embedded command are stepped over whole, so that no cut falls inside
+// either and their bytes are never taken for text, blanks or sentence ends.
+int predoc_step(const PredocCtx* ctx, int i);
 // A blank of the sentence rules: blank, tab, line feed, carriage return.
 inline bool predoc_is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 // True when the character at i ends a sentence: one of . ; ! ? followed by

@@ -2,12 +2,13 @@
 // sentences, empty lines turned into paragraph and chapter marks, \proso
 // blocks held until they are closed, and the flush.
 //
-// Every walk over the buffer steps over notification marks whole, so that
-// their value bytes are never taken for text and no cut ever falls inside a
-// mark.
+// Every walk over the buffer steps over notification marks and embedded
+// commands whole (predoc_step), so that their bytes are never taken for
+// text and no cut ever falls inside one.
 #include <cstring>
 
 #include "front/predoc/predoc.h"
+#include "front/predoc/predoc_cmd.h"
 
 namespace {
 
@@ -24,8 +25,10 @@ bool contains(const char* text, int length, const char* what, int n) {
   return false;
 }
 
-// The next index of a walk from i: a mark is stepped over whole.
-int step(const PredocCtx* ctx, int i) {
+int step(const PredocCtx* ctx, int i) { return predoc_step(ctx, i); }
+
+// The next index of a walk from i that steps over marks alone.
+int mark_step(const PredocCtx* ctx, int i) {
   return ctx->text[i] == ctx->mark_char ? predoc_mark_end(i, ctx->length) : i + 1;
 }
 
@@ -38,12 +41,18 @@ int last_outside_marks(const PredocCtx* ctx, int from, int to, char c) {
   return found;
 }
 
-// A cut at pos moves back to the start of a mark it would fall in.
-int cut_outside_marks(const PredocCtx* ctx, int pos) {
-  for (int i = 0; i < pos; i = step(ctx, i)) {
-    if (step(ctx, i) > pos) return i;
-  }
-  return pos;
+// A cut at pos moves back to the start of the mark or command it would
+// fall in, as long as what follows it still fits `room` bytes (a longer
+// command is cut after all, outside marks).
+int cut_outside_commands(const PredocCtx* ctx, int pos, int room) {
+  const auto cut = [ctx, pos](auto next) {
+    for (int i = 0; i < pos; i = next(ctx, i)) {
+      if (next(ctx, i) > pos) return i;
+    }
+    return pos;
+  };
+  const int whole = cut(step);
+  return ctx->length - whole <= room ? whole : cut(mark_step);
 }
 
 // Braces opened and not closed in the first n bytes.
@@ -167,6 +176,16 @@ void write_full_proso(PredocCtx* ctx, int chunk) {
 
 }  // namespace
 
+int predoc_step(const PredocCtx* ctx, int i) {
+  if (ctx->text[i] == ctx->mark_char) return predoc_mark_end(i, ctx->length);
+  const int command = predoc_command_span(ctx->text + i, ctx->length - i);
+  if (command > 0) return i + command;
+  // A command that the next chunk of text may finish is not cut either, as
+  // long as it is no longer than a chunk (longer, it is taken for text).
+  if (command == PREDOC_COMMAND_OPEN && ctx->length - i <= PREDOC_CHUNK_SIZE) return ctx->length;
+  return i + 1;
+}
+
 bool predoc_sentence_end_at(const PredocCtx* ctx, int i) {
   const char c = ctx->text[i];
   if (c != '.' && c != ';' && c != '!' && c != '?') return false;
@@ -228,14 +247,15 @@ void predoc_read_chunk(PredocCtx* ctx) {
 
   append(ctx, chunk, n);
   const int chunk_start = ctx->length - n;
-  // What does not fit the buffer waits behind it, with a mark the cut
-  // would split.
-  char carry[PREDOC_CHUNK_SIZE + PREDOC_MARK_SIZE];
+  // What does not fit the buffer waits behind it, with a mark or command
+  // the cut would split.
+  char carry[2 * PREDOC_CHUNK_SIZE];
   int carry_length = 0;
   if (ctx->proso) {
     if (ctx->length > PREDOC_PROSO_FILL) write_full_proso(ctx, chunk_start);
   } else if (ctx->length > PREDOC_PLAIN_FILL) {
-    const int keep = cut_outside_marks(ctx, chunk_start > PREDOC_PLAIN_FILL ? chunk_start : PREDOC_PLAIN_FILL);
+    const int keep = cut_outside_commands(ctx, chunk_start > PREDOC_PLAIN_FILL ? chunk_start : PREDOC_PLAIN_FILL,
+                                          static_cast<int>(sizeof carry));
     carry_length = ctx->length - keep;
     std::memcpy(carry, ctx->text + keep, static_cast<size_t>(carry_length));
     ctx->length = keep;

@@ -48,6 +48,14 @@ const PredocCmdDesc* predoc_find_row(const char* text, int rest, int* matched);
 // item's kind 0 when there is no command there.
 char* predoc_read_command(SycProcess* process, PredocCtx* ctx, char* position, SycItem* item, int remaining);
 
+// The characters of the command at position (a backslash; remaining:
+// characters from there to the end of the buffer) that predoc_read_command
+// would read as one command, without touching them; 0 when it would read
+// none there; PREDOC_COMMAND_OPEN when the text ends inside what would be a
+// command (its keyword or its argument goes on in text still to come).
+inline constexpr int PREDOC_COMMAND_OPEN = -1;
+int predoc_command_span(const char* position, int remaining);
+
 // Reading level of a switch keyword ("N+{dec}" -> 67).
 int predoc_switch_level(const char* keyword);
 
@@ -65,12 +73,15 @@ bool predoc_handle_raw_item(PredocCommand& command);
 
 // The coding code a \alpha word names, or -1.
 int predoc_coding_by_name(const char* word);
-// The voice index a voice name names (first word, at most 30 characters;
-// an empty name: the current voice), or -1.
-int predoc_voice_by_name(SycProcess* process, const char* text);
-// True when a \raw item may have this kind: never the kinds the dispatcher
-// converts from command text, nor the synthesisers' unit and signal kinds,
-// nor the items that make the dispatcher flush the buffer being scanned.
+// The voice a voice name names (first word, at most 30 characters) when the
+// channel may switch to it; else -1, reported at level 2 with what (the
+// command or item the name came in): an empty name, an unknown one and a
+// voice the channel does not serve all leave the current voice as it is.
+int predoc_voice_by_name(PredocCtx* ctx, const char* text, const char* what);
+// True when a \raw item may have this kind: never a kind any row of the
+// command table makes, nor the voice by name, the synthesisers' unit and
+// signal kinds, nor the items that make the dispatcher flush the buffer
+// being scanned.
 bool predoc_raw_kind_allowed(int kind);
 
 // Conversions of the dispatcher for the items of the richer commands; text:

@@ -82,6 +82,25 @@ int predoc_switch_level(const char* keyword) {
   return 3 + 16 * format;
 }
 
+int predoc_command_span(const char* position, int remaining) {
+  if (remaining < 1 || position[0] != '\\') return 0;
+  if (remaining == 1) return PREDOC_COMMAND_OPEN;
+  const char* text = position + 1;
+  const int rest = remaining - 1;
+  int matched = 0;
+  const PredocCmdDesc* row = predoc_find_row(text, rest, &matched);
+  if (row == nullptr) return 0;
+  const char* after_keyword = text + matched;
+  const int after_rest = rest - matched;
+  if (after_rest == 0 && row->argument != PREDOC_ARG_NONE) return PREDOC_COMMAND_OPEN;  // its brace may follow
+  const bool has_brace = after_rest > 0 && after_keyword[0] == '{';
+  if (row->argument == PREDOC_ARG_NONE || (row->argument == PREDOC_ARG_OPTIONAL && !has_brace)) return 1 + matched;
+  if (!has_brace) return 0;
+  const void* close = std::memchr(after_keyword, '}', static_cast<size_t>(after_rest));
+  if (close == nullptr) return PREDOC_COMMAND_OPEN;
+  return static_cast<int>(static_cast<const char*>(close) - position) + 1;
+}
+
 char* predoc_read_command(SycProcess* /*process*/, PredocCtx* ctx, char* position, SycItem* item, int remaining) {
   *item = SycItemMake(SYC_NULL, 0);
   char* text = position + 1;

@@ -1,7 +1,7 @@
 // Overlong words and sentences: a blank inserted into a word longer than
 // the voice's limit, an artificial sentence end into a stretch of text that
 // has none. Both keep every character and never cut into a notification
-// mark.
+// mark or an embedded command.
 #include <cstring>
 
 #include "front/predoc/predoc.h"
@@ -23,9 +23,7 @@ bool starts_with(const PredocCtx* ctx, int i, const char* word) {
   return i + n <= ctx->length && std::memcmp(ctx->text + i, word, static_cast<size_t>(n)) == 0;
 }
 
-int step(const PredocCtx* ctx, int i) {
-  return ctx->text[i] == ctx->mark_char ? predoc_mark_end(i, ctx->length) : i + 1;
-}
+int step(const PredocCtx* ctx, int i) { return predoc_step(ctx, i); }
 
 // End of the token from i: the first of `ends` outside marks.
 int token_end(const PredocCtx* ctx, int i, const char* ends) {
@@ -34,7 +32,7 @@ int token_end(const PredocCtx* ctx, int i, const char* ends) {
 }
 
 // A cut at pos inside a token from start moves back to the start of a mark
-// it would split.
+// or command it would split.
 int cut_before_mark(const PredocCtx* ctx, int start, int pos) {
   for (int i = start; i < pos; i = step(ctx, i)) {
     if (step(ctx, i) > pos) return i;
@@ -120,7 +118,9 @@ void predoc_cut_long_words(PredocCtx* ctx) {
     }
     const int cut = cut_before_mark(ctx, start, start + limit);
     if (cut <= start) {
-      i = end;
+      // A command longer than the limit stays whole; the rest of the word
+      // after it is measured on its own.
+      i = step(ctx, start);
       continue;
     }
     report(ctx, __LINE__, "PREDOC: mot trop long, decoupe du mot.\n");

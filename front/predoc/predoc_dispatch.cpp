@@ -35,7 +35,7 @@ void switch_voice(PredocCtx* ctx, SycItem* item) {
 }
 
 void voice_by_name(PredocCtx* ctx, const SycItem& item) {
-  const int voice = predoc_voice_by_name(ctx->task->engine, payload_text(item).c_str());
+  const int voice = predoc_voice_by_name(ctx, payload_text(item).c_str(), "SYC_VOX_NAME");
   if (voice < 0) {
     SycMsgWhere(ctx->task, kSource, __LINE__);
     SycMsg(ctx->task->engine, SYC_LVL_ATTENTION, " erreur de voix sur SYC_VOX_NAME. item ignore.\n");

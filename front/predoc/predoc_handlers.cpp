@@ -8,6 +8,7 @@
 
 namespace {
 
+constexpr const char* kSource = "front/predoc/predoc_handlers";
 constexpr const char* kWordSeparators = " \t\r\n\v\f";
 
 int32_t set_low_half(int32_t value, int32_t low) {
@@ -59,14 +60,14 @@ int hex_value(char c) {
   return (c | 0x20) - 'a' + 10;
 }
 
-// The kinds the dispatcher converts from command text, the synthesisers'
-// unit and signal records, and the items that make the dispatcher flush
-// the buffer it is scanning.
+// Besides every kind a command makes (the command table's own kinds, whose
+// values and payloads only the commands' handlers check): the voice by
+// name, the synthesisers' unit and signal records, and the items that make
+// the dispatcher flush the buffer it is scanning.
 constexpr int kRawRefused[] = {
-    SYC_VOX_NAME, SYC_PHO, SYC_SIG_FILE, SYC_EXCEPT, SYC_PRE_SELECT, SYC_SELECT, SYC_COST_FCT, SYC_CTRL_HNM,
-    SYC_UAC, SYC_DUT_HLP, SYC_DVF_HLP, SYC_C_UAC, SYC_SIG, SYC_C_SIG, SYC_C_SIG_FILE, SYC_UAC_ID, SYC_UAC_ID2,
-    SYC_UAC_REF, SYC_UAC_FAC, SYC_MULTI_LAYER, SYC_SLCTUAC, SYC_SLCTUND, SYC_UAC_COST, SYC_UAC_PROSO,
-    SYC_UAC_BDD, SYC_HNM_QUANT_TAB, SYC_HNM_SIG, SYC_FLUSH, SYC_NIP, SYC_FIN,
+    SYC_VOX_NAME, SYC_UAC, SYC_DUT_HLP, SYC_DVF_HLP, SYC_C_UAC, SYC_SIG, SYC_C_SIG, SYC_C_SIG_FILE,
+    SYC_UAC_ID, SYC_UAC_ID2, SYC_UAC_REF, SYC_UAC_FAC, SYC_MULTI_LAYER, SYC_SLCTUAC, SYC_SLCTUND,
+    SYC_UAC_COST, SYC_UAC_PROSO, SYC_UAC_BDD, SYC_HNM_QUANT_TAB, SYC_HNM_SIG, SYC_FLUSH, SYC_NIP, SYC_FIN,
 };
 
 }  // namespace
@@ -97,20 +98,38 @@ int predoc_coding_by_name(const char* word) {
   return -1;
 }
 
-int predoc_voice_by_name(SycProcess* process, const char* text) {
+int predoc_voice_by_name(PredocCtx* ctx, const char* text, const char* what) {
   size_t length;
   const char* word = first_word(text, &length);
   char name[PREDOC_VOICE_NAME_MAX + 1];
   if (length > PREDOC_VOICE_NAME_MAX) length = PREDOC_VOICE_NAME_MAX;
   std::memcpy(name, word, length);
   name[length] = '\0';
-  return vox_index(process, name);
+  // An empty name would be the engine's current voice, which need not be a
+  // voice of this channel: it switches nothing.
+  const int voice = length > 0 ? vox_index(ctx->task->engine, name) : -1;
+  const char* refusal = nullptr;
+  if (length == 0) {
+    refusal = "sans nom de voix";
+  } else if (voice < 0) {
+    refusal = "voix inconnue";
+  } else if (voice >= MAX_SYC_VOX || ctx->voice_usable[voice] == 0) {
+    refusal = "voix non servie par ce canal";
+  }
+  if (refusal == nullptr) return voice;
+  SycMsgWhere(ctx->task, kSource, __LINE__);
+  SycMsg(ctx->task->engine, SYC_LVL_ATTENTION, "%s{%s} : %s, la voix courante est conservee.\n", what, name, refusal);
+  return -1;
 }
 
 bool predoc_raw_kind_allowed(int kind) {
   if (kind == SYC_NULL) return false;
   for (int refused : kRawRefused) {
     if (kind == refused) return false;
+  }
+  const PredocCmdDesc* table = predoc_command_table();
+  for (int row = 0; row < PREDOC_CMD_ROWS; ++row) {
+    if (table[row].kind == kind) return false;
   }
   return true;
 }
@@ -170,7 +189,7 @@ bool predoc_handle_duration(PredocCommand& command) {
 }
 
 bool predoc_handle_voice_name(PredocCommand& command) {
-  const int voice = predoc_voice_by_name(command.ctx->task->engine, command.argument);
+  const int voice = predoc_voice_by_name(command.ctx, command.argument, "PREDOC: \\vox");
   if (voice < 0) return false;
   make_value(command, voice);
   return true;

@@ -56,6 +56,7 @@ bool PredocCtx::Open(SycTask* owner, int32_t* voices, int argc, char** argv) {
   for (int i = 0; i < voice_count; ++i) {
     voice_language[i] = table[i].language;
     voice_country[i] = table[i].country;
+    voice_usable[i] = voices != nullptr ? voices[i] : 0;
   }
   open_voice = vox_channel_voice(engine, voices, VoxPick::first);
   voice = open_voice;

@@ -20,7 +20,7 @@
 
 #include "base/byteio.h"
 #include "client/wirerecords.h"
-#include "raw_client.h"
+#include "tests/bench/raw_channel.h"
 
 namespace server_bench {
 
@@ -94,8 +94,7 @@ class ChannelClient {
   bool Open(int serverPort, const std::string& voice) {
     m_request = std::make_unique<RawClient>(serverPort);
     if (!m_request->connected()) return false;
-    std::string open(kOpenParamSize, '\0');
-    EncodeOpenParam(MakeOpenParam(voice.c_str(), 0, 0), reinterpret_cast<unsigned char*>(open.data()));
+    const std::string open = OpenParams(voice.c_str());
     if (!m_request->Send(Request(WP_NOTIFYPORT, {}, static_cast<uint32_t>(m_port))) ||
         m_request->ReadBare(kStepTimeoutMs) != 1) {
       return false;
@@ -113,11 +112,7 @@ class ChannelClient {
     }
   }
 
-  bool Say(const std::string& text) {
-    const std::string item = text + std::string(1, '\0');
-    return m_request->Send(Request(WP_SAYTEXT, {item}, 0, static_cast<uint32_t>(item.size()))) &&
-           m_request->ReadBare(kStepTimeoutMs).has_value();
-  }
+  bool Say(const std::string& text) { return SayRaw(*m_request, text, kStepTimeoutMs).has_value(); }
 
   struct Frame {
     bool ok = false;       // false: time-out, error or end of the connection

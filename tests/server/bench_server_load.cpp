@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "client/wirerecords.h"
-#include "notify_listener.h"
-#include "raw_client.h"
+#include "tests/bench/raw_channel.h"
 #include "server_process.h"
 
 using namespace server_test;
@@ -33,13 +32,6 @@ long ResidentKiB(pid_t pid) {
   return -1;
 }
 
-uint32_t RunningChannels(int port) {
-  RawClient probe(port);
-  probe.Send(Request(WP_GETSERVERINFO));
-  const auto info = probe.ReadFrame();
-  return info ? kvx::get_le32(info->data() + 32) : 0xFFFFFFFF;
-}
-
 struct Client {
   NotifyListener notify;
   std::unique_ptr<RawClient> request;
@@ -47,26 +39,17 @@ struct Client {
 
 // One round; false when a step failed.
 bool Round(int port) {
-  std::string open(kOpenParamSize, '\0');
-  EncodeOpenParam(MakeOpenParam("tst", 0, 0), reinterpret_cast<unsigned char*>(open.data()));
   std::vector<std::unique_ptr<Client>> clients;
   for (int i = 0; i < kClients; ++i) {
     auto c = std::make_unique<Client>();
     c->request = std::make_unique<RawClient>(port);
-    if (!c->request->Send(Request(WP_NOTIFYPORT, {}, c->notify.port())) || c->request->ReadBare() != 1) return false;
-    if (!c->request->Send(Request(WP_OPEN, {open}, 1)) || c->request->ReadBare() != 1) return false;
+    const auto started = OpenRawChannel(*c->request, c->notify, "tst");
+    if (!started || started->lparam != 1) return false;
+    if (!SayRaw(*c->request, "Bonjour tout le monde.")) return false;
     clients.push_back(std::move(c));
   }
-  for (auto& c : clients) {
-    if (!c->notify.Accept()) return false;
-    const auto started = c->notify.NextOf(WPN_STATUS);
-    if (!started || started->lparam != 1) return false;
-    if (!c->request->Send(Request(WP_SAYTEXT, {std::string("Bonjour tout le monde.", 23)}, 0, 23))) return false;
-    if (!c->request->ReadBare()) return false;
-  }
   clients.clear();  // every client leaves
-  for (int i = 0; i < 200 && RunningChannels(port) != 0; ++i) usleep(50000);
-  return RunningChannels(port) == 0;
+  return WaitRunningChannels(port, 0, 10000);
 }
 
 }  // namespace

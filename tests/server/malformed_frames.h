@@ -8,7 +8,7 @@
 
 #include "base/byteio.h"
 #include "client/wirerecords.h"
-#include "raw_client.h"
+#include "tests/bench/raw_client.h"
 
 namespace server_test {
 

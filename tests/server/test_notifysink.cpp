@@ -10,7 +10,7 @@
 
 #include "base/byteio.h"
 #include "client/wireproto.h"
-#include "notify_listener.h"
+#include "tests/bench/notify_listener.h"
 #include "server/vodralinestatus.h"
 
 namespace {

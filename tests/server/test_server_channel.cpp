@@ -11,8 +11,7 @@
 
 #include "client/kvxapi.h"
 #include "client/wirerecords.h"
-#include "notify_listener.h"
-#include "raw_client.h"
+#include "tests/bench/raw_channel.h"
 #include "server_process.h"
 #include "tests/bench/engine_bench.h"
 
@@ -20,12 +19,6 @@ using namespace server_test;
 using namespace kvx::wire;
 
 namespace {
-
-std::string OpenParams(const char* voice) {
-  std::string image(kOpenParamSize, '\0');
-  EncodeOpenParam(MakeOpenParam(voice, 0, 0), reinterpret_cast<unsigned char*>(image.data()));
-  return image;
-}
 
 class ServerChannel : public ::testing::Test {
  protected:
@@ -48,28 +41,8 @@ class ServerChannel : public ::testing::Test {
   void TearDown() override { unsetenv("KORVEX_CONF_DIR"); }
 
   // The running channels the server reports.
-  uint32_t RunningChannels() {
-    RawClient probe(server_.port());
-    probe.Send(Request(WP_GETSERVERINFO));
-    const auto info = probe.ReadFrame();
-    return info ? kvx::get_le32(info->data() + 32) : 0xFFFFFFFF;
-  }
-  bool WaitRunningChannels(uint32_t n) {
-    for (int i = 0; i < 100; ++i) {
-      if (RunningChannels() == n) return true;
-      usleep(50000);
-    }
-    return false;
-  }
-
-  // WP_NOTIFYPORT and WP_OPEN on voice, then the start report on the
-  // notification connection (nothing when a step failed).
-  static std::optional<Notification> OpenChannel(RawClient& client, NotifyListener& notify, const char* voice) {
-    if (!client.Send(Request(WP_NOTIFYPORT, {}, notify.port())) || client.ReadBare() != 1) return std::nullopt;
-    if (!client.Send(Request(WP_OPEN, {OpenParams(voice)}, 1)) || client.ReadBare() != 1) return std::nullopt;
-    if (!notify.Accept()) return std::nullopt;
-    return notify.NextOf(WPN_STATUS);
-  }
+  uint32_t RunningChannels() { return server_test::RunningChannels(server_.port()); }
+  bool WaitRunningChannels(uint32_t n) { return server_test::WaitRunningChannels(server_.port(), n); }
 
   // Polls WP_GETSTATUS every 20 ms until the channel reports idle (2) or two
   // seconds pass; the last status read (none when a request failed).
@@ -128,7 +101,7 @@ TEST_F(ServerChannel, OpenTextStopAndLeave) {
 TEST_F(ServerChannel, FailedStartIsReportedAndEndsTheConnection) {
   NotifyListener notify;
   RawClient client(server_.port());
-  const auto status = OpenChannel(client, notify, "bad");
+  const auto status = OpenRawChannel(client, notify, "bad");
   ASSERT_TRUE(status);
   EXPECT_EQ(status->wparam, 0);
   EXPECT_EQ(status->lparam, -1);
@@ -163,7 +136,7 @@ long CpuMs(pid_t pid) {
 TEST_F(ServerChannel, APausedEngineSleepsUntilItResumes) {
   NotifyListener notify;
   RawClient client(server_.port());
-  const auto started = OpenChannel(client, notify, "tst");
+  const auto started = OpenRawChannel(client, notify, "tst");
   ASSERT_TRUE(started);
   ASSERT_EQ(started->lparam, 1);
   ASSERT_TRUE(client.Send(Request(WP_PAUSE)));
@@ -199,7 +172,7 @@ TEST_F(ServerChannel, AVoiceOfStaticDataAloneIsOpened) {
   for (const Case& c : {Case{"x16", 1}, Case{"y16", -1}}) {
     NotifyListener notify;
     RawClient client(server_.port());
-    const auto status = OpenChannel(client, notify, c.voice);
+    const auto status = OpenRawChannel(client, notify, c.voice);
     ASSERT_TRUE(status) << c.voice;
     EXPECT_EQ(status->wparam, 0);
     EXPECT_EQ(status->lparam, c.start) << c.voice << (c.start < 0 ? ": it has neither file" : ": its .dat alone");
@@ -241,7 +214,7 @@ TEST_F(ServerChannel, ClientThatNeverReadsItsNotifications) {
 TEST_F(ServerChannel, CrashedEngineEndsItsConnection) {
   NotifyListener notify;
   RawClient client(server_.port());
-  ASSERT_TRUE(OpenChannel(client, notify, "tst"));
+  ASSERT_TRUE(OpenRawChannel(client, notify, "tst"));
   ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("CRASH", 6)}, 0, 6)));
   ASSERT_EQ(client.ReadBare(), 1);
   // The engine thread recovers, writes its dump and ends; the server then
@@ -267,7 +240,7 @@ TEST_F(ServerChannel, ALeakInTheServerFailsItsTest) {
   {
     NotifyListener notify;
     RawClient client(server_.port());
-    ASSERT_TRUE(OpenChannel(client, notify, "tst"));
+    ASSERT_TRUE(OpenRawChannel(client, notify, "tst"));
     ASSERT_TRUE(client.Send(Request(WP_SAYTEXT, {std::string("LEAK", 5)}, 0, 5)));
     ASSERT_EQ(client.ReadBare(), 1);
     ASSERT_EQ(WaitIdle(client), 2) << "the engine took the text";
@@ -279,7 +252,7 @@ TEST_F(ServerChannel, ALeakInTheServerFailsItsTest) {
 TEST_F(ServerChannel, SoftExitWaitsForAnOpenChannel) {
   NotifyListener notify;
   auto client = std::make_unique<RawClient>(server_.port());
-  ASSERT_TRUE(OpenChannel(*client, notify, "tst"));
+  ASSERT_TRUE(OpenRawChannel(*client, notify, "tst"));
   server_.signal(SIGTERM);
   EXPECT_EQ(server_.wait_exit(std::chrono::milliseconds(800)), -1);
   client.reset();

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "loopback.h"
+#include "tests/bench/loopback.h"
 #include "server_process.h"
 
 using namespace server_test;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/kvxapi.h"
-#include "raw_client.h"
+#include "tests/bench/raw_client.h"
 #include "server_process.h"
 
 using namespace server_test;

@@ -14,7 +14,7 @@
 
 #include "client/wirerecords.h"
 #include "malformed_frames.h"
-#include "raw_client.h"
+#include "tests/bench/raw_client.h"
 #include "server_process.h"
 
 using namespace server_test;

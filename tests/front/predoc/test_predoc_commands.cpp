@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"\\emph<{0} a \\emph>{0} \\repr{0} \\repr{9}",
                     {"SYC_SGM          EMD # 1", "SYC_SGM          EMF # 1", "SYC_SGM          50 # 1",
                      "SYC_SGM          50 # 9"}},
-        CommandCase{"\\raw{105, 0, 0a 00 0b 00} x", {"SYC_PARAM        MOD_DUREE # 10"}},
-        CommandCase{"\\raw{18, 0, 07} x", {"SYC_PROMPT       7"}},
+        CommandCase{"\\raw{8, 0, 0a 00 0b 00} x", {"SYC_SUPSIL       720906"}},
         CommandCase{"a \\IGNORE{comment text} b \\{comment text} c", {}},
         CommandCase{"\\vox{unknown} x", {}},
         CommandCase{"\\alpha{latin} x", {}},
@@ -153,7 +153,9 @@ TEST_P(PredocRefusedCommands, MakeNoItem) {
 INSTANTIATE_TEST_SUITE_P(
     Guards, PredocRefusedCommands,
     ::testing::Values("\\absspeed{0}", "\\vitesseabs{0}", "\\speed{-100}", "\\vitesse{-100}", "\\pause{99999999999}",
-                      "\\pause{3000000mn}", "\\pitch{99999999999}", "\\raw{105, -1, 01}", "\\raw{11, 4, 61 62 63 00}",
+                      "\\pause{3000000mn}", "\\pitch{99999999999}", "\\raw{105, -1, 01}", "\\raw{105, 0, 0a 00 0b 00}",
+                      "\\raw{18, 0, 07}", "\\raw{10, 1, 00}", "\\raw{10, 0, 63}", "\\raw{43, 1, 00}", "\\raw{124, 0, 01}",
+                      "\\raw{100, 0, 01 00 18 00}", "\\raw{78, 0, 00}", "\\raw{4, 0, 00}", "\\raw{3, 0, 00}", "\\raw{11, 4, 61 62 63 00}",
                       "\\raw{40, 8, 01 00 61 20 64 00 00 00}", "\\raw{55, 4, 61 62 63 00}", "\\raw{79, 2, 61 00}",
                       "\\raw{961, 0, 01}", "\\raw{962, 0, 01}", "\\raw{963, 2, 01 02}", "\\raw{969, 2, 01 00}",
                       "\\raw{896, 4, 01 00 00 00}", "\\raw{898, 8, 00 00 03 00 40 1f 00 00}",
@@ -163,6 +165,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "\\audio{}", "\\cost{(1,2,3)(1,2,3)}", "\\notif{}", "\\notif{99999999999}",
                       "\\presel{40000}"),
     [](const ::testing::TestParamInfo<const char*>& info) { return "case" + std::to_string(info.index); });
+
+// No kind a command makes can be given raw, inline or with a payload: its
+// value and payload are checked only by the command that makes it.
+TEST(PredocRawCommand, RefusesEveryKindACommandMakes) {
+  const PredocCmdDesc* table = predoc_command_table();
+  std::set<int> kinds;
+  for (int row = 0; row < PREDOC_CMD_ROWS; ++row) kinds.insert(table[row].kind);
+  kinds.erase(0);
+  for (const int kind : kinds) {
+    for (const char* bytes : {", 0, 01 00 00 00} x", ", 1, 00} x", ", 4, 61 62 63 00} x"}) {
+      const std::string text = "\\raw{" + std::to_string(kind) + bytes;
+      EXPECT_EQ(Controls(text), Items{}) << text;
+    }
+  }
+}
 
 TEST(PredocRawCommand, UsesOnlyTheDecodedBytes) {
   const Items items = Controls("\\raw{1, 9, 41 42} x");
@@ -189,12 +206,27 @@ TEST(PredocCostCommand, SeventeenTriplesWithTheirBounds) {
 }
 
 TEST(PredocVoiceCommand, SwitchesTheVoiceAndItsCoding) {
-  EXPECT_EQ(Controls("\\vox{ru1} x"), (Items{"SYC_VOX          ru1", "SYC_DIACR        Texte accentues",
-                                            "SYC_ALPHA        Russian Code Page 1251"}));
-  // A voice index outside the table counts as a voice of no known language.
-  EXPECT_EQ(Controls("\\raw{10, 0, 63} x"),
-            (Items{"SYC_VOX          ? (# 100)", "SYC_DIACR        Texte accentues",
-                   "SYC_ALPHA        iso Code ISO 8859/Latin 1"}));
+  EXPECT_EQ(Controls("\\vox{ru1} x", "fr1 ru1"), (Items{"SYC_VOX          ru1", "SYC_DIACR        Texte accentues",
+                                                     "SYC_ALPHA        Russian Code Page 1251"}));
+}
+
+// A name that switches nothing leaves the voice as it is and says why; the
+// text goes on in the channel's voice.
+TEST(PredocVoiceCommand, KeepsTheVoiceForANameItCannotSwitchTo) {
+  struct Case {
+    const char* text;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"\\vox{} x", "\\vox{} : sans nom de voix"},
+                        Case{"\\vox{ nobody} x", "\\vox{nobody} : voix inconnue"},
+                        Case{"\\vox{ru1} x", "\\vox{ru1} : voix non servie par ce canal"}}) {
+    ModuleChain chain("predoc", "fr1 en1");
+    ASSERT_TRUE(chain.Init()) << chain.Log();
+    const Items items = chain.Run({Text(c.text), kvx::test::Flush()});
+    for (const std::string& item : items) EXPECT_NE(item.rfind("SYC_VOX ", 0), 0u) << c.text << ": " << item;
+    EXPECT_EQ(Joined(items), " x") << c.text;
+    EXPECT_NE(chain.Log().find(c.reason), std::string::npos) << chain.Log();
+  }
 }
 
 TEST(PredocProsoCommand, WritesPhonemesAndPauses) {

@@ -108,6 +108,30 @@ TEST(PredocCuts, ALongSentenceGetsAnEndBeforeTheLimit) {
   EXPECT_NE(chain.Log().find("PREDOC: phrase trop longue, decoupe de la phrase.\n"), std::string::npos);
 }
 
+// Runs of commands with no blank longer than a word and than a sentence,
+// and commands longer than a word: every cut falls between commands, so
+// each command is read whole and no piece of one is left as text.
+TEST(PredocCuts, NeverFallInsideACommand) {
+  struct Case {
+    std::string command;
+    int count;
+  };
+  for (const Case& c : {Case{"\\notif{1}", 600}, Case{"\\pitch{0}", 700}, Case{"\\rspl<{0}", 700},
+                        Case{"\\IGNORE{" + std::string(40, 'x') + "}", 60}, Case{"\\notif{1}x", 400}}) {
+    std::string text;
+    for (int i = 0; i < c.count; ++i) text += c.command;
+    const std::string kind = c.command.rfind("\\IGNORE", 0) == 0 ? "none"
+                             : c.command.rfind("\\notif", 0) == 0 ? "SYC_NOTIF"
+                             : c.command.rfind("\\pitch", 0) == 0 ? "SYC_PARAM"
+                                                                   : "SYC_SGM";
+    const Items items = Written({Text(text + " fin."), Flush()});
+    EXPECT_EQ(Only(items, {kind.c_str()}).size(), kind == "none" ? 0u : static_cast<size_t>(c.count)) << c.command;
+    for (const std::string& t : kvx::test::Texts(items)) {
+      EXPECT_EQ(t.find_first_of("\\{}"), std::string::npos) << c.command << ": " << t;
+    }
+  }
+}
+
 TEST(PredocMarks, AMarkBecomesANotificationAtItsPlace) {
   const Items items = Only(Written({Text(std::string("ab \x01\x01\x03\x04\x05" "cd.")), Flush()}), {"SYC_TXT", "SYC_NOTIF"});
   EXPECT_EQ(items, (Items{"SYC_TXT          {ab }", std::string("SYC_NOTIF        (0 / \x01\x03\x04\x05)"),
@@ -201,7 +225,8 @@ TEST(PredocOpen, WritesTheAccentSwitchAndTheCoding) {
 TEST(PredocItems, ControlItemsPassAndAudioGetsItsSilence) {
   const Items items = Written({Value(SYC_SGM, SYC_SGM_SPD << 16), Value(SYC_SGM, SYC_SGM_SPF << 16),
                            Value(SYC_DIACR, 1), Value(SYC_SWITCH_TXT, 3 << 16), {SYC_VOX_NAME, 0, "de1 x"},
-                           {SYC_VOX_NAME, 0, "nobody"}, {SYC_SIG_FILE, 0, "a.wav"}, Value(SYC_SIL, 9), Flush()});
+                           {SYC_VOX_NAME, 0, "nobody"}, {SYC_SIG_FILE, 0, "a.wav"}, Value(SYC_SIL, 9), Flush()},
+                          "fr1 de1");
   EXPECT_EQ(Only(items, {"SYC_SGM", "SYC_SWITCH_TXT", "SYC_VOX", "SYC_PHO", "SYC_SIL", "SYC_SIG_FILE"}),
             (Items{"SYC_SGM          SPD # 1", "SYC_SGM          SPF # 1", "SYC_SWITCH_TXT   Telephone",
                    "SYC_VOX          de1", "SYC_PHO          #  [  0,0]  50 [  0,0]", "SYC_SIL          50 ms",

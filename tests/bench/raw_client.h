@@ -14,7 +14,7 @@
 #include "base/byteio.h"
 #include "client/outframe.h"
 #include "client/wireproto.h"
-#include "loopback.h"
+#include "tests/bench/loopback.h"
 
 namespace server_test {
 

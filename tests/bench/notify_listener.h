@@ -14,12 +14,13 @@
 
 #include "base/byteio.h"
 #include "client/wireproto.h"
-#include "loopback.h"
+#include "tests/bench/loopback.h"
 
 namespace server_test {
 
 struct Notification {
   uint32_t id = 0;
+  uint32_t value = 0;  // the data kind of WPN_DATA (WPD_AUDIO ...)
   int32_t wparam = 0;
   int32_t lparam = 0;
   uint32_t flags = 0;
@@ -63,6 +64,7 @@ class NotifyListener {
     Notification n;
     n.total = total;
     n.id = kvx::get_le32(frame.data() + kvx::wire::kInId);
+    n.value = kvx::get_le32(frame.data() + kvx::wire::kInValue);
     n.wparam = kvx::get_le32s(frame.data() + kvx::wire::kInWparam);
     n.lparam = kvx::get_le32s(frame.data() + kvx::wire::kInLparam);
     n.flags = kvx::get_le32(frame.data() + kvx::wire::kInFlags);
