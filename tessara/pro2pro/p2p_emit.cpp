@@ -381,6 +381,10 @@ int P2pChunker::emit_chunk() {
             m_helpers.push_back(item);
             w.item = SycItemMake(SYC_NOP, 0);
             m_helpers_waiting = true;
+          } else {
+            // No room on the helper stack: the word is not aligned, and its
+            // record is given back rather than dropped with its payload.
+            SycRelease(m_task, &w.item);
           }
         } else if (h.has(HLP_PUNCT)) {
           close_syllable();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/leak_check.h"
 #include "tests/tessara/support/us_bench.h"
 
 namespace {
@@ -248,6 +249,21 @@ TEST(P2pModule, ASyllableLongerThanThePendingListLosesNothing) {
   for (size_t k = 1; k + 1 < phonemes.size(); ++k)
     EXPECT_EQ(phonemes[k].rfind(k % 2 ? "SYC_PHO b" : "SYC_PHO o", 0), 0u) << k;
   EXPECT_EQ(starting(r, "ML                (phono=").size(), 300u + 1u);  // and the closing pause
+}
+
+TEST(P2pModule, WordsBeyondTheHelperStackAreGivenBack) {
+  // 600 words without phonemes wait for the next phoneme: the helper stack
+  // holds 512 of them, the records of the others are released, not lost.
+  std::string script = "PHO a 100 : 40 0 0 : 40 0 0\n";
+  for (int k = 0; k < 600; ++k) script += "HLP word=w" + std::to_string(k) + "\n";
+  script += "PHO b 100 : 40 0 0 : 40 0 0\nSIL 5\n";
+  for (const char* voice : {"us_diphone.txt", "us_polyphone.txt"}) {
+    const Result r = run({Voice{"v1", voice}}, script, modules());
+    ASSERT_TRUE(r.started) << r.log;
+    EXPECT_EQ(starting(r, "SYC_PHO a").size(), 1u) << voice;
+    EXPECT_EQ(starting(r, "SYC_PHO b").size(), 1u) << voice;
+  }
+  EXPECT_FALSE(kvx::test::leaks_found());
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// Leaks of the test process itself, for tests of code that must give back
+// what it takes: in the sanitizer build LeakSanitizer looks for memory that
+// nothing points to any more (and reports it on standard error); other
+// builds cannot tell.
+#pragma once
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KVX_TEST_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVX_TEST_LEAK_CHECK 1
+#endif
+#endif
+
+#ifdef KVX_TEST_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace kvx::test {
+
+// True when memory was lost since the process started (never in a build
+// without the sanitizers).
+inline bool leaks_found() {
+#ifdef KVX_TEST_LEAK_CHECK
+  return __lsan_do_recoverable_leak_check() != 0;
+#else
+  return false;
+#endif
+}
+
+}  // namespace kvx::test
