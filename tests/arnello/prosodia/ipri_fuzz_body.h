@@ -6,12 +6,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/bench/engine_bench.h"
 
 namespace ipri_test {
+
+// The recorder's text form of a phoneme: its label, then its two values
+// and at least one point; or the label alone, for a record without points
+// (what a \proso entry without numbers gives).
+inline bool WellFormedPhoneme(const std::string& item) {
+  static const std::regex form(R"(SYC_PHO +[^ \[]{1,2} *(\[ *-?\d+,-?\d+\]( +\d+ \[ *-?\d+,-?\d+\])+)?)");
+  return std::regex_match(item, form);
+}
 
 inline int FuzzChain(const uint8_t* data, size_t size) {
   constexpr size_t kMaxBytes = 4096;
@@ -21,9 +30,8 @@ inline int FuzzChain(const uint8_t* data, size_t size) {
   if (!chain.Init()) __builtin_trap();
   const std::vector<std::string> items =
       chain.Run({kvx::test::Text(std::string(reinterpret_cast<const char*>(data), size)), kvx::test::Flush()});
-  // The recorder's text form of a phoneme: its name and one point.
   for (const std::string& item : kvx::test::Named(items, "SYC_PHO"))
-    if (item.size() < 20 || item.find('[') == std::string::npos) __builtin_trap();
+    if (!WellFormedPhoneme(item)) __builtin_trap();
   return 0;
 }
 
