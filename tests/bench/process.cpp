@@ -13,6 +13,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <thread>
 
 #include "tests/bench/temp_dir.h"
@@ -228,25 +231,38 @@ int probe_bind(uint32_t address, int port) {
   return bound;
 }
 
+// The inodes of the sockets that listen on the port, from a socket table of
+// /proc/net ("sl local_address rem_address st ... inode": the local address
+// ends with ":" and the port in hexadecimal, 0A is the listening state).
+void listening_inodes(const char* table, int port, std::set<std::string>& inodes) {
+  std::ifstream in(table);
+  std::string line;
+  std::getline(in, line);  // the heading
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+    if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode)) continue;
+    const size_t colon = local.rfind(':');
+    if (state != "0A" || colon == std::string::npos) continue;
+    if (std::strtol(local.c_str() + colon + 1, nullptr, 16) == port) inodes.insert(inode);
+  }
+}
+
 }  // namespace
 
 int free_tcp_port() { return probe_bind(INADDR_LOOPBACK, 0); }
 
-bool tcp_port_free(int port) { return probe_bind(INADDR_ANY, port) == port; }
-
-bool wait_for_listener(int port, std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (Clock::now() < deadline) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    if (connected) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+bool process_listens(pid_t pid, int port) {
+  std::set<std::string> inodes;
+  listening_inodes("/proc/net/tcp", port, inodes);
+  listening_inodes("/proc/net/tcp6", port, inodes);
+  if (inodes.empty()) return false;
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    std::error_code gone;  // a descriptor closed meanwhile
+    const std::string target = std::filesystem::read_symlink(it->path(), gone).string();
+    if (!gone && target.rfind("socket:[", 0) == 0 && inodes.count(target.substr(8, target.size() - 9)) != 0) return true;
   }
   return false;
 }

@@ -95,12 +95,9 @@ class BackgroundProcess {
 // A TCP port on the loopback address that nothing listens on right now.
 int free_tcp_port();
 
-// True when nothing listens on the port on any address, so a server can
-// take it.
-bool tcp_port_free(int port);
-
-// True once something accepts connections on 127.0.0.1:port (waits at most
-// timeout).
-bool wait_for_listener(int port, std::chrono::milliseconds timeout);
+// True when the process listens on the TCP port itself (on any address), as
+// the system's socket tables show: a listener of another program on that
+// port does not count.
+bool process_listens(pid_t pid, int port);
 
 }  // namespace kvx::test

@@ -2,6 +2,7 @@
 #include "tests/bench/test_server.h"
 
 #include <filesystem>
+#include <thread>
 
 namespace kvx::test {
 
@@ -98,7 +99,21 @@ bool TestServer::start(const std::string& program, const std::vector<TestMode>& 
 }
 
 bool TestServer::start_program(const std::string& program, const std::vector<std::string>& args, int port) {
-  m_port = port != 0 ? port : free_tcp_port();
+  // A free port is free only when it is chosen: a program that takes it
+  // before the server binds it makes the server end, and another free port
+  // is tried.
+  constexpr int kAttempts = 5;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    m_port = port != 0 ? port : free_tcp_port();
+    if (start_on_port(program, args)) return true;
+    if (port != 0 || !port_taken()) return false;
+  }
+  return false;
+}
+
+bool TestServer::port_taken() const { return log().find("Address already in use") != std::string::npos; }
+
+bool TestServer::start_on_port(const std::string& program, const std::vector<std::string>& args) {
   ProcessSetup setup;
   setup.working_dir = m_dir.path().string();
   setup.env.emplace_back("KORVEX_CONF_DIR", m_dir.path().string());
@@ -106,11 +121,13 @@ bool TestServer::start_program(const std::string& program, const std::vector<std
   std::vector<std::string> words = {"-i", "-p", std::to_string(m_port)};
   words.insert(words.end(), args.begin(), args.end());
   if (!m_process.start(program, words, setup)) return false;
-  // A server that ends (a refused start) is not waited for.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  // A server that ends (a refused start) is not waited for; a listener of
+  // another program on the port is not taken for it.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
     if (!m_process.running()) return false;
-    if (wait_for_listener(m_port, std::chrono::milliseconds(100))) return m_process.running();
+    if (process_listens(m_process.pid(), m_port)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
 }

@@ -1,7 +1,8 @@
 // The speech server for the tests that run it as a program: its
 // configuration and mode files in a temporary folder, started on a free port
 // (or a given one) with the console off, and always stopped at the end of
-// the test. Programs: the shipped server, or the bench's test build of it
+// the test. A free port that another program takes before the server binds
+// it is given up for another one. Programs: the shipped server, or the bench's test build of it
 // (korvex_bench, the bench's registry).
 #pragma once
 
@@ -51,6 +52,9 @@ class TestServer {
   // (-i -p <port>, then args). False when it does not listen within a few
   // seconds.
   bool start_program(const std::string& program, const std::vector<std::string>& args = {}, int port = 0);
+  // After a failed start: the server ended because another program holds
+  // its port (for a given port, the reason a test skips).
+  bool port_taken() const;
 
   // The pacing capacity written into korvex.conf by start(): 999 (the
   // default) lets the channels run as fast as they can, 1 paces a channel
@@ -74,6 +78,9 @@ class TestServer {
   int open_descriptors() const;
 
  private:
+  // One start on m_port: true once the server listens there itself.
+  bool start_on_port(const std::string& program, const std::vector<std::string>& args);
+
   const TempDir& m_dir;
   BackgroundProcess m_process;
   int m_port = -1;

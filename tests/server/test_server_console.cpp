@@ -24,22 +24,62 @@ class ConsoleOnTerminal : public ::testing::Test {
     size.ws_col = 100;
     ASSERT_EQ(openpty(&master_, &slave_, nullptr, nullptr, &size), 0);
     ASSERT_EQ(tcgetattr(slave_, &before_), 0);
-    port_ = FreePort();
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      ioctl(slave_, TIOCSCTTY, 0);
-      dup2(slave_, 0);
-      dup2(slave_, 1);
-      dup2(slave_, 2);
-      close(master_);
-      if (chdir(dir_.dir().path().c_str()) != 0) _exit(127);
-      setenv("KORVEX_CONF_DIR", dir_.dir().path().c_str(), 1);
-      for (const auto& [name, value] : watch_.env()) setenv(name.c_str(), value.c_str(), 1);
-      const std::string port = std::to_string(port_);
-      execl(KVX_SERVER_BIN, KVX_SERVER_BIN, "-p", port.c_str(), "-d", "200", static_cast<char*>(nullptr));
-      _exit(127);
+    ASSERT_TRUE(StartServer()) << screen_;
+  }
+
+  // Starts the server on the terminal: true once it listens on its port. A
+  // free port that another program takes before the server binds it is
+  // given up for another one.
+  bool StartServer() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      port_ = FreePort();
+      screen_.clear();
+      pid_ = fork();
+      if (pid_ == 0) {
+        setsid();
+        ioctl(slave_, TIOCSCTTY, 0);
+        dup2(slave_, 0);
+        dup2(slave_, 1);
+        dup2(slave_, 2);
+        close(master_);
+        if (chdir(dir_.dir().path().c_str()) != 0) _exit(127);
+        setenv("KORVEX_CONF_DIR", dir_.dir().path().c_str(), 1);
+        for (const auto& [name, value] : watch_.env()) setenv(name.c_str(), value.c_str(), 1);
+        const std::string port = std::to_string(port_);
+        execl(KVX_SERVER_BIN, KVX_SERVER_BIN, "-p", port.c_str(), "-d", "200", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      if (WaitListening()) return true;
+      if (screen_.find("Address already in use") == std::string::npos) return false;
     }
+    return false;
+  }
+
+  // Reads the screen until the server listens on its port (true) or ends.
+  bool WaitListening() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (kvx::test::process_listens(pid_, port_)) return true;
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        while (ReadScreen(0)) {
+        }
+        return false;
+      }
+      ReadScreen(20);
+    }
+    return false;
+  }
+
+  // Adds what the terminal has to the screen, waiting at most timeoutMs.
+  bool ReadScreen(int timeoutMs) {
+    pollfd p{master_, POLLIN, 0};
+    if (poll(&p, 1, timeoutMs) <= 0) return false;
+    char buf[4096];
+    const ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    screen_.append(buf, static_cast<size_t>(n));
+    return true;
   }
 
   void TearDown() override {
@@ -63,13 +103,7 @@ class ConsoleOnTerminal : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (Count(screen_, text) < times) {
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return false;
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
-      char buf[4096];
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) return false;
-      screen_.append(buf, static_cast<size_t>(n));
+      if (left.count() <= 0 || !ReadScreen(static_cast<int>(left.count()))) return false;
     }
     return true;
   }

@@ -47,10 +47,12 @@ TEST(KvxstatServer, StatusOfTheConfiguredServer) {
 }
 
 TEST(KvxstatServer, StatusOfTheServerAtAnAddressOnTheDefaultPort) {
-  if (!tcp_port_free(kDefaultPort)) GTEST_SKIP() << "port 6666 is in use";
   TempDir dir;
   TestServer server(dir);
-  ASSERT_TRUE(server.start(KVX_SERVER, kModes, kDefaultPort)) << server.log();
+  if (!server.start(KVX_SERVER, kModes, kDefaultPort)) {
+    if (server.port_taken()) GTEST_SKIP() << "port 6666 is in use";
+    FAIL() << server.log();
+  }
   expect_status_block(run_program(KVX_KVXSTAT, {"127.0.0.1"}, client_setup(dir, free_tcp_port())));
 }
 

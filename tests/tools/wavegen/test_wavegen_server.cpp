@@ -61,10 +61,12 @@ TEST(WavegenServer, ListsTheVoicesOfTheConfiguredServer) {
 
 TEST(WavegenServer, ListsTheVoicesOfTheServerAtAnAddress) {
   // -a always means port 6666: the test needs that port for itself.
-  if (!tcp_port_free(kWavegenPort)) GTEST_SKIP() << "port 6666 is in use";
   TempDir dir;
   TestServer server(dir);
-  ASSERT_TRUE(server.start(KVX_SERVER, kModes, kWavegenPort)) << server.log();
+  if (!server.start(KVX_SERVER, kModes, kWavegenPort)) {
+    if (server.port_taken()) GTEST_SKIP() << "port 6666 is in use";
+    FAIL() << server.log();
+  }
   // The configured server is another one, where nothing listens.
   const ProcessSetup setup = client_setup(dir, free_tcp_port());
 
