@@ -26,20 +26,14 @@ function(kvx_mail_fuzz_coverage TARGET)
   endif()
 endfunction()
 
-# kvx_mail_fuzz_targets(SOURCE fuzz_x.cpp BODIES Name ...): in a fuzz build,
-# one libFuzzer program fuzz_mail_<name> per body, built from SOURCE with
-# KVX_FUZZ_BODY=Fuzz<Name>.
+# kvx_mail_fuzz_targets(SOURCE fuzz_x.cpp BODIES Name ...): one fuzz target
+# fuzz_mail_<name> per body (cmake/KvxFuzz.cmake), built from SOURCE with
+# KVX_FUZZ_BODY=Fuzz<Name>, its corpus data/fuzz_<name>.
 function(kvx_mail_fuzz_targets)
   cmake_parse_arguments(A "" "SOURCE" "BODIES" ${ARGN})
-  if(NOT KORVEX_FUZZ)
-    return()
-  endif()
   foreach(_body IN LISTS A_BODIES)
     string(TOLOWER ${_body} _name)
-    add_executable(fuzz_mail_${_name} ${A_SOURCE})
-    target_compile_definitions(fuzz_mail_${_name} PRIVATE KVX_FUZZ_BODY=Fuzz${_body})
-    target_link_libraries(fuzz_mail_${_name} PRIVATE kvx_mail kvx_mail_services)
-    target_compile_options(fuzz_mail_${_name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(fuzz_mail_${_name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    kvx_fuzz_target(fuzz_mail_${_name} CORPUS fuzz_${_name} SOURCES ${A_SOURCE}
+      DEFINITIONS KVX_FUZZ_BODY=Fuzz${_body} LIBS kvx_mail kvx_mail_services)
   endforeach()
 endfunction()
