@@ -55,6 +55,8 @@ struct SycEngineSwitches {
   int32_t preprocessing;     // 1 once a pre-processor's global init ran; its -p clears it
   int32_t plain_typography;  // file2sp's global option p: the French text is in plain typography
                              // (fullTypography 0); 0 by default (fullTypography 1)
+  char rdm_dirs[2][261];     // file2sp's options a and R: the first two directories of its table files
+  uint64_t userdic_voices;   // file2sp: bit i set when voice i keeps its user dictionary
 };
 SycEngineSwitches* SycEngineSwitchesOf(SycProcess* engine);
 

@@ -1,0 +1,37 @@
+// The readable source of the French analysis table files and its
+// compiler: UTF-8 sections compiled into the glofic file of one table set
+// (the other four files are written empty until their content comes), and
+// a glofic file written back as source.
+//
+// Source sections (a line starting with # is a comment):
+//   [rule7] [rule8] [rule12] [ruleadj] [rulejour] [semfields]
+//                    one word a line
+//   [sets]           N: members     (or A/N: the set's number in table set
+//                                    a, then in table set n)
+//   [classes C]      N: categories  (C condition sets in all)
+//   [second]         N: categories  (0..127)
+//   [phones]         symbol: output (at most 4 bytes)
+// Members and texts are UTF-8 characters written in code page 437, or
+// {XX} for the byte of hexadecimal value XX; in a member list x-y is a
+// range and the members are separated by blanks; categories are numbers
+// or ranges a-b.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RdmSourceError {
+  std::string file;
+  int line = 0;
+  std::string what;
+};
+
+// Compiles the sources (file name, text) for table set 'a' or 'n' into the
+// bytes of the glofic file; false with the first error.
+bool rdm_compile_glofic(const std::vector<std::pair<std::string, std::string>>& sources, char set,
+                        std::vector<uint8_t>* glofic, RdmSourceError* error);
+
+// The source text of a glofic file (its sets and classes under the numbers
+// of the file); false when the file is not a valid glofic file.
+bool rdm_dump_glofic(const std::vector<uint8_t>& glofic, std::string* source);

@@ -1,0 +1,131 @@
+// file2sp on engine instances of the bench: opening with its options and
+// table files, passing items through for other voices, the coding items,
+// and the output of sentences read from text items (the stand-in analysis:
+// one phone item per word, the sentence end marked "Z") with the items met
+// in the text at their place.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "seilune/file2sp/f2s_context.h"
+#include "tests/bench/engine_bench.h"
+
+namespace {
+
+using kvx::test::ChainRun;
+using kvx::test::ChainSetup;
+using kvx::test::Flush;
+using kvx::test::Script;
+using kvx::test::Text;
+using kvx::test::Value;
+using Lines = std::vector<std::string>;
+
+const Lines kCodings = {"SYC_LANG Francais", "SYC_C_PRO Prosodie de dialogue",
+                        "SYC_C_PHO Code phonetique standard"};
+
+Lines with_codings(const Lines& rest) {
+  Lines all = kCodings;
+  all.insert(all.end(), rest.begin(), rest.end());
+  return all;
+}
+
+std::string joined(const Lines& lines) {
+  std::string all;
+  for (const auto& l : lines) all += l + "\n";
+  return all;
+}
+
+class F2sModule : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1); }
+  void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
+
+  static ChainRun Run(const Script& script, const std::string& voice = "fr1", const std::string& options = "") {
+    ChainSetup setup;
+    setup.modules = "file2sp";
+    setup.voice = voice;
+    setup.options = options;
+    return kvx::test::RunChain(setup, script);
+  }
+  static Lines Written(const Script& script, const std::string& voice = "fr1") {
+    const ChainRun run = Run(script, voice);
+    EXPECT_TRUE(run.started) << run.log;
+    return kvx::test::Written(run.items);
+  }
+};
+
+TEST_F(F2sModule, ASentenceGivesOnePhoneItemPerWordAndAPhraseMark) {
+  const Lines items = Written({Text("Bonjour le monde.\n"), Flush()});
+  EXPECT_EQ(items, with_codings({"SYC_PRO BAU\"NYAU\"OU\"R,-1", "SYC_PRO LEI\",-1", "SYC_PRO MAU\"NDEI\",0,875",
+                                 "SYC_SGM PHR # 1"}))
+      << joined(items);
+}
+
+TEST_F(F2sModule, ItemsMetInsideASentenceLeaveAtTheirPlace) {
+  const Lines items = Written({Text("le chat "), Value(SYC_NOTIF, 7), Text("dort.\n"), Flush()});
+  ASSERT_EQ(items.size(), 8u) << joined(items);
+  EXPECT_EQ(items[4], "SYC_PRO AT,-1");
+  EXPECT_EQ(items[5].substr(0, 9), "SYC_NOTIF");
+  EXPECT_EQ(items[6], "SYC_PRO DAU\"RT,0,875");
+}
+
+TEST_F(F2sModule, AnExceptionsPhonesReplaceItsWordsAndTextWithoutEndIsOneSentence) {
+  const ChainRun run =
+      Run({Text("il dit "), kvx::test::Except("NOM", "k\"o\"r", "", "korvex"), Text(" ici"), Value(SYC_FIN, 0)});
+  const Lines items = kvx::test::Written(run.items);
+  ASSERT_GE(items.size(), 6u) << joined(run.items) << run.log;
+  EXPECT_EQ(Lines(items.begin() + 3, items.end()),
+            (Lines{"SYC_PRO IL,-1", "SYC_PRO DIT,-1", "SYC_PRO k\"o\"r,5", "SYC_PRO II,0,875", "SYC_SGM PHR # 1"}))
+      << joined(items);
+}
+
+TEST_F(F2sModule, DiacriticItemsNeverLeaveAndAnEndOfZeroIsPassedOn) {
+  const ChainRun run = Run({Value(SYC_DIACR, 1), Text("oui."), Value(SYC_FIN, 0)});
+  ASSERT_TRUE(run.started) << run.log;
+  EXPECT_TRUE(kvx::test::Named(run.items, "SYC_DIACR").empty()) << joined(run.items);
+  EXPECT_EQ(kvx::test::Named(run.items, "SYC_FIN ERR (0x0)").size(), 1u) << joined(run.items);
+}
+
+TEST_F(F2sModule, AnotherVoicePassesEveryItemThrough) {
+  const Lines items = Written({Text("Hello."), Value(SYC_NOTIF, 5), Value(SYC_VOX, 0), Flush()}, "en1");
+  ASSERT_EQ(items.size(), 3u) << joined(items);
+  EXPECT_EQ(items[0], "SYC_TXT {Hello.}");
+  EXPECT_EQ(items[1].substr(0, 9), "SYC_NOTIF");
+  EXPECT_EQ(items[2], "SYC_VOX fr1");  // a voice the channel does not use: still passing
+}
+
+TEST_F(F2sModule, OpenOptionsOfTheVariant) {
+  struct Case {
+    const char* options;
+    bool opens;
+  } cases[] = {{"-X CH", true}, {"-x mx", true}, {"-X fr", true}, {"-X zz", false}, {"-G -", true}};
+  for (const Case& c : cases) {
+    const ChainRun run = Run({Flush()}, "fr1", c.options);
+    EXPECT_EQ(run.started, c.opens) << c.options << "\n" << run.log;
+    if (!c.opens) EXPECT_NE(run.log.find("-x zz: Valeur d'option inconnue"), std::string::npos) << run.log;
+  }
+}
+
+TEST_F(F2sModule, ParameterPairs) {
+  ChainSetup setup;
+  setup.modules = "file2sp";
+  kvx::test::ModuleChain chain(setup);
+  ASSERT_TRUE(chain.Init()) << chain.Log();
+  auto* context = static_cast<F2sContext*>(chain.Data(0));
+  ASSERT_NE(context, nullptr);
+  context->traceL = 1;
+  int16_t off[2] = {4, 0};
+  EXPECT_EQ(F2sParam(chain.engine(), context, off), 1);
+  EXPECT_EQ(context->trace, 1);  // kept on by the analysis trace
+  int16_t unknown[2] = {9, 3};
+  EXPECT_EQ(F2sParam(chain.engine(), context, unknown), 0);
+  EXPECT_EQ(unknown[0], 0);
+  EXPECT_EQ(unknown[1], 0);
+  int16_t two[2] = {1, 5};
+  EXPECT_EQ(F2sParam(chain.engine(), context, two), 1);
+  EXPECT_EQ(context->optTwoBlankLines, 1);
+}
+
+}  // namespace
