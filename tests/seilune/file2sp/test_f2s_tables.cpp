@@ -18,7 +18,7 @@ using Bytes = std::vector<uint8_t>;
 
 const char* const kSource =
     "[rule7]\netc\nkm\n[rule8]\nM\nMme\n[rule12]\nmais\nqu*\n"
-    "[sets 30]\n15: . , ;\n16/17: A-Z É\n[classes 60]\n0: 0-511\n51/52: 1 3-5\n"
+    "[sets 30]\n15: . , ;\n16/17: A-Z \xC3\x89\n[classes 60]\n0: 0-511\n51/52: 1 3-5\n"
     "[phones]\na: A\n{AB}: AI\"\n";
 
 Bytes compile(char set, const std::string& source = kSource) {
@@ -61,7 +61,7 @@ TEST_F(F2sTables, SourceToFilesToLoadToDumpInBothSets) {
     const auto* sets = static_cast<const uint8_t*>(SycStaticDataAddr(engine_.get(), 0, global[F2S_G_SETS_OFFSET]));
     const int capitals = set == 'a' ? 16 : 17;
     EXPECT_TRUE((sets[32 * capitals + 'Q' / 8] >> ('Q' % 8)) & 1) << set;
-    EXPECT_TRUE((sets[32 * capitals + 0x90 / 8] >> (0x90 % 8)) & 1) << set;  // É in code page 437
+    EXPECT_TRUE((sets[32 * capitals + 0x90 / 8] >> (0x90 % 8)) & 1) << set;  // E acute in code page 437
     std::string dumped;
     ASSERT_TRUE(rdm_dump_glofic(bytes, &dumped));
     EXPECT_EQ(compile('a', dumped), bytes) << dumped;
