@@ -308,7 +308,7 @@ namespace {
 bool retag_letter(u8 c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A ||
          c == 0x9C || c == 0x9F || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD) || (c >= 0xE0 && c <= 0xF6) ||
-         (c >= 0xF9 && c <= 0xFF);
+         c >= 0xF9;
 }
 
 bool number_form(const std::string& b) {

@@ -27,9 +27,15 @@
 //   };
 //
 // LngStockHooks gives the defaults of the optional hooks (consume,
-// read_helper, put_helper, reset). A policy may also give kLanguage, the
-// language code of the voices it works for (default English), and
-// kFlushBatch, the cells written per turn (default 37).
+// stock_helper, read_helper, put_helper, before_read, reset). A policy may
+// also give kLanguage, the language code of the voices it works for
+// (default English), kFlushBatch, the cells written per turn (default 37),
+// and kLines, the source lines its messages name (StockLines).
+//
+// A member that stocks a helper record into several cells (the French
+// tagger's word parts) does it in stock_helper with add_helper_cell and
+// may force the block (force_processing); cells it could not stock wait in
+// the member and go in by before_read once the stock was written out.
 //
 // The helper records are unpacked and packed by the rule pre-processing
 // runtime's yyy_hlp_read and yyy_hlp_put, which the default hooks call; a
@@ -73,12 +79,28 @@ struct LngStockHooks {
   // Takes an item out of the stream before it is stocked (etag: user
   // exceptions); true when the item was used up.
   bool consume(Stock&, SycItem&) { return false; }
+  // Stocks the current helper record (of length above 0) itself; false
+  // leaves it to the default: one cell filled by read_helper.
+  bool stock_helper(Stock&, SycItem&) { return false; }
   // Unpacks the current helper record into a free cell.
   int read_helper(SycTask* task, SycItem* item, cell* c) { return yyy_hlp_read(task, item, c); }
   // Packs a helper cell and writes it as a helper record.
   void put_helper(SycTask* task, cell* c) { yyy_hlp_put(task, c, SYC_LNGST); }
+  // Called before each read, with nothing to write out; a member may
+  // stock cells (and force the block) here.
+  void before_read(Stock&) {}
   // Called by a reset after the stock was emptied.
   void reset(Stock&) {}
+};
+
+// The source lines a member's messages name: the unknown verdict, the
+// interrupt trace, too many held items, a full stock. 0: the line of the
+// stock's own code.
+struct StockLines {
+  int verdict = 0;
+  int interrupt = 0;
+  int pending = 0;
+  int stocked = 0;
 };
 
 // The optional constants of a policy.
@@ -98,6 +120,16 @@ constexpr int stock_flush_batch() {
     return STOCK_FLUSH_BATCH;
   }
 }
+
+template <class Policy>
+constexpr StockLines stock_lines() {
+  if constexpr (requires { Policy::kLines; }) {
+    return Policy::kLines;
+  } else {
+    return StockLines{};
+  }
+}
+inline int stock_line(int given, int own) { return given != 0 ? given : own; }
 
 // True when the cell is a placeholder of a held item.
 bool stock_is_placeholder(cell* c);
@@ -152,7 +184,8 @@ class ItemStock {
   // The run loop.
   static int exec(SycTask* task) {
     auto* stock = static_cast<ItemStock*>(SycData(task));
-    return syc::RunTurn(task, Policy::kSource, [stock] { stock->step(); });
+    return syc::RunTurn(task, Policy::kSource, [stock] { stock->step(); },
+                        stock_line(stock_lines<Policy>().verdict, __LINE__));
   }
 
   static int intr(SycTask* task, int code, void* argument) {
@@ -161,7 +194,7 @@ class ItemStock {
     if (SycEngineDebug(engine) > 7) {
       const char* name = code == SYC_INT_RESET ? "SYC_INT_RESET" : code == SYC_INT_CLEAR ? "SYC_INT_CLEAR"
                                                                                       : Policy::kOtherCode;
-      SycMsgWhere(task, Policy::kSource, __LINE__);
+      SycMsgWhere(task, Policy::kSource, stock_line(stock_lines<Policy>().interrupt, __LINE__));
       SycMsg(engine, SYC_LVL_TRACE, Policy::kIntrMessage, name);
     }
     if (code == SYC_INT_CLEAR) {
@@ -181,6 +214,11 @@ class ItemStock {
       flush();
       if (m_force) return;
     }
+    policy.before_read(*this);
+    if (m_force) {
+      if (finish_processing()) flush();
+      return;
+    }
     SycItem item = SycGet(head.task);
     if (item.kind == SYC_NULL) {
       SykStarved(head.task);
@@ -197,9 +235,11 @@ class ItemStock {
     cell* free_cell = m_stock[(m_start + m_count) % Policy::kCells];
     if (item.kind == Policy::kHelperKind && head.active) {
       if (item.length == 0) return;
-      policy.read_helper(head.task, &item, free_cell);
-      ++m_count;
-      m_hasHelpers = 1;
+      if (!policy.stock_helper(*this, item)) {
+        policy.read_helper(head.task, &item, free_cell);
+        ++m_count;
+        m_hasHelpers = 1;
+      }
     } else {
       if (item.length != 0 && SycKeep(head.task, &item) < 0) {
         SycRelease(head.task, &item);
@@ -217,13 +257,13 @@ class ItemStock {
       }
       if (m_pendingCount > Policy::kPendingLimit) {
         SycMsg(head.task->engine, SYC_LVL_ATTENTION, "%s (%d): too many other items, forcing processing\n",
-               Policy::kSource, __LINE__);
+               Policy::kSource, stock_line(stock_lines<Policy>().pending, __LINE__));
         m_force = 1;
       }
     }
     if (m_count == Policy::kStockLimit) {
       SycMsg(head.task->engine, SYC_LVL_ATTENTION, "%s (%d): too many items stocked, forcing processing\n",
-             Policy::kSource, __LINE__);
+             Policy::kSource, stock_line(stock_lines<Policy>().stocked, __LINE__));
       m_force = 1;
     }
   }
@@ -247,6 +287,17 @@ class ItemStock {
     m_count = m_start = m_hasHelpers = m_pendingWrite = m_pendingCount = m_force = 0;
     policy.reset(*this);
   }
+
+  // Takes the first free cell (fresh_cell(0), filled by the caller) into
+  // the block as a helper cell; false when every cell is in use.
+  bool add_helper_cell() {
+    if (m_count >= Policy::kCells) return false;
+    ++m_count;
+    m_hasHelpers = 1;
+    return true;
+  }
+  // The block is processed and written out before anything else is read.
+  void force_processing() { m_force = 1; }
 
   // The i-th cell of the block (0: the first stocked).
   cell* block_cell(int i) const { return m_stock[(m_start + i) % Policy::kCells]; }

@@ -11,8 +11,8 @@
 //   [name N]    a table of N texts per row
 //   [name N sorted]
 //               the same, its rows in byte order of their first text (a
-//               last row whose first text is empty ends it); a row out of
-//               order is an error
+//               last row whose first text is empty ends it; rows may share
+//               a first text); a row out of order is an error
 //   "text"      a row's text; every blank counts; \" and \\ stand for a
 //               double quote and a backslash, \t for a tab
 //   KEY "text"  a row with a key
@@ -125,7 +125,7 @@ class Parser {
     if (at < line.size() && line[at] != '#') return fail("unexpected text after the row");
     if (r.texts.size() != table->width) return fail("a row of " + table->name + " without its texts");
     if (table->sorted && !table->rows.empty() && !r.texts[0].empty() &&
-        !(table->rows.back().texts[0] < r.texts[0])) {
+        r.texts[0] < table->rows.back().texts[0]) {
       return fail("a row of the sorted table " + table->name + " out of byte order");
     }
     table->rows.push_back(r);
