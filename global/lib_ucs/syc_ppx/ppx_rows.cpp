@@ -1,5 +1,3 @@
 // The registry rows of the nine pre-processors whose languages have no
 // scanner yet: they open, check their options and pass every item through.
 #include "global/lib_ucs/syc_ppx/ppx_module.h"
-
-SycModuleDesc pnld_module_desc() { return ppx_module_row<ppx_pnld, ppx_no_hooks>(); }

@@ -1,0 +1,38 @@
+// The main scanner of the Dutch pre-processor (ppn.l): the shared switch
+// rules, initials, web and mail addresses, words (the word scanner wwn),
+// numbers, dates, times, money and fractions passed on as text with their
+// tags, symbols, sentence ends, punctuation, spelling and control bytes.
+#pragma once
+
+#include <string>
+
+#ifndef PPX_IN_ppn_yy_SCANNER  // set by ppn.l, where flex declared the class
+#define PPX_FLEX_BASE ppn_yyFlexLexer
+#include "global/lib_ucs/yyppxdef/flex_base.h"
+#endif
+#include "global/lib_ucs/yyppxdef/yyppxdef.h"
+
+class Subppn_yyFlexLexer : public PpxScanner<ppn_yyFlexLexer> {
+ public:
+  using PpxScanner::PpxScanner;
+  int scan(PpxContext* ctx);
+
+ private:
+  // The character that closes a token: a blank is taken and opens a new
+  // input word; any other character is given back.
+  void trailing(PpxContext* ctx);
+  // Sends a text (a number's own characters) with its tag for 1 + n_extra
+  // input words.
+  void send_text(PpxContext* ctx, const char* comment, const char* text, int n_extra = 0);
+  // The match without its closing character, sent with its tag.
+  void closed(PpxContext* ctx, const char* comment);
+  // The first length characters of the match, sent with its tag.
+  void number(PpxContext* ctx, int length, const char* comment);
+  // A web ("ur") or mail ("ad") address between its marker bytes.
+  void address(PpxContext* ctx, const char* marker);
+  void symbols(PpxContext* ctx);
+  // A full stop before blanks and a capital or a small letter.
+  void stop_before(PpxContext* ctx, bool capital);
+  void marks(PpxContext* ctx);
+  void punctuation(PpxContext* ctx);
+};
