@@ -1,0 +1,128 @@
+// dg2p_accuracy [list]: the accuracy of the Dutch grapheme-to-phoneme
+// rules (with the sample lexicons of the build tree) over the checked-in
+// accuracy list (tests/lowmarsh/data/accuracy_words.txt), run by hand.
+// Each word goes through the rule base as dg2p sends a one-word sentence;
+// its tier 0 is compared with the list's pronunciation:
+//   word error rate    phonemes differ (stress, syllable and morpheme
+//                      marks left out)
+//   phone error rate   edit distance of the phoneme strings over the
+//                      reference phonemes
+//   syllables          the word's syllable marks differ
+//   stress             the stressed syllable differs (of the words whose
+//                      phonemes are right)
+// With -v every wrong word is listed.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tests/lowmarsh/dg2p/dg2p_run.h"
+
+namespace {
+
+std::string phonemes(const std::string& t) {
+  std::string out;
+  for (char c : t) {
+    if (std::strchr("'`-+ ", c) == nullptr) out += c;
+  }
+  return out;
+}
+
+std::string syllables(const std::string& t) {
+  std::string out;
+  for (char c : t) {
+    if (c != '\'' && c != '`' && c != ' ') out += c == '+' ? '-' : c;
+  }
+  return out;
+}
+
+// The number of the stressed syllable (0 when none).
+int stressed(const std::string& t) {
+  int syllable = 1;
+  for (char c : t) {
+    if (c == '-' || c == '+') ++syllable;
+    if (c == '\'') return syllable;
+  }
+  return 0;
+}
+
+size_t distance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+// The list's pronunciation in the engine's codes ("ø" is 0x94).
+std::string reference(std::string text) {
+  for (size_t at = text.find("\xC3\xB8"); at != std::string::npos; at = text.find("\xC3\xB8")) text.replace(at, 2, "\x94");
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool verbose = false;
+  std::string list = KVX_ACCURACY_LIST;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-v") == 0) {
+      verbose = true;
+    } else {
+      list = argv[i];
+    }
+  }
+  std::ifstream in(list);
+  if (!in) {
+    std::cerr << "dg2p_accuracy: cannot read " << list << "\n";
+    return 1;
+  }
+  dg2p_test::SampleLexicons lexicons;
+  if (!lexicons.ok()) std::cerr << "dg2p_accuracy: no sample lexicons (rules alone)\n";
+  int words = 0, word_errors = 0, syllable_errors = 0, stress_errors = 0, stress_checked = 0;
+  size_t phone_errors = 0, phones = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string word = line.substr(0, tab);
+    const std::string want = reference(line.substr(tab + 1));
+    std::string got = dg2p_test::run(g2p_dutch_rules, dg2p_test::symbols(word) + " . ");
+    const size_t pause = got.find(" #");
+    if (pause != std::string::npos) got.resize(pause);
+    while (!got.empty() && got.back() == ' ') got.pop_back();
+    ++words;
+    const std::string p_want = phonemes(want);
+    const std::string p_got = phonemes(got);
+    phones += p_want.size();
+    phone_errors += distance(p_got, p_want);
+    const bool right = p_got == p_want;
+    if (!right) ++word_errors;
+    if (syllables(got) != syllables(want)) ++syllable_errors;
+    if (right) {
+      ++stress_checked;
+      if (stressed(got) != stressed(want)) ++stress_errors;
+    }
+    if (verbose && (!right || stressed(got) != stressed(want) || syllables(got) != syllables(want))) {
+      std::cout << word << "\t" << dg2p_test::shown(got) << "\t(want " << dg2p_test::shown(want) << ")\n";
+    }
+  }
+  if (words == 0) return 1;
+  std::printf("dg2p_accuracy: %d words, %zu phonemes\n", words, phones);
+  std::printf("  word error rate   %5.1f %% (phonemes, stress and syllables apart)\n", 100.0 * word_errors / words);
+  std::printf("  phone error rate  %5.1f %%\n", phones != 0 ? 100.0 * static_cast<double>(phone_errors) / phones : 0.0);
+  std::printf("  syllable errors   %5.1f %% of the words\n", 100.0 * syllable_errors / words);
+  std::printf("  stress errors     %5.1f %% of the %d words whose phonemes are right\n",
+              stress_checked != 0 ? 100.0 * stress_errors / stress_checked : 0.0, stress_checked);
+  return 0;
+}

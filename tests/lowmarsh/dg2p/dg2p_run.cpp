@@ -1,0 +1,87 @@
+// The Dutch grapheme-to-phoneme engine on the bench (see dg2p_run.h).
+#include "tests/lowmarsh/dg2p/dg2p_run.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "global/lib_ucs/ucs_codepage.h"
+#include "global/lib_ucs/ucs_utf8.h"
+#include "lowmarsh/dg2p/g2p_lexicons.h"
+#include "tools/dg2p_lexpack/lexpack.h"
+
+namespace dg2p_test {
+
+std::string symbols(const std::string& utf8) {
+  std::string text;
+  ucs_utf8_to_cp1252(utf8, &text);
+  text.resize(ucs_cp1252_to_cp437_nld(text.data()));
+  return text;
+}
+
+std::string shown(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 32 && b < 127) {
+      out += c;
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", b);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+std::string tier_text(G2pSentence& s, int tier, int from, int to) {
+  std::string out;
+  for (int p = from; p <= to; ++p) out += static_cast<char>(g2p_at(s, tier, p));
+  return out;
+}
+
+std::unique_ptr<G2pSentence> sentence(const std::string& text) {
+  auto s = std::make_unique<G2pSentence>();
+  g2p_clear(*s);
+  const size_t n = std::min(text.size(), static_cast<size_t>(G2P_TIER_SIZE - 1));
+  std::memcpy(s->tiers.tier[0], text.data(), n);
+  s->tiers.tier[0][n] = G2P_END;
+  return s;
+}
+
+std::string run(const G2pRuleBase& rules, const std::string& text) {
+  auto s = sentence(text);
+  int16_t length = static_cast<int16_t>(std::min(text.size(), static_cast<size_t>(G2P_TIER_SIZE - 1)));
+  g2p_run(*s, rules, 1, length);
+  return tier_text(*s, 0, 1, length);
+}
+
+std::string dutch(const std::string& utf8) { return shown(run(g2p_dutch_rules, symbols(utf8) + " . ")); }
+
+MiniRules::MiniRules(const std::string& source, std::vector<int16_t> run_order) {
+  m_ok = g2p_compile(source, &m_base, &m_error, run_order);
+  if (m_ok) m_view = m_base.view(g2p_standard_steps);
+}
+
+SampleLexicons::SampleLexicons() {
+  std::ifstream in(KVX_BINARY_DIR "/lowmarsh/dg2p/lexicons/g2p_lexicons.img", std::ios::binary);
+  m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  m_ok = g2p_lexicon_check(m_bytes.data(), m_bytes.size(), &m_image);
+  g2p_lexicons_use(m_ok ? &m_image : nullptr);
+}
+
+SampleLexicons::~SampleLexicons() { g2p_lexicons_use(nullptr); }
+
+PackedLexicons::PackedLexicons(const std::string& exceptions, const std::string& words, const std::string& parts) {
+  LexSources sources;
+  m_ok = lexpack_read_exceptions(exceptions, "exceptions", &sources, &m_error) &&
+         lexpack_read_words(words, "words", &sources, &m_error) &&
+         lexpack_read_parts(parts, "parts", &sources, &m_error) && lexpack_pack(sources, &m_bytes, &m_error) &&
+         g2p_lexicon_check(m_bytes.data(), m_bytes.size(), &m_image);
+  g2p_lexicons_use(m_ok ? &m_image : nullptr);
+}
+
+PackedLexicons::~PackedLexicons() { g2p_lexicons_use(nullptr); }
+
+}  // namespace dg2p_test
