@@ -78,9 +78,9 @@ TEST(Dg2pModule, TheRecordCarriesTheTranscription) {
                                                     {word("Het"), word("water."), kvx::test::Flush()});
   ASSERT_TRUE(r.started) << r.log;
   EXPECT_EQ(r.log.find("porteur d'adresses"), std::string::npos);
-  const std::vector<std::string> items = kvx::test::Written(r.items);
-  ASSERT_FALSE(items.empty());
-  EXPECT_TRUE(starts_with(items[0], "SYC_DUT_HLP")) << items[0];
+  int records = 0;
+  for (const std::string& item : kvx::test::Written(r.items)) records += starts_with(item, "SYC_DUT_HLP") ? 1 : 0;
+  EXPECT_EQ(records, 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // End to end: sycrun runs predoc, ini, pnld and dg2p on a checked-in Dutch
 // paragraph (data/chain_input.txt): the items come out in order around
-// each SYC_DUT_HLP record, whose text form shows only its payload's size,
+// each SYC_DUT_HLP record (compared by its payload's size),
 // equal to the golden item text (data/chain_golden.txt); and the rule base
 // gives each sentence of the paragraph the golden tier 0
 // (data/chain_tier0.txt).
@@ -47,6 +47,10 @@ TEST(Dg2pSycrun, ADutchParagraphGivesTheGoldenItems) {
   std::string got;
   for (std::string& line : lines) {
     line = ucs_cp1252_to_utf8(line);
+    // The record's payload is shown with its address, which differs from
+    // run to run: only its size is compared.
+    const size_t arrow = line.find(" -> 0x");
+    if (line.rfind("SYC_DUT_HLP", 0) == 0 && arrow != std::string::npos) line = line.substr(0, arrow) + ")";
     got += line + "\n";
   }
   EXPECT_EQ(lines, lines_of(read_file("chain_golden.txt"))) << "GOT:\n" << got << log;
