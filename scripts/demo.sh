@@ -15,7 +15,8 @@
 # estxt16 Spanish text (demo/text/estxt16.txt) through the Spanish engine,
 # and engtxt16 reads English text (demo/text/engtxt16.txt) through the
 # English engine with the kal16 voice into demo/out/english.wav when the
-# English lexicon is built.
+# English lexicon is built; nltxt16 reads Dutch text (demo/text/nltxt16.txt)
+# through the Dutch engine with the kal16 voice.
 # A voice whose Debian package cannot be fetched is left out and the
 # synthetic voice tst16, which always speaks, takes its place. us16, a
 # synthetic unit-selection voice that usvoice writes into the build tree
@@ -32,7 +33,7 @@ cmake -S . -B "$build" -G Ninja >/dev/null
 # derives from the lexicon.
 KORVEX_BUILD_DIR=$build ./scripts/setup.sh
 cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon php_dictionaries \
-  usvoice epro_duration_models xsc_trans_rules
+  usvoice epro_duration_models xsc_trans_rules dg2p_lexicons
 "$build/tools/usvoice/usvoice" tools/usvoice/voices/us16.txt "$build/demo/voices/us16"
 ln -sfn "$build/demo/voices/us16" demo/voices/us16
 
@@ -42,6 +43,9 @@ for voice in kal16 ita16; do
     speakers+=("$voice")
     if [[ $voice == ita16 ]]; then
       speakers+=(itatxt16 pltxt16 estxt16)
+    fi
+    if [[ $voice == kal16 ]]; then
+      speakers+=(nltxt16)
     fi
   else
     rm -f "demo/out/$voice.wav"
@@ -80,6 +84,13 @@ mkdir -p demo/out
 cp "$build/arnello/etichettatore/fw.dat" demo/out/fw.dat
 # The Polish transcriber's dictionaries, likewise.
 cp "$build/vistrel/pphon/php_dict.dat" "$build/vistrel/pphon/php_dips.dat" demo/out/
+# The Dutch lexicon image: the one the set-up seeded when it made it, the
+# build's sample otherwise.
+if [[ -f out/synth/dutch/g2p_lexicons.img ]]; then
+  cp out/synth/dutch/g2p_lexicons.img demo/out/
+else
+  cp "$build/lowmarsh/dg2p/lexicons/g2p_lexicons.img" demo/out/
+fi
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!

@@ -9,8 +9,13 @@
 
 namespace {
 
-// Tier buffer of rule tier t (1 to 4).
-int rule_buffer(const G2pSentence& s, int t) { return s.rule_tier[std::clamp(t, 1, G2P_RULE_TIER_COUNT) - 1]; }
+// The rule tiers of the running rule base.
+int rule_tiers(const G2pSentence& s) {
+  return s.rules != nullptr ? std::clamp<int>(s.rules->tier_count, 1, G2P_MAX_RULE_TIERS) : G2P_RULE_TIER_COUNT;
+}
+
+// Tier buffer of rule tier t (1 to the rule base's tier count).
+int rule_buffer(const G2pSentence& s, int t) { return s.rule_tier[std::clamp(t, 1, rule_tiers(s)) - 1]; }
 
 // The symbol census of a rule set's region: tier 0 counts, the boundary
 // twice.
@@ -122,7 +127,7 @@ int replace(G2pSentence& s, Frame& f, const G2pRule& rule, int pc, int a, int b,
   if (delta > 0) {
     g2p_shift(s, a + focus, f.hi, delta);
     for (int q = a + focus; q < a + focus + delta; ++q) {
-      for (int t = 1; t <= G2P_RULE_TIER_COUNT; ++t) g2p_at(s, rule_buffer(s, t), q) = G2P_FILLER;
+      for (int t = 1; t <= rule_tiers(s); ++t) g2p_at(s, rule_buffer(s, t), q) = G2P_FILLER;
       s.marks[q - 1] = 0;
     }
   } else if (delta < 0) {
@@ -271,18 +276,19 @@ bool scan_group(G2pSentence& s, Frame& f, int r, int type) {
 void g2p_shift(G2pSentence& s, int from, int to, int delta) {
   if (to < from || delta == 0) return;
   const size_t n = static_cast<size_t>(to - from + 1);
-  for (int t = 1; t <= G2P_RULE_TIER_COUNT; ++t) {
+  for (int t = 1; t <= rule_tiers(s); ++t) {
     uint8_t* tier = s.tiers.tier[rule_buffer(s, t)];
     std::memmove(tier + from - 1 + delta, tier + from - 1, n);
   }
   std::memmove(s.marks + from - 1 + delta, s.marks + from - 1, n);
+  if (s.rules != nullptr && s.rules->shift != nullptr) s.rules->shift(s, from, to, delta);
 }
 
 void g2p_clear(G2pSentence& s) {
   std::memset(&s, 0, sizeof s);
   for (auto& tier : s.tiers.tier) std::memset(tier, G2P_BLANK, sizeof tier);
   s.tail = G2P_TIER_SIZE;
-  for (int t = 0; t < G2P_RULE_TIER_COUNT; ++t) s.rule_tier[t] = static_cast<uint8_t>(t);
+  for (int t = 0; t < G2P_MAX_RULE_TIERS; ++t) s.rule_tier[t] = static_cast<uint8_t>(t);
   s.first = 1;
   s.last = 0;
 }
@@ -298,7 +304,7 @@ int g2p_apply_rules(G2pSentence& s, int set, int16_t start, int16_t& end) {
     return 1;
   }
   g2p_shift(s, start, end, 1);
-  for (int t = 1; t <= G2P_RULE_TIER_COUNT; ++t) {
+  for (int t = 1; t <= rule_tiers(s); ++t) {
     g2p_at(s, rule_buffer(s, t), start) = G2P_BOUNDARY;
     g2p_at(s, rule_buffer(s, t), end + 2) = G2P_BOUNDARY;
   }
@@ -361,7 +367,7 @@ int g2p_run(G2pSentence& s, const G2pRuleBase& rules, int16_t start, int16_t& le
   s.nesting = 0;
   s.abort = 0;
   std::memset(s.variables, 0, sizeof s.variables);
-  for (int t = 0; t < G2P_RULE_TIER_COUNT; ++t) s.rule_tier[t] = static_cast<uint8_t>(t);
+  for (int t = 0; t < G2P_MAX_RULE_TIERS; ++t) s.rule_tier[t] = static_cast<uint8_t>(t);
   for (int p = start; p <= length; ++p) g2p_at(s, 1, p) = g2p_at(s, 0, p);
   for (int i = 0; i < rules.run_order_count && !s.abort; ++i) {
     int16_t end = length;

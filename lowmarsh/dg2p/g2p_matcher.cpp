@@ -50,7 +50,7 @@ class Matcher {
           return counted_group(pc, pos, tier, dir, k);
         case G2P_OP_TIER:
         case G2P_OP_TIER2:
-          tier = m_s.rule_tier[std::clamp<int>(m_blob[pc + 1], 1, G2P_RULE_TIER_COUNT) - 1];
+          tier = m_s.rule_tier[std::clamp<int>(m_blob[pc + 1], 1, std::clamp<int>(m_s.rules->tier_count, 1, G2P_MAX_RULE_TIERS)) - 1];
           pc += 2;
           continue;
         case G2P_OP_TIER_BACK:

@@ -68,9 +68,12 @@ struct G2pRule {
 struct G2pRuleBase;
 // A step: (record, start, end) over a region; 1 when it applied.
 using G2pStepFn = uint8_t (*)(G2pSentence& s, int16_t& start, int16_t& end);
+// Moves what a rule base keeps per position beside the tiers (positions
+// from..to by delta) when the rules change the tiers' length.
+using G2pShiftFn = void (*)(G2pSentence& s, int from, int to, int delta);
 
 struct G2pRuleBase {
-  int16_t tier_count;
+  int16_t tier_count;  // rule tiers 1 to tier_count (at most G2P_MAX_RULE_TIERS)
   int16_t rule_count;
   int16_t variable_count;
   const int16_t* first;  // per set s (1 to 63) at s-1; 0: no such set
@@ -91,6 +94,7 @@ struct G2pRuleBase {
   // The order the rule sets run in over the whole text.
   const int16_t* run_order;
   int16_t run_order_count;
+  G2pShiftFn shift;  // null: nothing beside the tiers
 };
 
 // The Dutch rule base, compiled from data/nl_rules.txt at build time.

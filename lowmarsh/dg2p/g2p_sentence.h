@@ -19,7 +19,8 @@ struct G2pRuleBase;
 
 inline constexpr int G2P_TIER_SIZE = 1500;
 inline constexpr int G2P_TIER_COUNT = 5;
-inline constexpr int G2P_RULE_TIER_COUNT = 4;
+inline constexpr int G2P_RULE_TIER_COUNT = 4;  // the grapheme-to-phoneme rules' tiers
+inline constexpr int G2P_MAX_RULE_TIERS = 5;   // a rule base may use up to five
 inline constexpr int G2P_STACK_SIZE = 20;
 inline constexpr int G2P_VARIABLE_COUNT = 44;
 inline constexpr int G2P_TEXT_CAPACITY = 2048;
@@ -84,7 +85,7 @@ struct G2pSentence {
   int32_t body;      // current rule body position
   uint8_t bound;     // variables bound during the attempt
   uint8_t value_column;
-  uint8_t rule_tier[G2P_RULE_TIER_COUNT + 1];  // rule tier t+1 is tier buffer rule_tier[t]
+  uint8_t rule_tier[G2P_MAX_RULE_TIERS];  // rule tier t+1 is tier buffer rule_tier[t]
   uint8_t variables[G2P_VARIABLE_COUNT + 1];   // 0: unbound
   uint8_t marks[G2P_TIER_SIZE];                // items between the words, per position
   int16_t first;  // the sentence's bounds after the run (first > last: empty)

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 extern const unsigned char ucs_table_cp1252_to_cp437_nld[256];
@@ -137,9 +138,20 @@ class Compiler {
       return;
     }
     if (head == "tiers") return tiers(tokens);
+    if (head == "name" || head == "include" || head == "shift" || head == "steps" || head == "ruletiers" ||
+        head == "order")
+      return setting(tokens);
     if (head == "group") return group(tokens);
     if (head == "end") return end_group();
     rule(tokens, raw);
+  }
+
+  bool special_step(int n) const {
+    return n == 1 || n == 2 || (m_special.empty() ? is_special_step(n) : m_special.count(n) != 0);
+  }
+  bool rule_set_step(int n) const { return !special_step(n) && is_rule_set_step(n); }
+  bool tier_token(const std::string& tok) const {
+    return tok.size() == 2 && tok[0] == '@' && tok[1] >= '1' && tok[1] - '0' <= m_out->tier_count;
   }
 
   void finish() {
@@ -163,6 +175,29 @@ class Compiler {
     int b = 0;                   // counted max
     int min_length = 0;
   };
+
+  // The settings of a rule base other than dg2p's.
+  void setting(const std::vector<std::string>& tokens) {
+    const std::string& head = tokens[0];
+    if (tokens.size() < 2) fail(head + " needs a value");
+    if (head == "name") m_out->name = tokens[1];
+    if (head == "include") m_out->includes.push_back(tokens[1]);
+    if (head == "shift") m_out->shift = tokens[1];
+    if (head == "steps") {
+      m_out->steps = tokens[1];
+      for (size_t i = 2; i < tokens.size(); ++i) m_special.insert(std::stoi(tokens[i]));
+      m_special.insert(0);  // a table given: only the steps it names are its own
+    }
+    if (head == "ruletiers") {
+      const int n = std::stoi(tokens[1]);
+      if (n < G2P_RULE_TIER_COUNT || n > G2P_MAX_RULE_TIERS) fail("ruletiers 4 or 5");
+      m_out->tier_count = static_cast<int16_t>(n);
+    }
+    if (head == "order") {
+      m_out->run_order.clear();
+      for (size_t i = 1; i < tokens.size(); ++i) m_out->run_order.push_back(static_cast<int16_t>(std::stoi(tokens[i])));
+    }
+  }
 
   void klass(const std::vector<std::string>& tokens, const std::string& head) {
     if (tokens.size() < 3 || tokens[2] != ":") fail(head + " NAME : SYMBOLS");
@@ -366,7 +401,7 @@ class Compiler {
     } else if (tok == "@") {
       e.kind = Element::kPlain;
       e.bytes = {G2P_OP_TIER_BACK};
-    } else if (tok.size() == 2 && tok[0] == '@' && tok[1] >= '1' && tok[1] <= '4') {
+    } else if (tier_token(tok)) {
       e.kind = Element::kPlain;
       e.bytes = {G2P_OP_TIER, static_cast<uint8_t>(tok[1] - '0')};
     }
@@ -514,8 +549,8 @@ class Compiler {
       if (tok.rfind("<step:", 0) == 0 && tok.back() == '>') {
         if (t.size() != 1) fail("a step stands alone");
         const int step = std::stoi(tok.substr(6, tok.size() - 7));
-        if (!is_special_step(step) && !is_rule_set_step(step)) fail("unknown step " + std::to_string(step));
-        if (is_rule_set_step(step)) m_step_uses.emplace_back(step, current_line);
+        if (!special_step(step) && !is_rule_set_step(step)) fail("unknown step " + std::to_string(step));
+        if (rule_set_step(step)) m_step_uses.emplace_back(step, current_line);
         return {G2P_OP_STEP, static_cast<uint8_t>(step), G2P_OP_END};
       }
       if (tok == "<keep>") {
@@ -526,7 +561,7 @@ class Compiler {
       } else if (tok == "@") {
         out.push_back(G2P_OP_TIER_BACK);
         in_out_tier = true;
-      } else if (tok.size() == 2 && tok[0] == '@' && tok[1] >= '1' && tok[1] <= '4') {
+      } else if (tier_token(tok)) {
         out.insert(out.end(), {G2P_OP_TIER, static_cast<uint8_t>(tok[1] - '0')});
         in_out_tier = false;
       } else if (tok.size() > 3 && tok[0] == '{' && tok[1] == '%' && tok.back() == '}') {
@@ -610,6 +645,7 @@ class Compiler {
   std::map<std::string, int> m_maps;
   std::map<std::string, int> m_variables;
   std::vector<std::pair<int, int>> m_step_uses;
+  std::set<int> m_special;  // empty: the engine's special steps
   int m_set = 0;
   int m_set_first = 1;
   int m_type = 5;
@@ -646,9 +682,9 @@ int g2p_source_symbol(uint32_t cp) {
   return -1;
 }
 
-G2pRuleBase CompiledRuleBase::view(const G2pStepFn* steps) const {
+G2pRuleBase CompiledRuleBase::view(const G2pStepFn* steps, G2pShiftFn shift) const {
   G2pRuleBase b{};
-  b.tier_count = G2P_RULE_TIER_COUNT;
+  b.tier_count = tier_count;
   b.rule_count = static_cast<int16_t>(rules.size());
   b.variable_count = static_cast<int16_t>(variables.size());
   b.first = first.data();
@@ -668,6 +704,7 @@ G2pRuleBase CompiledRuleBase::view(const G2pStepFn* steps) const {
   b.steps = steps;
   b.run_order = run_order.data();
   b.run_order_count = static_cast<int16_t>(run_order.size());
+  b.shift = shift;
   return b;
 }
 
@@ -684,7 +721,7 @@ bool g2p_compile(const std::string& source, CompiledRuleBase* out, std::string* 
       compiler.line(line);
     }
     compiler.finish();
-    for (int16_t set : run_order) {
+    for (int16_t set : out->run_order) {
       if (set < 1 || set >= G2P_SET_COUNT || out->first[set - 1] == 0) fail("run order names rule set " + std::to_string(set) + ", which has no rules");
     }
   } catch (const Failure& f) {
@@ -700,8 +737,10 @@ bool g2p_compile(const std::string& source, CompiledRuleBase* out, std::string* 
 
 std::string g2p_emit_cpp(const CompiledRuleBase& base) {
   std::string out =
-      "// Generated by g2p_rulec from the Dutch rule source; do not edit.\n"
-      "#include \"lowmarsh/dg2p/g2p_engine.h\"\n\nnamespace {\n\n";
+      "// Generated by g2p_rulec from a rule source; do not edit.\n"
+      "#include \"lowmarsh/dg2p/g2p_engine.h\"\n";
+  for (const std::string& header : base.includes) out += "#include \"" + header + "\"\n";
+  out += "\nnamespace {\n\n";
   out += short_array("kFirst", base.first);
   out += short_array("kLast", base.last);
   out += byte_array("uint8_t", "kClassA", base.class_a.empty() ? std::vector<uint8_t>{0} : base.class_a);
@@ -722,14 +761,15 @@ std::string g2p_emit_cpp(const CompiledRuleBase& base) {
   out += byte_array("uint8_t", "kBlob", base.blob);
   out += short_array("kRunOrder", base.run_order);
   out += "\n}  // namespace\n\n";
-  out += "const G2pRuleBase g2p_dutch_rules = {\n";
-  out += "    " + std::to_string(G2P_RULE_TIER_COUNT) + ", " + std::to_string(base.rules.size()) + ", " +
+  out += "const G2pRuleBase " + base.name + " = {\n";
+  out += "    " + std::to_string(base.tier_count) + ", " + std::to_string(base.rules.size()) + ", " +
          std::to_string(base.variables.size()) + ",\n";
   out += "    kFirst, kLast, kClassB, kClassA, kValueColumns,\n";
   out += "    " + std::to_string(base.class_b.size() / G2P_CLASS_COLUMNS) + ", " +
          std::to_string(base.class_a.size() / G2P_CLASS_COLUMNS) + ",\n";
   out += "    kValueMap, " + std::to_string(kMapWidth) + ", " + std::to_string(base.value_map.size() / kMapWidth) + ",\n";
   out += "    kVariables, kRules, kBlob, " + std::to_string(base.blob.size()) + ",\n";
-  out += "    g2p_standard_steps, kRunOrder, " + std::to_string(base.run_order.size()) + ",\n};\n";
+  out += "    " + base.steps + ", kRunOrder, " + std::to_string(base.run_order.size()) + ",\n";
+  out += "    " + (base.shift.empty() ? std::string("nullptr") : base.shift) + ",\n};\n";
   return out;
 }

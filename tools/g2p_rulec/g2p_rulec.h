@@ -18,6 +18,18 @@
 //   group T ... end            a group of type T (9 to 16)
 //   FOCUS -> REPLACEMENT [/ LEFT _ RIGHT]
 //
+// and, for a rule base other than dg2p's (the defaults in brackets):
+//
+//   name SYMBOL                the rule base's C++ name (g2p_dutch_rules)
+//   include PATH               a header the generated source includes
+//   steps SYMBOL N ...         the step table (g2p_standard_steps) and the
+//                              steps that are actions of its own, not
+//                              rule sets (the engine's special steps)
+//   shift SYMBOL               what moves the base's per-position data
+//                              with the tiers (none)
+//   ruletiers N                the rule tiers, 4 or 5 (4)
+//   order N ...                the run order (27 57 58 37 59)
+//
 // SYMBOLS are blank-separated; a token of several characters stands for
 // each of them, "a-z" for a range. In patterns a plain token is its
 // characters as literals; "|" is the boundary (14); {C} and {!C} a class
@@ -57,10 +69,15 @@ struct CompiledRuleBase {
   std::vector<std::string> map_names;
   std::vector<std::string> variable_names;
   std::vector<std::string> rule_text;  // each rule's source line
+  std::string name = "g2p_dutch_rules";
+  std::vector<std::string> includes;
+  std::string steps = "g2p_standard_steps";
+  std::string shift;
+  int16_t tier_count = G2P_RULE_TIER_COUNT;
 
   // A view for the engine with its step table (valid while this object
   // lives).
-  G2pRuleBase view(const G2pStepFn* steps) const;
+  G2pRuleBase view(const G2pStepFn* steps, G2pShiftFn shift = nullptr) const;
 };
 
 // Compiles source; false with a message "line N: ..." in *error.

@@ -17,6 +17,11 @@
 // passes the front of its channel, each phone becoming its nearest ita16
 // phone through estxt16.rgl with every diphone its own unit; its demo text
 // speaks through the server, as long as the engine's phonemes say.
+//
+// nltxt16, the demo's Dutch text voice on kal16 (when its package is
+// cached), likewise: Dutch text through the Dutch engine becomes plain
+// kal16 phones through nltxt16.rgl, and its demo text speaks through the
+// server as long as the engine's phonemes say.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -212,6 +218,62 @@ TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
   const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
   EXPECT_GE(ms, want_ms * 0.95);
   EXPECT_LE(ms, want_ms * 1.05 + 3 * 400);
+}
+
+// Dutch text with the phonemes of the Dutch engine that ordinary words
+// give (long and short vowels, schwa, the diphthongs ei, ui, ou, eu, oe,
+// ie, uu, the fricatives g, ch, sch, sj, zj, v, z, f, s, h, ng, nk, w, j).
+const char kDutchPhonemes[] =
+    "De bakker bakt elke dag vers brood. Zijn huis staat aan de gracht, ver van het oude dorp. "
+    "Hoe gaat het met je neus en je voeten? Het meisje zingt een liedje over de zee. "
+    "Ik ben thuis, maar de jongen vindt de duinen mooi. Een goede chef wacht op de schuur.\n";
+
+// The kal16 phones nltxt16.rgl may give: the voice's plain phones.
+const std::set<std::string> kKal16Phones = {"sl", "ar", "aa", "u",  "aw", "au", "a",  "ie", "e",  "er", "ai", "i",
+                                            "ee", "oa", "oi", "oo", "uu", "p",  "t",  "k",  "b",  "d",  "g",  "ch",
+                                            "j",  "f",  "th", "s",  "sh", "h",  "v",  "dh", "z",  "zh", "m",  "n",
+                                            "ng", "l",  "r",  "w",  "y"};
+
+TEST(DemoTextSpeech, DutchSpeaksOnKal16) {
+  const DemoVoice kal16 = kVoices[1];
+  const DemoVoice nltxt16 = {"nltxt16", "du", nullptr, nullptr, nullptr};
+  kvx::test::TempDir dir;
+  voicekit::Dictionary dictionary;
+  convert_package(kal16, dir, dir.file("voices/kal16"), &dictionary);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
+  fs::copy_file(kSource + "/demo/nltxt16.rgl", dir.file("nltxt16.rgl"));
+  const test::ChainRun chain =
+      test::run_demo_chain(dir, nltxt16.name, kDutchPhonemes, "predoc ini pnld dg2p ddvf ddtp appr");
+  ASSERT_TRUE(chain.started) << chain.log;
+  EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
+  std::set<std::string> used;
+  int phones = 0;
+  for (const std::string& item : chain.items) {
+    std::istringstream words(item);
+    std::string kind;
+    std::string label;
+    if (!(words >> kind >> label) || kind != "SYC_PHO") continue;
+    ++phones;
+    used.insert(label);
+    EXPECT_EQ(kKal16Phones.count(label), 1u) << label << " is no plain kal16 phone";
+  }
+  EXPECT_GT(phones, 150) << chain.log;
+  EXPECT_GT(used.size(), 25u);
+
+  // The demo's text through the server: as long as the engine's phonemes
+  // and pauses, plus up to 400 ms a sentence of kal16's silence units.
+  const std::string text = test::file_text(kSource + "/demo/text/nltxt16.txt");
+  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl predoc ini\ni/o plain\nvox nltxt16\nSYN\nmdl pnld dg2p ddvf ddtp\n"
+                          "vox nltxt16\nOUT\nmdl null\ni/o plain\nvox nltxt16\n");
+  const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
+  ASSERT_GT(want_ms, 3000);
+  const diphone_test::Wave speech = speak_behind_server(nltxt16, dir, text);
+  if (testing::Test::HasFatalFailure()) return;
+  expect_voiced_speech(speech);
+  const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
+  EXPECT_GE(ms, want_ms * 0.95);
+  EXPECT_LE(ms, want_ms * 1.05 + 5 * 400);
 }
 
 }  // namespace
