@@ -11,6 +11,7 @@
 #include "global/lib_ucs/yyy_cell/hlp_keys.h"
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "global/libtarch/cell.h"
+#include "lowmarsh/common/dutch_module.h"
 #include "lowmarsh/dg2p/g2p_engine.h"
 #include "lowmarsh/dg2p/g2p_lexicons.h"
 
@@ -20,19 +21,12 @@ constexpr int kCells = 750;
 constexpr int kHeld = 100;
 constexpr int kHeldTrigger = 98;   // more held items transcribe the sentence
 constexpr int kCellTrigger = 250;  // so many cells transcribe it
-constexpr int kTraceLevel = 7;
 constexpr char kKeyUnknown[] = "unknown";
 constexpr char kKeyType[] = "type";
 
 bool ends_sentence(const char* punct) {
   return std::strcmp(punct, ".") == 0 || std::strcmp(punct, "?") == 0 || std::strcmp(punct, "!") == 0 ||
          std::strcmp(punct, ";") == 0;
-}
-
-const char* request_name(int code) {
-  if (code == SYC_INT_RESET) return "SYC_INT_RESET";
-  if (code == SYC_INT_CLEAR) return "SYC_INT_CLEAR";
-  return "non traitee";
 }
 
 // Converts a cell's text under key to the Dutch DOS code page; false when
@@ -48,13 +42,9 @@ bool convert(cell* c, const char* key) {
   return true;
 }
 
-struct Dg2pCtx {
+struct Dg2pCtx : DutchModule<Dg2pCtx> {
   static constexpr const char* kSource = "lowmarsh/dg2p/dg2p_module";
 
-  SycTask* task = nullptr;
-  int32_t voice = -1;
-  int32_t dutch[MAX_SYC_VOX] = {};
-  int32_t active = 0;
   SycItem held[kHeld] = {};
   int held_count = 0;
   cell* cells[kCells] = {};
@@ -68,84 +58,22 @@ struct Dg2pCtx {
     }
   }
 
-  bool Open(SycTask* t, int32_t* voices, int, char**) {
-    task = t;
+  bool Open(SycTask* t, int32_t* uses, int, char**) {
     for (cell*& c : cells) {
       c = cell_new();
       if (c == nullptr) return false;
     }
+    open_voices(t, uses);
     SycProcess* engine = task->engine;
-    int start = -1;
-    for (int i = 0; i < SycEngineVoiceCount(engine) && i < MAX_SYC_VOX; ++i) {
-      const int32_t use = voices != nullptr ? voices[i] : 0;
-      if (use == 1) start = i;
-      const bool usable = use >= 1 && use <= 3;
-      dutch[i] = usable && SycEngineVoices(engine)[i].language == SYC_LNG_DUTCH ? 1 : 0;
-    }
-    set_voice(start >= 0 ? start : vox_index(engine, nullptr));
     g2p_lexicons_attach(engine);
     return true;
   }
 
-  void set_voice(int32_t v) {
-    voice = v;
-    active = v >= 0 && v < SycEngineVoiceCount(task->engine) && v < MAX_SYC_VOX ? dutch[v] : 0;
-  }
-
-  void Step(SycTask* t) {
-    SycItem item = SycGet(t);
-    switch (item.kind) {
-      case SYC_NULL:
-        SykStarved(t);
-        return;
-      case SYC_FIN:
-        transcribe_and_emit();
-        SycPutFin(t, SycItemValue(item));
-        return;
-      case SYC_FLUSH:
-      case SYC_NIP:
-        flush_with(item);
-        return;
-      case SYC_SGM:
-        if ((static_cast<uint32_t>(SycItemValue(item)) >> 16) > 0x2F) {
-          flush_with(item);
-          return;
-        }
-        break;
-      default:
-        break;
-    }
-    if (!active) {
-      if (item.length != 0) SycKeep(t, &item);
-      SycPut(t, &item);
-      return;
-    }
-    collect(item);
-  }
-
-  int Intr(SycTask* t, int code, void* argument) {
-    SycProcess* engine = t->engine;
-    if (SycEngineDebug(engine) > kTraceLevel) {
-      SycMsgWhere(t, kSource, __LINE__);
-      SycMsg(engine, SYC_LVL_TRACE, "Interruption requete %s\n", request_name(code));
-    }
-    if (code != SYC_INT_CLEAR && code != SYC_INT_RESET) return 0;
-    if (code == SYC_INT_RESET && argument != nullptr) {
-      const int32_t index = *static_cast<const int32_t*>(argument);
-      if (index >= 0) set_voice(index);
-    }
-    drop_sentence();
-    return 1;
-  }
+  void Finish() { transcribe_and_emit(); }
+  void Drop() { drop_sentence(); }
+  void Handle(SycItem& item) { collect(item); }
 
  private:
-  void flush_with(SycItem& item) {
-    transcribe_and_emit();
-    if (item.length != 0) SycKeep(task, &item);
-    SycPut(task, &item);
-    SykFlushed(task);
-  }
-
   void collect(SycItem& item) {
     if (item.kind == SYC_NLD_HLP) {
       if (item.length != 0 && cell_count < kCells) {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "lowmarsh/common/dutch_voices.h"
+#include "lowmarsh/common/dutch_module.h"
 #include "lowmarsh/dtp/dtp_points.h"
 
 namespace {
@@ -19,72 +19,30 @@ constexpr int kHeldTrigger = 98;  // more held items flush the sentence
 constexpr int kStatus = 2320;
 constexpr uint8_t kSeparator = '-';
 
-struct DdtpCtx {
+struct DdtpCtx : DutchModule<DdtpCtx> {
   static constexpr const char* kSource = "lowmarsh/dtp/ddtp_module";
 
-  SycTask* task = nullptr;
-  DutchVoices voices;
   std::vector<SycItem> held;  // in arrival order
   size_t next_held = 0;       // the next held item to put back
   bool open = false;          // a sentence record is open
   std::unique_ptr<DvfRecord> record;
 
-  ~DdtpCtx() { release_held(); }
+  ~DdtpCtx() { Drop(); }
 
   bool Open(SycTask* t, int32_t* uses, int, char**) {
-    task = t;
-    voices.open(t, uses);
+    open_voices(t, uses);
     record = std::make_unique<DvfRecord>();
     return true;
   }
 
-  void Step(SycTask* t) {
-    SycItem item = SycGet(t);
-    switch (item.kind) {
-      case SYC_NULL:
-        SykStarved(t);
-        return;
-      case SYC_FIN:
-        flush();
-        SycPutFin(t, SycItemValue(item));
-        return;
-      case SYC_FLUSH:
-      case SYC_NIP:
-        flush_with(item);
-        return;
-      case SYC_SGM:
-        if ((static_cast<uint32_t>(SycItemValue(item)) >> 16) >= SYC_SGM_PHR) {
-          flush_with(item);
-          return;
-        }
-        break;
-      default:
-        break;
-    }
-    if (!voices.active) {
-      if (item.length != 0) SycKeep(t, &item);
-      SycPut(t, &item);
-      return;
-    }
-    handle(item);
-  }
+  void Finish() { flush(); }
 
-  int Intr(SycTask* t, int code, void* argument) {
-    if (!dutch_interrupt(t, kSource, __LINE__, code, argument, &voices)) return 0;
+  void Drop() {
     release_held();
     open = false;
-    return 1;
   }
 
- private:
-  void flush_with(SycItem& item) {
-    flush();
-    if (item.length != 0) SycKeep(task, &item);
-    SycPut(task, &item);
-    SykFlushed(task);
-  }
-
-  void handle(SycItem& item) {
+  void Handle(SycItem& item) {
     if (item.kind == SYC_DVF_HLP) {
       if (item.length != 0) read_record(item);
       SycRelease(task, &item);
@@ -99,6 +57,8 @@ struct DdtpCtx {
     if (!open) send_rest();
     if (static_cast<int>(held.size() - next_held) > kHeldTrigger) flush();
   }
+
+ private:
 
   void read_record(SycItem& item) {
     // A second record while a sentence is open: that sentence goes first.

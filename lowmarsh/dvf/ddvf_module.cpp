@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "lowmarsh/common/dutch_voices.h"
+#include "lowmarsh/common/dutch_module.h"
 #include "lowmarsh/dvf/dvf_prosody.h"
 
 namespace {
@@ -17,74 +17,32 @@ constexpr int kHeld = 100;
 constexpr int kHeldTrigger = 98;  // more held items compute the sentence
 constexpr int kStatus = 2336;
 
-struct DdvfCtx {
+struct DdvfCtx : DutchModule<DdvfCtx> {
   static constexpr const char* kSource = "lowmarsh/dvf/ddvf_module";
 
-  SycTask* task = nullptr;
-  DutchVoices voices;
   std::vector<SycItem> held;
   bool pending = false;
   std::unique_ptr<G2pSentence> sentence;
   std::unique_ptr<DvfRecord> record;
 
-  ~DdvfCtx() { release_held(); }
+  ~DdvfCtx() { Drop(); }
 
   bool Open(SycTask* t, int32_t* uses, int, char**) {
-    task = t;
-    voices.open(t, uses);
+    open_voices(t, uses);
     sentence = std::make_unique<G2pSentence>();
     record = std::make_unique<DvfRecord>();
     held.reserve(kHeld);
     return true;
   }
 
-  void Step(SycTask* t) {
-    SycItem item = SycGet(t);
-    switch (item.kind) {
-      case SYC_NULL:
-        SykStarved(t);
-        return;
-      case SYC_FIN:
-        compute_and_send();
-        SycPutFin(t, SycItemValue(item));
-        return;
-      case SYC_FLUSH:
-      case SYC_NIP:
-        flush_with(item);
-        return;
-      case SYC_SGM:
-        if ((static_cast<uint32_t>(SycItemValue(item)) >> 16) >= SYC_SGM_PHR) {
-          flush_with(item);
-          return;
-        }
-        break;
-      default:
-        break;
-    }
-    if (!voices.active) {
-      if (item.length != 0) SycKeep(t, &item);
-      SycPut(t, &item);
-      return;
-    }
-    handle(item);
-  }
+  void Finish() { compute_and_send(); }
 
-  int Intr(SycTask* t, int code, void* argument) {
-    if (!dutch_interrupt(t, kSource, __LINE__, code, argument, &voices)) return 0;
+  void Drop() {
     release_held();
     pending = false;
-    return 1;
   }
 
- private:
-  void flush_with(SycItem& item) {
-    compute_and_send();
-    if (item.length != 0) SycKeep(task, &item);
-    SycPut(task, &item);
-    SykFlushed(task);
-  }
-
-  void handle(SycItem& item) {
+  void Handle(SycItem& item) {
     if (item.kind == SYC_DUT_HLP && item.length != 0) {
       // A second record before the first was computed: the first goes first.
       if (pending) compute_and_send();
@@ -105,6 +63,8 @@ struct DdvfCtx {
     if (!pending) send_held();
     if (static_cast<int>(held.size()) > kHeldTrigger) compute_and_send();
   }
+
+ private:
 
   void compute_and_send() {
     if (pending) {

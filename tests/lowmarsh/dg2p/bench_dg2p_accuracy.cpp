@@ -10,7 +10,11 @@
 //   syllables          the word's syllable marks differ
 //   stress             the stressed syllable differs (of the words whose
 //                      phonemes are right)
-// With -v every wrong word is listed.
+// With -v every wrong word is listed. With --chain each word goes as a
+// one-word text through the whole Dutch chain (predoc, ini, pnld, dg2p,
+// ddvf, ddtp) and the phonemes ddtp sends are scored instead (pauses left
+// out; the syllable and stress figures then stay those of tier 0's marks,
+// which the items do not carry, and are not printed).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "global/lib_ucs/ucs_utf8.h"
+#include "tests/bench/engine_bench.h"
+#include "tests/bench/text_runs.h"
 #include "tests/lowmarsh/dg2p/dg2p_run.h"
 
 namespace {
@@ -70,14 +77,50 @@ std::string reference(std::string text) {
   return text;
 }
 
+// The engine's code of a phoneme name as ddtp writes it (the accented
+// names are ISO 8859-1 letters).
+char engine_code(unsigned char name) {
+  switch (name) {
+    case 0xC9: return '\x90';
+    case 0xD6: return '\x99';
+    case 0xE2: return '\x83';
+    case 0xEA: return '\x88';
+    case 0xF4: return '\x93';
+    case 0xF6: return '\x94';
+    case 0xFB: return '\x96';
+    default: return static_cast<char>(name);
+  }
+}
+
+// The phonemes ddtp sends for a one-word text, pauses left out.
+std::string chain_phonemes(const std::string& word) {
+  static const char* const kVoices = "nl1 du - M 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
+  kvx::test::ModuleChain chain(kvx::test::ChainSetup{.modules = "predoc ini", .voice = "nl1", .options = "-c i",
+                                                     .synthesis = "pnld dg2p ddvf ddtp kvxrec", .voices = kVoices});
+  if (!chain.Init()) return "";
+  std::string text;
+  ucs_utf8_to_cp1252(word + ".\n", &text);
+  std::string out;
+  for (const std::string& written : chain.Run(kvx::test::text_script(text))) {
+    const std::string item = kvx::test::Compact(written);
+    if (item.rfind("SYC_PHO ", 0) != 0 || item.size() < 9) continue;
+    const char name = engine_code(static_cast<unsigned char>(item[8]));
+    if (name != '#') out += name;
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool verbose = false;
+  bool whole_chain = false;
   std::string list = KVX_ACCURACY_LIST;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "-v") == 0) {
       verbose = true;
+    } else if (std::strcmp(argv[i], "--chain") == 0) {
+      whole_chain = true;
     } else {
       list = argv[i];
     }
@@ -103,7 +146,7 @@ int main(int argc, char** argv) {
     while (!got.empty() && got.back() == ' ') got.pop_back();
     ++words;
     const std::string p_want = phonemes(want);
-    const std::string p_got = phonemes(got);
+    const std::string p_got = whole_chain ? chain_phonemes(word) : phonemes(got);
     phones += p_want.size();
     phone_errors += distance(p_got, p_want);
     const bool right = p_got == p_want;
@@ -114,13 +157,15 @@ int main(int argc, char** argv) {
       if (stressed(got) != stressed(want)) ++stress_errors;
     }
     if (verbose && (!right || stressed(got) != stressed(want) || syllables(got) != syllables(want))) {
-      std::cout << word << "\t" << dg2p_test::shown(got) << "\t(want " << dg2p_test::shown(want) << ")\n";
+      std::cout << word << "\t" << dg2p_test::shown(whole_chain ? p_got : got) << "\t(want " << dg2p_test::shown(want)
+                << ")\n";
     }
   }
   if (words == 0) return 1;
-  std::printf("dg2p_accuracy: %d words, %zu phonemes\n", words, phones);
+  std::printf("dg2p_accuracy%s: %d words, %zu phonemes\n", whole_chain ? " --chain" : "", words, phones);
   std::printf("  word error rate   %5.1f %% (phonemes, stress and syllables apart)\n", 100.0 * word_errors / words);
   std::printf("  phone error rate  %5.1f %%\n", phones != 0 ? 100.0 * static_cast<double>(phone_errors) / phones : 0.0);
+  if (whole_chain) return 0;
   std::printf("  syllable errors   %5.1f %% of the words\n", 100.0 * syllable_errors / words);
   std::printf("  stress errors     %5.1f %% of the %d words whose phonemes are right\n",
               stress_checked != 0 ? 100.0 * stress_errors / stress_checked : 0.0, stress_checked);

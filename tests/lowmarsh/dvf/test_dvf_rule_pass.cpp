@@ -1,0 +1,94 @@
+// The Dutch prosodic rule pass: the markup groups of phonetic input (one
+// duration and its points per group, signs, a point of 0 stored as 1, the
+// group gone from the phonemes), the stress codes, and the project's rules
+// on dg2p's output: voicing across words (ik ben, op zee), the accent, the
+// rise before a comma and at a question's end, function words without an
+// accent, the blanks between words become '-'.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "lowmarsh/dvf/dvf_rule_pass.h"
+#include "tests/lowmarsh/dg2p/dg2p_run.h"
+
+namespace {
+
+struct Pass {
+  std::unique_ptr<DvfRulePass> pass = std::make_unique<DvfRulePass>();
+  int16_t length = 0;
+  std::string tier(int t) const { return dg2p_test::shown(dg2p_test::tier_text(pass->s, t, 1, length)); }
+};
+
+// The rule pass over a sentence record whose tier 0 holds text.
+Pass rule_pass(const std::string& text) {
+  Pass p;
+  std::memset(p.pass.get(), 0, sizeof(DvfRulePass));
+  g2p_clear(p.pass->s);
+  std::memcpy(p.pass->s.tiers.tier[0], text.data(), text.size());
+  p.length = static_cast<int16_t>(text.size());
+  dvf_rule_pass(*p.pass, p.length);
+  return p;
+}
+
+// dg2p's rules, then the rule pass, over a Dutch sentence.
+Pass dutch(const std::string& utf8) {
+  auto s = dg2p_test::sentence(dg2p_test::symbols(utf8) + " . ");
+  int16_t length = static_cast<int16_t>(dg2p_test::symbols(utf8).size() + 3);
+  g2p_run(*s, g2p_dutch_rules, 1, length);
+  Pass p;
+  std::memset(p.pass.get(), 0, sizeof(DvfRulePass));
+  p.pass->s = *s;
+  p.length = length;
+  dvf_rule_pass(*p.pass, p.length);
+  return p;
+}
+
+TEST(DvfRulePass, AMarkupGroupGivesItsPhonemeOneDurationAndItsPoints) {
+  const Pass p = rule_pass("'ma[120(10,130)(50,0)]n ");
+  EXPECT_EQ(p.tier(0), "'ma~~n-");
+  EXPECT_EQ(p.pass->durations[2], 120);
+  EXPECT_EQ(p.pass->counts[2], 2);
+  ASSERT_EQ(p.pass->used, 2);
+  EXPECT_EQ(p.pass->points[0].time, 10);
+  EXPECT_EQ(p.pass->points[0].value, 130);
+  EXPECT_EQ(p.pass->points[1].value, 1) << "a point of 0 is stored as 1";
+}
+
+TEST(DvfRulePass, SignsOfAMarkupDuration) {
+  const struct {
+    const char* text;
+    int ms;
+  } cases[] = {{"ma[+80]", 80}, {"ma[80]", 80}, {"ma[-80]", -80}, {"ma[9000]", 2700}, {"ma[-9000]", -2700}};
+  for (const auto& c : cases) EXPECT_EQ(rule_pass(c.text).pass->durations[1], c.ms) << c.text;
+}
+
+TEST(DvfRulePass, StressCodesOnTier2) {
+  const Pass p = rule_pass("'ma-`tI-\"ko ");
+  EXPECT_EQ(p.tier(2), "PPP SSS ZZZ ");
+}
+
+TEST(DvfRulePass, VoicingAcrossWords) {
+  dg2p_test::SampleLexicons lexicons;
+  EXPECT_EQ(dutch("ik ben").tier(0), "Ig-'bEn#-");
+  EXPECT_EQ(dutch("op zee").tier(0), "Op-'se#-");
+}
+
+TEST(DvfRulePass, AccentsOnContentWordsNotOnFunctionWords) {
+  dg2p_test::SampleLexicons lexicons;
+  const Pass p = dutch("de man");
+  EXPECT_EQ(p.tier(0), "d^-'mAn#-");
+  EXPECT_EQ(p.tier(4), "     H   ");
+  EXPECT_EQ(p.tier(3), "FF SSSS  ");  // the function word F, the stressed syllable S
+}
+
+TEST(DvfRulePass, ACommaRisesAndAQuestionEndsRising) {
+  dg2p_test::SampleLexicons lexicons;
+  const Pass comma = dutch("de man, de vrouw");
+  EXPECT_NE(comma.tier(4).find('3'), std::string::npos) << comma.tier(0) << "\n" << comma.tier(4);
+  const Pass question = dutch("komt de man?");
+  EXPECT_NE(question.tier(4).find('7'), std::string::npos) << question.tier(0) << "\n" << question.tier(4);
+}
+
+}  // namespace
