@@ -276,5 +276,47 @@ TEST(DemoTextSpeech, DutchSpeaksOnKal16) {
   EXPECT_LE(ms, want_ms * 1.05 + 5 * 400);
 }
 
+// Every phoneme name ddtp sends but the pause and the glottal stop (which
+// become kal16's silence), and the kal16 phone nltxt16.rgl gives it.
+const std::pair<const char*, const char*> kDutchNames[] = {
+    {"$", "a"},      {"@", "au"},     {"A", "ar"},     {"E", "e"},      {"G", "h"},      {"H", "h"},
+    {"I", "i"},      {"J", "ai"},     {"N", "ng"},     {"O", "aw"},     {"S", "sh"},     {"V", "oo"},
+    {"Y", "oi"},     {"Z", "zh"},     {"^", "a"},      {"a", "ar"},     {"b", "b"},      {"d", "d"},
+    {"e", "ai"},     {"f", "f"},      {"g", "g"},      {"h", "h"},      {"i", "ee"},     {"j", "y"},
+    {"k", "k"},      {"l", "l"},      {"m", "m"},      {"n", "n"},      {"o", "oa"},     {"p", "p"},
+    {"r", "r"},      {"s", "s"},      {"t", "t"},      {"u", "uu"},     {"v", "v"},      {"w", "w"},
+    {"y", "uu"},     {"z", "z"},      {"\xC9", "e"},  {"\xD6", "u"},  {"\xE2", "ar"}, {"\xEA", "e"},
+    {"\xF4", "aw"}, {"\xF6", "er"}, {"\xFB", "u"}};
+
+TEST(DemoTextSpeech, EveryDutchNameReachesAKal16Phone) {
+  const DemoVoice kal16 = kVoices[1];
+  kvx::test::TempDir dir;
+  voicekit::Dictionary dictionary;
+  convert_package(kal16, dir, dir.file("voices/kal16"), &dictionary);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  // A voice of no language reads the names in \proso as they are.
+  dir.write("voix.dsc", test::file_text(kSource + "/demo/voix.dsc") +
+                            "nlnames unk - M 0 0 0 0 0 100 - nltxt16.rgl voices/kal16/kal16.dsc LIN\n");
+  fs::copy_file(kSource + "/demo/nltxt16.rgl", dir.file("nltxt16.rgl"));
+  std::string text = "\\proso{sil 100";
+  std::vector<std::string> want;
+  for (const auto& [name, phone] : kDutchNames) {
+    text += std::string(" ") + name + " 100 0 90 100 0";
+    want.push_back(phone);
+  }
+  text += " sil 100}\n";
+  const test::ChainRun chain = test::run_demo_chain(dir, "nlnames", text, "predoc appr");
+  ASSERT_TRUE(chain.started) << chain.log;
+  EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
+  std::vector<std::string> got;
+  for (const std::string& item : chain.items) {
+    std::istringstream words(item);
+    std::string kind;
+    std::string label;
+    if (words >> kind >> label && kind == "SYC_PHO" && label != "sl") got.push_back(label);
+  }
+  EXPECT_EQ(got, want) << chain.log;
+}
+
 }  // namespace
 }  // namespace kvx::festvox
