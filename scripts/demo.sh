@@ -16,7 +16,9 @@
 # and engtxt16 reads English text (demo/text/engtxt16.txt) through the
 # English engine with the kal16 voice into demo/out/english.wav when the
 # English lexicon is built; nltxt16 reads Dutch text (demo/text/nltxt16.txt)
-# through the Dutch engine with the kal16 voice.
+# through the Dutch engine with the kal16 voice; detxt16 reads German text
+# (demo/text/detxt16.txt) through the German engine with the kal16 voice
+# when kal16 is set up.
 # A voice whose Debian package cannot be fetched is left out and the
 # synthetic voice tst16, which always speaks, takes its place. us16, a
 # synthetic unit-selection voice that usvoice writes into the build tree
@@ -32,7 +34,7 @@ cmake -S . -B "$build" -G Ninja >/dev/null
 # The set-up first: the server's build compiles the stress patterns it
 # derives from the lexicon.
 KORVEX_BUILD_DIR=$build ./scripts/setup.sh
-cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon php_dictionaries \
+cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon php_dictionaries dmor_data \
   usvoice epro_duration_models xsc_trans_rules dg2p_lexicons
 "$build/tools/usvoice/usvoice" tools/usvoice/voices/us16.txt "$build/demo/voices/us16"
 ln -sfn "$build/demo/voices/us16" demo/voices/us16
@@ -45,11 +47,15 @@ for voice in kal16 ita16; do
       speakers+=(itatxt16 pltxt16 estxt16)
     fi
     if [[ $voice == kal16 ]]; then
-      speakers+=(nltxt16)
+      speakers+=(nltxt16 detxt16)
     fi
   else
     rm -f "demo/out/$voice.wav"
     echo "demo: $voice is not set up; tst16 speaks in its place"
+    if [[ $voice == kal16 ]]; then
+      rm -f demo/out/detxt16.wav
+      echo "demo: German text is not read: it needs kal16"
+    fi
   fi
 done
 # English text needs kal16 and the lexicon that the set-up builds from two
@@ -91,6 +97,11 @@ if [[ -f out/synth/dutch/g2p_lexicons.img ]]; then
 else
   cp "$build/lowmarsh/dg2p/lexicons/g2p_lexicons.img" demo/out/
 fi
+# The German morphology files, likewise.
+for f in gtwol.lex gtwol.gram ptwol0.lex ptwol0.gram ptwol1.lex ptwol1.gram funclex.lex morphlex.lex proplex.lex \
+  cluslex.lex wordgram.gram; do
+  cp "$build/synth/german/morph/$f" demo/out/
+done
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!

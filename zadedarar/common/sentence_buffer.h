@@ -132,6 +132,16 @@ class SentenceBuffer {
     return true;
   }
 
+  // A result of kind without payload, with value, at the end of the output
+  // queue. False when no node could be had (reported).
+  bool PutValue(SycTask* task, int16_t kind, int32_t value) {
+    Node* node = NewNode(task);
+    if (node == nullptr) return false;
+    node->item = SycItemMake(kind, value);
+    output.push(node);
+    return true;
+  }
+
   // An input node moved to the output queue unchanged.
   void Forward(Node* node) { output.push(node); }
 
@@ -155,6 +165,8 @@ class SentenceBuffer {
   }
 
   bool pending() const { return m_pending; }
+  // The flush point being treated (valid while the treatment runs).
+  const SycItem& flushing() const { return m_flushing; }
   int count() const { return m_count; }
 
  private:
@@ -179,6 +191,7 @@ class SentenceBuffer {
 
   template <class Treat>
   void FlushWith(SycTask* task, SycItem& item, Treat& treat) {
+    m_flushing = item;
     treat(task);
     m_count = 0;
     if (!output.empty()) {
@@ -274,6 +287,7 @@ class SentenceBuffer {
   Node* m_free = nullptr;
   bool m_pending = false;
   SycItem m_held{};
+  SycItem m_flushing{};
   int m_count = 0;
 };
 
