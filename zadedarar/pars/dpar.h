@@ -55,6 +55,12 @@ void dpar_decide(SycTask* task, const int32_t* features, int* accent_code, const
 // a "%@" word inside a question gets question_mark.
 const char* dpar_sentence_type(DparBuffer& buffer);
 
+// The window of the word at first (positions 10 to 20 from the words of
+// the rest of the sentence, the last punctuation of the rest at 20), and
+// its move one place to the left after the word.
+void dpar_fill_window(DparContext& ctx, const DparNode* first);
+void dpar_shift_window(DparContext& ctx);
+
 // The accent item, the transcription item and the phrase-mark item of a
 // word, on the output queue.
 void dpar_put_word(DparContext& ctx, const DparNode& node, int accent_code, const char* class_output,

@@ -24,9 +24,9 @@ void read_node(SycTask* task, DparNode& node) {
   node.extra.cls = word.index;
 }
 
-// The window around the word at first: positions 10 to 20 from the words
-// of the rest of the sentence, the last punctuation of the rest at 20.
-void fill_window(DparContext& ctx, const DparNode* first) {
+}  // namespace
+
+void dpar_fill_window(DparContext& ctx, const DparNode* first) {
   int pos = kDparCurrent;
   for (int p = kDparCurrent; p < kDparWindow; ++p) ctx.classes[p] = ctx.puncts[p] = -1;
   for (const DparNode* node = first; node != nullptr; node = node->next) {
@@ -43,7 +43,7 @@ void fill_window(DparContext& ctx, const DparNode* first) {
   ctx.filled = kDparWindow;
 }
 
-void shift_window(DparContext& ctx) {
+void dpar_shift_window(DparContext& ctx) {
   for (int p = 0; p + 1 < kDparWindow; ++p) {
     ctx.classes[p] = ctx.classes[p + 1];
     ctx.puncts[p] = ctx.puncts[p + 1];
@@ -51,8 +51,10 @@ void shift_window(DparContext& ctx) {
   ctx.filled = kDparWindow - 1;
 }
 
+namespace {
+
 void treat_word(DparContext& ctx, DparNode& node, const char* sentence_mark) {
-  fill_window(ctx, &node);
+  dpar_fill_window(ctx, &node);
   int32_t features[kDparFeatures];
   for (int p = 0; p < kDparWindow; ++p) {
     features[2 * p] = ctx.classes[p];
@@ -74,7 +76,7 @@ void treat_word(DparContext& ctx, DparNode& node, const char* sentence_mark) {
     output = dpar_class_output_table.entries[node.extra.cls];
   }
   dpar_put_word(ctx, node, accent, output, mark);
-  shift_window(ctx);
+  dpar_shift_window(ctx);
 }
 
 }  // namespace

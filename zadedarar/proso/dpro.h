@@ -61,6 +61,9 @@ int dpro_phoneme_payload(SycTask* task, const char* label, bool voiced, int d, i
 void dpro_put_phoneme(DproContext& ctx, const char* label, int d, int b, int e);
 
 // The sentence treatment (pso_trea.cpp).
+// A phoneme of the sentence as SYC_PHO results: "ts" as "t." and "s.",
+// each of half the time and both from b to e.
+void dpro_put_timed(DproContext& ctx, const char* label, int d, int b, int e);
 int dpro_split_point(const DproContext& ctx);
 void dpro_put_word(DproContext& ctx, const uint8_t* text, int n);
 void dpro_treat_sentence(DproContext& ctx);

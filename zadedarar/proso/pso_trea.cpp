@@ -54,12 +54,7 @@ void put_syllable_phonemes(DproContext& ctx, int k, int32_t* previous) {
   if (*previous == -1) *previous = start;
   const PsoSyllable& syl = s.syllables[k];
   for (int j = 0; j < syl.count; ++j) {
-    if (std::strcmp(syl.labels[j], "ts") == 0) {
-      dpro_put_phoneme(ctx, "t.", syl.durations[j] / 2, *previous, ends[j]);
-      dpro_put_phoneme(ctx, "s.", syl.durations[j] / 2, *previous, ends[j]);
-    } else {
-      dpro_put_phoneme(ctx, syl.labels[j], syl.durations[j], *previous, ends[j]);
-    }
+    dpro_put_timed(ctx, syl.labels[j], syl.durations[j], *previous, ends[j]);
     *previous = ends[j];
   }
 }
@@ -167,6 +162,15 @@ void add_phoneme(DproContext& ctx, const char* label, int accent) {
 }
 
 }  // namespace
+
+void dpro_put_timed(DproContext& ctx, const char* label, int d, int b, int e) {
+  if (std::strcmp(label, "ts") == 0) {
+    dpro_put_phoneme(ctx, "t.", d / 2, b, e);
+    dpro_put_phoneme(ctx, "s.", d / 2, b, e);
+  } else {
+    dpro_put_phoneme(ctx, label, d, b, e);
+  }
+}
 
 int dpro_split_point(const DproContext& ctx) {
   int first = -1;
