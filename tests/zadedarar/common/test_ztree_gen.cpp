@@ -36,7 +36,7 @@ TEST(ZtreeGen, Table) {
   };
   for (const GenCase& c : cases) {
     kvx::test::TempDir dir;
-    const std::string max = c.form == "9" ? "169" : "10";
+    const std::string max = c.form == "9" ? "169" : c.form == "5" ? "255" : "10";
     const std::string min = c.form == "9" ? "76" : "0";
     const std::string features = c.form == "6" ? "42" : "64";
     // Through the shell, so that the complaint on standard error is read.

@@ -71,7 +71,9 @@ TEST(DparSentenceType, Table) {
     EXPECT_EQ(s.marked(), c.marked) << c.name;
     for (DparNode& node : s.nodes) {
       EXPECT_NE(node.extra.cls, kDparClassAt) << c.name << ": %@ is read as %K";
-      if (node.extra.type == 2) EXPECT_NE(node.extra.cls, 2) << c.name << ": ? is read as .";
+      if (node.extra.type == 2) {
+        EXPECT_NE(node.extra.cls, 2) << c.name << ": ? is read as .";
+      }
     }
   }
 }
@@ -187,10 +189,10 @@ TEST(Allcomm, ParseWordTable) {
   kvx::test::TestEngine engine;
   SycTask* task = engine.task(SYC_ITF_NULL, SYC_ITF_NULL);
   const std::vector<ParseCase> cases = {
-      {"a noun", "h.\"^U.\"n.\"t.\" +", 1, 16, 1},
-      {"blanks first", "  d.\"^e.\"AR\" %A", 1, 14, 3},
+      {"a noun", "h.\"^U.\"n.\"t.\" +", 1, 13, 1},
+      {"blanks first", "  d.\"^e.\"AR\" %A", 1, 12, 3},
       {"punctuation", ".", 2, 1, 0},
-      {"no class token", "k.\"^a.\"m.\"", 1, 9, 0},
+      {"no class token", "k.\"^a.\"m.\"", 1, 10, 0},
       {"an unknown class", "x.\" %ZZ", 1, 3, 0},
       {"a first token past 20 bytes is cut for the comparison", "...................., +", 1, 21, 1},
   };

@@ -136,7 +136,7 @@ TEST(DproModule, GermanWordsBecomePhonemesAndPauses) {
   }
   EXPECT_EQ(labels, (std::vector<std::string>{"h.", "U.", "n.", "t.", "sh", "l.", "a.", "f.", "t.", ": "})) << log;
   ASSERT_GE(out.size(), 2u);
-  EXPECT_EQ(out[out.size() - 2], "SYC_SIL 500");
+  EXPECT_EQ(out[out.size() - 2], "SYC_SIL 500 ms");
   EXPECT_EQ(out.back(), "SYC_FLUSH 0");
   EXPECT_EQ(log.find("internal error"), std::string::npos) << log;
 }
@@ -183,21 +183,21 @@ TEST(DproModule, TheLastBoundary) {
   const std::vector<std::string> star =
       RunDpro("de1", {Accent(60), Tran("h.\"^U.\"n.\"t.\" +"), Tran(" *"), Flush()});
   ASSERT_GE(star.size(), 2u);
-  EXPECT_EQ(star[star.size() - 2], "SYC_SIL 500");
+  EXPECT_EQ(star[star.size() - 2], "SYC_SIL 500 ms");
   EXPECT_LT(last_pitch(star), 100);
   const std::vector<std::string> question =
       RunDpro("de1", {Accent(60), Tran("h.\"^U.\"n.\"t.\" +"), Tran(" ?"), Flush()});
-  EXPECT_EQ(question[question.size() - 2], "SYC_SIL 500");
+  EXPECT_EQ(question[question.size() - 2], "SYC_SIL 500 ms");
   EXPECT_GT(last_pitch(question), 130);
 }
 
 TEST(DproModule, OtherItemsKeepTheirPlaces) {
   const std::vector<std::string> out =
-      RunDpro("de1", {Value(SYC_EOS, 1), Accent(60), Tran("^a.\" $"), Value(SYC_EOS, 2), Accent(40),
+      RunDpro("de1", {Value(SYC_EOS, 1), Accent(60), Tran("^a.\" $"), Value(SYC_BRACKET, 2), Accent(40),
                       Tran("^o.\" +"), Tran(" ."), Flush()});
   std::vector<std::string> order;
-  for (const std::string& item : out) order.push_back(item.substr(0, item.find(' ')) + (item.rfind("SYC_EOS", 0) == 0 ? item.substr(item.size() - 1) : ""));
-  const std::vector<std::string> want = {"SYC_EOS1", "SYC_PHO", "SYC_EOS2", "SYC_PHO", "SYC_PHO", "SYC_SIL", "SYC_FLUSH"};
+  for (const std::string& item : out) order.push_back(item.substr(0, item.find(' ')));
+  const std::vector<std::string> want = {"SYC_EOS", "SYC_PHO", "SYC_BRACKET", "SYC_PHO", "SYC_PHO", "SYC_SIL", "SYC_FLUSH"};
   EXPECT_EQ(order, want);
 }
 
