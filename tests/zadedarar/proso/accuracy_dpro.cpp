@@ -7,6 +7,7 @@
 // stress that dpar hands on with the hand one. Prints the phone error
 // (label edit distance over the hand labels), the word error (labels not
 // as by hand) and, apart, the stress errors, with the words that differ.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -58,44 +59,65 @@ std::vector<std::string> chain(const std::string& modules, const std::string& te
   return lines;
 }
 
+// The phonemes and the main stress of each word of a batch, each word read
+// as a sentence of its own; false when the chain did not read each word as
+// one (the caller then reads the words one by one).
+bool read_batch(const std::vector<std::string>& batch, std::vector<std::vector<std::string>>* phones,
+                std::vector<int>* stresses) {
+  std::string text;
+  for (const std::string& word : batch) text += word + ".\n";
+  std::vector<std::vector<std::string>> got(1);
+  for (const std::string& line : chain("gppg dmor dpar dpro", text)) {
+    if (line.rfind("SYC_PHO ", 0) != 0) continue;
+    const std::string label = line.substr(8, line.find(' ', 8) - 8);
+    if (label == ":") {
+      got.emplace_back();
+    } else {
+      got.back().push_back(label);
+    }
+  }
+  std::vector<int> stress;
+  for (const std::string& line : chain("gppg dmor dpar", text)) {
+    if (line.rfind("SYC_ALL_TRAN {", 0) != 0 || line.size() < 15 || line[14] == ' ') continue;
+    int s = -1;
+    labels_of(line.substr(14, line.find(' ', 14) - 14), &s);
+    stress.push_back(s);
+  }
+  if (got.size() != batch.size() + 1 || stress.size() != batch.size()) return false;
+  phones->insert(phones->end(), got.begin(), got.end() - 1);
+  stresses->insert(stresses->end(), stress.begin(), stress.end());
+  return true;
+}
+
 }  // namespace
 
 int main() {
   const auto rows = kvx::test::TableRows(KVX_HELDOUT);
   std::vector<std::string> words;
+  std::vector<std::string> cp1252;
   std::vector<std::string> hand;
-  std::string text;
   for (const auto& row : rows) {
-    if (row.size() != 2) continue;
     std::string word;
-    if (!ucs_utf8_to_cp1252(row[0], &word)) continue;
+    if (row.size() != 2 || !ucs_utf8_to_cp1252(row[0], &word)) continue;
     words.push_back(row[0]);
+    cp1252.push_back(word);
     hand.push_back(row[1]);
-    text += word + ".\n";
   }
-  // The phonemes of each word: up to the pause after its sentence.
-  std::vector<std::vector<std::string>> phones(1);
-  for (const std::string& line : chain("gppg dmor dpar dpro", text)) {
-    if (line.rfind("SYC_PHO ", 0) != 0) continue;
-    const std::string label = line.substr(8, line.find(' ', 8) - 8);
-    if (label == ":") {
-      phones.emplace_back();
-    } else {
-      phones.back().push_back(label);
-    }
-  }
-  // The main stress of each word as dpar hands it on.
+  // Batches of 25 words; a batch the chain does not read word by word
+  // (a word cut at the end of the pre-processor's text buffer is lost) is
+  // read again one word at a time.
+  std::vector<std::vector<std::string>> phones;
   std::vector<int> stresses;
-  for (const std::string& line : chain("gppg dmor dpar", text)) {
-    if (line.rfind("SYC_ALL_TRAN {", 0) != 0 || line.size() < 15 || line[14] == ' ') continue;
-    int stress = -1;
-    labels_of(line.substr(14, line.find(' ', 14) - 14), &stress);
-    stresses.push_back(stress);
-  }
-  if (phones.size() < words.size() + 1 || stresses.size() != words.size()) {
-    std::fprintf(stderr, "dpro_accuracy: %zu words, %zu phoneme groups, %zu stresses: the chain did not read each "
-                         "word as one\n", words.size(), phones.size() - 1, stresses.size());
-    return 1;
+  for (size_t at = 0; at < cp1252.size(); at += 25) {
+    const std::vector<std::string> batch(cp1252.begin() + static_cast<long>(at),
+                                         cp1252.begin() + static_cast<long>(std::min(at + 25, cp1252.size())));
+    if (read_batch(batch, &phones, &stresses)) continue;
+    for (const std::string& word : batch) {
+      if (!read_batch({word}, &phones, &stresses)) {
+        std::fprintf(stderr, "dpro_accuracy: the chain does not read %s as one word\n", word.c_str());
+        return 1;
+      }
+    }
   }
   size_t labels = 0;
   size_t phone_errors = 0;

@@ -64,8 +64,8 @@ void real_time_factor(const std::string& text, int rounds) {
   const std::vector<std::string> args = {"-r", dir.write("rsrc.dsc", resources)};
   const std::vector<kvx::test::ScriptItem> script = kvx::test::text_script(text);
   const std::string table = voice_line;
-  const double seconds = kvx::test::engine_seconds(
-      "dpro_bench", script, chain("gppg dmor dpar dpro appr rgl tds", args, table.c_str(), "detxt16"), rounds);
+  const kvx::test::ChainSetup setup = chain("gppg dmor dpar dpro appr rgl tds", args, table.c_str(), "detxt16");
+  const double seconds = kvx::test::engine_seconds("dpro_bench", script, setup, rounds);
   std::string log;
   int status = -1;
   int ms = 0;
@@ -80,7 +80,7 @@ void real_time_factor(const std::string& text, int rounds) {
                  log.c_str());
     return;
   }
-  std::printf("with synthesis on %s: %.3f s of CPU for %.1f s of speech x %d rounds, real-time factor %.4f\n",
+  std::printf("with synthesis on %s: %.3f s of CPU for %.1f s of speech x %d rounds, real-time factor %.5f\n",
               voice_name.c_str(), seconds, ms / 1000.0, rounds, seconds / rounds / (ms / 1000.0));
 }
 
