@@ -226,6 +226,11 @@ void f2s_to_cp437(const char* in, char* out, size_t cap);
 void F2sProcessInput(SycTask* task, SycProcess* process, F2sContext* context);
 int F2sAnalyseSentence(SycProcess* process, F2sContext* context);
 void F2sStandInAnalysis(SycProcess* process, F2sContext* context);
+// The phonetic string of word w (curWord) filed in its lex and wordTrans
+// (f2s_convert.cpp); errors set status.
+void ConvertToSpeech(SycProcess* process, int w, F2sContext* context);
+// Reports a failed allocation (code 9, level 2).
+void ReportAllocError(SycProcess* process, const char* where);
 void F2sOutput(SycProcess* process, F2sContext* context);
 int F2sPutItem(SycTask* task, SycItem* item);
 int TestAndSendAnUnknownItem(F2sContext* context, int word, PhoneRec* record, SycItem item);

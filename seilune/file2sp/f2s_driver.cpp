@@ -1,13 +1,14 @@
 // The sentence driver of file2sp: the passes run over every sentence cut
 // from the input, then the output.
 //
-// The word passes (normalisation, tokens and words, transcription,
-// analysis, breath groups, prosodic marks, liaison and schwa rules) are
-// not part of this module yet: a stand-in makes every blank-separated word
-// of the sentence text a word of category 1 whose phonetic string is its
-// lower-cased letters, marks the last word as the sentence end ("Z") and
-// builds the sentence's phonetic string from them, so that the output and
-// the placement of the items met in the text work end to end.
+// The text passes (normalisation, tokens and words), the analysis, breath
+// groups, prosodic marks, liaison and schwa rules are not part of this
+// module yet: a stand-in makes every blank-separated word of the sentence
+// text a word of its lower-cased letters and digits, transcribes each with
+// ConvertToSpeech (category 1 when it found none), marks the last word as the sentence end ("Z") and
+// builds the sentence's phonetic string from the words' phonetic strings,
+// so that the output and the placement of the items met in the text work
+// end to end.
 #include <cctype>
 #include <cstdarg>
 #include <cstring>
@@ -17,12 +18,11 @@
 
 namespace {
 
-bool letter(uint8_t c) { return std::isalpha(c) || (c >= 0x80 && c <= 0xA5); }
+bool letter(uint8_t c) { return std::isalnum(c) || (c >= 0x80 && c <= 0xA5); }
 
 uint8_t lower(uint8_t c) {
   if (c >= 'A' && c <= 'Z') return static_cast<uint8_t>(c - 'A' + 'a');
   switch (c) {  // the code page 437 capitals that have a small letter
-    case 0x80: return 0x87;
     case 0x90: return 0x82;
     case 0x8E: return 0x84;
     case 0x8F: return 0x86;
@@ -57,9 +57,9 @@ void F2sStandInAnalysis(SycProcess* process, F2sContext* context) {
     if (lex[0] == 0 || context->wordCount >= F2S_WORDS) continue;
     const int w = context->wordCount++;
     F2sWord& word = context->words[w];
-    PStrSub(word.text, text, start, std::min(p - start, 35));
-    word.lex = f2s_lex_new(lex);
-    word.category = 1;
+    PStrCopy(word.text, lex);
+    word.lex.reset();
+    word.category = 0;
     word.flags = 0;
     word.itemMarks = 0;
     context->lastToken = w;
@@ -70,10 +70,21 @@ void F2sStandInAnalysis(SycProcess* process, F2sContext* context) {
   }
   context->tokenWordCount = context->wordCount;
   if (context->wordCount > 0) context->wordMarks[context->wordCount - 1].mark = 'Z';
+  context->prevNumberClass = 0;
+  for (context->curWord = 0; context->curWord < context->wordCount && context->status == 0; ++context->curWord) {
+    if (context->words[context->curWord].text[0] == 0) continue;
+    context->stemStart = 1;
+    ConvertToSpeech(process, context->curWord, context);
+  }
+  // Until the analysis gives the categories, a word without one is a word
+  // of category 1.
+  for (int w = 0; w < context->wordCount; ++w) {
+    if (context->words[w].category == 0) context->words[w].category = 1;
+  }
   context->phoneText[0] = 0;
   for (int w = 0; w < context->wordCount; ++w) {
     if (w > 0) PStrAppendC(process, context->phoneText, F2S_SENTENCE_MAX, " ");
-    PStrAppend(process, context->phoneText, F2S_SENTENCE_MAX, context->words[w].lex.get());
+    if (context->words[w].lex) PStrAppend(process, context->phoneText, F2S_SENTENCE_MAX, context->words[w].lex.get());
   }
 }
 

@@ -9,6 +9,7 @@
 #include "base/byteio.h"
 #include "global/lib_ucs/ucs_utf8.h"
 #include "seilune/file2sp/f2s_rdm.h"
+#include "seilune/file2sp/rdmbuild/f2s_rdmwords.h"
 
 extern const unsigned char ucs_table_cp1252_to_cp437[256];
 extern const unsigned char ucs_table_cp437_to_cp1252[256];
@@ -45,7 +46,13 @@ class Compiler {
     std::vector<uint8_t> body;
     for (int b = 0; b < F2S_BLOCK_COUNT; ++b) {
       const F2sBlock& block = f2s_blocks[b];
-      std::vector<uint8_t> bytes = block_bytes(b);
+      std::vector<uint8_t> bytes;
+      if (RdmWordTables::handles(b)) {
+        std::string what;
+        if (!m_words.bytes(b, &bytes, &what, &m_line)) return fail(what);
+      } else {
+        bytes = block_bytes(b);
+      }
       if (block.record > 0 && bytes.size() % static_cast<size_t>(block.record) != 0) return fail("bad block size");
       tab_len[block.tab] = static_cast<int32_t>(bytes.size());
       body.insert(body.end(), bytes.begin(), bytes.end());
@@ -183,6 +190,7 @@ class Compiler {
       for (int k : list) set[static_cast<size_t>(k / 8)] |= static_cast<uint8_t>(1u << (k % 8));
       return true;
     }
+    if (RdmWordTables::handles(m_block)) return word_row(line);
     if (m_block > 4 && m_block != F2S_B_SEMFIELDS) return fail(std::string("no source form yet for ") + block.label);
     std::string word;
     std::string source = line.substr(0, line.find_last_not_of(' ') + 1);
@@ -194,6 +202,33 @@ class Compiler {
     bytes[at] = static_cast<uint8_t>(word.size());
     std::memcpy(bytes.data() + at + 1, word.data(), word.size());
     return true;
+  }
+
+  // A row of a word table: its text fields in code page 437.
+  bool word_row(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; in >> f;) {
+      if (f[0] == '#') break;
+      fields.push_back(f);
+    }
+    std::vector<size_t> texts;
+    if (m_block == F2S_B_RULES) {
+      texts = {fields.size() == 3 && fields[0] == "group" ? size_t{1} : size_t{0}};
+    } else if (m_block == F2S_B_PREFIXES) {
+      texts = {0};
+    } else if (m_block == F2S_B_LETTERS) {
+      texts = {1};
+    } else {
+      texts = {0, 1};
+    }
+    for (size_t i : texts) {
+      if (i < fields.size() && !text(std::string(fields[i]), &fields[i])) return false;
+      // The words keep ç at 0x80.
+      if (i < fields.size()) std::replace(fields[i].begin(), fields[i].end(), '\x87', '\x80');
+    }
+    std::string what;
+    return m_words.row(m_block, m_line, fields, &what) || fail(what);
   }
 
   std::vector<uint8_t> block_bytes(int b) {
@@ -235,6 +270,7 @@ class Compiler {
   std::map<int, std::map<int, std::vector<uint8_t>>> m_bitsets;
   std::map<int, int> m_counts;
   std::map<int, std::string> m_phones;
+  RdmWordTables m_words;
 };
 
 // A byte of code page 437 as source text.
@@ -253,6 +289,10 @@ std::string source_text(const uint8_t* p, size_t n) {
   std::string s;
   for (size_t i = 0; i < n; ++i) s += source_char(p[i]);
   return s;
+}
+
+std::string render_text(const std::string& s) {
+  return source_text(reinterpret_cast<const uint8_t*>(s.data()), s.size());
 }
 
 }  // namespace
@@ -297,6 +337,10 @@ bool rdm_dump_glofic(const std::vector<uint8_t>& glofic, std::string* source) {
         }
         if (!members.empty()) out << n << ":" << members << "\n";
       }
+      continue;
+    }
+    if (RdmWordTables::handles(b)) {
+      out << "[" << block.label << "]\n" << rdm_dump_words(b, bytes, length, render_text);
       continue;
     }
     if (b > 4 && b != F2S_B_SEMFIELDS) continue;  // no source form yet

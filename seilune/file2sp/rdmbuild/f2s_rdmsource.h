@@ -11,6 +11,8 @@
 //   [classes C]      N: categories  (C condition sets in all)
 //   [second]         N: categories  (0..127)
 //   [phones]         symbol: output (at most 4 bytes)
+//   [rules] [prefixes] [roots] [suffixes] [letters]
+//                    the word tables (f2s_rdmwords.h)
 // Members and texts are UTF-8 characters written in code page 437, or
 // {XX} for the byte of hexadecimal value XX; in a member list x-y is a
 // range and the members are separated by blanks; categories are numbers

@@ -1,7 +1,7 @@
 // file2sp on engine instances of the bench: opening with its options and
 // table files, passing items through for other voices, the coding items,
-// and the output of sentences read from text items (the stand-in analysis:
-// one phone item per word, the sentence end marked "Z") with the items met
+// and the output of sentences read from text items (each word transcribed
+// into one phone item, the sentence end marked "Z") with the items met
 // in the text at their place.
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ class F2sModule : public ::testing::Test {
 
 TEST_F(F2sModule, ASentenceGivesOnePhoneItemPerWordAndAPhraseMark) {
   const Lines items = Written({Text("Bonjour le monde.\n"), Flush()});
-  EXPECT_EQ(items, with_codings({"SYC_PRO BAU\"NYAU\"OU\"R,-1", "SYC_PRO LEI\",-1", "SYC_PRO MAU\"NDEI\",0,875",
+  EXPECT_EQ(items, with_codings({"SYC_PRO BON\"JOU\"R,-1", "SYC_PRO LE,-1", "SYC_PRO MON\"DE,0,875",
                                  "SYC_SGM PHR # 1"}))
       << joined(items);
 }
@@ -66,9 +66,9 @@ TEST_F(F2sModule, ASentenceGivesOnePhoneItemPerWordAndAPhraseMark) {
 TEST_F(F2sModule, ItemsMetInsideASentenceLeaveAtTheirPlace) {
   const Lines items = Written({Text("le chat "), Value(SYC_NOTIF, 7), Text("dort.\n"), Flush()});
   ASSERT_EQ(items.size(), 8u) << joined(items);
-  EXPECT_EQ(items[4], "SYC_PRO AT,-1");
+  EXPECT_EQ(items[4], "SYC_PRO CH\"A,-1");
   EXPECT_EQ(items[5].substr(0, 9), "SYC_NOTIF");
-  EXPECT_EQ(items[6], "SYC_PRO DAU\"RT,0,875");
+  EXPECT_EQ(items[6], "SYC_PRO DOR,0,875");
 }
 
 TEST_F(F2sModule, AnExceptionsPhonesReplaceItsWordsAndTextWithoutEndIsOneSentence) {
@@ -77,7 +77,7 @@ TEST_F(F2sModule, AnExceptionsPhonesReplaceItsWordsAndTextWithoutEndIsOneSentenc
   const Lines items = kvx::test::Written(run.items);
   ASSERT_GE(items.size(), 6u) << joined(run.items) << run.log;
   EXPECT_EQ(Lines(items.begin() + 3, items.end()),
-            (Lines{"SYC_PRO IL,-1", "SYC_PRO DIT,-1", "SYC_PRO k\"o\"r,5", "SYC_PRO II,0,875", "SYC_SGM PHR # 1"}))
+            (Lines{"SYC_PRO IL,-1", "SYC_PRO DI,-1", "SYC_PRO k\"o\"r,5", "SYC_PRO ISI,0,875", "SYC_SGM PHR # 1"}))
       << joined(items);
 }
 
@@ -104,7 +104,9 @@ TEST_F(F2sModule, OpenOptionsOfTheVariant) {
   for (const Case& c : cases) {
     const ChainRun run = Run({Flush()}, "fr1", c.options);
     EXPECT_EQ(run.started, c.opens) << c.options << "\n" << run.log;
-    if (!c.opens) EXPECT_NE(run.log.find("-x zz: Valeur d'option inconnue"), std::string::npos) << run.log;
+    if (!c.opens) {
+      EXPECT_NE(run.log.find("-x zz: Valeur d'option inconnue"), std::string::npos) << run.log;
+    }
   }
 }
 

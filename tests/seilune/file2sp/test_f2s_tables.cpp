@@ -120,7 +120,9 @@ TEST_F(F2sTables, WordLexiconSizeAndJumpTableChecks) {
     ASSERT_NE(global, nullptr) << engine_.messages();
     SycStad* sen2 = file("asen2.rdm", c.lexicon);
     EXPECT_EQ(file2sp_load_sen2(engine_.get(), 0, sen2, reinterpret_cast<intptr_t>(global)) != 0, c.loads);
-    if (!c.loads) EXPECT_TRUE(engine_.said("ligne 529: size doesnt agree with table in sen2")) << engine_.messages();
+    if (!c.loads) {
+      EXPECT_TRUE(engine_.said("ligne 529: size doesnt agree with table in sen2")) << engine_.messages();
+    }
   }
 }
 
@@ -144,7 +146,9 @@ TEST_F(F2sTables, UserDictionaries) {
     const std::string name = "dic" + std::to_string(n++) + ".txt";
     SycStad* stad = file(name, Bytes(c.text, c.text + std::strlen(c.text)));
     EXPECT_EQ(file2sp_load_userdic(engine_.get(), 0, stad, 0), c.loads) << c.text;
-    if (c.message != nullptr) EXPECT_TRUE(engine_.said(c.message)) << engine_.messages();
+    if (c.message != nullptr) {
+      EXPECT_TRUE(engine_.said(c.message)) << engine_.messages();
+    }
     if (c.loads == 0) continue;
     const auto* block = static_cast<const uint8_t*>(SycStaticDataAddr(engine_.get(), 0, stad->handle));
     int32_t count = 0;

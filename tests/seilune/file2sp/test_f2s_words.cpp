@@ -1,0 +1,317 @@
+// Word transcription of the French analysis: the transcoding of the
+// pre-processor's notation, the transformation rules, the project's
+// letter-to-sound rules over a words table, and the builder's checks of
+// the rule source.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "seilune/file2sp/f2s_phonetic.h"
+#include "seilune/file2sp/f2s_transcribe.h"
+#include "seilune/file2sp/rdmbuild/f2s_rdmsource.h"
+#include "tests/bench/engine_bench.h"
+
+extern const unsigned char ucs_table_cp1252_to_cp437[256];
+
+namespace {
+
+// Phoneme bytes in the notation, joined by blanks ("{XX}" for a mark).
+std::string notation(const uint8_t* bytes, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    std::string one = F2sPhonemeNotation(bytes[i]);
+    if (one.empty()) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "{%02X}", bytes[i]);
+      one = hex;
+    }
+    out += (out.empty() ? "" : " ") + one;
+  }
+  return out;
+}
+
+std::string notation(const PStr* s) { return notation(s + 1, s[0]); }
+
+TEST(F2sTranscode, TheNotationGivesItsPhonemes) {
+  struct Case {
+    const char* text;
+    const char* phonemes;
+    int count;
+  };
+  const Case cases[] = {
+      {"BON\"JOU\"R", "B ON\" J OU\" R", 5},
+      {"OI\"", "W A", 2},
+      {"WA", "W A", 2},
+      {"C", "", 0},
+      {"CH\"AT", "CH\" A T", 3},
+      {"NG", "NY\"", 1},  // NG without a quote still gives ng (here NY" is its notation: {B9} below)
+      {"ES\"EU\"EI\"E", "ES\" EU\" EI\" E", 4},
+      {"UR\"A", "U A", 2},
+      {"UI\"UN\"U", "UI\" UN\" U", 3},
+      {"GL\"ZL\"TL\"", "GL\" ZL\" TL\"", 3},
+      {"NL\"NY\"NX\"", "NL\" NY\" N", 3},
+      {"A.B", "A . B", 3},
+      {"xyz\"Q", "", 0},
+  };
+  for (const Case& c : cases) {
+    uint8_t out[F2S_PSTR_SIZE];
+    const int n = TranscodePhonetic(out, c.text);
+    EXPECT_EQ(n, c.count) << c.text;
+    if (std::string(c.text) == "NG") {
+      EXPECT_EQ(out[0], 0xB9);
+      continue;
+    }
+    EXPECT_EQ(notation(out, n), c.phonemes) << c.text;
+  }
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += "OI\"";
+  uint8_t out[F2S_PSTR_SIZE];
+  EXPECT_EQ(TranscodePhonetic(out, many.c_str()), 254);
+}
+
+// A file2sp task on the project's tables, its context at hand.
+class F2sWords : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
+    kvx::test::ChainSetup setup;
+    setup.modules = "file2sp";
+    chain_ = std::make_unique<kvx::test::ModuleChain>(setup);
+    ASSERT_TRUE(chain_->Init()) << chain_->Log();
+    context_ = static_cast<F2sContext*>(chain_->Data(0));
+    ASSERT_NE(context_, nullptr);
+  }
+  void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
+
+  // The transcription of one word (UTF-8) alone in a sentence.
+  std::string transcribe(const std::string& utf8) {
+    std::string word = kvx::test::Cp1252(utf8);
+    for (char& ch : word) {
+      ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
+      if (ch == '\x87') ch = '\x80';  // words keep their c cedilla at 0x80
+    }
+    F2sContext* c = context_;
+    c->wordCount = 1;
+    c->curWord = 0;
+    c->stemStart = 1;
+    c->prevNumberClass = 0;
+    c->workText[0] = 0;
+    F2sWord& w = c->words[0];
+    PStrFromC(w.text, sizeof w.text, word.c_str());
+    w.category = 0;
+    w.flags = 0;
+    F2sTranscribeWord(chain_->engine(), c, nullptr);
+    return notation(c->workText);
+  }
+
+  // Runs one transformation rule on a phoneme string given in the notation.
+  std::string rule(void (*r)(SycProcess*, F2sContext*), const char* phonemes, int stem = 1) {
+    uint8_t bytes[F2S_PSTR_SIZE];
+    const int n = TranscodePhonetic(bytes, phonemes);
+    context_->workText[0] = static_cast<uint8_t>(n);
+    std::memcpy(context_->workText + 1, bytes, static_cast<size_t>(n));
+    context_->stemStart = stem;
+    r(chain_->engine(), context_);
+    return notation(context_->workText);
+  }
+
+  std::unique_ptr<kvx::test::ModuleChain> chain_;
+  F2sContext* context_ = nullptr;
+};
+
+TEST_F(F2sWords, TransformationRules) {
+  EXPECT_EQ(rule(TransformRule1, "AES\"ES\""), "A ES\"");        // the first of two after a vowel goes
+  EXPECT_EQ(rule(TransformRule1, "TES\""), "T ES\"");            // after a consonant it stays
+  EXPECT_EQ(rule(TransformRule2_3, "OU\"I"), "W I");             // ou before a vowel
+  EXPECT_EQ(rule(TransformRule2_3, "POU\"I", 3), "P OU\" I");    // before the stem: left
+  EXPECT_EQ(rule(TransformRule6, "PIA"), "P Y A");               // i before a vowel
+  EXPECT_EQ(rule(TransformRule6, "PLIEI\""), "P L I Y EI\"");    // after plosive and liquid: i stays, j follows
+  EXPECT_EQ(rule(TransformRule7, "PEI\"RES\""), "P AI\" R ES\"");  // closed syllable at the end
+  EXPECT_EQ(rule(TransformRule9, "AI\"TA"), "EI\" T A");           // open syllable
+  // Of two adjacent backslashes one run removes the first.
+  const PStr marked[5] = {4, 'a', '\\', '\\', 'b'};
+  PStrCopy(context_->workText, marked);
+  context_->stemStart = 1;
+  TransformRule11(chain_->engine(), context_);
+  EXPECT_EQ(notation(context_->workText), "A {5C} B");
+}
+
+TEST_F(F2sWords, TheProjectsLetterToSoundRules) {
+  struct Case {
+    const char* word;
+    const char* phonemes;
+  };
+  // Every rule group, the digraphs, nasals and their denasal contexts, e
+  // in its positions, c and g before e i y, ill, mute h, silent and
+  // sounded finals, -tion, -um, -emment (words in UTF-8). The words the
+  // rules miss (femme, pays, ville ...) belong to the word lexicon.
+  const Case cases[] = {
+      {"bonjour", "B ON\" J OU\" R"},
+      {"12", "UN\" D EU\""},  // digits, one by one until numbers are read
+      {"monde", "M ON\" D ES\""},
+      {"chat", "CH\" A"},
+      {"eau", "AU\""},
+      {"beaucoup", "B AU\" K OU\""},
+      {"parler", "P A R L EI\""},
+      {"chanter", "CH\" AN\" T EI\""},
+      {"gare", "G A R ES\""},
+      {"girafe", "J I R A F ES\""},
+      {"guerre", "G AI\" R ES\""},
+      {"ceci", "S ES\" S I"},
+      {"garçon", "G A R S ON\""},
+      {"oiseau", "W A Z AU\""},
+      {"loin", "L W IN\""},
+      {"pain", "P IN\""},
+      {"faim", "F IN\""},
+      {"bien", "B Y IN\""},
+      {"chien", "CH\" Y IN\""},
+      {"rien", "R Y IN\""},
+      {"fille", "F I Y ES\""},
+      {"travail", "T R A V A Y"},
+      {"soleil", "S O L AI\" Y"},
+      {"vent", "V AN\""},
+      {"lent", "L AN\""},
+      {"petit", "P ES\" T I"},
+      {"table", "T A B L ES\""},
+      {"porte", "P O R T ES\""},
+      {"rose", "R O Z ES\""},
+      {"chose", "CH\" O Z ES\""},
+      {"gros", "G R AU\""},
+      {"mot", "M AU\""},
+      {"vélo", "V EI\" L AU\""},
+      {"peur", "P OE\" R"},
+      {"fleur", "F L OE\" R"},
+      {"deux", "D EU\""},
+      {"heureux", "OE\" R EU\""},
+      {"jeune", "J EU\" N ES\""},
+      {"feu", "F EU\""},
+      {"coeur", "K OE\" R"},
+      {"soeur", "S OE\" R"},
+      {"nation", "N A S Y ON\""},
+      {"photo", "F O T AU\""},
+      {"philosophie", "F I L O Z O F I"},
+      {"thé", "T EI\""},
+      {"théâtre", "T EI\" A T R ES\""},
+      {"science", "S Y AN\" S ES\""},
+      {"école", "EI\" K O L ES\""},
+      {"élève", "EI\" L AI\" V ES\""},
+      {"fête", "F AI\" T ES\""},
+      {"naïf", "N A I F"},
+      {"île", "I L ES\""},
+      {"hôtel", "AU\" T AI\" L"},
+      {"août", "OU\""},
+      {"goût", "G OU\""},
+      {"agneau", "A NY\" AU\""},
+      {"montagne", "M ON\" T A NY\" ES\""},
+      {"champagne", "CH\" AN\" P A NY\" ES\""},
+      {"paille", "P A Y ES\""},
+      {"bouteille", "B OU\" T AI\" Y ES\""},
+      {"oui", "W I"},
+      {"nuit", "N UI\" I"},
+      {"lui", "L UI\" I"},
+      {"payer", "P AI\" Y EI\""},
+      {"voyage", "V W A Y A J ES\""},
+      {"royal", "R W A Y A L"},
+      {"album", "A L B O M"},
+      {"un", "UN\""},
+      {"brun", "B R UN\""},
+      {"lundi", "L UN\" D I"},
+      {"humble", "UN\" B L ES\""},
+      {"sympathique", "S IN\" P A T I K ES\""},
+      {"rythme", "R I T M ES\""},
+      {"ski", "S K I"},
+      {"kilo", "K I L AU\""},
+      {"zéro", "Z EI\" R AU\""},
+      {"gaz", "G A Z"},
+      {"nez", "N EI\""},
+      {"assez", "A S EI\""},
+      {"chez", "CH\" EI\""},
+      {"prudemment", "P R U D A M AN\""},
+      {"évidemment", "EI\" V I D A M AN\""},
+      {"ardemment", "A R D A M AN\""},
+      {"exemple", "EI\" G Z AN\" P L ES\""},
+      {"taxi", "T A K S I"},
+      {"luxe", "L U K S ES\""},
+      {"prix", "P R I"},
+      {"choix", "CH\" W A"},
+      {"doux", "D OU\""},
+      {"aux", "AU\""},
+      {"yeux", "Y EU\""},
+      {"homme", "O M ES\""},
+      {"habit", "A B I"},
+      {"heure", "OE\" R ES\""},
+      {"huile", "UI\" I L ES\""},
+      {"chrétien", "K R EI\" T Y IN\""},
+      {"chlore", "K L O R ES\""},
+      {"accent", "A K S AN\""},
+      {"accident", "A K S I D AN\""},
+      {"succès", "S U K S AI\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(transcribe(c.word), c.phonemes) << c.word;
+}
+
+std::string data_file(const std::string& name) {
+  std::ifstream in(std::string(KVX_SOURCE_DIR) + "/seilune/file2sp/data/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::pair<std::string, std::string>> project_sources(const std::string& rules) {
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (const char* name : {"cutting.txt", "sets.txt", "classes.txt", "phones.txt"}) {
+    sources.emplace_back(name, data_file(name));
+  }
+  sources.emplace_back("rules.txt", rules);
+  return sources;
+}
+
+TEST(F2sRuleSource, TheBuilderRefusesBadRules) {
+  const std::string rules = data_file("rules.txt");
+  ASSERT_FALSE(rules.empty());
+  std::vector<uint8_t> out;
+  RdmSourceError error;
+  ASSERT_TRUE(rdm_compile_glofic(project_sources(rules), 'a', &out, &error)) << error.line << ": " << error.what;
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"group b 34\n", "group b 35\n", "a group off its start"},
+      {"\xC3\xA7 S 1 16\n", "\xC3\xA7 S 1 16\n\xC3\xA7 S 1 16\n", "a group over its slots"},
+      {"\xC3\xA7 S 1 16\n", "\xC3\xA7 S 1 7\n", "does not end in its default rule"},
+      {"\nb B 1 16\n", "\nb B 0 16\n", "consuming no letter"},
+      {"\nb B 1 16\n", "\nb Bx 1 16\n", "outside the notation"},
+      {"group z 551\n", "group z 551\nb B 1 16\n", "outside its letter's group"},
+      {"group k 353\nk K 1 16\n", "", "a group without rules"},
+  };
+  for (const Case& c : cases) {
+    std::string bad = rules;
+    const size_t at = bad.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.from;
+    bad.replace(at, std::strlen(c.from), c.to);
+    EXPECT_FALSE(rdm_compile_glofic(project_sources(bad), 'a', &out, &error)) << c.what;
+    EXPECT_NE(error.what.find(c.what), std::string::npos) << error.what;
+  }
+}
+
+TEST(F2sRuleSource, TheProjectsTablesRoundTripInBothSets) {
+  for (const char set : {'a', 'n'}) {
+    std::vector<uint8_t> bytes, again;
+    RdmSourceError error;
+    ASSERT_TRUE(rdm_compile_glofic(project_sources(data_file("rules.txt")), set, &bytes, &error)) << error.what;
+    std::string dumped;
+    ASSERT_TRUE(rdm_dump_glofic(bytes, &dumped));
+    ASSERT_TRUE(rdm_compile_glofic({{"dump.txt", dumped}}, set, &again, &error)) << error.line << ": " << error.what;
+    EXPECT_EQ(again, bytes) << set;
+  }
+}
+
+}  // namespace
