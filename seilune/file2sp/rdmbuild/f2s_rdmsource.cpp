@@ -9,6 +9,7 @@
 #include "base/byteio.h"
 #include "global/lib_ucs/ucs_utf8.h"
 #include "seilune/file2sp/f2s_rdm.h"
+#include "seilune/file2sp/rdmbuild/f2s_rdmlexicon.h"
 #include "seilune/file2sp/rdmbuild/f2s_rdmwords.h"
 
 extern const unsigned char ucs_table_cp1252_to_cp437[256];
@@ -41,15 +42,23 @@ class Compiler {
     return true;
   }
 
-  bool finish(std::vector<uint8_t>* glofic) {
+  bool finish(RdmTableFiles* files) {
     int32_t tab_len[F2S_TAB_LEN_WORDS] = {};
     std::vector<uint8_t> body;
+    std::vector<uint8_t> lexicon_blocks[F2S_BLOCK_COUNT];
+    std::string lexicon_error;
+    if (!m_lexicons.finish(m_set, &files->sen1, &files->sen2, &files->sen3, &lexicon_blocks[F2S_B_JUMP],
+                           &lexicon_blocks[F2S_B_JUMPNP], &lexicon_blocks[F2S_B_INITIAL], &lexicon_error, &m_line)) {
+      return fail(lexicon_error);
+    }
     for (int b = 0; b < F2S_BLOCK_COUNT; ++b) {
       const F2sBlock& block = f2s_blocks[b];
       std::vector<uint8_t> bytes;
       if (RdmWordTables::handles(b)) {
         std::string what;
         if (!m_words.bytes(b, &bytes, &what, &m_line)) return fail(what);
+      } else if (b == F2S_B_JUMP || b == F2S_B_JUMPNP || b == F2S_B_INITIAL) {
+        bytes = lexicon_blocks[b];
       } else {
         bytes = block_bytes(b);
       }
@@ -57,6 +66,10 @@ class Compiler {
       tab_len[block.tab] = static_cast<int32_t>(bytes.size());
       body.insert(body.end(), bytes.begin(), bytes.end());
     }
+    tab_len[F2S_TAB_IDIOM_BYTES] = static_cast<int32_t>(files->sen1.size());
+    tab_len[F2S_TAB_WORD_BYTES] = static_cast<int32_t>(files->sen2.size());
+    tab_len[F2S_TAB_NP_BYTES] = static_cast<int32_t>(files->sen3.size());
+    std::vector<uint8_t>* glofic = &files->glofic;
     glofic->assign(F2S_HEADER_BYTES, 0);
     for (int i = 0; i < F2S_TAB_LEN_WORDS; ++i) kvx::put_le32(glofic->data() + 4 * i, static_cast<uint32_t>(tab_len[i]));
     glofic->insert(glofic->end(), body.begin(), body.end());
@@ -82,6 +95,11 @@ class Compiler {
     std::istringstream words(line.substr(1, close - 1));
     std::string label;
     words >> label;
+    m_lexicon = label == "lexicon" ? 0 : label == "names" ? 1 : label == "idioms" ? 2 : -1;
+    if (m_lexicon >= 0) {
+      m_block = kLexiconSection;
+      return true;
+    }
     m_block = block_of(label);
     if (m_block < 0 || f2s_blocks[m_block].record < 0) return fail("unknown section " + label);
     if (m_block == F2S_B_INITIAL || m_block == F2S_B_JUMP || m_block == F2S_B_JUMPNP) {
@@ -161,6 +179,7 @@ class Compiler {
   }
 
   bool row(const std::string& line) {
+    if (m_block == kLexiconSection) return lexicon_row(line);
     if (m_block < 0) return fail("a row before the first section");
     const F2sBlock& block = f2s_blocks[m_block];
     if (m_block == F2S_B_PHONES) {
@@ -202,6 +221,26 @@ class Compiler {
     bytes[at] = static_cast<uint8_t>(word.size());
     std::memcpy(bytes.data() + at + 1, word.data(), word.size());
     return true;
+  }
+
+  static constexpr int kLexiconSection = -2;
+
+  // A row of a lexicon: its words in code page 437 (ç at 0x80).
+  bool lexicon_row(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; in >> f;) {
+      if (f[0] == '#') break;
+      fields.push_back(f);
+    }
+    const size_t texts = m_lexicon == 2 ? 2 : 1;
+    for (size_t i = 0; i < texts && i < fields.size(); ++i) {
+      if (fields[i] == "_") continue;
+      if (!text(std::string(fields[i]), &fields[i])) return false;
+      std::replace(fields[i].begin(), fields[i].end(), '\x87', '\x80');
+    }
+    std::string what;
+    return m_lexicons.row(static_cast<RdmLexiconKind>(m_lexicon), m_line, fields, &what) || fail(what);
   }
 
   // A row of a word table: its text fields in code page 437.
@@ -271,6 +310,8 @@ class Compiler {
   std::map<int, int> m_counts;
   std::map<int, std::string> m_phones;
   RdmWordTables m_words;
+  RdmLexicons m_lexicons;
+  int m_lexicon = -1;
 };
 
 // A byte of code page 437 as source text.
@@ -297,13 +338,21 @@ std::string render_text(const std::string& s) {
 
 }  // namespace
 
-bool rdm_compile_glofic(const std::vector<std::pair<std::string, std::string>>& sources, char set,
-                        std::vector<uint8_t>* glofic, RdmSourceError* error) {
+bool rdm_compile_files(const std::vector<std::pair<std::string, std::string>>& sources, char set, RdmTableFiles* files,
+                       RdmSourceError* error) {
   Compiler compiler(set, error);
   for (const auto& [file, text] : sources) {
     if (!compiler.source(file, text)) return false;
   }
-  return compiler.finish(glofic);
+  return compiler.finish(files);
+}
+
+bool rdm_compile_glofic(const std::vector<std::pair<std::string, std::string>>& sources, char set,
+                        std::vector<uint8_t>* glofic, RdmSourceError* error) {
+  RdmTableFiles files;
+  if (!rdm_compile_files(sources, set, &files, error)) return false;
+  *glofic = std::move(files.glofic);
+  return true;
 }
 
 bool rdm_dump_glofic(const std::vector<uint8_t>& glofic, std::string* source) {

@@ -13,6 +13,10 @@
 //   [phones]         symbol: output (at most 4 bytes)
 //   [rules] [prefixes] [roots] [suffixes] [letters]
 //                    the word tables (f2s_rdmwords.h)
+//   [lexicon] [names] [idioms]
+//                    the lexicons (f2s_rdmlexicon.h), in the files sen2,
+//                    sen3 and sen1 and the tables of glofic that find
+//                    their entries
 // Members and texts are UTF-8 characters written in code page 437, or
 // {XX} for the byte of hexadecimal value XX; in a member list x-y is a
 // range and the members are separated by blanks; categories are numbers
@@ -29,8 +33,17 @@ struct RdmSourceError {
   std::string what;
 };
 
+// The table files of one table set.
+struct RdmTableFiles {
+  std::vector<uint8_t> glofic, sen1, sen2, sen3;
+};
+
 // Compiles the sources (file name, text) for table set 'a' or 'n' into the
-// bytes of the glofic file; false with the first error.
+// table files; false with the first error.
+bool rdm_compile_files(const std::vector<std::pair<std::string, std::string>>& sources, char set, RdmTableFiles* files,
+                       RdmSourceError* error);
+
+// The same, the glofic file alone.
 bool rdm_compile_glofic(const std::vector<std::pair<std::string, std::string>>& sources, char set,
                         std::vector<uint8_t>* glofic, RdmSourceError* error);
 

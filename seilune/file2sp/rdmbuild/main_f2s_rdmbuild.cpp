@@ -67,14 +67,15 @@ int main(int argc, char** argv) {
     }
     sources.emplace_back(argv[i], text);
   }
-  std::vector<uint8_t> glofic;
+  RdmTableFiles files;
   RdmSourceError error;
-  if (!rdm_compile_glofic(sources, set[0], &glofic, &error)) {
+  if (!rdm_compile_files(sources, set[0], &files, &error)) {
     std::cerr << error.file << ":" << error.line << ": " << error.what << "\n";
     return 1;
   }
-  bool ok = write_file(out + "/" + set + "glofic.rdm", glofic);
-  for (const char* name : {"sen1.rdm", "sen2.rdm", "sen3.rdm", "ambirl.rdm"}) ok = ok && write_file(out + "/" + set + name, {});
+  bool ok = write_file(out + "/" + set + "glofic.rdm", files.glofic) && write_file(out + "/" + set + "sen1.rdm", files.sen1) &&
+            write_file(out + "/" + set + "sen2.rdm", files.sen2) && write_file(out + "/" + set + "sen3.rdm", files.sen3) &&
+            write_file(out + "/" + set + "ambirl.rdm", {});
   if (!ok) {
     std::cerr << "f2s_rdmbuild: cannot write into " << out << "\n";
     return 1;

@@ -154,7 +154,9 @@ TEST_F(F2sTables, UserDictionaries) {
     int32_t count = 0;
     std::memcpy(&count, block, 4);
     EXPECT_EQ(count, c.count) << c.text;
-    if (count > 0 && c.count == 1) EXPECT_EQ(block[16], 15);  // the key cut to 15 characters
+    if (count > 0 && c.count == 1) {
+      EXPECT_EQ(block[16], 15);  // the key cut to 15 characters
+    }
     if (count == 2) {
       char value[16];
       UserDicValue(block + 16, value);

@@ -90,7 +90,7 @@ class F2sWords : public ::testing::Test {
   void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
 
   // The transcription of one word (UTF-8) alone in a sentence.
-  std::string transcribe(const std::string& utf8) {
+  std::string transcribe(const std::string& utf8, int flags = 0) {
     std::string word = kvx::test::Cp1252(utf8);
     for (char& ch : word) {
       ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
@@ -105,7 +105,7 @@ class F2sWords : public ::testing::Test {
     F2sWord& w = c->words[0];
     PStrFromC(w.text, sizeof w.text, word.c_str());
     w.category = 0;
-    w.flags = 0;
+    w.flags = static_cast<uint16_t>(flags);
     F2sTranscribeWord(chain_->engine(), c, nullptr);
     return notation(c->workText);
   }
@@ -163,7 +163,7 @@ TEST_F(F2sWords, TheProjectsLetterToSoundRules) {
       {"gare", "G A R ES\""},
       {"girafe", "J I R A F ES\""},
       {"guerre", "G AI\" R ES\""},
-      {"ceci", "S ES\" S I"},
+      {"ceci", "S E S I"},  // the lexicon's
       {"garçon", "G A R S ON\""},
       {"oiseau", "W A Z AU\""},
       {"loin", "L W IN\""},
@@ -205,7 +205,7 @@ TEST_F(F2sWords, TheProjectsLetterToSoundRules) {
       {"naïf", "N A I F"},
       {"île", "I L ES\""},
       {"hôtel", "AU\" T AI\" L"},
-      {"août", "OU\""},
+      {"août", "OU\" T"},  // the lexicon's
       {"goût", "G OU\""},
       {"agneau", "A NY\" AU\""},
       {"montagne", "M ON\" T A NY\" ES\""},
@@ -263,13 +263,81 @@ std::string data_file(const std::string& name) {
   return text.str();
 }
 
-std::vector<std::pair<std::string, std::string>> project_sources(const std::string& rules) {
+// The project's sources with the given rules (and its lexicons, which a
+// dump does not write back, unless left out).
+std::vector<std::pair<std::string, std::string>> project_sources(const std::string& rules, bool lexicons = true) {
   std::vector<std::pair<std::string, std::string>> sources;
   for (const char* name : {"cutting.txt", "sets.txt", "classes.txt", "phones.txt"}) {
     sources.emplace_back(name, data_file(name));
   }
+  if (lexicons) sources.emplace_back("lexicon.txt", data_file("lexicon.txt"));
   sources.emplace_back("rules.txt", rules);
   return sources;
+}
+
+TEST_F(F2sWords, TheLexiconsComeBeforeTheRules) {
+  struct Case {
+    const char* word;
+    int flags;
+    const char* phonemes;
+    int category;
+  };
+  const Case cases[] = {
+      {"femme", 0, "F A M", 9},          {"monsieur", 0, "M E S Y EU\"", 9},
+      {"héros", 0, ". EI\" R AU\"", 9},  {"les", 0, "L EI\"", 25},
+      {"paris", 0x40, "P A R I", 109},   {"metz", 0x40, "M AI\" S", 109},
+      {"metz", 0, "M AI\" T Z", 1},      // a proper name needs its capital (table set a)
+      {"femmes", 0, "F A M", 9},
+  };
+  for (const Case& c : cases) {
+    context_->words[0].flags = static_cast<uint16_t>(c.flags);
+    EXPECT_EQ(transcribe(c.word, c.flags), c.phonemes) << c.word;
+    EXPECT_EQ(context_->words[0].category == 0 ? 1 : context_->words[0].category, c.category) << c.word;
+  }
+}
+
+TEST_F(F2sWords, AnIdiomTakesTheFollowingWords) {
+  F2sContext* c = context_;
+  const char* const words[] = {"parce", "que", "il"};
+  c->wordCount = 3;
+  for (int w = 0; w < 3; ++w) {
+    PStrFromC(c->words[w].text, sizeof c->words[w].text, words[w]);
+    c->words[w].category = 0;
+    c->words[w].flags = static_cast<uint16_t>(w == 1 ? 0x05 : 0);
+  }
+  c->curWord = 0;
+  c->stemStart = 1;
+  c->workText[0] = 0;
+  c->traceP = 1;
+  F2sTranscribeWord(chain_->engine(), c, nullptr);
+  c->traceP = 0;
+  EXPECT_EQ(notation(c->workText), "P A R S K E");
+  EXPECT_EQ(c->curWord, 1);
+  EXPECT_EQ(c->words[1].text[0], 0);
+  EXPECT_EQ(c->words[0].category, 91);
+  EXPECT_EQ(c->words[0].flags, 0x05);
+  EXPECT_NE(chain_->Log().find("2 mot(s) transcrit(s)"), std::string::npos) << chain_->Log();
+}
+
+TEST(F2sLexiconSource, KeysAreSortedAndAKeyGivenTwiceIsRefused) {
+  const std::string source = "[lexicon]\nzut ZUT 7\n\xC3\xA9t\xC3\xA9 EI\"TEI\" 9\nabc _ 1\nab AB 2\n"
+                             "[names]\nmetz MAI\"S 109\n[idioms]\nparce que PARSKE 91\nparce _ PARS 91\n";
+  RdmTableFiles files;
+  RdmSourceError error;
+  ASSERT_TRUE(rdm_compile_files({{"l.txt", source}}, 'a', &files, &error)) << error.what;
+  // ab, abc, zut, été (0x82 after the letters): entries one after the other.
+  ASSERT_EQ(files.sen2.size(), 8u + 7 + 10 + 10);
+  EXPECT_EQ(files.sen2[0], 2);
+  EXPECT_EQ(files.sen2[1], 'a');
+  EXPECT_EQ(files.sen1.size(), 2u * F2S_IDIOM_RECORD);
+  EXPECT_EQ(files.sen1[0], 3);  // the records of a key keep their order: the first that matches wins
+  RdmTableFiles plain;
+  ASSERT_TRUE(rdm_compile_files({{"l.txt", source}}, 'n', &plain, &error)) << error.what;
+  EXPECT_NE(std::string(plain.sen2.begin(), plain.sen2.end()).find("\x03" "ete"), std::string::npos);
+  EXPECT_FALSE(rdm_compile_files({{"l.txt", source + "[lexicon]\nzut ZUT 8\n"}}, 'a', &files, &error));
+  EXPECT_NE(error.what.find("a key given twice: zut"), std::string::npos) << error.what;
+  EXPECT_FALSE(rdm_compile_files({{"l.txt", "[lexicon]\nzut ZUTq 8\n"}}, 'a', &files, &error));
+  EXPECT_FALSE(rdm_compile_files({{"l.txt", "[idioms]\nbeaucoupbeaucoup _ A 8\n"}}, 'a', &files, &error));
 }
 
 TEST(F2sRuleSource, TheBuilderRefusesBadRules) {
@@ -306,7 +374,7 @@ TEST(F2sRuleSource, TheProjectsTablesRoundTripInBothSets) {
   for (const char set : {'a', 'n'}) {
     std::vector<uint8_t> bytes, again;
     RdmSourceError error;
-    ASSERT_TRUE(rdm_compile_glofic(project_sources(data_file("rules.txt")), set, &bytes, &error)) << error.what;
+    ASSERT_TRUE(rdm_compile_glofic(project_sources(data_file("rules.txt"), false), set, &bytes, &error)) << error.what;
     std::string dumped;
     ASSERT_TRUE(rdm_dump_glofic(bytes, &dumped));
     ASSERT_TRUE(rdm_compile_glofic({{"dump.txt", dumped}}, set, &again, &error)) << error.line << ": " << error.what;
