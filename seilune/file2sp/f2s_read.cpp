@@ -585,7 +585,9 @@ int F2sReadSentence(SycProcess* process, F2sContext* context) {
     ++p;
   }
   if (!cut) {
-    if (p > F2S_SENTENCE_MAX || context->wordTally + digits > 27) {
+    // A text that fills what is read at once without an end (a very long
+    // word) is cut too: waiting for more would wait for ever.
+    if (p > F2S_SENTENCE_MAX || in[0] >= F2S_IN_TEXT_READ || context->wordTally + digits > 27) {
       forced_cut(context, p);
     } else if (context->endByItem || context->curItem.kind == F2S_PARAGRAPH) {
       context->sentenceEnd = std::min<int>(p, in[0]);

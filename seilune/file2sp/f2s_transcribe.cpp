@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/byteio.h"
+#include "seilune/file2sp/f2s_numbers.h"
 #include "seilune/file2sp/f2s_phonetic.h"
 
 namespace {
@@ -597,10 +598,9 @@ int F2sTranscribeWord(SycProcess* process, F2sContext* context, const char* xsc)
       return c;
     }
   }
-  // Roman numerals are read as words until the reading of numbers comes.
-  if (c == 1) c = 0;
-  if (c == 2) {
-    F2sReadDigits(process, word->text, context);
+  if (c == 1) RomanToDecimal(w, context);
+  if (c == 1 || c == 2) {
+    ReadNumber(process, w, context->workText, context);
     return c;
   }
   if ((set_n || (word->flags & 0x60) != 0) && LookupProperName(process, word, context)) return c;

@@ -45,6 +45,6 @@ int IdiomTextEquals(const F2sContext* context, int n, const PStr* s);
 // xsc, when not null, is the pre-processor's transcription of the word.
 int F2sTranscribeWord(SycProcess* process, F2sContext* context, const char* xsc);
 
-// The phonetic string of a number written with digits, read digit by
-// digit (the reading of numbers comes later).
+// Appends the names of the digits of text, one by one (numbers too long
+// to be read in groups).
 void F2sReadDigits(SycProcess* process, const PStr* text, F2sContext* context);

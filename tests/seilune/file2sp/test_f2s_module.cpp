@@ -81,6 +81,12 @@ TEST_F(F2sModule, AnExceptionsPhonesReplaceItsWordsAndTextWithoutEndIsOneSentenc
       << joined(items);
 }
 
+TEST_F(F2sModule, AWordLongerThanWhatIsReadAtOnceIsCutNotWaitedFor) {
+  const ChainRun run = Run({Text(std::string(200, 'a') + " " + std::string(80, 'b') + " fin.\n"), Flush()});
+  ASSERT_TRUE(run.started) << run.log;
+  EXPECT_GE(kvx::test::Named(run.items, "SYC_PRO").size(), 2u) << joined(run.items);
+}
+
 TEST_F(F2sModule, DiacriticItemsNeverLeaveAndAnEndOfZeroIsPassedOn) {
   const ChainRun run = Run({Value(SYC_DIACR, 1), Text("oui."), Value(SYC_FIN, 0)});
   ASSERT_TRUE(run.started) << run.log;

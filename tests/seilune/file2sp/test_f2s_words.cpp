@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "seilune/file2sp/f2s_numbers.h"
 #include "seilune/file2sp/f2s_phonetic.h"
 #include "seilune/file2sp/f2s_transcribe.h"
 #include "seilune/file2sp/rdmbuild/f2s_rdmsource.h"
@@ -153,7 +154,7 @@ TEST_F(F2sWords, TheProjectsLetterToSoundRules) {
   // rules miss (femme, pays, ville ...) belong to the word lexicon.
   const Case cases[] = {
       {"bonjour", "B ON\" J OU\" R"},
-      {"12", "UN\" D EU\""},  // digits, one by one until numbers are read
+      {"12", "D OU\" Z ES\""},  // a number
       {"monde", "M ON\" D ES\""},
       {"chat", "CH\" A"},
       {"eau", "AU\""},
@@ -317,6 +318,67 @@ TEST_F(F2sWords, AnIdiomTakesTheFollowingWords) {
   EXPECT_EQ(c->words[0].category, 91);
   EXPECT_EQ(c->words[0].flags, 0x05);
   EXPECT_NE(chain_->Log().find("2 mot(s) transcrit(s)"), std::string::npos) << chain_->Log();
+}
+
+TEST(F2sNumbers, DigitGroupsInTheThreeVariants) {
+  struct Case {
+    const char* digits;
+    bool thousands;
+    uint32_t variant;
+    const char* reading;  // phoneme bytes
+  };
+  const Case cases[] = {
+      {"81", false, 1789, "katr\xAFv\xB2\xB1"},
+      {"81", false, 2002, "\xB5it\xB4te\xB1"},
+      {"71", false, 1789, "swas\xB4te\xB3z"},
+      {"71", false, 1995, "s\xABpt\xB4te\xB1"},
+      {"91", false, 1789, "katr\xAFv\xB2\xB3z"},
+      {"95", false, 1995, "non\xB4ts\xB2"},
+      {"400", false, 1789, "katr\xAFs\xB4"},
+      {"1", true, 1789, ""},
+      {"0", false, 1789, "zero"},
+      {"20", false, 1789, "v\xB2"},
+      {"11", false, 1789, "'\xB3z"},
+      {"111", false, 1789, "s\xB4\xB3z"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadDigitGroup(c.digits, c.thousands, c.variant), std::string(c.reading)) << c.digits << " " << c.variant;
+  }
+}
+
+TEST_F(F2sWords, NumbersAndRomanNumerals) {
+  struct Case {
+    const char* text;
+    int readingMode;
+    const char* reading;  // phoneme bytes
+    int category;
+  };
+  const Case cases[] = {
+      {"1000", 0, "mil\xB0", 86},
+      {"1001", 0, "mil*\xB1", 87},
+      {"007", 0, "zerozero*s\xABt", 86},
+      {"11", 0, "'\xB3z\xB0", 86},
+      {"2eme", 0, "d\xAAzj\xABm\xB0", 24},
+      {"2000000", 0, "d\xAAmilj\xB3", 86},
+      {"xiv", 1, "kat\xADrz\xB0", 86},
+  };
+  for (const Case& c : cases) {
+    context_->readingMode = static_cast<uint8_t>(c.readingMode);
+    context_->words[0].flags = 0xE0;
+    F2sContext* ctx = context_;
+    ctx->wordCount = 1;
+    ctx->curWord = 0;
+    ctx->stemStart = 1;
+    ctx->workText[0] = 0;
+    PStrFromC(ctx->words[0].text, sizeof ctx->words[0].text, c.text);
+    ctx->words[0].category = 0;
+    F2sTranscribeWord(chain_->engine(), ctx, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(ctx->workText + 1), ctx->workText[0]), c.reading) << c.text;
+    EXPECT_EQ(ctx->words[0].category, c.category) << c.text;
+  }
+  context_->readingMode = 0;
+  std::string sixteen(16, '7');
+  EXPECT_EQ(transcribe(sixteen).substr(0, 5), "S AI\"");  // read digit by digit
 }
 
 TEST(F2sLexiconSource, KeysAreSortedAndAKeyGivenTwiceIsRefused) {
