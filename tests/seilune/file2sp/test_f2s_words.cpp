@@ -155,6 +155,14 @@ TEST_F(F2sWords, TheProjectsLetterToSoundRules) {
   const Case cases[] = {
       {"bonjour", "B ON\" J OU\" R"},
       {"12", "D OU\" Z ES\""},  // a number
+      {"année", "A N EI\""},
+      {"parking", "P A R K I NG\""},
+      {"boîte", "B W A T ES\""},
+      {"rue", "R U"},
+      {"vie", "V I"},
+      {"chienne", "CH\" Y AI\" N ES\""},
+      {"acquérir", "A K EI\" R I R"},
+      {"maître", "M AI\" T R ES\""},
       {"monde", "M ON\" D ES\""},
       {"chat", "CH\" A"},
       {"eau", "AU\""},
