@@ -11,10 +11,17 @@
 // the silence (class LO) and becomes phone 0; rows keep their order. Blank
 // lines, and lines that are "#" or start with "# ", are comments (a row may
 // name the festvox phone "#").
+//
+// Other sources of phones read the same columns with a format of their
+// own (LabelFormat): the name of the first column, whether two rows may
+// name the same source phone, and whether labels are any the voice takes
+// (voicekit::phone_label_ok), written with \xNN escapes for bytes above
+// 127.
 #pragma once
 
 #include <istream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/voicekit/voice.h"
@@ -22,6 +29,12 @@
 namespace kvx::festvox {
 
 inline constexpr int kMaxPhones = 255;
+
+struct LabelFormat {
+  std::string source = "festvox";  // the first column's name
+  bool unique_sources = true;       // no two rows name one source phone
+  bool voice_labels = false;        // labels as the voice takes them, with \xNN escapes
+};
 
 struct LabelRow {
   std::string festvox;
@@ -31,6 +44,9 @@ struct LabelRow {
 
 class LabelTable {
  public:
+  LabelTable() = default;
+  explicit LabelTable(LabelFormat format) : m_format(std::move(format)) {}
+
   // Reads the CSV; false with the reason (and its line) when a row is
   // malformed, a name or label is repeated, the first row is no silence or
   // there are more than 255 rows.
@@ -41,6 +57,7 @@ class LabelTable {
   int find(const std::string& festvox) const;
 
  private:
+  LabelFormat m_format;
   std::vector<LabelRow> m_rows;
 };
 

@@ -38,6 +38,10 @@ namespace kvx::voicekit {
 // rest of a longer line is read as a line of its own.
 inline constexpr size_t kModeLineRead = 254;
 
+// Whether a phone label can stand in a voice: one or two rule-identifier
+// characters, none of blank # , [ ] { }.
+bool phone_label_ok(const std::string& label);
+
 // Compiles a rule file against the dictionary's phone table: an empty
 // string when it compiles, else the complaint.
 using RuleCompiler = std::function<std::string(const std::string& path, const DicophonPhones& phones)>;

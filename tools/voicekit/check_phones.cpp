@@ -34,14 +34,16 @@ constexpr int kMaxCompilablePhones = 255;  // the rule compiler refuses 256
 // Characters a label may not hold although identifiers may.
 bool forbidden(unsigned char c) { return c == ' ' || c == '#' || c == ',' || c == '[' || c == ']' || c == '{' || c == '}'; }
 
-bool label_ok(const DicophonPhones& t, int i) {
-  const auto first = static_cast<unsigned char>(t.labels[i][0]);
-  const auto second = static_cast<unsigned char>(t.labels[i][1]);
-  if (!rule_identifier_start(first) || forbidden(first)) return false;
-  return second == ' ' || (rule_identifier_char(second) && !forbidden(second));
-}
-
 }  // namespace
+
+bool phone_label_ok(const std::string& label) {
+  if (label.empty() || label.size() > 2) return false;
+  const auto first = static_cast<unsigned char>(label[0]);
+  if (!rule_identifier_start(first) || forbidden(first)) return false;
+  if (label.size() == 1) return true;
+  const auto second = static_cast<unsigned char>(label[1]);
+  return rule_identifier_char(second) && !forbidden(second);
+}
 
 void check_phone_table(const DicophonPhones& t, const std::string& file, Report* report) {
   const int n = t.count;
@@ -52,7 +54,7 @@ void check_phone_table(const DicophonPhones& t, const std::string& file, Report*
   bool has_silence = false;
   for (int i = 0; i < count; ++i) {
     const std::string label = phone_label(t, i);
-    if (!label_ok(t, i))
+    if (!phone_label_ok(label))
       report->error(file, "label '" + label + "' of phone " + std::to_string(i) +
                               " is not one or two rule-identifier characters (none of blank # , [ ] { })");
     const auto [it, fresh] = seen.emplace(label, i);

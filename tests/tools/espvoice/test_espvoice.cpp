@@ -1,0 +1,161 @@
+// A small voice cut from espeak-ng's French voice in the test: eight
+// phones (the silence, a o i, t k, s, m) and filler rows that repeat them,
+// so that the voice has the 25 phones a voice needs while the library
+// speaks only the pairs of the eight. Skipped with a message when the
+// library's data cannot be opened.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "tests/bench/temp_dir.h"
+#include "tools/espvoice/voice_builder.h"
+#include "tools/voicekit/check.h"
+#include "tools/voicekit/writer.h"
+
+namespace kvx::espvoice {
+namespace {
+
+constexpr int kMs = kVoiceRate / 1000;
+
+std::string small_table_text(const std::string& extra_row = "") {
+  std::string csv =
+      "espeak,label,type,class,voicing\n_,sl,AU,LO,0\na,a,VO,OR,1\no,o,VO,OR,1\ni,i,VO,OR,1\n"
+      "t,t,CO,PS,0\nk,k,CO,PS,0\ns,s,CO,FS,0\nm,m,CO,NA,1\n" + extra_row;
+  const char* fillers[] = {"a", "o", "t", "s", "m"};
+  for (int i = 0; i < 17; ++i)
+    csv += std::string(fillers[i % 5]) + ",x" + static_cast<char>('a' + i) + "," +
+           (i % 5 < 2 ? "VO,OR,1\n" : i % 5 == 4 ? "CO,NA,1\n" : i % 5 == 2 ? "CO,PS,0\n" : "CO,FS,0\n");
+  return csv;
+}
+
+festvox::LabelTable read_table(const std::string& text) {
+  std::istringstream in(text);
+  festvox::LabelTable table(phone_table_format());
+  std::string error;
+  EXPECT_TRUE(table.read(in, &error)) << error;
+  return table;
+}
+
+class SmallVoice : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string error;
+    s_session = EspeakSession::open("fr", SpeakSettings{}, &error);
+    if (!s_session) {
+      s_why = error;
+      return;
+    }
+    s_table = std::make_unique<festvox::LabelTable>(read_table(small_table_text()));
+    s_result = std::make_unique<BuildResult>();
+    s_built = build_voice(*s_session, *s_table, BuildOptions{"sml16", "fr", 'M'}, s_result.get(), &s_why);
+  }
+  static void TearDownTestSuite() {
+    s_result.reset();
+    s_table.reset();
+    s_session.reset();
+  }
+  void SetUp() override {
+    if (!s_session) GTEST_SKIP() << "espeak-ng cannot be opened: " << s_why;
+    ASSERT_TRUE(s_built) << s_why;
+  }
+
+  static std::unique_ptr<EspeakSession> s_session;
+  static std::unique_ptr<festvox::LabelTable> s_table;
+  static std::unique_ptr<BuildResult> s_result;
+  static bool s_built;
+  static std::string s_why;
+};
+
+std::unique_ptr<EspeakSession> SmallVoice::s_session;
+std::unique_ptr<festvox::LabelTable> SmallVoice::s_table;
+std::unique_ptr<BuildResult> SmallVoice::s_result;
+bool SmallVoice::s_built = false;
+std::string SmallVoice::s_why;
+
+TEST_F(SmallVoice, EveryCutLiesInsideThePhonesTheEventsName) {
+  const BuildResult& r = *s_result;
+  ASSERT_FALSE(r.cuts.empty());
+  for (const CutPair& p : r.cuts) {
+    const Cut& c = p.cut;
+    const std::string pair = s_table->rows()[static_cast<size_t>(p.left)].phone.label + "-" +
+                             s_table->rows()[static_cast<size_t>(p.right)].phone.label;
+    EXPECT_EQ(c.left.row, p.left) << pair;
+    EXPECT_EQ(c.right.row, p.right) << pair;
+    EXPECT_EQ(c.left.end, c.right.start) << pair << ": the phones follow each other";
+    EXPECT_GE(c.start, c.left.start) << pair;
+    EXPECT_LT(c.start, c.left.end) << pair;
+    EXPECT_GE(c.end, c.right.start) << pair;
+    EXPECT_LT(c.end, c.right.end) << pair;
+    EXPECT_LT(c.start, c.middle) << pair;
+    EXPECT_LT(c.middle, c.end) << pair;
+    EXPECT_LE(std::abs(c.middle - c.right.start), 20 * kMs) << pair << ": the middle mark near the boundary";
+  }
+}
+
+TEST_F(SmallVoice, VoicedMarksSitOnTheWaveformsPeaks) {
+  const BuildResult& r = *s_result;
+  const int period = r.pulse.period;
+  ASSERT_GT(period, 0);
+  const double f0 = static_cast<double>(kVoiceRate) / period;
+  EXPECT_GE(f0, 60.0);
+  EXPECT_LE(f0, 200.0);
+  size_t checked = 0;
+  size_t near = 0;
+  for (const voicekit::Unit& u : r.setup.dictionary.units) {
+    for (const voicekit::Mark& m : u.marks) {
+      if (!m.voiced || m.position < period / 2 || m.position + period / 2 >= static_cast<int>(u.samples.size()))
+        continue;
+      // The strongest pulse of the period around the mark.
+      int at = m.position - period / 2;
+      for (int n = at; n < m.position + period / 2; ++n)
+        if (r.pulse.polarity * u.samples[static_cast<size_t>(n)] > r.pulse.polarity * u.samples[static_cast<size_t>(at)])
+          at = n;
+      ++checked;
+      if (std::abs(at - m.position) <= kMs) ++near;
+    }
+  }
+  ASSERT_GT(checked, 500u);
+  // A voiced consonant's weak periods may peak elsewhere; the vowels'
+  // may not.
+  EXPECT_GE(static_cast<double>(near), 0.95 * static_cast<double>(checked)) << near << " of " << checked;
+}
+
+TEST_F(SmallVoice, TheWrittenVoicePassesTheCheck) {
+  kvx::test::TempDir dir;
+  const voicekit::WrittenVoice voice = voicekit::write_voice(s_result->setup, dir.file("sml16"));
+  EXPECT_TRUE(voice.ok()) << voice.report.text();
+  const voicekit::Report again = voicekit::check_folder(dir.file("sml16"));
+  EXPECT_EQ(again.errors(), 0) << again.text();
+}
+
+TEST_F(SmallVoice, PairsTheLibraryNeverSpeaksAreListedMissing) {
+  const BuildResult& r = *s_result;
+  EXPECT_EQ(r.pairs, 25u * 25u);
+  // i before a vowel becomes the glide j in every carrier.
+  for (const char* pair : {"i-a", "i-o"})
+    EXPECT_NE(std::find(r.missing.begin(), r.missing.end(), pair), r.missing.end()) << pair;
+  EXPECT_GT(r.retried, 0u);
+  for (const char* pair : {"sl-a", "a-sl", "t-a", "a-t", "s-m", "m-i", "sl-sl"})
+    EXPECT_EQ(std::find(r.missing.begin(), r.missing.end(), pair), r.missing.end()) << pair;
+  // A filler shares its phoneme's units.
+  const voicekit::Dictionary& d = r.setup.dictionary;
+  EXPECT_EQ(d.cell(1, 4), d.cell(8, 4)) << "xa is a";
+  EXPECT_GE(d.cell(0, 0), 0);
+}
+
+TEST(Espvoice, ARowTheVoiceDoesNotSpeakIsAnError) {
+  std::string error;
+  auto session = EspeakSession::open("fr", SpeakSettings{}, &error);
+  if (!session) GTEST_SKIP() << "espeak-ng cannot be opened: " << error;
+  const festvox::LabelTable table = read_table(small_table_text("Q7,qq,CO,FS,0\n"));
+  BuildResult result;
+  EXPECT_FALSE(build_voice(*session, table, BuildOptions{}, &result, &error));
+  EXPECT_NE(error.find("row 9 (label qq)"), std::string::npos) << error;
+  EXPECT_NE(error.find("\"Q7\""), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace kvx::espvoice

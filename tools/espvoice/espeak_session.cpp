@@ -1,0 +1,59 @@
+#include "tools/espvoice/espeak_session.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <cstring>
+
+namespace kvx::espvoice {
+
+namespace {
+
+// The library calls this with each block of samples and the events that
+// fall into it; the utterance's Speech comes as the events' user data.
+int collect(short* wav, int count, espeak_EVENT* events) {
+  Speech* speech = nullptr;
+  for (espeak_EVENT* e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+    speech = static_cast<Speech*>(e->user_data);
+    if (e->type != espeakEVENT_PHONEME || speech == nullptr) continue;
+    const size_t length = strnlen(e->id.string, sizeof e->id.string);
+    speech->events.push_back({std::string(e->id.string, length), e->sample});
+  }
+  if (speech != nullptr && wav != nullptr && count > 0) speech->samples.insert(speech->samples.end(), wav, wav + count);
+  return 0;
+}
+
+}  // namespace
+
+std::unique_ptr<EspeakSession> EspeakSession::open(const std::string& voice, const SpeakSettings& settings,
+                                                   std::string* error) {
+  const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr,
+                                     espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+  if (rate <= 0) {
+    *error = "espeak-ng cannot be initialised (is espeak-ng-data installed?)";
+    return nullptr;
+  }
+  const char* data_path = nullptr;
+  std::unique_ptr<EspeakSession> session(new EspeakSession(rate, espeak_Info(&data_path), voice));
+  if (espeak_SetVoiceByName(voice.c_str()) != EE_OK) {
+    *error = "espeak-ng has no voice \"" + voice + "\"";
+    return nullptr;
+  }
+  espeak_SetSynthCallback(collect);
+  espeak_SetParameter(espeakRATE, settings.words_per_minute, 0);
+  espeak_SetParameter(espeakPITCH, settings.pitch, 0);
+  espeak_SetParameter(espeakRANGE, 0, 0);
+  return session;
+}
+
+EspeakSession::~EspeakSession() { espeak_Terminate(); }
+
+Speech EspeakSession::speak(const std::string& phonemes) {
+  Speech speech;
+  const std::string text = "[[" + phonemes + "]]";
+  espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_AUTO | espeakPHONEMES, nullptr,
+               &speech);
+  espeak_Synchronize();
+  return speech;
+}
+
+}  // namespace kvx::espvoice

@@ -1,0 +1,234 @@
+#include "tools/espvoice/voice_builder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace kvx::espvoice {
+
+namespace {
+
+constexpr int kSilenceHalf = 800;   // samples on each side of the silence unit's middle
+
+// A carrier: the plosive and the vowel of its nonsense syllables, and
+// which phone of the pair is stressed.
+struct Carrier {
+  enum Stress { kNone, kLeft, kRight };
+  int plosive = 0;
+  int vowel = 0;
+  Stress stress = kNone;
+};
+
+bool single(const festvox::LabelRow& row) { return mnemonics(row).size() == 1; }
+
+bool is_vowel(const festvox::LabelTable& table, int row) {
+  return table.rows()[static_cast<size_t>(row)].phone.type == PHONE_TYPE_VOWEL;
+}
+
+// Each of the table's first three unvoiced plosives with the carrier
+// vowel, unstressed, then with the stress on the pair's second phone and
+// on its first.
+bool make_carriers(const festvox::LabelTable& table, std::vector<Carrier>* out, std::string* error) {
+  const auto& rows = table.rows();
+  int vowel = -1;
+  std::vector<int> plosives;
+  for (size_t i = 1; i < rows.size(); ++i) {
+    const festvox::LabelRow& r = rows[i];
+    if (vowel < 0 && r.phone.type == PHONE_TYPE_VOWEL && r.phone.phone_class == 8 && single(r))
+      vowel = static_cast<int>(i);
+    if (r.phone.phone_class == 1 && single(r) && plosives.size() < 3) plosives.push_back(static_cast<int>(i));
+  }
+  if (vowel < 0 || plosives.empty()) {
+    *error = "the table needs a vowel (VO, OR) and an unvoiced plosive (PS) of one phoneme each for its carriers";
+    return false;
+  }
+  for (Carrier::Stress stress : {Carrier::kNone, Carrier::kRight, Carrier::kLeft})
+    for (int c : plosives) out->push_back({c, vowel, stress});
+  return true;
+}
+
+// The rows of a pair in a carrier, "C V (C) a b (C) V C V"; *left: the
+// index of a. A vowel of the pair gets the plosive beside it, so that it
+// never meets the carrier vowel; the silence stands at an utterance's
+// edge. Without b (right -1): a alone in the carrier.
+std::vector<int> carrier_rows(const festvox::LabelTable& table, const Carrier& c, int left, int right, int* index) {
+  std::vector<int> rows;
+  if (left != 0) {
+    rows = {c.plosive, c.vowel};
+    if (is_vowel(table, left)) rows.push_back(c.plosive);
+  }
+  *index = static_cast<int>(rows.size());
+  rows.push_back(left);
+  const int last = right < 0 ? left : right;
+  if (right >= 0) rows.push_back(right);
+  if (last != 0) {
+    if (is_vowel(table, last)) rows.push_back(c.plosive);
+    rows.insert(rows.end(), {c.vowel, c.plosive, c.vowel});
+  }
+  return rows;
+}
+
+// The index of the carrier's stressed row (-1: none) when the pair's first
+// phone is at index left and its second, if any, after it.
+int stressed_row(const Carrier& c, int left, bool pair) {
+  if (c.stress == Carrier::kNone) return -1;
+  return c.stress == Carrier::kRight && pair ? left + 1 : left;
+}
+
+std::string pair_name(const festvox::LabelTable& table, int a, int b) {
+  return table.rows()[static_cast<size_t>(a)].phone.label + "-" + table.rows()[static_cast<size_t>(b)].phone.label;
+}
+
+voicekit::Unit silence_unit() {
+  voicekit::Unit u;
+  u.samples.assign(2 * kSilenceHalf + 1, 0);
+  for (int p = 0; p <= 2 * kSilenceHalf; p += kUnvoicedStep) u.marks.push_back({p, false});
+  u.middle = static_cast<int>(u.marks.size() / 2);
+  return u;
+}
+
+class Builder {
+ public:
+  Builder(EspeakSession& session, const festvox::LabelTable& table, BuildResult* out)
+      : m_session(session), m_table(table), m_out(out) {}
+
+  bool prepare(std::string* error) {
+    if (!make_carriers(m_table, &m_carriers, error)) return false;
+    for (size_t i = 1; i < m_table.rows().size(); ++i) {
+      std::string heard;
+      bool spoken = false;
+      for (const Carrier& c : m_carriers) {
+        Recording r;
+        int left = 0;
+        const std::vector<int> rows = carrier_rows(m_table, c, static_cast<int>(i), -1, &left);
+        if (record(m_session, m_table, rows, stressed_row(c, left, false), &r, &heard)) {
+          spoken = true;
+          break;
+        }
+      }
+      if (!spoken) {
+        const festvox::LabelRow& row = m_table.rows()[i];
+        *error = "row " + std::to_string(i + 1) + " (label " + row.phone.label + "): espeak-ng's voice " +
+                 m_session.voice() + " does not speak \"" + row.festvox + "\" as written (" + heard + ")";
+        return false;
+      }
+    }
+    return measure(error);
+  }
+
+  void build_all() {
+    const size_t n = m_table.rows().size();
+    voicekit::Dictionary& d = m_out->setup.dictionary;
+    d.cells.assign(n * n, -1);
+    std::map<std::pair<std::string, std::string>, int> by_phonemes;
+    for (size_t a = 0; a < n; ++a) {
+      for (size_t b = 0; b < n; ++b) {
+        ++m_out->pairs;
+        const auto key = std::make_pair(m_table.rows()[a].festvox, m_table.rows()[b].festvox);
+        const auto known = by_phonemes.find(key);
+        if (known != by_phonemes.end()) {
+          d.cell(static_cast<int>(a), static_cast<int>(b)) = known->second;
+          continue;
+        }
+        voicekit::Unit unit;
+        if (a == 0 && b == 0) {
+          unit = silence_unit();
+        } else if (!cut_pair(static_cast<int>(a), static_cast<int>(b), &unit)) {
+          m_out->missing.push_back(pair_name(m_table, static_cast<int>(a), static_cast<int>(b)));
+          continue;
+        }
+        const int index = static_cast<int>(d.units.size());
+        d.units.push_back(std::move(unit));
+        d.cell(static_cast<int>(a), static_cast<int>(b)) = index;
+        by_phonemes.emplace(key, index);
+      }
+    }
+  }
+
+ private:
+  // The pulse of the carrier vowel, spoken long between two plosives.
+  bool measure(std::string* error) {
+    const Carrier& c = m_carriers.front();
+    Recording r;
+    std::string heard;
+    const std::vector<int> rows = {c.plosive, c.vowel, c.plosive, c.vowel, c.plosive, c.vowel};
+    if (!record(m_session, m_table, rows, 3, &r, &heard)) {
+      *error = "the carrier vowel cannot be measured (" + heard + ")";
+      return false;
+    }
+    m_out->pulse = measure_pulse(r.samples, r.spans[3].start, r.spans[3].end);
+    if (m_out->pulse.period <= 0) {
+      *error = "no pitch period found in the carrier vowel";
+      return false;
+    }
+    return true;
+  }
+
+  bool cut_pair(int a, int b, voicekit::Unit* unit) {
+    for (const Carrier& c : m_carriers) {
+      int left = 0;
+      const std::vector<int> rows = carrier_rows(m_table, c, a, b, &left);
+      Recording r;
+      std::string heard;
+      if (!record(m_session, m_table, rows, stressed_row(c, left, true), &r, &heard)) {
+        ++m_out->retried;
+        continue;
+      }
+      const std::vector<voicekit::Mark> marks = place_marks(r, m_table, m_out->pulse);
+      Cut cut;
+      if (cut_diphone(r, marks, m_out->pulse, m_table, static_cast<size_t>(left), unit, &cut)) {
+        m_out->cuts.push_back({a, b, cut});
+        return true;
+      }
+      ++m_out->retried;
+    }
+    return false;
+  }
+
+  EspeakSession& m_session;
+  const festvox::LabelTable& m_table;
+  BuildResult* m_out;
+  std::vector<Carrier> m_carriers;
+};
+
+}  // namespace
+
+festvox::LabelFormat phone_table_format() {
+  festvox::LabelFormat format;
+  format.source = "espeak";
+  format.unique_sources = false;
+  format.voice_labels = true;
+  return format;
+}
+
+bool build_voice(EspeakSession& session, const festvox::LabelTable& table, const BuildOptions& options,
+                 BuildResult* out, std::string* error) {
+  BuildResult result;
+  Builder builder(session, table, &result);
+  if (!builder.prepare(error)) return false;
+  voicekit::Dictionary& d = result.setup.dictionary;
+  for (const festvox::LabelRow& row : table.rows()) d.phones.push_back(row.phone);
+  builder.build_all();
+
+  d.name = options.name;
+  d.language = options.language.substr(0, options.language.find('.'));
+  d.sex = options.sex == 'F' ? 0 : 1;
+  d.rate = kVoiceRate;
+  d.coding = voicekit::Coding::Linear;
+  const int f0 = static_cast<int>(std::lround(static_cast<double>(kVoiceRate) / result.pulse.period));
+  d.pitch_min = std::min(f0 * 4 / 5, 100);
+  d.pitch_med = std::clamp(f0, d.pitch_min, 250);
+  d.pitch_max = std::clamp(f0 * 3 / 2, std::max(d.pitch_med, 50), 1000);
+
+  voicekit::VoiceLine voice;
+  voice.name = options.name;
+  voice.language = options.language;
+  voice.sex = options.sex;
+  for (int& p : voice.pitch) p = 0;
+  for (int& s : voice.speed) s = 0;
+  result.setup.voices.push_back(voice);
+  *out = std::move(result);
+  return true;
+}
+
+}  // namespace kvx::espvoice
