@@ -9,7 +9,9 @@
 # <voice>.txt) through the client library with wavegen into
 # demo/out/<voice>.wav, and stops the server again.
 #
-# kal16 speaks English and ita16 Italian; itatxt16 reads Italian text
+# kal16 speaks English and ita16 Italian; fra16, deu16, nld16 and bra16,
+# generated from espeak-ng, speak French, German, Dutch and Brazilian
+# Portuguese; itatxt16 reads Italian text
 # (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice,
 # pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine and
 # estxt16 Spanish text (demo/text/estxt16.txt) through the Spanish engine,
@@ -56,6 +58,16 @@ for voice in kal16 ita16; do
       rm -f demo/out/detxt16.wav
       echo "demo: German text is not read: it needs kal16"
     fi
+  fi
+done
+# The voices generated from espeak-ng (scripts/voices.sh), when it could
+# be installed.
+for voice in fra16 deu16 nld16 bra16; do
+  if [[ -f demo/voices/$voice/$voice.dsc ]]; then
+    speakers+=("$voice")
+  else
+    rm -f "demo/out/$voice.wav"
+    echo "demo: $voice is not generated (scripts/voices.sh makes it when espeak-ng can be installed)"
   fi
 done
 # English text needs kal16 and the lexicon that the set-up builds from two

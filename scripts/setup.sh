@@ -6,8 +6,9 @@
 #   - the Debian packages festvox-kallpc16k, festvox-itapc16k, festlex-cmu
 #     and festlex-poslex in the download cache (cache/debs, or the folder
 #     KORVEX_DEB_CACHE names; scripts/debcache.sh);
-#   - the demo's voices kal16, ita16 and tst16 under demo/voices
-#     (scripts/voices.sh);
+#   - the demo's voices kal16, ita16 and tst16 under demo/voices, and
+#     fra16, deu16, nld16 and bra16 generated from espeak-ng when it can be
+#     installed (scripts/voices.sh);
 #   - the English lexicon, the letter-to-sound rule file and the stress
 #     patterns derived from the lexicon in the data root's english/data
 #     (out/synth, or KORVEX_DATA_ROOT; scripts/lexicon.sh and
@@ -71,8 +72,13 @@ debs() {
 current() { [[ -f $1 && $(cat "$1") == "$2" ]]; }
 
 mapfile -t voice_debs < <(debs "${voice_packages[@]}")
-voices_print=$(fingerprint "${voice_debs[@]}" tools/festvox/kal_phones.csv tools/festvox/ita_phones.csv \
-  scripts/voices.sh "$build/tools/festvox/festvox" "$build/tools/voicekit/voicekit")
+# The generated voices: the version of espeak-ng installed ("none") and
+# the cutter's sources and phone tables (voices.sh builds the cutter).
+espeak_version=$(dpkg-query -W -f='${Version}' espeak-ng-data 2>/dev/null || echo none)
+voices_print=$( (fingerprint "${voice_debs[@]}" tools/festvox/kal_phones.csv tools/festvox/ita_phones.csv \
+  scripts/voices.sh "$build/tools/festvox/festvox" "$build/tools/voicekit/voicekit" \
+  tools/espvoice/*_phones.csv tools/espvoice/*.cpp tools/espvoice/*.h; echo "espeak-ng-data $espeak_version") |
+  sha1sum | cut -d' ' -f1)
 if current demo/voices/.setup-stamp "$voices_print"; then
   echo "setup.sh: the demo's voices are up to date in demo/voices"
 else

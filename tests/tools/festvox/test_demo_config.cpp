@@ -1,7 +1,9 @@
 // The demo as it is checked in: its label tables convert, its voice table,
 // channel description, resource file and mode files check out around
-// voices made from small group files, and its \proso texts are what proso
-// writes from their phone strings and name only phones of their voice.
+// voices made from small group files (and, for the voices generated from
+// espeak-ng, around a voice of their phone table's phones and a silence),
+// and its \proso texts are what proso writes from their phone strings and
+// name only phones of their voice.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,12 +34,17 @@ struct DemoVoice {
   const char* name;
   const char* table;                      // label table under tools/festvox, or none
   std::vector<const char*> diphones;      // a few of its database's diphones
+  const char* phones = nullptr;           // a generated voice's phone table under tools/espvoice
 };
 
 const DemoVoice kVoices[] = {
     {"kal16", "kal_phones.csv", {"pau-pau", "pau-hh", "hh-ax"}},
     {"ita16", "ita_phones.csv", {"#-#", "#-b", "b-a"}},
     {"tst16", nullptr, {}},
+    {"fra16", nullptr, {}, "fr_phones.csv"},
+    {"deu16", nullptr, {}, "de_phones.csv"},
+    {"nld16", nullptr, {}, "nl_phones.csv"},
+    {"bra16", nullptr, {}, "pt_phones.csv"},
 };
 
 std::vector<std::string> lines_of(const std::string& path) {
@@ -50,6 +57,19 @@ std::vector<std::string> lines_of(const std::string& path) {
 LabelTable table(const std::string& name) {
   LabelTable t;
   std::ifstream in(kSource + "/tools/festvox/" + name);
+  std::string error;
+  EXPECT_TRUE(t.read(in, &error)) << name << ": " << error;
+  return t;
+}
+
+// A generated voice's phone table (tools/espvoice's format).
+LabelTable phone_table(const std::string& name) {
+  LabelFormat format;
+  format.source = "espeak";
+  format.unique_sources = false;
+  format.voice_labels = true;
+  LabelTable t(format);
+  std::ifstream in(kSource + "/tools/espvoice/" + name);
   std::string error;
   EXPECT_TRUE(t.read(in, &error)) << name << ": " << error;
   return t;
@@ -71,8 +91,8 @@ int language_of(const std::string& voice) { return vox_language_code(demo_langua
 // The dictionary labels of a demo voice.
 std::set<std::string> dictionary_labels(const DemoVoice& v) {
   std::set<std::string> labels;
-  if (v.table != nullptr) {
-    const LabelTable t = table(v.table);
+  if (v.table != nullptr || v.phones != nullptr) {
+    const LabelTable t = v.table != nullptr ? table(v.table) : phone_table(v.phones);
     for (const LabelRow& row : t.rows()) labels.insert(row.phone.label);
   } else {
     const voicekit::VoiceSetup synth = voicekit::synth_voice();
@@ -84,12 +104,42 @@ std::set<std::string> dictionary_labels(const DemoVoice& v) {
 TEST(DemoConfig, TheLabelTablesRead) {
   EXPECT_EQ(table("kal_phones.csv").rows().size(), 62u);
   EXPECT_EQ(table("ita_phones.csv").rows().size(), 41u);
+  EXPECT_EQ(phone_table("fr_phones.csv").rows().size(), 36u);
+  EXPECT_EQ(phone_table("de_phones.csv").rows().size(), 73u);
+  EXPECT_EQ(phone_table("nl_phones.csv").rows().size(), 47u);
+  EXPECT_EQ(phone_table("pt_phones.csv").rows().size(), 38u);
+}
+
+// A voice of the phone table's phones whose one unit is a silence.
+voicekit::VoiceSetup silent_voice(const DemoVoice& v) {
+  voicekit::VoiceSetup setup;
+  voicekit::Dictionary& d = setup.dictionary;
+  d.name = v.name;
+  d.language = demo_language(v.name);
+  for (const LabelRow& row : phone_table(v.phones).rows()) d.phones.push_back(row.phone);
+  d.cells.assign(d.phones.size() * d.phones.size(), -1);
+  voicekit::Unit silence;
+  silence.samples.assign(321, 0);
+  silence.marks = {{0, false}, {160, false}, {320, false}};
+  silence.middle = 1;
+  d.units.push_back(silence);
+  d.cell(0, 0) = 0;
+  voicekit::VoiceLine line;
+  line.name = v.name;
+  line.language = d.language;
+  setup.voices.push_back(line);
+  return setup;
 }
 
 TEST(DemoConfig, ChecksOutAroundItsVoices) {
   kvx::test::TempDir dir;
   for (const DemoVoice& v : kVoices) {
     const std::string folder = dir.file(std::string("voices/") + v.name);
+    if (v.phones != nullptr) {
+      const voicekit::WrittenVoice w = voicekit::write_voice(silent_voice(v), folder);
+      ASSERT_TRUE(w.ok()) << w.report.text();
+      continue;
+    }
     if (v.table == nullptr) {
       const voicekit::WrittenVoice w = voicekit::synth_into(folder);
       ASSERT_TRUE(w.ok()) << w.report.text();
