@@ -220,13 +220,7 @@ bool build_voice(EspeakSession& session, const festvox::LabelTable& table, const
   d.pitch_med = std::clamp(f0, d.pitch_min, 250);
   d.pitch_max = std::clamp(f0 * 3 / 2, std::max(d.pitch_med, 50), 1000);
 
-  voicekit::VoiceLine voice;
-  voice.name = options.name;
-  voice.language = options.language;
-  voice.sex = options.sex;
-  for (int& p : voice.pitch) p = 0;
-  for (int& s : voice.speed) s = 0;
-  result.setup.voices.push_back(voice);
+  result.setup.voices.push_back(voicekit::as_given_voice(options.name, options.language, options.sex));
   *out = std::move(result);
   return true;
 }

@@ -132,13 +132,7 @@ class Converter {
       d.units.push_back(unit_of(m));
     }
 
-    voicekit::VoiceLine voice;
-    voice.name = m_options.name;
-    voice.language = m_options.language;
-    voice.sex = m_options.sex;
-    for (int& p : voice.pitch) p = 0;
-    for (int& s : voice.speed) s = 0;
-    m_out->setup.voices.push_back(voice);
+    m_out->setup.voices.push_back(voicekit::as_given_voice(m_options.name, m_options.language, m_options.sex));
   }
 
   const LabelTable& m_phones;

@@ -111,6 +111,18 @@ struct VoiceLine {
   std::string prosody = "-";
 };
 
+// The voice line of a converted or generated voice: pitch and speed 0, so
+// that the prosody of the text is spoken as it is given.
+inline VoiceLine as_given_voice(const std::string& name, const std::string& language, char sex) {
+  VoiceLine voice;
+  voice.name = name;
+  voice.language = language;
+  voice.sex = sex;
+  for (int& p : voice.pitch) p = 0;
+  for (int& s : voice.speed) s = 0;
+  return voice;
+}
+
 // A dictionary and the voices that speak it: everything write_voice needs.
 struct VoiceSetup {
   Dictionary dictionary;

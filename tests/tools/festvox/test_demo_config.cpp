@@ -124,10 +124,7 @@ voicekit::VoiceSetup silent_voice(const DemoVoice& v) {
   silence.middle = 1;
   d.units.push_back(silence);
   d.cell(0, 0) = 0;
-  voicekit::VoiceLine line;
-  line.name = v.name;
-  line.language = d.language;
-  setup.voices.push_back(line);
+  setup.voices.push_back(voicekit::as_given_voice(v.name, d.language, 'M'));
   return setup;
 }
 
