@@ -3,6 +3,7 @@
 #include <espeak-ng/speak_lib.h>
 
 #include <cstring>
+#include <mutex>
 
 namespace kvx::espvoice {
 
@@ -22,12 +23,23 @@ int collect(short* wav, int count, espeak_EVENT* events) {
   return 0;
 }
 
+// The library is initialised once per process: it does not start again
+// cleanly after espeak_Terminate.
+int library_rate() {
+  static std::once_flag once;
+  static int rate = 0;
+  std::call_once(once, [] {
+    rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr,
+                             espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+  });
+  return rate;
+}
+
 }  // namespace
 
 std::unique_ptr<EspeakSession> EspeakSession::open(const std::string& voice, const SpeakSettings& settings,
                                                    std::string* error) {
-  const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr,
-                                     espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+  const int rate = library_rate();
   if (rate <= 0) {
     *error = "espeak-ng cannot be initialised (is espeak-ng-data installed?)";
     return nullptr;
@@ -45,14 +57,14 @@ std::unique_ptr<EspeakSession> EspeakSession::open(const std::string& voice, con
   return session;
 }
 
-EspeakSession::~EspeakSession() { espeak_Terminate(); }
+EspeakSession::~EspeakSession() = default;
 
 Speech EspeakSession::speak(const std::string& phonemes) {
   Speech speech;
   const std::string text = "[[" + phonemes + "]]";
+  // Synchronous output: the call returns when the utterance is spoken.
   espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_AUTO | espeakPHONEMES, nullptr,
                &speech);
-  espeak_Synchronize();
   return speech;
 }
 

@@ -3,8 +3,9 @@
 // range 0), speaking phoneme strings (its [[...]] input) and reporting
 // every phoneme it speaks with the sample it starts at.
 //
-// The library keeps one global state, so a process opens one session at a
-// time; the session ends the library when it goes.
+// The library keeps one global state, started once per process: a
+// process opens one session at a time, and a session sets the voice and
+// its parameters anew.
 #pragma once
 
 #include <cstdint>

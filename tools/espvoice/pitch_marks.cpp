@@ -10,6 +10,9 @@ namespace {
 
 constexpr int kLowestF0 = 60;
 constexpr int kHighestF0 = 400;
+// A voiced period whose peak is below the stretch's loudest divided by
+// this is taken for silence.
+constexpr int kQuietRatio = 20;
 
 // A stretch of samples and whether its phones are voiced.
 struct Stretch {
@@ -104,14 +107,24 @@ std::vector<voicekit::Mark> place_marks(const Recording& recording, const festvo
     }
     const int from = std::max(s.start, last() + period / 2);
     if (from >= s.end) continue;
-    marks.push_back({peak(x, from, std::min(from + period, s.end), pulse.polarity), true});
-    for (;;) {
-      const int expected = marks.back().position + period;
-      if (expected >= s.end) break;
-      const int lo = std::max(expected - reach, marks.back().position + period / 2);
-      const int hi = std::min(expected + reach + 1, s.end);
+    // A period far weaker than the stretch's loudest (the closure before a
+    // plosive that the synthesiser counts to the vowel) has no glottal
+    // peak: it gets a plain mark, and the next loud period is searched for
+    // whole.
+    int loudest = 0;
+    for (int n = s.start; n < s.end; ++n) loudest = std::max(loudest, std::abs(static_cast<int>(x[static_cast<size_t>(n)])));
+    const int quiet = loudest / kQuietRatio;
+    bool searching = true;
+    int at = from;
+    while (at < s.end) {
+      const int lo = searching ? at : std::max(at - reach, last() + period / 2);
+      const int hi = std::min(searching ? at + period : at + reach + 1, s.end);
       if (lo >= hi) break;
-      marks.push_back({peak(x, lo, hi, pulse.polarity), true});
+      const int p = peak(x, lo, hi, pulse.polarity);
+      const bool loud = std::abs(static_cast<int>(x[static_cast<size_t>(p)])) > quiet;
+      marks.push_back({loud ? p : std::max(at, last() + period / 2), loud});
+      searching = !loud;
+      at = marks.back().position + period;
     }
   }
   return marks;

@@ -117,10 +117,8 @@ TEST_F(SmallVoice, VoicedMarksSitOnTheWaveformsPeaks) {
       if (std::abs(at - m.position) <= kMs) ++near;
     }
   }
-  ASSERT_GT(checked, 500u);
-  // A voiced consonant's weak periods may peak elsewhere; the vowels'
-  // may not.
-  EXPECT_GE(static_cast<double>(near), 0.95 * static_cast<double>(checked)) << near << " of " << checked;
+  ASSERT_GT(checked, 150u);
+  EXPECT_GE(static_cast<double>(near), 0.98 * static_cast<double>(checked)) << near << " of " << checked;
 }
 
 TEST_F(SmallVoice, TheWrittenVoicePassesTheCheck) {

@@ -52,11 +52,15 @@ TEST(PitchMarks, GlottalPeaksInVoicedPhonesOnly) {
   const std::vector<voicekit::Mark> marks = place_marks(r, table, pulse);
   std::vector<int> voiced;
   for (size_t i = 0; i < marks.size(); ++i) {
-    if (i > 0) EXPECT_GT(marks[i].position, marks[i - 1].position);
+    if (i > 0) {
+      EXPECT_GT(marks[i].position, marks[i - 1].position);
+    }
     const bool in_s = marks[i].position >= 1000 && marks[i].position < 2000;
     EXPECT_EQ(marks[i].voiced, !in_s) << "mark at " << marks[i].position;
     if (marks[i].voiced) voiced.push_back(marks[i].position);
-    if (in_s && i > 0 && marks[i - 1].position >= 1000) EXPECT_EQ(marks[i].position - marks[i - 1].position, kUnvoicedStep);
+    if (in_s && i > 0 && marks[i - 1].position >= 1000) {
+      EXPECT_EQ(marks[i].position - marks[i - 1].position, kUnvoicedStep);
+    }
   }
   // Every pulse of the vowels but those the s swallowed at its edges.
   std::vector<int> want;
@@ -105,7 +109,7 @@ TEST(PhoneTable, VoiceLabelsWithEscapesAndSharedPhonemes) {
   };
   const Case cases[] = {
       {"E,\\xC9,VO,OR,1", ""},
-      {"E,E,VO,OR,1", ""},            // a second row of the same phoneme
+      {"E,E2,VO,OR,1", ""},           // a second row of the same phoneme
       {"? a:,Ha,VO,OR,1", ""},        // two phonemes
       {"@,@.,VO,OR,1", ""},
       {"x,#,CO,FS,0", "label '#'"},

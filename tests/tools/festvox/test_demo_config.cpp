@@ -116,7 +116,8 @@ voicekit::VoiceSetup silent_voice(const DemoVoice& v) {
   voicekit::Dictionary& d = setup.dictionary;
   d.name = v.name;
   d.language = demo_language(v.name);
-  for (const LabelRow& row : phone_table(v.phones).rows()) d.phones.push_back(row.phone);
+  const LabelTable generated = phone_table(v.phones);
+  for (const LabelRow& row : generated.rows()) d.phones.push_back(row.phone);
   d.cells.assign(d.phones.size() * d.phones.size(), -1);
   voicekit::Unit silence;
   silence.samples.assign(321, 0);
@@ -201,6 +202,8 @@ TEST(DemoConfig, TextsAreWhatProsoWritesFromTheirPhones) {
     kvx::proso::ProsoOptions options;
     options.language = language_of(v.name);
     ASSERT_GE(options.language, 0) << v.name;
+    // The generated voices speak at a flat 100 Hz.
+    if (v.phones != nullptr) options.f0_start = options.f0_end = 100;
     std::vector<std::string> want;
     for (const std::string& line : lines_of(base + ".phones")) {
       std::string text;
