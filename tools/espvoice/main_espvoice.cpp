@@ -8,7 +8,9 @@
 // with its rate suffix (fra16); LANG its voice-table language field. The
 // folder receives the dictionary files and the voice's engine files, and
 // is checked; nothing is written elsewhere. Every pair of phones that
-// could not be cut is listed. Exit status 0 when the voice was written and
+// could not be cut is listed, and every carrier that failed a pair (the
+// library merged, split or replaced a phoneme, or no pitch mark fell in a
+// phone) before the next one was tried. Exit status 0 when the voice was written and
 // checks without an error, 1 otherwise, 2 for a bad command line.
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
   kvx::espvoice::BuildResult result;
   if (!kvx::espvoice::build_voice(*session, table, options, &result, &error)) return failure(files[0] + ": " + error);
 
+  for (const std::string& retry : result.retries) std::printf("retried %s\n", retry.c_str());
   std::printf("missing pairs (%zu):", result.missing.size());
   for (const std::string& pair : result.missing) std::printf(" %s", pair.c_str());
   std::printf("\n");

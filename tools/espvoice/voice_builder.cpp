@@ -165,13 +165,15 @@ class Builder {
   }
 
   bool cut_pair(int a, int b, voicekit::Unit* unit) {
-    for (const Carrier& c : m_carriers) {
+    for (size_t k = 0; k < m_carriers.size(); ++k) {
+      const Carrier& c = m_carriers[k];
+      const std::string where = pair_name(m_table, a, b) + " in carrier " + std::to_string(k + 1) + ": ";
       int left = 0;
       const std::vector<int> rows = carrier_rows(m_table, c, a, b, &left);
       Recording r;
       std::string heard;
       if (!record(m_session, m_table, rows, stressed_row(c, left, true), &r, &heard)) {
-        ++m_out->retried;
+        m_out->retries.push_back(where + heard);
         continue;
       }
       const std::vector<voicekit::Mark> marks = place_marks(r, m_table, m_out->pulse);
@@ -180,7 +182,7 @@ class Builder {
         m_out->cuts.push_back({a, b, cut});
         return true;
       }
-      ++m_out->retried;
+      m_out->retries.push_back(where + "no pitch mark to cut at");
     }
     return false;
   }

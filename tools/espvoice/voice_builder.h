@@ -50,7 +50,7 @@ struct BuildResult {
   size_t pairs = 0;                   // ordered pairs of phones
   std::vector<std::string> missing;   // "a-b" labels of the pairs left out
   std::vector<CutPair> cuts;          // every unit cut from a recording
-  size_t retried = 0;                 // carriers that did not match and were retried
+  std::vector<std::string> retries;   // each carrier that failed a pair, and why
 };
 
 // False with the reason when a row is not spoken as written, the carrier

@@ -135,7 +135,9 @@ TEST_F(SmallVoice, PairsTheLibraryNeverSpeaksAreListedMissing) {
   // i before a vowel becomes the glide j in every carrier.
   for (const char* pair : {"i-a", "i-o"})
     EXPECT_NE(std::find(r.missing.begin(), r.missing.end(), pair), r.missing.end()) << pair;
-  EXPECT_GT(r.retried, 0u);
+  // Each failed carrier says what the library made of the pair.
+  EXPECT_TRUE(std::any_of(r.retries.begin(), r.retries.end(),
+                          [](const std::string& t) { return t.rfind("i-a in carrier 1: heard [", 0) == 0; }));
   for (const char* pair : {"sl-a", "a-sl", "t-a", "a-t", "s-m", "m-i", "sl-sl"})
     EXPECT_EQ(std::find(r.missing.begin(), r.missing.end(), pair), r.missing.end()) << pair;
   // A filler shares its phoneme's units.
