@@ -10,15 +10,17 @@ namespace kvx::espvoice {
 namespace {
 
 // The library calls this with each block of samples and the events that
-// fall into it; the utterance's Speech comes as the events' user data.
+// fall into it; every event, the list's terminator too, carries the
+// utterance's Speech as its user data.
 int collect(short* wav, int count, espeak_EVENT* events) {
-  Speech* speech = nullptr;
-  for (espeak_EVENT* e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-    speech = static_cast<Speech*>(e->user_data);
+  espeak_EVENT* e = events;
+  for (; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+    auto* speech = static_cast<Speech*>(e->user_data);
     if (e->type != espeakEVENT_PHONEME || speech == nullptr) continue;
     const size_t length = strnlen(e->id.string, sizeof e->id.string);
     speech->events.push_back({std::string(e->id.string, length), e->sample});
   }
+  auto* speech = static_cast<Speech*>(e->user_data);
   if (speech != nullptr && wav != nullptr && count > 0) speech->samples.insert(speech->samples.end(), wav, wav + count);
   return 0;
 }
