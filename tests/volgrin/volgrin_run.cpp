@@ -29,6 +29,17 @@ std::map<std::string, std::string> files_of(const std::map<std::string, std::str
   return files;
 }
 
+kvx::test::ChainSetup chain_setup(const std::string& resources, const std::string& modules) {
+  return kvx::test::ChainSetup{.modules = modules, .voice = "ru1", .args = {"-r", resources}, .voices = kVoices};
+}
+
+// volgrin is the last module under test.
+int last_position(const std::string& modules) {
+  int position = 0;
+  for (char c : modules) position += c == ' ' ? 1 : 0;
+  return position;
+}
+
 }  // namespace
 
 std::string cp1251(const std::string& utf8) {
@@ -48,13 +59,11 @@ ScriptItem text(const std::string& utf8_text) { return {SYC_TXT, 0, cp1251(utf8_
 VolgrinChain::VolgrinChain(const std::map<std::string, std::string>& changed, const std::vector<std::string>& removed,
                            const std::string& modules)
     : m_resources(WriteDataSet(m_dir, files_of(changed, removed))),
-      m_chain(kvx::test::ChainSetup{.modules = modules,
-                                    .voice = "ru1",
-                                    .args = {"-r", m_resources},
-                                    .voices = kVoices}) {
-  // volgrin is the last module under test.
-  for (char c : modules) m_position += c == ' ' ? 1 : 0;
-}
+      m_chain(chain_setup(m_resources, modules)),
+      m_position(last_position(modules)) {}
+
+VolgrinChain::VolgrinChain(const ResourceFile& resources, const std::string& modules)
+    : m_resources(resources.path), m_chain(chain_setup(m_resources, modules)), m_position(last_position(modules)) {}
 
 bool VolgrinChain::Init() {
   if (!m_chain.Init()) return false;

@@ -48,11 +48,18 @@ struct Settings {
   double mute_ms;
 };
 
+// A data set named by its resource file (the set built into the build
+// tree).
+struct ResourceFile {
+  std::string path;
+};
+
 class VolgrinChain {
  public:
   // The data set with files replaced (an empty name list) or removed.
   explicit VolgrinChain(const std::map<std::string, std::string>& changed = {},
                         const std::vector<std::string>& removed = {}, const std::string& modules = "volgrin");
+  explicit VolgrinChain(const ResourceFile& resources, const std::string& modules = "volgrin");
   // Opens the channel and puts the recorder in place; false when the open
   // failed (log() says why).
   bool Init();

@@ -1,0 +1,41 @@
+// The build steps of the Russian data set, one per family of files. Each
+// reads its sources from a folder, checks them against the limits of the
+// files the module loads, and adds the written files to the output; a
+// source beyond a limit is refused (vdb::Refusal).
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "volgrin/databuild/vdb_source.h"
+
+namespace vdb {
+
+// digits.txt -> digit1.ini .. digit4.ini (one layout of 373 lines).
+void build_digits(const std::string& dir, Output* out);
+// The paradigm classes written, by number: their type (0 to 7).
+struct ClassTypes {
+  std::map<int, int> nonverb;
+  std::map<int, int> verb;
+};
+
+// nonverb.txt, verb.txt -> non_verb1.flx, vverb1.flx, the ending table
+// f1.dat made from their endings, and the empty f2.dat, non_verb2.flx and
+// vverb2.flx (their tables are built at load).
+ClassTypes build_inflexions(const std::string& dir, Output* out);
+// types.*.txt, wordstr.txt, physical.txt, duration.txt, pitch.txt,
+// transfers.txt -> the type files, wordstr.par, physical.int,
+// duration.par, pitch.par, tr_file1.lst and tr_file2.lst.
+void build_tables(const std::string& dir, Output* out);
+// lexicon.txt -> d.dat, d.ind, s.dat; the stems' classes must be written
+// with the types their kind needs.
+void build_lexicon(const std::string& dir, const ClassTypes& classes, Output* out);
+
+// A code page 866 letter (small or capital Cyrillic, ё and Ё).
+bool is_letter(unsigned char c);
+// The small letter of a code page 866 capital; other bytes unchanged.
+unsigned char lower(unsigned char c);
+// Russian vowel letters (small and capital).
+bool is_vowel(unsigned char c);
+
+}  // namespace vdb
