@@ -120,15 +120,15 @@ int volgrin_cmp_counted_str(const uint8_t* counted, const char* text) {
 double volgrin_identity(double x) { return x; }
 
 uint8_t volgrin_upper_char(uint8_t c) {
-  if (c >= 0xA0 && c <= 0xAF) return static_cast<uint8_t>(c - 0x20);  // а-п
-  if (c >= 0xE0 && c <= 0xEF) return static_cast<uint8_t>(c - 0x50);  // р-я
-  if (c == 0xF1) return 0xF0;                                          // ё
+  if (c >= 0xA0 && c <= 0xAF) return static_cast<uint8_t>(c - 0x20);  // a-p
+  if (c >= 0xE0 && c <= 0xEF) return static_cast<uint8_t>(c - 0x50);  // r-ya
+  if (c == 0xF1) return 0xF0;                                          // yo
   return c;
 }
 
 void volgrin_display_text(const char* text, char* out, size_t size) {
   if (size == 0) return;
-  // The Latin letters of А to Я (0x80 to 0x9F).
+  // The Latin letters of A to Ya (0x80 to 0x9F).
   static const char kLatin[] = "abvgdexzijklmnoprstufhcqw$'y'eua";
   size_t n = 0;
   for (; text[n] != '\0' && n + 1 < size; ++n) {

@@ -61,9 +61,9 @@ void volgrin_free_ptr(T** p) {
 }
 double volgrin_identity(double x);
 
-// The capital of a code page 866 small letter (а-п, р-я, ё); other bytes
+// The capital of a code page 866 small letter (a-p, r-ya, yo); other bytes
 // unchanged.
 uint8_t volgrin_upper_char(uint8_t c);
 // Copies text into out (size bytes) for messages: each byte from 0x80 on
-// becomes a Latin letter (ё and Ё kept; other bytes from 0x80 a blank).
+// becomes a Latin letter (yo and Yo kept; other bytes from 0x80 a blank).
 void volgrin_display_text(const char* text, char* out, size_t size);

@@ -46,17 +46,17 @@ TEST_F(VolgrinDataSet, WordsForNumbers) {
   auto row = [&](int32_t table, int r, int form) {
     return text_at(block(canal(), table) + VOLGRIN_DIGIT_ENTRY * static_cast<size_t>(r * 15 + form));
   };
-  EXPECT_EQ(d1(0, 9, 4), "но<ль");
-  EXPECT_EQ(d1(1, 1, 2), "одна<") << "feminine nominative";
-  EXPECT_EQ(d1(1, 6, 1), "одни<м") << "masculine instrumental";
+  EXPECT_EQ(d1(0, 9, 4), "\u043D\u043E<\u043B\u044C");
+  EXPECT_EQ(d1(1, 1, 2), "\u043E\u0434\u043D\u0430<") << "feminine nominative";
+  EXPECT_EQ(d1(1, 6, 1), "\u043E\u0434\u043D\u0438<\u043C") << "masculine instrumental";
   EXPECT_EQ(d1(1, 5, 0), "") << "the layout names no accusative of one";
-  EXPECT_EQ(d1(2, 2, 5), "две<") << "before a feminine noun in the genitive singular";
-  EXPECT_EQ(d1(4, 13, 0), "четырьмя<");
-  EXPECT_EQ(d1(8, 11, 0), "восьми<");
-  EXPECT_EQ(row(g->Digit2, 4, 6), "сорока<");
-  EXPECT_EQ(row(g->Digit3, 5, 13), "пятьюста<ми");
-  EXPECT_EQ(row(g->Digit4, 12, 0), "двена<дцать");
-  EXPECT_EQ(row(g->Digit4, 9, 14), "девяно<ста");
+  EXPECT_EQ(d1(2, 2, 5), "\u0434\u0432\u0435<") << "before a feminine noun in the genitive singular";
+  EXPECT_EQ(d1(4, 13, 0), "\u0447\u0435\u0442\u044B\u0440\u044C\u043C\u044F<");
+  EXPECT_EQ(d1(8, 11, 0), "\u0432\u043E\u0441\u044C\u043C\u0438<");
+  EXPECT_EQ(row(g->Digit2, 4, 6), "\u0441\u043E\u0440\u043E\u043A\u0430<");
+  EXPECT_EQ(row(g->Digit3, 5, 13), "\u043F\u044F\u0442\u044C\u044E\u0441\u0442\u0430<\u043C\u0438");
+  EXPECT_EQ(row(g->Digit4, 12, 0), "\u0434\u0432\u0435\u043D\u0430<\u0434\u0446\u0430\u0442\u044C");
+  EXPECT_EQ(row(g->Digit4, 9, 14), "\u0434\u0435\u0432\u044F\u043D\u043E<\u0441\u0442\u0430");
 }
 
 // The ending table: each length's records in byte order (the lookup
@@ -75,17 +75,17 @@ TEST_F(VolgrinDataSet, EndingTableIsSortedAndHoldsTheParadigms) {
       const std::string ending(reinterpret_cast<const char*>(record + 2), static_cast<size_t>(n));
       if (i > 0) EXPECT_LT(previous, ending) << "length " << n;
       previous = ending;
-      if (utf8_of_866(ending) == "ами") {
+      if (utf8_of_866(ending) == "\u0430\u043C\u0438") {
         wanted_pairs.assign(reinterpret_cast<const char*>(record + 2 + n), record[0] - 1u - static_cast<unsigned>(n));
       }
-      if (utf8_of_866(ending) == "ешься") {
+      if (utf8_of_866(ending) == "\u0435\u0448\u044C\u0441\u044F") {
         EXPECT_EQ(record[2 + n], 17) << "a reflexive ending of every verb";
       }
     }
     records += count;
   }
   EXPECT_GT(records, 300u);
-  // "ами": the instrumental plural of the hard noun plurals (class 100).
+  // "ami": the instrumental plural of the hard noun plurals (class 100).
   EXPECT_NE(wanted_pairs.find(std::string("\x00\x64", 2)), std::string::npos);
 }
 
@@ -96,7 +96,7 @@ TEST_F(VolgrinDataSet, ParadigmsAndAccentTypes) {
   EXPECT_EQ(canal()->NonVerbClass[7], canal()->NonVerbClass[8]) << "an unused class holds no entries";
   const uint8_t* verb = block(canal(), globals()->VerbFlx);
   const uint8_t* infinitive = verb + canal()->VerbClass[1];
-  EXPECT_EQ(utf8_of_866(std::string(reinterpret_cast<const char*>(infinitive + 1), infinitive[0])), "ть");
+  EXPECT_EQ(utf8_of_866(std::string(reinterpret_cast<const char*>(infinitive + 1), infinitive[0])), "\u0442\u044C");
   auto cell = [&](int slot, int line) {
     const uint8_t* c = volgrin_types_cell(canal()->Engine, globals(), slot, line, 0);
     return std::string(reinterpret_cast<const char*>(c + 1), c[0]);
@@ -116,8 +116,8 @@ TEST_F(VolgrinDataSet, ProsodyDurationsAndTransfers) {
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(tune), 2), "QF");
   EXPECT_EQ(static_cast<int8_t>(tune[18 + 16]), 40) << "the sharp rise of a yes/no question";
   const char* first = reinterpret_cast<const char*>(canal()->TransferA + VOLGRIN_TRANSFER_RECORD);
-  EXPECT_EQ(utf8_of_866(first), "что");
-  EXPECT_EQ(utf8_of_866(first + VOLGRIN_TRANSFER_STRING), "што<");
+  EXPECT_EQ(utf8_of_866(first), "\u0447\u0442\u043E");
+  EXPECT_EQ(utf8_of_866(first + VOLGRIN_TRANSFER_STRING), "\u0448\u0442\u043E<");
   EXPECT_GT(globals()->TransferCount, 80);
 }
 

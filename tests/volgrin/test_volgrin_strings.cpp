@@ -9,7 +9,7 @@
 
 namespace {
 
-// Code page 866: мама, ма, абв, ав.
+// Code page 866: mama, ma, abv, av.
 const char* const kMama = "\xAC\xA0\xAC\xA0";
 const char* const kMa = "\xAC\xA0";
 
@@ -55,7 +55,7 @@ TEST(VolgrinStrings, EditsOfPlainStrings) {
 
 TEST(VolgrinStrings, CountedStrings) {
   uint8_t abv[260];
-  volgrin_str_to_counted(abv, "\xA0\xA1\xA2");  // абв
+  volgrin_str_to_counted(abv, "\xA0\xA1\xA2");  // abv
   EXPECT_EQ(abv[0], 3);
   EXPECT_EQ(abv[4], 0) << "a NUL after the content";
   EXPECT_EQ(volgrin_counted_index(abv, 1, 3, 0xA0), 1);
@@ -65,11 +65,11 @@ TEST(VolgrinStrings, CountedStrings) {
   uint8_t copy[260];
   volgrin_copy_counted(copy, abv);
   volgrin_counted_remove(copy, 2, 1);
-  EXPECT_EQ(counted_text(copy), "\xA0\xA2") << "абв without б";
+  EXPECT_EQ(counted_text(copy), "\xA0\xA2") << "\u0430\u0431\u0432 without \u0431";
   uint8_t part[260];
   EXPECT_EQ(counted_text(volgrin_counted_part(part, abv, 2, 10)), "\xA1\xA2");
   EXPECT_EQ(counted_text(volgrin_counted_part(part, abv, 2, 1)), "\xA1");
-  EXPECT_GT(volgrin_cmp_counted(copy, abv), 0) << "ав after абв";
+  EXPECT_GT(volgrin_cmp_counted(copy, abv), 0) << "\u0430\u0432 after \u0430\u0431\u0432";
   EXPECT_EQ(volgrin_cmp_counted_str(abv, "\xA0\xA1\xA2"), 0);
   EXPECT_GT(volgrin_cmp_counted_str(abv, "\xA0\xA1"), 0);
 
@@ -87,7 +87,7 @@ TEST(VolgrinStrings, CountedStrings) {
 }
 
 TEST(VolgrinStrings, DisplayTextAndHelpers) {
-  // "Щука ёж ЪЫ╬" -> capitals first, then the Latin letters; ё stays.
+  // "Shchuka yozh 'Y?" -> capitals first, then the Latin letters; yo stays.
   char out[32];
   volgrin_display_text("\x99\xE3\xAA\xA0 \xF1\xA6 \x9A\x9B\xCE", out, sizeof out);
   EXPECT_STREQ(out, "$uka \xF1x 'y ");

@@ -31,7 +31,12 @@ void build_tables(const std::string& dir, Output* out);
 // with the types their kind needs.
 void build_lexicon(const std::string& dir, const ClassTypes& classes, Output* out);
 
-// A code page 866 letter (small or capital Cyrillic, ё and Ё).
+// Builds the whole set from the sources of a folder and writes it with
+// its rsrc.dsc into target; false with the reason in error when a source
+// is refused (nothing is written then) or a file cannot be written.
+bool build_data_set(const std::string& sources, const std::string& target, std::string* error);
+
+// A code page 866 letter (small or capital Cyrillic, yo and Yo).
 bool is_letter(unsigned char c);
 // The small letter of a code page 866 capital; other bytes unchanged.
 unsigned char lower(unsigned char c);

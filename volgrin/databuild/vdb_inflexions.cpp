@@ -4,7 +4,7 @@
 // classes ("class N type T: comment" and its entries). The tables are 255
 // little-endian 16-bit class offsets and the entries as counted strings,
 // class by class. The ending table f1.dat lists every ending of every
-// class (the particle -ся/-сь added for the verbs) with its pairs (flag,
+// class (the particle -sya/-s' added for the verbs) with its pairs (flag,
 // class): flag 0 for a non-verb; for a verb 1 (every verb) or 7 (a
 // present participle, imperfective verbs only), plus 16 with the particle.
 #include <algorithm>
@@ -70,6 +70,7 @@ void check_alternative(const Source& source, int line, const std::string& alt) {
     source.refuse(line, "\"" + shown(alt) + "\": one '<' before a vowel expected");
   }
   for (char c : alt) {
+    if (c == '\xF1' || c == '\xF0') source.refuse(line, "\"" + shown(alt) + "\": write e for yo (words are looked up without it)");
     if (c != '<' && !is_letter(static_cast<unsigned char>(c))) {
       source.refuse(line, "\"" + shown(alt) + "\": an ending of letters expected");
     }
@@ -208,8 +209,8 @@ void add_pair(Endings* endings, const std::string& ending, uint8_t flag, int y) 
 }
 
 std::string reflexive(const std::string& ending, bool participle) {
-  static const std::string kSya = "\xE1\xEF";  // ся
-  static const std::string kS = "\xE1\xEC";    // сь
+  static const std::string kSya = "\xE1\xEF";  // sya
+  static const std::string kS = "\xE1\xEC";    // s'
   if (participle || ending.empty() || !is_vowel(static_cast<unsigned char>(ending.back()))) return ending + kSya;
   return ending + kS;
 }

@@ -15,7 +15,7 @@ unsigned char lower(unsigned char c) {
 }
 
 bool is_vowel(unsigned char c) {
-  // а е ё и о у ы э ю я, small and capital.
+  // a e yo i o u y e yu ya, small and capital.
   static const unsigned char kVowels[] = {0xA0, 0xA5, 0xF1, 0xA8, 0xAE, 0xE3, 0xEB, 0xED, 0xEE, 0xEF, 0};
   const unsigned char l = lower(c);
   return l != 0 && std::strchr(reinterpret_cast<const char*>(kVowels), l) != nullptr;

@@ -3,7 +3,7 @@
 // d.dat holds the stems in small letters, s.dat the same records with the
 // stems as written (capitals kept), in blocks of 16384 bytes: a table of
 // 16-bit record offsets, then the records (length, stem length, stem,
-// data bytes), sorted by stem in code page 866 order with ё as е. d.ind
+// data bytes), sorted by stem in code page 866 order with yo as e. d.ind
 // names each block but the last by its greatest stem and its last record
 // number; its final value is the last record number of the last block.
 #include <algorithm>
@@ -25,7 +25,7 @@ struct Stem {
   std::string data;     // the data bytes
 };
 
-unsigned char sort_byte(unsigned char c) { return c == 0xF1 ? 0xA5 : c; }  // ё sorts as е
+unsigned char sort_byte(unsigned char c) { return c == 0xF1 ? 0xA5 : c; }  // yo sorts as e
 
 bool before(const Stem& a, const Stem& b) {
   return std::lexicographical_compare(a.key.begin(), a.key.end(), b.key.begin(), b.key.end(), [](char x, char y) {

@@ -11,8 +11,8 @@ namespace vdb {
 
 namespace {
 
-constexpr char kBar = '\xB3';        // │ before a parameter
-constexpr char kDoubleBar = '\xBA';  // ║ before a flag
+constexpr char kBar = '\xB3';        // | before a parameter
+constexpr char kDoubleBar = '\xBA';  // || before a flag
 
 std::string joined(const std::vector<SourceLine>& lines) {
   std::string text;
@@ -112,7 +112,7 @@ void build_physical(const std::string& dir, Output* out) {
   out->add("physical.int", joined(content));
 }
 
-// duration.par: four heading lines, one line per code ("code │ what │
+// duration.par: four heading lines, one line per code ("code | what |
 // duration"), a closing line; at most 100 codes.
 void build_durations(const std::string& dir, Output* out) {
   const Source source(dir, "duration.txt");
