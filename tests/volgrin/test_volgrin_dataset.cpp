@@ -29,7 +29,7 @@ class VolgrinDataSet : public ::testing::Test {
 
 TEST_F(VolgrinDataSet, OpensWithoutAMessage) {
   const std::string log = m_chain.log();
-  for (const char* trouble : {"Cannot find", "Error", "bad", "not exist", "not found", "\xD0\x9D\xD0\xB5\xD1\x82 "}) {
+  for (const char* trouble : {"ATTENTION", "INTERVENTION", "PERTE", "Cannot find", "Error", "bad", "not exist", "not found", "\xD0\x9D\xD0\xB5\xD1\x82 "}) {
     EXPECT_EQ(log.find(trouble), std::string::npos) << trouble << "\n" << log;
   }
   EXPECT_NE(globals()->F1Table, 0);
@@ -73,7 +73,9 @@ TEST_F(VolgrinDataSet, EndingTableIsSortedAndHoldsTheParadigms) {
       const uint8_t* record = f1 + kvx::get_le32(entry + 8 + 4 * i);
       ASSERT_EQ(record[1], n);
       const std::string ending(reinterpret_cast<const char*>(record + 2), static_cast<size_t>(n));
-      if (i > 0) EXPECT_LT(previous, ending) << "length " << n;
+      if (i > 0) {
+        EXPECT_LT(previous, ending) << "length " << n;
+      }
       previous = ending;
       if (utf8_of_866(ending) == "\u0430\u043C\u0438") {
         wanted_pairs.assign(reinterpret_cast<const char*>(record + 2 + n), record[0] - 1u - static_cast<unsigned>(n));
