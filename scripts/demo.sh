@@ -15,6 +15,8 @@
 # (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice,
 # pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine and
 # estxt16 Spanish text (demo/text/estxt16.txt) through the Spanish engine,
+# bptxt16 Brazilian Portuguese text (demo/text/bptxt16.txt) through the
+# Brazilian engine,
 # and engtxt16 reads English text (demo/text/engtxt16.txt) through the
 # English engine with the kal16 voice into demo/out/english.wav when the
 # English lexicon is built; nltxt16 reads Dutch text (demo/text/nltxt16.txt)
@@ -37,6 +39,7 @@ cmake -S . -B "$build" -G Ninja >/dev/null
 # derives from the lexicon.
 KORVEX_BUILD_DIR=$build ./scripts/setup.sh
 cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon php_dictionaries dmor_data \
+  bgra_lexicon bpsd_data \
   usvoice epro_duration_models xsc_trans_rules dg2p_lexicons
 "$build/tools/usvoice/usvoice" tools/usvoice/voices/us16.txt "$build/demo/voices/us16"
 ln -sfn "$build/demo/voices/us16" demo/voices/us16
@@ -46,7 +49,7 @@ for voice in kal16 ita16; do
   if [[ -f demo/voices/$voice/$voice.dsc ]]; then
     speakers+=("$voice")
     if [[ $voice == ita16 ]]; then
-      speakers+=(itatxt16 pltxt16 estxt16)
+      speakers+=(itatxt16 pltxt16 estxt16 bptxt16)
     fi
     if [[ $voice == kal16 ]]; then
       speakers+=(nltxt16 detxt16)
@@ -114,6 +117,9 @@ for f in gtwol.lex gtwol.gram ptwol0.lex ptwol0.gram ptwol1.lex ptwol1.gram func
   cluslex.lex wordgram.gram; do
   cp "$build/synth/german/morph/$f" demo/out/
 done
+# The Brazilian Portuguese lexicon and prosody data, likewise.
+cp "$build/cariotta/gramm/lexico" demo/out/
+for f in fonemas f0 sinapses prospedr prospedr_f; do cp "$build/cariotta/prosod/$f" demo/out/; done
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!

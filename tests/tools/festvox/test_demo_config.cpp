@@ -159,8 +159,8 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
   }
   // The demo's engine files, and its mode files beside them so that the
   // check reads those too.
-  for (const char* file : {"canaux.dsc", "rsrc.dsc", "itatxt16.rgl", "pltxt16.rgl", "estxt16.rgl", "engtxt16.rgl",
-                           "nltxt16.rgl", "detxt16.rgl"})
+  for (const char* file : {"canaux.dsc", "rsrc.dsc", "itatxt16.rgl", "pltxt16.rgl", "estxt16.rgl", "bptxt16.rgl",
+                           "engtxt16.rgl", "nltxt16.rgl", "detxt16.rgl"})
     fs::copy_file(kSource + "/demo/" + file, dir.file(file));
   // The voice table without us16: a unit-selection voice, which this
   // checker of diphone voices does not read (the hnm server test speaks it
@@ -170,7 +170,7 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
     if (line.rfind("us16 ", 0) != 0) table << line << "\n";
   }
   table.close();
-  for (const char* text_voice : {"itatxt16", "pltxt16", "estxt16", "engtxt16", "nltxt16", "detxt16"})
+  for (const char* text_voice : {"itatxt16", "pltxt16", "estxt16", "bptxt16", "engtxt16", "nltxt16", "detxt16"})
     fs::copy_file(kSource + "/demo/Data/" + text_voice + ".inf", dir.file(std::string(text_voice) + ".inf"));
   for (const DemoVoice& v : kVoices)
     fs::copy_file(kSource + "/demo/Data/" + v.name + ".inf", dir.file(std::string(v.name) + ".inf"));
