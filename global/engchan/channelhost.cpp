@@ -198,6 +198,8 @@ std::unique_ptr<IAudioOut> CChannelHost::OpenAudio(int rate, int coding) {
   return CAudioDest::Create(m_bridge, rate, coding, m_capacity);
 }
 
+bool CChannelHost::StopRequested() const { return m_bridge != nullptr && m_bridge->stop.load() != 0; }
+
 int CChannelHost::ServiceAudio(int flags) {
   EngineBridge* bridge = m_bridge;
   if (bridge == nullptr || (flags & 1) == 0 || bridge->audio_out == nullptr) return 0;

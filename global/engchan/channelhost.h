@@ -10,7 +10,7 @@
 #include "global/engchan/enginebridge.h"
 #include "global/syc/sychost.h"
 
-class CChannelHost final : public SycHost {
+class CChannelHost : public SycHost {
  public:
   // The bridge must outlive the host; capacity is the channel's pacing
   // capacity ([SERVER] Capacity as the channel read it at its start).
@@ -38,6 +38,7 @@ class CChannelHost final : public SycHost {
   std::unique_ptr<IAudioOut> OpenAudio(int rate, int coding) override;
   // One output pass of the bridge's audio output object.
   int ServiceAudio(int flags) override;
+  bool StopRequested() const override;
 
  private:
   // Whether the engine may sleep on the text event: it exists, no command

@@ -49,7 +49,10 @@ struct EngineBridge {
   CSpeechNotifySink* sink;
   char* text_cursor;  // next piece of client text; null when none is pending
   char* text;         // the client text (NUL-terminated)
-  int stop;
+  // Set once by the server half's stop; the engine thread reads it at every
+  // scheduler step without a lock, so that a stop ends its exec whatever
+  // its modules are doing.
+  std::atomic<int32_t> stop;
   int idle;
   EngineEvent* text_event;
   critsec* text_lock;  // recursive

@@ -164,6 +164,7 @@ int SycPut(SycTask* task, SycItem* item) {
   if (high_mark > 0 && task->mode != SycTaskMode::PASS) {
     syc_notify_flow(task, 2, 0);
     task->mode = SycTaskMode::PASS;
+    task->flow_held = 1;
   }
   return static_cast<int>(result);
 }

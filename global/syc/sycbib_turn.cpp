@@ -67,6 +67,33 @@ int continue_verdict(SycTask* task) {
   return by_sub_mode();
 }
 
+// True when a task held by its full output ring may read again: its reader
+// has drained the ring below the low mark. The controller's answer to the
+// reader's drain report would say the same, but it comes only if the
+// reader was watched when it drained; a reader that drained the ring
+// before that would leave the task held for ever, with its input unread
+// and nothing left to wake the engine.
+bool output_drained(const SycTask* task) {
+  if (task->out_method != SYC_ITF_BUFT || task->out_stream == nullptr) return true;
+  return syc_ring_fill(static_cast<const SycRing*>(task->out_stream)) < SYC_RING_LOW_MARK;
+}
+
+// The verdict of mode PASS: one pass a turn, then the end of the turn.
+// A task held by its full output hands over whatever it wrote since its
+// last pass, goes on reading once a pass drained the ring, and ends its
+// turn only when its reader could not drain it (the reader is held
+// further down).
+int pass_verdict(SycTask* task) {
+  if (task->passes == 0) return SYK_GO_PASS;
+  if (!task->flow_held) return SYK_GO_END;
+  if (output_drained(task)) {
+    task->flow_held = 0;
+    task->mode = SycTaskMode::CONTINUE;
+    return continue_verdict(task);
+  }
+  return task->items_written > 0 ? SYK_GO_PASS : SYK_GO_END;
+}
+
 // Master polling and periodic sets, at most one level deep.
 void timed_work(SycProcess* engine) {
   if (!engine->scheduler_enabled) return;
@@ -99,6 +126,12 @@ void timed_work(SycProcess* engine) {
 }  // namespace
 
 int SykGo(SycProcess* engine, SycTask* task) {
+  if (BridgeStopRequested(engine)) {
+    // The channel was stopped: nobody takes the output any more, whatever
+    // the modules still hold. Every turn ends and so does the exec loop.
+    engine->running = 0;
+    return task == nullptr ? SYK_GO_ITEM : SYK_GO_END;
+  }
   BridgeServiceAudio(engine, 1);
   timed_work(engine);
   if (task == nullptr) return SYK_GO_ITEM;
@@ -115,6 +148,7 @@ int SykGo(SycProcess* engine, SycTask* task) {
   }
   const bool traced = task != engine->traced_go && (first_call ? engine->debug > 2 : engine->debug > 3);
 
+  if (task->mode != SycTaskMode::PASS) task->flow_held = 0;  // the controller moved it on
   int verdict;
   const bool paused = task->master != nullptr && task->master->paused;
   if (task->status != 0 || paused) {
@@ -123,7 +157,7 @@ int SykGo(SycProcess* engine, SycTask* task) {
     switch (task->mode) {
       case SycTaskMode::STANDARD: verdict = standard_verdict(task); break;
       case SycTaskMode::CONTINUE: verdict = continue_verdict(task); break;
-      case SycTaskMode::PASS: verdict = task->passes == 0 ? SYK_GO_PASS : SYK_GO_END; break;
+      case SycTaskMode::PASS: verdict = pass_verdict(task); break;
       default: verdict = SYK_GO_END; break;
     }
   }

@@ -66,6 +66,11 @@ void BridgeNotifyParam(SycProcess* engine, const SycMastMsg* msg) {
   if (host != nullptr && msg != nullptr) host->NotifyParam(msg);
 }
 
+bool BridgeStopRequested(SycProcess* engine) {
+  SycHost* host = host_of(engine);
+  return host != nullptr && host->StopRequested();
+}
+
 int BridgeServiceAudio(SycProcess* engine, int flags) {
   SycHost* host = host_of(engine);
   return host != nullptr && (flags & 1) != 0 ? host->ServiceAudio(flags) : 0;

@@ -43,6 +43,11 @@ class SycHost {
   // an event sleeps the whole time.
   virtual int WaitCommand(int ms);
 
+  // True once the channel was stopped: no text will come and nobody takes
+  // the engine's output any more. The scheduler then ends the engine's
+  // exec at its next step. Cheap: asked at every step.
+  virtual bool StopRequested() const { return false; }
+
   // Audio, for the audio output module: the channel's audio output at rate
   // Hz in coding (null when it cannot be created), and one output pass of
   // it (flags bit 0).
@@ -59,3 +64,5 @@ int BridgeGetCommand(SycProcess* engine, int* value);
 int BridgeWaitCommand(SycProcess* engine, int ms);
 void BridgeNotifyParam(SycProcess* engine, const SycMastMsg* msg);
 int BridgeServiceAudio(SycProcess* engine, int flags);
+// True once the engine's channel was stopped (false without a host).
+bool BridgeStopRequested(SycProcess* engine);

@@ -96,6 +96,12 @@ void syc_run_periodic_sets(SycProcess* engine) {
 
 void syc_exec_loop(SycProcess* engine) {
   while (engine->running) {
+    if (BridgeStopRequested(engine)) {
+      // The channel was stopped while nothing ran (a paused engine asks
+      // no scheduler step).
+      engine->running = 0;
+      break;
+    }
     bool work = false;
     if (!engine_paused(engine)) {
       for (int k = 1; k <= SYC_SET_COUNT; ++k) {

@@ -151,6 +151,9 @@ struct SycTask {
   SycExecFn next_exec;            // exec entry that SykPass calls
   SycTask* next_task;
   SycProcess* engine;
+  // 1 while the task is in mode PASS because its output ring reached the
+  // high mark (SycPut): it goes on by itself once the ring has drained.
+  int32_t flow_held;
 };
 
 // ---------------------------------------------------------------------------

@@ -66,7 +66,9 @@ class EngineBench {
   // As the server side's AddText: the text is pending, the cursor at its
   // start.
   void SetText(const std::string& text);
-  // As the server side's Stop: no more text will come.
+  // As a client that has sent all its text: no more text will come, and
+  // what was sent is spoken to its end (the bench's host does not stop the
+  // engine on the stop flag, as a stopped server channel does).
   void EndInput() { m_bridge.stop = 1; }
 
   SycProcess* engine() const { return m_engine; }
@@ -80,7 +82,13 @@ class EngineBench {
  private:
   RateControlScope m_rate;
   EngineBridge m_bridge{};
-  CChannelHost m_host{&m_bridge, 0};
+  // The channel's host, whose stop flag only ends the input.
+  class InputHost final : public CChannelHost {
+   public:
+    using CChannelHost::CChannelHost;
+    bool StopRequested() const override { return false; }
+  };
+  InputHost m_host{&m_bridge, 0};
   RecordingSink m_sink;
   SycHost* m_channel;  // &m_host, or null
   SycProcess* m_engine = nullptr;

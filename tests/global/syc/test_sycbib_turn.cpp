@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "global/engchan/channelhost.h"
 #include "global/syc/sycengine.h"
 #include "tests/bench/test_engine.h"
 
@@ -120,6 +121,77 @@ TEST(SykGoTest, FirstCallOfATurnClearsItsCounters) {
   EXPECT_EQ(t->input_idle, 0);
   EXPECT_EQ(t->go_count, 1);
   EXPECT_EQ(t->no_limit, 1);
+}
+
+// A writer whose output ring reached the high mark is held in mode PASS;
+// it hands over what it wrote and reads again once its reader drained the
+// ring, whether or not the reader was watched when it drained it.
+class HeldWriter : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writer = te.task(SYC_ITF_NULL, SYC_ITF_BUFT);
+    reader = te.task(SYC_ITF_BUFT, SYC_ITF_NULL);
+    ASSERT_EQ(SykOpenIn(reader, nullptr), 1);
+    TestEngine::link(writer, reader);
+    Write(SYC_RING_HIGH_MARK);
+    ASSERT_EQ(writer->mode, SycTaskMode::PASS);
+    ASSERT_EQ(SykGo(te.get(), writer), SYK_GO_PASS);  // the first pass of the turn
+    SykPass(writer);
+  }
+  void Write(int n) {
+    for (int i = 0; i < n; ++i) {
+      SycItem item = SycItemMake(SYC_NOTIF, i + 1);
+      SycPut(writer, &item);
+    }
+  }
+  void Read(int n) {
+    for (int i = 0; i < n; ++i) SycGet(reader);
+  }
+
+  TestEngine te;
+  SycTask* writer = nullptr;
+  SycTask* reader = nullptr;
+};
+
+TEST_F(HeldWriter, ReadsAgainOnceItsReaderDrainedTheRing) {
+  Read(SYC_RING_HIGH_MARK - SYC_RING_LOW_MARK + 1);
+  EXPECT_EQ(SykGo(te.get(), writer), SYK_GO_ITEM);
+  EXPECT_EQ(writer->mode, SycTaskMode::CONTINUE);
+}
+
+TEST_F(HeldWriter, HandsOverWhatItWroteSinceItsLastPass) {
+  Read(SYC_RING_HIGH_MARK - SYC_RING_LOW_MARK);  // one short of the low mark
+  Write(1);
+  EXPECT_EQ(SykGo(te.get(), writer), SYK_GO_PASS);
+  SykPass(writer);
+  EXPECT_EQ(SykGo(te.get(), writer), SYK_GO_END) << "a reader that takes nothing ends the turn";
+  EXPECT_EQ(writer->mode, SycTaskMode::PASS);
+}
+
+TEST(SykGoTest, AModeProgramsPassIsNotLiftedByADrainedRing) {
+  TestEngine te;
+  SycTask* t = te.task(SYC_ITF_NULL, SYC_ITF_BUFT);
+  t->mode = SycTaskMode::PASS;
+  SykGo(te.get(), t);
+  t->passes = 1;
+  EXPECT_EQ(SykGo(te.get(), t), SYK_GO_END);
+  EXPECT_EQ(t->mode, SycTaskMode::PASS);
+}
+
+// A stopped channel ends every turn and the engine's exec at the next step,
+// whatever the task is doing.
+TEST(SykGoTest, AStoppedChannelEndsTheTurnAndTheExec) {
+  TestEngine te;
+  EngineBridge bridge{};
+  CChannelHost host(&bridge, 0);
+  te->host = &host;
+  te->running = 1;
+  SycTask* t = te.task(SYC_ITF_NULL, SYC_ITF_NULL);
+  EXPECT_EQ(SykGo(te.get(), t), SYK_GO_ITEM);
+  bridge.stop = 1;
+  EXPECT_EQ(SykGo(te.get(), t), SYK_GO_END);
+  EXPECT_EQ(te->running, 0);
+  te->host = nullptr;
 }
 
 int downstream_result = 0;
