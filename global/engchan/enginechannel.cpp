@@ -85,6 +85,10 @@ int CEngineChannel::Start(const char* voiceId) {
 int CEngineChannel::Stop() {
   TextLock lock(m_bridge);
   if (!m_bridge.running && m_engineState != 0 && m_bridge.stop) return -3;
+  // Whether the engine runs is read before the stop: the engine thread sees
+  // the flag at its next scheduler step and may have ended before the event
+  // is posted.
+  const bool was_running = m_bridge.running != 0;
   m_bridge.stop = 1;
   SetLine(CAbstractLineStatus::kEnding);
   std::free(m_bridge.text);
@@ -93,7 +97,7 @@ int CEngineChannel::Stop() {
   m_textCapacity = 0;
   if (m_bridge.text_event != nullptr) {
     EngineEventPost(m_bridge.text_event);
-    if (m_bridge.running) return 0;
+    if (was_running) return 0;
   }
   return 1;
 }
