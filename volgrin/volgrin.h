@@ -61,10 +61,32 @@ struct VolgrinLabel {
   int32_t State[VOLGRIN_KEYS];  // 0 not given, 1 restore the default, 2 apply Value
 };
 
-// What the sentence stage keeps per word; the frame reads the marks of
-// word 0 when the kept items are released.
+inline constexpr int VOLGRIN_ANALYSES = 70;     // analyses of a word
+inline constexpr size_t VOLGRIN_PUNCT = 8;
+inline constexpr int VOLGRIN_CANDIDATES = 255;  // stem candidates of a cut
+inline constexpr size_t VOLGRIN_CUT = 128;      // Stem, Ending, EndInfo
+
+// One grammatical analysis of a word (volgrin_analysis.h).
+struct VolgrinAnalysis {
+  uint8_t YoPos = 0;    // 1-based position of an е read ё; 0: none
+  uint8_t Stress1 = 0;  // the stressed vowel, counted from 1
+  uint8_t Stress2 = 0;  // a vowel of secondary stress; 0: none
+  uint8_t Pos = 0;      // part of speech (volgrin/data/grammar_codes.csv)
+  uint8_t Gram = 0;     // gender of a noun stem
+  uint8_t Form = 0;
+  int32_t Score = 0;    // the context choice's score
+  uint8_t BlockNo = 0;  // the stem's record in d.dat and s.dat
+  int32_t RecNo = 0;
+};
+
+// A word of the sentence: its analyses, the punctuation after it and the
+// kept items to send after it (the frame reads the marks of word 0 when
+// the kept items are released).
 struct VolgrinWordInfo {
-  int32_t Marks;  // kept items to send after this word
+  uint8_t NbAna = 0;
+  VolgrinAnalysis Ana[VOLGRIN_ANALYSES + 1];  // 1 to NbAna
+  char Punct[VOLGRIN_PUNCT] = {};
+  int32_t Marks = 0;
 };
 
 struct Canal;
@@ -115,6 +137,19 @@ struct Canal {
   std::vector<uint8_t> WordTune;
   std::vector<uint8_t> WordStress;
   std::vector<std::vector<char>> Words;
+  int32_t WordCount = 0;
+  int32_t CurWord = 0;
+
+  // The lexicon lookup's cut under test and its stem candidates (1 to
+  // StemCount; volgrin_analysis.h).
+  char Stem[VOLGRIN_CUT] = {};
+  char Ending[VOLGRIN_CUT] = {};
+  uint8_t EndInfo[VOLGRIN_CUT] = {};  // count, then (flag, class) pairs
+  uint8_t StemCount = 0;
+  uint8_t StemBlock[VOLGRIN_CANDIDATES + 1] = {};
+  int32_t StemRec[VOLGRIN_CANDIDATES + 1] = {};
+  uint8_t StemData[VOLGRIN_CANDIDATES + 1][8] = {};  // count, then the data bytes
+  uint8_t StemYo[VOLGRIN_CANDIDATES + 1] = {};
 
   // The channel's views of the shared data and its own tables
   // (volgrin_data.h).
