@@ -48,7 +48,7 @@ inline constexpr uint8_t G2P_ENTRY_END = 5;
 inline constexpr int g2p_exception_steps[G2P_EXCEPTION_LEXICONS] = {16, 17, 18, 19, 30, 31, 34, 61};
 
 // The fixed properties of each exception lexicon.
-struct G2pExceptionSpec {
+struct G2pExceptionLayout {
   int step;
   int max_length;
   int low;  // symbol range
@@ -58,13 +58,13 @@ struct G2pExceptionSpec {
   const char* fields;  // tiers of the fields, in order ("02": tier 0, then tier 2)
   char separator;      // between the fields
 };
-inline constexpr G2pExceptionSpec g2p_exception_specs[G2P_EXCEPTION_LEXICONS] = {
+inline constexpr G2pExceptionLayout g2p_exception_layouts[G2P_EXCEPTION_LEXICONS] = {
     {16, 11, 33, 254, 5, 11, "02", '!'}, {17, 7, 15, 237, 5, 11, "0", 0},   {18, 15, 33, 254, 5, 14, "203", '!'},
     {19, 17, 32, 254, 5, 8, "0", 0},     {30, 10, 15, 237, 5, 9, "0", 0},   {31, 12, 15, 237, 5, 10, "02", '#'},
     {34, 3, 33, 254, 7, 9, "0", 0},      {61, 21, 15, 237, 5, 11, "0", 0},
 };
 
-struct G2pGraphSpec {
+struct G2pGraphLayout {
   int graph;
   int max_length;
   int end_code;
@@ -72,7 +72,7 @@ struct G2pGraphSpec {
   const char* fields;
   char separator;
 };
-inline constexpr G2pGraphSpec g2p_graph_specs[3] = {
+inline constexpr G2pGraphLayout g2p_graph_layouts[3] = {
     {1, 22, 19, 15, "10", '#'},
     {2, 30, 4, 18, "1", 0},
     {3, 28, 19, 0, "02", '!'},

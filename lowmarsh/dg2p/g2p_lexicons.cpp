@@ -110,7 +110,7 @@ uint32_t msb_field(const uint8_t* words, uint32_t word_count, uint32_t k, int wi
 }
 
 struct Exception {
-  G2pExceptionSpec spec{};
+  G2pExceptionLayout layout{};
   int buckets = 0;
   const uint8_t* initial = nullptr;
   const uint8_t* code = nullptr;
@@ -127,7 +127,7 @@ struct Exception {
 };
 
 struct Graph {
-  G2pGraphSpec spec{};
+  G2pGraphLayout layout{};
   const uint8_t* letter = nullptr;
   int initials = 0;
   const uint8_t* initial_rows = nullptr;  // 9 bytes each
@@ -145,17 +145,17 @@ struct Lexicons {
   Graph graph[3];
 };
 
-bool parse_exception(const uint8_t* base, size_t size, const G2pExceptionSpec& spec, Exception* e) {
+bool parse_exception(const uint8_t* base, size_t size, const G2pExceptionLayout& layout, Exception* e) {
   Reader r(base, size);
-  if (r.u8() != spec.step) return false;
+  if (r.u8() != layout.step) return false;
   const int max_length = r.u8();
   e->buckets = r.u8();
   r.u8();
   r.u8();
   r.u8();
   r.u16();
-  if (max_length != spec.max_length) return false;
-  e->spec = spec;
+  if (max_length != layout.max_length) return false;
+  e->layout = layout;
   e->initial = r.take(256);
   e->code = r.take(256);
   e->key_bytes = r.take(static_cast<size_t>(max_length));
@@ -164,25 +164,25 @@ bool parse_exception(const uint8_t* base, size_t size, const G2pExceptionSpec& s
   e->key_size = r.u32();
   e->keys = r.take(e->key_size);
   e->entries = r.u32();
-  e->offset_words = static_cast<uint32_t>((static_cast<uint64_t>(e->entries) * spec.offset_width + 15) / 16);
+  e->offset_words = static_cast<uint32_t>((static_cast<uint64_t>(e->entries) * layout.offset_width + 15) / 16);
   e->offsets = r.take(static_cast<size_t>(e->offset_words) * 2);
   if (!read_pool(r, &e->pool)) return false;
   e->ok = r.ok();
   return e->ok;
 }
 
-bool parse_graph(const uint8_t* base, size_t size, const G2pGraphSpec& spec, Graph* g) {
+bool parse_graph(const uint8_t* base, size_t size, const G2pGraphLayout& layout, Graph* g) {
   Reader r(base, size);
-  if (r.u8() != spec.graph || r.u8() != spec.end_code || r.u8() != spec.offset_width) return false;
+  if (r.u8() != layout.graph || r.u8() != layout.end_code || r.u8() != layout.offset_width) return false;
   r.u8();
-  g->spec = spec;
+  g->layout = layout;
   g->letter = r.take(256);
   g->initials = r.u16();
   g->initial_rows = r.take(static_cast<size_t>(g->initials) * 9);
   g->bits = r.u32();
   g->graph = r.take(static_cast<size_t>((g->bits + 15) / 16) * 2);
   g->entries = r.u32();
-  g->offset_words = static_cast<uint32_t>((static_cast<uint64_t>(g->entries) * spec.offset_width + 15) / 16);
+  g->offset_words = static_cast<uint32_t>((static_cast<uint64_t>(g->entries) * layout.offset_width + 15) / 16);
   g->offsets = r.take(static_cast<size_t>(g->offset_words) * 2);
   if (!read_pool(r, &g->pool)) return false;
   g->ok = r.ok();
@@ -204,14 +204,14 @@ std::map<const G2pLexiconImage*, Lexicons>* g_views = nullptr;  // images given 
 
 bool parse_all(const G2pLexiconImage& image, Lexicons* lex) {
   for (int i = 0; i < G2P_EXCEPTION_LEXICONS; ++i) {
-    if (!parse_exception(image.bytes + image.section_offset[i], image.section_size[i], g2p_exception_specs[i],
+    if (!parse_exception(image.bytes + image.section_offset[i], image.section_size[i], g2p_exception_layouts[i],
                          &lex->exception[i])) {
       return false;
     }
   }
   for (int i = 0; i < 3; ++i) {
     const int s = G2P_EXCEPTION_LEXICONS + i;
-    if (!parse_graph(image.bytes + image.section_offset[s], image.section_size[s], g2p_graph_specs[i],
+    if (!parse_graph(image.bytes + image.section_offset[s], image.section_size[s], g2p_graph_layouts[i],
                      &lex->graph[i])) {
       return false;
     }
@@ -248,15 +248,15 @@ void write_entry(G2pSentence& s, const std::string& entry, const char* fields, c
 // The symbol of a word for the lexicons over 15 to 237: a symbol at or
 // below 32 counts as its code plus 223.
 uint8_t lexicon_symbol(const Exception& e, uint8_t c) {
-  if (e.spec.low == 15 && c <= 32) return static_cast<uint8_t>(c + 223);
+  if (e.layout.low == 15 && c <= 32) return static_cast<uint8_t>(c + 223);
   return c;
 }
 
-bool in_range(const Exception& e, uint8_t c) { return c >= e.spec.low && c <= e.spec.high; }
+bool in_range(const Exception& e, uint8_t c) { return c >= e.layout.low && c <= e.layout.high; }
 
 // The entry of a word, or false.
 bool exception_find(const Exception& e, const uint8_t* word, int length, std::string* entry) {
-  if (!e.ok || length < 1 || length > e.spec.max_length) return false;
+  if (!e.ok || length < 1 || length > e.layout.max_length) return false;
   for (int i = 0; i < length; ++i) {
     if (!in_range(e, word[i])) return false;
   }
@@ -276,7 +276,7 @@ bool exception_find(const Exception& e, const uint8_t* word, int length, std::st
     int bit = 0;
     for (int i = 1; i < length; ++i) {
       const uint8_t code = e.code[lexicon_symbol(e, word[i])];
-      for (int b = e.spec.key_width - 1; b >= 0; --b, ++bit) {
+      for (int b = e.layout.key_width - 1; b >= 0; --b, ++bit) {
         if ((code >> b) & 1u) key[bit / 8] = static_cast<uint8_t>(key[bit / 8] | (0x80u >> (bit % 8)));
       }
     }
@@ -303,8 +303,8 @@ bool exception_find(const Exception& e, const uint8_t* word, int length, std::st
   }
   const uint32_t number = base + (found - first);
   if (number >= e.entries) return false;
-  const uint32_t offset = msb_field(e.offsets, e.offset_words, number, e.spec.offset_width);
-  return e.pool.decode(offset, e.spec.low == 15, entry);
+  const uint32_t offset = msb_field(e.offsets, e.offset_words, number, e.layout.offset_width);
+  return e.pool.decode(offset, e.layout.low == 15, entry);
 }
 
 // A graph's bit reader (least significant bit first).
@@ -348,7 +348,7 @@ class Bits {
 
 // The word number of a word in a graph, or false.
 bool graph_number(const Graph& g, const uint8_t* word, int length, uint32_t* number) {
-  if (!g.ok || length < 1 || length > g.spec.max_length) return false;
+  if (!g.ok || length < 1 || length > g.layout.max_length) return false;
   uint8_t codes[64];
   for (int i = 0; i < length; ++i) {
     if (word[i] < 33) return false;
@@ -363,14 +363,14 @@ bool graph_number(const Graph& g, const uint8_t* word, int length, uint32_t* num
   uint32_t n = kvx::get_le32(row + 1);
   uint32_t node = kvx::get_le32(row + 5);
   for (int i = 1; i <= length; ++i) {
-    const uint32_t want = i < length ? codes[i] : static_cast<uint32_t>(g.spec.end_code);
+    const uint32_t want = i < length ? codes[i] : static_cast<uint32_t>(g.layout.end_code);
     Bits bits(g, node);
     const uint32_t arcs = bits.gamma() - 1;
     bool found = false;
     for (uint32_t a = 0; a < arcs && bits.ok(); ++a) {
       const uint32_t letter = bits.read(G2P_GRAPH_LETTER_BITS);
       const uint32_t count = bits.gamma() - 1;
-      const uint32_t target = letter != static_cast<uint32_t>(g.spec.end_code) ? bits.read(G2P_GRAPH_TARGET_BITS) : 0;
+      const uint32_t target = letter != static_cast<uint32_t>(g.layout.end_code) ? bits.read(G2P_GRAPH_TARGET_BITS) : 0;
       if (letter == want) {
         node = target;
         found = true;
@@ -388,9 +388,9 @@ bool graph_find(const Graph& g, const uint8_t* word, int length, std::string* en
   uint32_t n = 0;
   if (!graph_number(g, word, length, &n)) return false;
   uint32_t offset = n;
-  if (g.spec.offset_width > 0) {
+  if (g.layout.offset_width > 0) {
     if (n >= g.entries) return false;
-    offset = msb_field(g.offsets, g.offset_words, n, g.spec.offset_width);
+    offset = msb_field(g.offsets, g.offset_words, n, g.layout.offset_width);
   }
   return g.pool.decode(offset, false, entry);
 }
@@ -411,7 +411,7 @@ bool graph_lookup(int graph, G2pSentence& s, int16_t start, int16_t& end) {
   if (!graph_find(g, reinterpret_cast<const uint8_t*>(word.data()), static_cast<int>(word.size()), &entry)) {
     return false;
   }
-  write_entry(s, entry, g.spec.fields, g.spec.separator, start, end, s.tail);
+  write_entry(s, entry, g.layout.fields, g.layout.separator, start, end, s.tail);
   return true;
 }
 
@@ -529,7 +529,7 @@ uint8_t g2p_exception_lookup(int step, G2pSentence& s, int16_t& start, int16_t& 
   if (!exception_find(*e, reinterpret_cast<const uint8_t*>(word.data()), static_cast<int>(word.size()), &entry)) {
     return 0;
   }
-  write_entry(s, entry, e->spec.fields, e->spec.separator, start, end, s.tail);
+  write_entry(s, entry, e->layout.fields, e->layout.separator, start, end, s.tail);
   s.tiers.found = 1;
   return 1;
 }
@@ -652,18 +652,18 @@ bool split_from(G2pSentence& s, int16_t start, int16_t& end, int p, bool last_pa
     std::string entry;
     const uint8_t* w = reinterpret_cast<const uint8_t*>(part.data());
     const int n = static_cast<int>(part.size());
-    const G2pGraphSpec* spec = nullptr;
+    const G2pGraphLayout* layout = nullptr;
     if (graph_find(lex->graph[0], w, n, &entry)) {
-      spec = &g2p_graph_specs[0];
+      layout = &g2p_graph_layouts[0];
     } else if (graph_find(lex->graph[1], w, n, &entry)) {
-      spec = &g2p_graph_specs[1];
+      layout = &g2p_graph_layouts[1];
     }
-    if (spec == nullptr) continue;
+    if (layout == nullptr) continue;
     // The part's entry, then the letters behind it.
     const int behind = end - m;
     int16_t part_end = static_cast<int16_t>(m);
     if (part_end + behind + 2 >= s.tail - 1) continue;
-    write_entry(s, entry, spec->fields, spec->separator, static_cast<int16_t>(p), part_end, s.tail);
+    write_entry(s, entry, layout->fields, layout->separator, static_cast<int16_t>(p), part_end, s.tail);
     if (behind == 0) {
       // Tier 1 keeps the part's classes; the extra position for the
       // automaton's end is the one the success takes back.

@@ -46,7 +46,7 @@ struct DurRule {
   int32_t value = 0;
 };
 
-struct DurActionSpec {
+struct DurActionRow {
   bool present = false;
   uint8_t type = DUR_SET;
   int32_t value = 0;
@@ -56,7 +56,7 @@ struct DurActionSpec {
 // time.
 struct DurPitchRule {
   DurConditions when;
-  DurActionSpec start, end, time;
+  DurActionRow start, end, time;
 };
 
 struct DurPitch {

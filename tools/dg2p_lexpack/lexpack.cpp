@@ -121,19 +121,19 @@ void put_pool(std::vector<uint8_t>* out, const std::array<uint8_t, 512>& pairs, 
   out->insert(out->end(), pool.begin(), pool.end());
 }
 
-std::vector<uint8_t> pack_exception(const std::vector<LexRow>& rows, const G2pExceptionSpec& spec) {
-  const bool shifted = spec.low == 15;
+std::vector<uint8_t> pack_exception(const std::vector<LexRow>& rows, const G2pExceptionLayout& layout) {
+  const bool shifted = layout.low == 15;
   auto symbol = [&](uint8_t c) { return shifted && c <= 32 ? static_cast<uint8_t>(c + 223) : c; };
   // Check the rows; the buckets and codes.
   std::map<uint8_t, int> bucket_of;
   std::set<uint8_t> further;
   std::map<std::vector<uint8_t>, std::vector<uint8_t>> unique;
   for (const LexRow& r : rows) {
-    if (r.word.empty() || static_cast<int>(r.word.size()) > spec.max_length) {
-      throw Failure{"E" + std::to_string(spec.step) + ": word length out of 1 to " + std::to_string(spec.max_length)};
+    if (r.word.empty() || static_cast<int>(r.word.size()) > layout.max_length) {
+      throw Failure{"E" + std::to_string(layout.step) + ": word length out of 1 to " + std::to_string(layout.max_length)};
     }
     for (uint8_t c : r.word) {
-      if (c < spec.low || c > spec.high) throw Failure{"E" + std::to_string(spec.step) + ": symbol out of range"};
+      if (c < layout.low || c > layout.high) throw Failure{"E" + std::to_string(layout.step) + ": symbol out of range"};
     }
     bucket_of[symbol(r.word[0])] = 0;
     for (size_t i = 1; i < r.word.size(); ++i) further.insert(symbol(r.word[i]));
@@ -145,8 +145,8 @@ std::vector<uint8_t> pack_exception(const std::vector<LexRow>& rows, const G2pEx
   std::array<uint8_t, 256> code{};
   int next_code = 1;
   for (uint8_t c : further) code[c] = static_cast<uint8_t>(next_code++);
-  if (next_code > (1 << spec.key_width)) {
-    throw Failure{"E" + std::to_string(spec.step) + ": more symbols than the key width codes"};
+  if (next_code > (1 << layout.key_width)) {
+    throw Failure{"E" + std::to_string(layout.step) + ": more symbols than the key width codes"};
   }
   const int buckets = std::max(b, 1);
   // Keys per length and bucket, sorted.
@@ -157,14 +157,14 @@ std::vector<uint8_t> pack_exception(const std::vector<LexRow>& rows, const G2pEx
     std::vector<uint8_t> entry;
   };
   std::vector<Item> items;
-  std::vector<int> key_bytes(static_cast<size_t>(spec.max_length), 0);
-  for (int L = 1; L <= spec.max_length; ++L) key_bytes[L - 1] = ((L - 1) * spec.key_width + 7) / 8;
+  std::vector<int> key_bytes(static_cast<size_t>(layout.max_length), 0);
+  for (int L = 1; L <= layout.max_length; ++L) key_bytes[L - 1] = ((L - 1) * layout.key_width + 7) / 8;
   for (const auto& [word, entry] : unique) {
     Item it{static_cast<int>(word.size()), bucket_of[symbol(word[0])], std::vector<uint8_t>(key_bytes[word.size() - 1], 0), entry};
     int bit = 0;
     for (size_t i = 1; i < word.size(); ++i) {
       const uint8_t c = code[symbol(word[i])];
-      for (int k = spec.key_width - 1; k >= 0; --k, ++bit) {
+      for (int k = layout.key_width - 1; k >= 0; --k, ++bit) {
         if ((c >> k) & 1u) it.key[bit / 8] = static_cast<uint8_t>(it.key[bit / 8] | (0x80u >> (bit % 8)));
       }
     }
@@ -184,18 +184,18 @@ std::vector<uint8_t> pack_exception(const std::vector<LexRow>& rows, const G2pEx
   std::vector<uint8_t> pool;
   MsbBits offsets;
   for (const auto& s : strings) {
-    if (pool.size() >= (1u << spec.offset_width)) throw Failure{"E" + std::to_string(spec.step) + ": pool too large for its offsets"};
-    offsets.put(static_cast<uint32_t>(pool.size()), spec.offset_width);
+    if (pool.size() >= (1u << layout.offset_width)) throw Failure{"E" + std::to_string(layout.step) + ": pool too large for its offsets"};
+    offsets.put(static_cast<uint32_t>(pool.size()), layout.offset_width);
     pool.insert(pool.end(), s.begin(), s.end());
     pool.push_back(G2P_ENTRY_END);
   }
   // Section.
   std::vector<uint8_t> out;
-  out.push_back(static_cast<uint8_t>(spec.step));
-  out.push_back(static_cast<uint8_t>(spec.max_length));
+  out.push_back(static_cast<uint8_t>(layout.step));
+  out.push_back(static_cast<uint8_t>(layout.max_length));
   out.push_back(static_cast<uint8_t>(buckets));
-  out.push_back(static_cast<uint8_t>(spec.key_width));
-  out.push_back(static_cast<uint8_t>(spec.offset_width));
+  out.push_back(static_cast<uint8_t>(layout.key_width));
+  out.push_back(static_cast<uint8_t>(layout.offset_width));
   out.push_back(shifted ? 1 : 0);
   put16(&out, 0);
   std::array<uint8_t, 256> initial;
@@ -203,13 +203,13 @@ std::vector<uint8_t> pack_exception(const std::vector<LexRow>& rows, const G2pEx
   for (const auto& [c, bucket] : bucket_of) initial[c] = static_cast<uint8_t>(bucket);
   out.insert(out.end(), initial.begin(), initial.end());
   out.insert(out.end(), code.begin(), code.end());
-  for (int L = 1; L <= spec.max_length; ++L) out.push_back(static_cast<uint8_t>(key_bytes[L - 1]));
+  for (int L = 1; L <= layout.max_length; ++L) out.push_back(static_cast<uint8_t>(key_bytes[L - 1]));
   // Groups: indexes within each length's run of keys.
-  std::vector<uint32_t> length_start(static_cast<size_t>(spec.max_length) + 1, 0);
+  std::vector<uint32_t> length_start(static_cast<size_t>(layout.max_length) + 1, 0);
   for (size_t i = 0; i < items.size(); ++i) {
     if (i == 0 || items[i].length != items[i - 1].length) length_start[items[i].length - 1] = static_cast<uint32_t>(i);
   }
-  for (int L = 1; L <= spec.max_length; ++L) {
+  for (int L = 1; L <= layout.max_length; ++L) {
     for (int bk = 0; bk < buckets; ++bk) {
       uint32_t first = 0;
       uint32_t end = 0;
@@ -235,8 +235,8 @@ std::vector<uint8_t> pack_exception(const std::vector<LexRow>& rows, const G2pEx
     }
   }
   std::vector<uint8_t> keys;
-  std::vector<uint32_t> key_offset(static_cast<size_t>(spec.max_length), 0);
-  for (int L = 1; L <= spec.max_length; ++L) {
+  std::vector<uint32_t> key_offset(static_cast<size_t>(layout.max_length), 0);
+  for (int L = 1; L <= layout.max_length; ++L) {
     key_offset[L - 1] = static_cast<uint32_t>(keys.size());
     for (const Item& it : items) {
       if (it.length == L) keys.insert(keys.end(), it.key.begin(), it.key.end());
@@ -246,7 +246,7 @@ std::vector<uint8_t> pack_exception(const std::vector<LexRow>& rows, const G2pEx
   put32(&out, static_cast<uint32_t>(keys.size()));
   out.insert(out.end(), keys.begin(), keys.end());
   put32(&out, static_cast<uint32_t>(items.size()));
-  const size_t words = (items.size() * spec.offset_width + 15) / 16;
+  const size_t words = (items.size() * layout.offset_width + 15) / 16;
   offsets.words.resize(words, 0);
   for (uint16_t w : offsets.words) put16(&out, w);
   put_pool(&out, pairs, pool);
@@ -261,15 +261,15 @@ struct Node {
   uint32_t bit = 0;
 };
 
-std::vector<uint8_t> pack_graph(const std::vector<LexRow>& rows, const G2pGraphSpec& spec) {
+std::vector<uint8_t> pack_graph(const std::vector<LexRow>& rows, const G2pGraphLayout& layout) {
   std::map<std::vector<uint8_t>, std::vector<uint8_t>> unique;
   std::set<uint8_t> letters;
   for (const LexRow& r : rows) {
-    if (r.word.empty() || static_cast<int>(r.word.size()) > spec.max_length) {
-      throw Failure{"W" + std::to_string(spec.graph) + ": word length out of 1 to " + std::to_string(spec.max_length)};
+    if (r.word.empty() || static_cast<int>(r.word.size()) > layout.max_length) {
+      throw Failure{"W" + std::to_string(layout.graph) + ": word length out of 1 to " + std::to_string(layout.max_length)};
     }
     for (uint8_t c : r.word) {
-      if (c < 33 || c > 254) throw Failure{"W" + std::to_string(spec.graph) + ": symbol out of range"};
+      if (c < 33 || c > 254) throw Failure{"W" + std::to_string(layout.graph) + ": symbol out of range"};
       letters.insert(c);
     }
     unique[r.word] = r.entry;
@@ -277,10 +277,10 @@ std::vector<uint8_t> pack_graph(const std::vector<LexRow>& rows, const G2pGraphS
   std::array<uint8_t, 256> letter{};
   int next = 1;
   for (uint8_t c : letters) {
-    if (next == spec.end_code) ++next;
+    if (next == layout.end_code) ++next;
     letter[c] = static_cast<uint8_t>(next++);
   }
-  if (next >= (1 << G2P_GRAPH_LETTER_BITS)) throw Failure{"W" + std::to_string(spec.graph) + ": too many letters"};
+  if (next >= (1 << G2P_GRAPH_LETTER_BITS)) throw Failure{"W" + std::to_string(layout.graph) + ": too many letters"};
   // Entries' strings, compressed, in word order.
   std::vector<std::vector<uint8_t>> strings;
   std::vector<std::vector<uint32_t>> codes;
@@ -307,7 +307,7 @@ std::vector<uint8_t> pack_graph(const std::vector<LexRow>& rows, const G2pGraphS
   Node root;
   for (size_t i : order) {
     Node* n = &root;
-    const uint64_t w = spec.offset_width > 0 ? 1 : strings[i].size() + 1;
+    const uint64_t w = layout.offset_width > 0 ? 1 : strings[i].size() + 1;
     for (uint32_t c : codes[i]) {
       n->weight += w;
       auto& child = n->arcs[c];
@@ -326,7 +326,7 @@ std::vector<uint8_t> pack_graph(const std::vector<LexRow>& rows, const G2pGraphS
     bits.gamma(arcs + 1);
     std::vector<std::pair<Node*, uint32_t>> mine;
     if (n->accepting) {
-      bits.put(static_cast<uint32_t>(spec.end_code), G2P_GRAPH_LETTER_BITS);
+      bits.put(static_cast<uint32_t>(layout.end_code), G2P_GRAPH_LETTER_BITS);
       uint64_t own = n->weight;
       for (auto& [c, child] : n->arcs) own -= child->weight;
       bits.gamma(static_cast<uint32_t>(own) + 1);
@@ -361,9 +361,9 @@ std::vector<uint8_t> pack_graph(const std::vector<LexRow>& rows, const G2pGraphS
     }
   }
   std::vector<uint8_t> out;
-  out.push_back(static_cast<uint8_t>(spec.graph));
-  out.push_back(static_cast<uint8_t>(spec.end_code));
-  out.push_back(static_cast<uint8_t>(spec.offset_width));
+  out.push_back(static_cast<uint8_t>(layout.graph));
+  out.push_back(static_cast<uint8_t>(layout.end_code));
+  out.push_back(static_cast<uint8_t>(layout.offset_width));
   out.push_back(0);
   out.insert(out.end(), letter.begin(), letter.end());
   put16(&out, static_cast<uint32_t>(root.arcs.size()));
@@ -372,13 +372,13 @@ std::vector<uint8_t> pack_graph(const std::vector<LexRow>& rows, const G2pGraphS
   for (uint16_t w : bits.words) put16(&out, w);
   // Word numbers in order are 0, 1, ...: the offset array in that order.
   MsbBits offsets;
-  if (spec.offset_width > 0) {
+  if (layout.offset_width > 0) {
     for (size_t i : order) {
-      if (offset_of[i] >= (1u << spec.offset_width)) throw Failure{"W" + std::to_string(spec.graph) + ": pool too large"};
-      offsets.put(offset_of[i], spec.offset_width);
+      if (offset_of[i] >= (1u << layout.offset_width)) throw Failure{"W" + std::to_string(layout.graph) + ": pool too large"};
+      offsets.put(offset_of[i], layout.offset_width);
     }
     put32(&out, static_cast<uint32_t>(order.size()));
-    offsets.words.resize((order.size() * spec.offset_width + 15) / 16, 0);
+    offsets.words.resize((order.size() * layout.offset_width + 15) / 16, 0);
     for (uint16_t w : offsets.words) put16(&out, w);
   } else {
     put32(&out, 0);
@@ -498,11 +498,11 @@ bool lexpack_pack(const LexSources& sources, std::vector<uint8_t>* image, std::s
   try {
     std::vector<std::vector<uint8_t>> sections;
     for (int i = 0; i < G2P_EXCEPTION_LEXICONS; ++i) {
-      sections.push_back(pack_exception(sources.exceptions[i], g2p_exception_specs[i]));
+      sections.push_back(pack_exception(sources.exceptions[i], g2p_exception_layouts[i]));
     }
-    sections.push_back(pack_graph(sources.w1, g2p_graph_specs[0]));
-    sections.push_back(pack_graph(sources.w2, g2p_graph_specs[1]));
-    sections.push_back(pack_graph(sources.w3, g2p_graph_specs[2]));
+    sections.push_back(pack_graph(sources.w1, g2p_graph_layouts[0]));
+    sections.push_back(pack_graph(sources.w2, g2p_graph_layouts[1]));
+    sections.push_back(pack_graph(sources.w3, g2p_graph_layouts[2]));
     std::vector<uint8_t> out(G2P_LEXICON_MAGIC, G2P_LEXICON_MAGIC + 8);
     put32(&out, 0);
     put32(&out, 0);
