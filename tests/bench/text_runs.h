@@ -10,6 +10,8 @@
 //                   a pre-processor benchmark's whole run
 //   run_sycrun      sycrun over an input file with a voice table and a
 //                   channel description: status, output and log
+//   file_text       a whole file's bytes (empty when it cannot be read)
+//   text_lines      a text's lines as they stand
 //   trimmed_lines   a text's lines without their trailing blanks
 //   sycrun_lines    sycrun's output lines, each with its runs of blanks
 //                   made one
@@ -137,6 +139,22 @@ inline SycrunRun run_sycrun(const std::string& program, const std::string& voice
   args.insert(args.end(), extra.begin(), extra.end());
   const ProgramResult r = run_program(program, args, {}, std::chrono::seconds(60));
   return {r.exit_status, dir.read("out.txt"), dir.read("engine.log")};
+}
+
+// A whole file's bytes; empty when it cannot be read.
+inline std::string file_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The lines of a text as they stand.
+inline std::vector<std::string> text_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
 }
 
 // The lines of a text, each without its trailing blanks.

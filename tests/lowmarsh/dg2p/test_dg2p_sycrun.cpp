@@ -24,17 +24,7 @@ const char* const kChannels =
     "OUT\nmdl null\ni/o plain\nvox nl1\n";
 
 std::string read_file(const std::string& name) {
-  std::ifstream in(std::string(KVX_TEST_DATA_DIR) + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return kvx::test::file_text(std::string(KVX_TEST_DATA_DIR) + "/" + name);
 }
 
 TEST(Dg2pSycrun, ADutchParagraphGivesTheGoldenItems) {
@@ -53,14 +43,14 @@ TEST(Dg2pSycrun, ADutchParagraphGivesTheGoldenItems) {
     if (line.rfind("SYC_DUT_HLP", 0) == 0 && arrow != std::string::npos) line = line.substr(0, arrow) + ")";
     got += line + "\n";
   }
-  EXPECT_EQ(lines, lines_of(read_file("chain_golden.txt"))) << "GOT:\n" << got << log;
+  EXPECT_EQ(lines, kvx::test::text_lines(read_file("chain_golden.txt"))) << "GOT:\n" << got << log;
 }
 
 TEST(Dg2pSycrun, EachSentenceGetsTheGoldenTier0) {
   dg2p_test::SampleLexicons lexicons;
   ASSERT_TRUE(lexicons.ok());
-  const std::vector<std::string> sentences = lines_of(read_file("chain_sentences.txt"));
-  const std::vector<std::string> golden = lines_of(read_file("chain_tier0.txt"));
+  const std::vector<std::string> sentences = kvx::test::text_lines(read_file("chain_sentences.txt"));
+  const std::vector<std::string> golden = kvx::test::text_lines(read_file("chain_tier0.txt"));
   ASSERT_EQ(sentences.size(), golden.size());
   for (size_t i = 0; i < sentences.size(); ++i) EXPECT_EQ(dg2p_test::dutch(sentences[i]), golden[i]) << sentences[i];
 }

@@ -21,10 +21,7 @@ const char* const kChannels =
     "OUT\nmdl null\ni/o plain\nvox nl1\n";
 
 std::string read_file(const std::string& name) {
-  std::ifstream in(std::string(KVX_TEST_DATA_DIR) + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return kvx::test::file_text(std::string(KVX_TEST_DATA_DIR) + "/" + name);
 }
 
 TEST(DutchSycrun, ADutchParagraphGivesTheGoldenPhonemes) {

@@ -25,17 +25,7 @@ const char* const kChannels =
     "OUT\nmdl null\ni/o plain\nvox nl1\n";
 
 std::string read_file(const std::string& name) {
-  std::ifstream in(std::string(KVX_TEST_DATA_DIR) + "/" + name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
+  return kvx::test::file_text(std::string(KVX_TEST_DATA_DIR) + "/" + name);
 }
 
 TEST(PnldSycrun, ADutchTextGivesTheGoldenItems) {
@@ -49,7 +39,7 @@ TEST(PnldSycrun, ADutchTextGivesTheGoldenItems) {
     line = ucs_cp1252_to_utf8(line);
     got += line + "\n";
   }
-  EXPECT_EQ(lines, lines_of(read_file("chain_golden.txt"))) << "GOT:\n" << got << log;
+  EXPECT_EQ(lines, kvx::test::text_lines(read_file("chain_golden.txt"))) << "GOT:\n" << got << log;
 }
 
 }  // namespace
