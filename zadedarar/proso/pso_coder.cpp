@@ -87,15 +87,8 @@ int pso_code_f0(const ProsoCoder&, const PsoSentence& s, int k, int32_t* f) {
 }
 
 void pso_f0_tree(const int32_t* features, int32_t values[5]) {
-  int node = pso_f0_table_nodes - 1;
-  while (node > 0 && pso_f0_table[node][0] >= 0) {
-    const int32_t* x = pso_f0_table[node];
-    const int feature = x[0] < kPsoF0Features ? x[0] : 0;
-    const int32_t next = features[feature] > x[1] ? x[3] : x[2];
-    if (next < 0 || next >= node) break;  // children lie below their parent
-    node = next;
-  }
-  for (int v = 0; v < 5; ++v) values[v] = pso_f0_table[node][4 + v];
+  const int32_t* leaf = pso_tree_leaf(pso_f0_table, pso_f0_table_nodes, features, kPsoF0Features);
+  for (int v = 0; v < 5; ++v) values[v] = leaf[4 + v];
 }
 
 ProsoCoder* pso_coder_new(SycProcess* engine) {

@@ -61,6 +61,22 @@ int pso_code_input(SycProcess* engine, const ProsoCoder& coder, int type, const 
 
 // The 52 F0 features of a syllable (0 or 1 each); returns 52.
 int pso_code_f0(const ProsoCoder& coder, const PsoSentence& sentence, int syllable, int32_t* features);
+// The leaf a tree of leaf nodes ({feature, threshold, not above, above,
+// values...}, a leaf's feature negative, the root last) reaches for
+// features (count of them); N is the node's size in int32.
+template <int N>
+const int32_t* pso_tree_leaf(const int32_t (*tree)[N], int nodes, const int32_t* features, int count) {
+  int node = nodes - 1;
+  while (node > 0 && tree[node][0] >= 0) {
+    const int32_t* x = tree[node];
+    const int feature = x[0] < count ? x[0] : 0;
+    const int32_t next = features[feature] > x[1] ? x[3] : x[2];
+    if (next < 0 || next >= node) break;  // children lie below their parent
+    node = next;
+  }
+  return tree[node];
+}
+
 // The five pitch values of the F0 tree.
 void pso_f0_tree(const int32_t* features, int32_t values[5]);
 

@@ -134,15 +134,7 @@ void pso_duration_features(const PtoolsInventory* inv, const PsoSentence& s, int
 }
 
 int pso_duration_tree(const int32_t* features) {
-  int node = pso_duration_table_nodes - 1;
-  while (node > 0 && pso_duration_table[node][0] >= 0) {
-    const int32_t* x = pso_duration_table[node];
-    const int feature = x[0] < kPsoDurationFeatures ? x[0] : 0;
-    const int32_t next = features[feature] > x[1] ? x[3] : x[2];
-    if (next < 0 || next >= node) break;  // children lie below their parent
-    node = next;
-  }
-  return pso_duration_table[node][4];
+  return pso_tree_leaf(pso_duration_table, pso_duration_table_nodes, features, kPsoDurationFeatures)[4];
 }
 
 void pso_durations(const PtoolsInventory* inventory, PsoSentence& sentence, int syllable) {

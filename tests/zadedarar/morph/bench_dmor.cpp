@@ -20,6 +20,7 @@
 #include "tests/bench/edit_distance.h"
 #include "tests/bench/table_rows.h"
 #include "tests/bench/text_runs.h"
+#include "tests/zadedarar/transcription_labels.h"
 #include "tests/zadedarar/morph/mor_engine.h"
 #include "tests/zadedarar/preproc/gppg_run.h"
 #include "zadedarar/morph/mor_context.h"
@@ -34,23 +35,6 @@ std::string folded(const std::string& utf8) {
   return word;
 }
 
-// The labels of a transcription, and the index of the label after the
-// main stress (-1 without one).
-std::vector<std::string> labels_of(const std::string& transcription, int* stress) {
-  std::vector<std::string> labels;
-  *stress = -1;
-  for (size_t i = 0; i < transcription.size();) {
-    if (i + 2 < transcription.size() && transcription[i + 2] == '"') {
-      labels.push_back(transcription.substr(i, 2));
-      i += 3;
-    } else {
-      if (transcription[i] == '^') *stress = static_cast<int>(labels.size());
-      ++i;
-    }
-  }
-  return labels;
-}
-
 void accuracy(kvx::test::MorEngine& mor, const char* path) {
   size_t phones = 0;
   size_t phone_errors = 0;
@@ -62,8 +46,8 @@ void accuracy(kvx::test::MorEngine& mor, const char* path) {
     result = result.substr(0, result.rfind(' '));
     int want_stress = -1;
     int got_stress = -1;
-    const std::vector<std::string> want = labels_of(row[1], &want_stress);
-    const std::vector<std::string> got = labels_of(result, &got_stress);
+    const std::vector<std::string> want = zad_test::labels_of(row[1], &want_stress);
+    const std::vector<std::string> got = zad_test::labels_of(result, &got_stress);
     phones += want.size();
     const size_t distance = kvx::test::edit_distance(want, got);
     phone_errors += distance;

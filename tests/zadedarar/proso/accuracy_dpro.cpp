@@ -16,6 +16,7 @@
 #include "tests/bench/edit_distance.h"
 #include "tests/bench/table_rows.h"
 #include "tests/bench/text_runs.h"
+#include "tests/zadedarar/transcription_labels.h"
 
 namespace {
 
@@ -30,23 +31,6 @@ std::vector<std::string> joined(const std::vector<std::string>& labels) {
     }
   }
   return out;
-}
-
-// The labels of a transcription, and the index of the label after the
-// main stress (-1 without one).
-std::vector<std::string> labels_of(const std::string& transcription, int* stress) {
-  std::vector<std::string> labels;
-  *stress = -1;
-  for (size_t i = 0; i < transcription.size();) {
-    if (i + 2 < transcription.size() && transcription[i + 2] == '"') {
-      labels.push_back(transcription.substr(i, 2));
-      i += 3;
-    } else {
-      if (transcription[i] == '^' && *stress < 0) *stress = static_cast<int>(labels.size());
-      ++i;
-    }
-  }
-  return labels;
 }
 
 std::vector<std::string> chain(const std::string& modules, const std::string& text) {
@@ -80,7 +64,7 @@ bool read_batch(const std::vector<std::string>& batch, std::vector<std::vector<s
   for (const std::string& line : chain("gppg dmor dpar", text)) {
     if (line.rfind("SYC_ALL_TRAN {", 0) != 0 || line.size() < 15 || line[14] == ' ') continue;
     int s = -1;
-    labels_of(line.substr(14, line.find(' ', 14) - 14), &s);
+    zad_test::labels_of(line.substr(14, line.find(' ', 14) - 14), &s);
     stress.push_back(s);
   }
   if (got.size() != batch.size() + 1 || stress.size() != batch.size()) return false;
@@ -125,7 +109,7 @@ int main() {
   int stress_errors = 0;
   for (size_t w = 0; w < words.size(); ++w) {
     int want_stress = -1;
-    const std::vector<std::string> want = joined(labels_of(hand[w], &want_stress));
+    const std::vector<std::string> want = joined(zad_test::labels_of(hand[w], &want_stress));
     const std::vector<std::string> got = joined(phones[w]);
     const size_t distance = kvx::test::edit_distance(want, got);
     labels += want.size();

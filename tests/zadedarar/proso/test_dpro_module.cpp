@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/bench/engine_bench.h"
-#include "tests/bench/test_engine.h"
+#include "tests/zadedarar/proso/dpro_context.h"
 #include "zadedarar/proso/dpro.h"
 
 namespace {
@@ -18,16 +18,7 @@ using kvx::test::Script;
 using kvx::test::ScriptItem;
 using kvx::test::Value;
 
-struct Context {
-  kvx::test::TestEngine engine;
-  DproContext ctx;
-  Context() {
-    ctx.task = engine.task(SYC_ITF_NULL, SYC_ITF_NULL);
-    ctx.coder.reset(pso_coder_new(engine.get()));
-    ctx.inventory = ctx.coder->inventory;
-    ctx.sentence.reset(new PsoSentence);
-  }
-  ~Context() { ctx.buffer.Drop(ctx.task); }
+struct Context : dpro_test::Context {
   void Put(const std::string& transcription) {
     dpro_put_word(ctx, reinterpret_cast<const uint8_t*>(transcription.data()), static_cast<int>(transcription.size()));
   }

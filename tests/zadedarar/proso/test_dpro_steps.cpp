@@ -9,21 +9,13 @@
 #include <vector>
 
 #include "tests/bench/test_engine.h"
+#include "tests/zadedarar/proso/dpro_context.h"
 #include "zadedarar/proso/dpro.h"
 
 namespace {
 
 // A dpro context on a bare engine, with its coder and an empty sentence.
-struct Context {
-  kvx::test::TestEngine engine;
-  DproContext ctx;
-  Context() {
-    ctx.task = engine.task(SYC_ITF_NULL, SYC_ITF_NULL);
-    ctx.coder.reset(pso_coder_new(engine.get()));
-    ctx.inventory = ctx.coder->inventory;
-    ctx.sentence.reset(new PsoSentence);
-  }
-  ~Context() { ctx.buffer.Drop(ctx.task); }
+struct Context : dpro_test::Context {
   PsoSentence& s() { return *ctx.sentence; }
   // A syllable of labels (durations 100, classes from the inventory).
   PsoSyllable& Add(std::vector<std::string> labels, int accent = 0, const char* boundary = "-") {
@@ -38,6 +30,14 @@ struct Context {
     syl.accent = accent;
     std::strcpy(syl.boundary, boundary);
     return syl;
+  }
+  // The F0 tree's five values for syllable k, and the contour dpro makes
+  // of them (start, the end of each phoneme).
+  void Pitch(int k, int32_t v[5], int32_t* start, int32_t ends[8]) {
+    int32_t features[kPsoMaxFeatures];
+    pso_code_f0(*ctx.coder, s(), k, features);
+    pso_f0_tree(features, v);
+    dpro_syllable_pitch(ctx, k, start, ends);
   }
   // The payloads of the SYC_PHO results so far, as bytes.
   std::vector<std::vector<uint8_t>> Results() const {
@@ -160,13 +160,10 @@ TEST(DproPitch, ZeroIntervalsGiveTheirEndValue) {
   PsoSyllable& syl = c.Add({"t.", "a.", "n."}, 60, ".");
   syl.durations[0] = 0;  // nothing lasts before the nucleus
   syl.durations[2] = 0;  // nor after it
-  int32_t features[kPsoMaxFeatures];
   int32_t v[5];
-  pso_code_f0(*c.ctx.coder, c.s(), 0, features);
-  pso_f0_tree(features, v);
   int32_t start = 0;
   int32_t ends[8] = {};
-  dpro_syllable_pitch(c.ctx, 0, &start, ends);
+  c.Pitch(0, v, &start, ends);
   EXPECT_EQ(start, v[0]);
   EXPECT_EQ(ends[0], v[1]);
   EXPECT_EQ(ends[1], v[3]);
@@ -179,13 +176,10 @@ TEST(DproPitch, InterpolationRoundsHalfAwayFromZero) {
   syl.durations[0] = 1;
   syl.durations[1] = 2;
   c.Add({"a."}, 0, ".");
-  int32_t features[kPsoMaxFeatures];
   int32_t v[5];
-  pso_code_f0(*c.ctx.coder, c.s(), 0, features);
-  pso_f0_tree(features, v);
   int32_t start = 0;
   int32_t ends[8] = {};
-  dpro_syllable_pitch(c.ctx, 0, &start, ends);
+  c.Pitch(0, v, &start, ends);
   const int d = v[1] - v[0];
   const int num = d * 1;
   EXPECT_EQ(ends[0], v[0] + (num >= 0 ? (num + 1) / 3 : (num - 1) / 3));

@@ -182,12 +182,25 @@ double median_f0(const std::vector<int16_t>& samples) {
   return f0[f0.size() / 2];
 }
 
+// kal16 converted from its cached package into dir/voices/kal16 (the
+// test skips when the package is not cached).
+void convert_kal16(const kvx::test::TempDir& dir, kvx::voicekit::Dictionary* dictionary) {
+  kvx::festvox::test::convert_cached_package(
+      {"festvox-kallpc16k", "usr/share/festival/voices/english/kal_diphone/group/kallpc16k.group", "kal_phones.csv"},
+      "kal16", "en.USA", dir, dir.file("voices/kal16"), dictionary);
+}
+
+// Speech of a male voice: its median F0 in 70-200 Hz.
+void expect_male_f0(const std::vector<int16_t>& samples) {
+  const double f0 = median_f0(samples);
+  EXPECT_GE(f0, 70.0) << "0: no voiced frame";
+  EXPECT_LE(f0, 200.0);
+}
+
 TEST(DproVoice, EveryLabelReachesAKal16PhoneAndGermanSpeaksOnIt) {
   kvx::test::TempDir dir;
   kvx::voicekit::Dictionary dictionary;
-  kvx::festvox::test::convert_cached_package(
-      {"festvox-kallpc16k", "usr/share/festival/voices/english/kal_diphone/group/kallpc16k.group", "kal_phones.csv"},
-      "kal16", "en.USA", dir, dir.file("voices/kal16"), &dictionary);
+  convert_kal16(dir, &dictionary);
   if (IsSkipped() || HasFatalFailure()) return;
   std::set<std::string> phones;
   for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
@@ -197,21 +210,17 @@ TEST(DproVoice, EveryLabelReachesAKal16PhoneAndGermanSpeaksOnIt) {
   // kal16's silence units last up to about 400 ms a sentence.
   const std::vector<int16_t> samples =
       expect_speech(dir, v, kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/detxt16.txt"), 4 * 400);
-  const double f0 = median_f0(samples);
-  EXPECT_GE(f0, 70.0) << "0: no voiced frame";
-  EXPECT_LE(f0, 200.0);
+  expect_male_f0(samples);
 }
 
 // The demo's own configuration (voice table, channel description,
-// resources, rule files and detxt16's mode file) behind the server, the
-// morphology in out/ where scripts/demo.sh copies it: wavegen speaks the
-// demo's German text.
+// resources, rule files and detxt16's command line from its mode file)
+// behind the server, the morphology in out/ where scripts/demo.sh copies
+// it: wavegen speaks the demo's German text.
 TEST(DproVoice, TheDemoSpeaksGermanOnKal16) {
   kvx::test::TempDir dir;
   kvx::voicekit::Dictionary dictionary;
-  kvx::festvox::test::convert_cached_package(
-      {"festvox-kallpc16k", "usr/share/festival/voices/english/kal_diphone/group/kallpc16k.group", "kal_phones.csv"},
-      "kal16", "en.USA", dir, dir.file("voices/kal16"), &dictionary);
+  convert_kal16(dir, &dictionary);
   if (IsSkipped() || HasFatalFailure()) return;
   for (const auto& entry : fs::directory_iterator(KVX_SOURCE_DIR "/demo")) {
     const std::string ext = entry.path().extension().string();
@@ -221,26 +230,16 @@ TEST(DproVoice, TheDemoSpeaksGermanOnKal16) {
   for (const auto& key : kMorphKeys)
     fs::copy_file(std::string(KVX_BINARY_DIR "/synth/german/morph/") + key[1], dir.file(std::string("out/") + key[1]));
   setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);  // the abbreviation tables, as the demo sets it
+  const std::string mode = kvx::test::read_file(KVX_SOURCE_DIR "/demo/Data/detxt16.inf");
+  const size_t at = mode.find("CustomCmdLine=") + 14;
+  const std::string command_line = mode.substr(at, mode.find('\n', at) - at);
+  ASSERT_NE(command_line.find("-p detxt16"), std::string::npos) << command_line;
   dir.write("text.txt", kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/detxt16.txt"));
-  kvx::test::TestServer server(dir);
-  kvx::test::TestMode mode;
-  mode.voice = "detxt16";
-  mode.mode_file = KVX_SOURCE_DIR "/demo/Data/detxt16.inf";
-  ASSERT_TRUE(server.start(KVX_SERVER, {mode})) << server.log();
-  const kvx::test::ProgramResult spoken = kvx::test::run_program(
-      KVX_WAVEGEN, {"text.txt", "out.wav", "-v", "detxt16", "-d", "0"}, kvx::test::client_setup(dir, server.port()));
-  ASSERT_EQ(spoken.exit_status, 0) << dir.read("out/detxt16.log") << server.log();
-  std::string why;
-  const auto wave = kvx::test::read_wave_file(dir.file("out.wav"), &why);
-  ASSERT_TRUE(wave.has_value()) << why;
-  std::vector<int16_t> samples(wave->data.size() / 2);
-  for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<int16_t>(wave->data[2 * i] | (wave->data[2 * i + 1] << 8));
+  const std::vector<int16_t> samples = kvx::test::speak_text_file(KVX_SERVER, KVX_WAVEGEN, dir, "detxt16", command_line);
+  ASSERT_FALSE(samples.empty()) << dir.read("out/detxt16.log");
   EXPECT_GT(kvx::test::samples_ms(samples), 5000.0) << dir.read("out/detxt16.log");
   EXPECT_GT(kvx::test::loud_samples(samples), 1000);
-  const double f0 = median_f0(samples);
-  EXPECT_GE(f0, 70.0) << "0: no voiced frame";
-  EXPECT_LE(f0, 200.0);
+  expect_male_f0(samples);
 }
 
 }  // namespace
