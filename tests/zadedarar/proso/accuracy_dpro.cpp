@@ -6,14 +6,15 @@
 // transcriptions too) are compared with the hand labels, and the main
 // stress that dpar hands on with the hand one. Prints the phone error
 // (label edit distance over the hand labels), the word error (labels not
-// as by hand) and, apart, the stress errors, with the words that differ.
+// as by hand) and, apart, the stress errors, with the words that differ
+// (kvx::test::AccuracyScore).
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "global/lib_ucs/ucs_utf8.h"
-#include "tests/bench/edit_distance.h"
+#include "tests/bench/accuracy.h"
 #include "tests/bench/table_rows.h"
 #include "tests/bench/text_runs.h"
 #include "tests/zadedarar/transcription_labels.h"
@@ -103,32 +104,12 @@ int main() {
       }
     }
   }
-  size_t labels = 0;
-  size_t phone_errors = 0;
-  int word_errors = 0;
-  int stress_errors = 0;
+  kvx::test::AccuracyScore score;
   for (size_t w = 0; w < words.size(); ++w) {
-    int want_stress = -1;
-    const std::vector<std::string> want = joined(zad_test::labels_of(hand[w], &want_stress));
-    const std::vector<std::string> got = joined(phones[w]);
-    const size_t distance = kvx::test::edit_distance(want, got);
-    labels += want.size();
-    phone_errors += distance;
-    std::string said;
-    for (const std::string& l : got) said += l + " ";
-    if (distance != 0) {
-      ++word_errors;
-      std::printf("  %s: %sby hand %s\n", words[w].c_str(), said.c_str(), hand[w].c_str());
-    }
-    if (stresses[w] != want_stress) {
-      ++stress_errors;
-      std::printf("  %s: stress on label %d, by hand %d\n", words[w].c_str(), stresses[w], want_stress);
-    }
+    kvx::test::Pronunciation want;
+    want.labels = joined(zad_test::labels_of(hand[w], &want.stress));
+    score.Add(words[w], want, {joined(phones[w]), stresses[w]});
   }
-  std::printf("held-out words: %zu, phone error %.1f %% (%zu of %zu labels), word error %.1f %% (%d), stress "
-              "errors %.1f %% (%d)\n",
-              words.size(), 100.0 * static_cast<double>(phone_errors) / static_cast<double>(labels), phone_errors,
-              labels, 100.0 * word_errors / static_cast<double>(words.size()), word_errors,
-              100.0 * stress_errors / static_cast<double>(words.size()), stress_errors);
+  score.Print("dpro_accuracy (held-out words)", 40, true);
   return 0;
 }

@@ -1,0 +1,125 @@
+// pphp_accuracy [-v] [-n WORST] [LIST]: the pronunciation accuracy of the
+// Polish chain (run by hand) over the hand-written list
+// tests/vistrel/data/accuracy_words.txt, then over the word pairs of
+// tests/vistrel/data/accuracy_pairs.txt (the rules across a word
+// boundary). The texts go through predoc, ini, pppp and pphp with sycrun,
+// each word or pair as a sentence of its own, then each word inside carrier
+// sentences; the notation pphp stores for each word (the phonemes and the
+// stress pprp speaks) is scored against the list's
+// (kvx::test::AccuracyScore). A pair's labels are those of its two words
+// in order, without stress.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "global/lib_ucs/ucs_utf8.h"
+#include "tests/bench/accuracy.h"
+#include "tests/bench/text_runs.h"
+
+namespace {
+
+// The labels of a pphp notation: the two-character phonemes, the others
+// one character followed by a blank; "*" or "'" before a vowel stresses
+// it; syllable ends and chunk classes are left out.
+kvx::test::Pronunciation labels_of(const std::string& notation) {
+  static const char* const kPairs[] = {"ts", "dz", "tS", "dZ", "Ts", "Dz", "k'", "g'", "s'", "z'", "n'"};
+  kvx::test::Pronunciation p;
+  for (size_t i = 0; i < notation.size(); ++i) {
+    const std::string two = notation.substr(i, 2);
+    bool pair = false;
+    for (const char* known : kPairs) pair = pair || two == known;
+    if (pair) {
+      p.labels.push_back(two);
+      ++i;
+    } else if (notation[i] == '*' || notation[i] == '\'') {
+      p.stress = static_cast<int>(p.labels.size());
+    } else if (std::strchr("iIeaoupbtdkgfvszSZxmnNlrwj", notation[i]) != nullptr) {
+      p.labels.emplace_back(1, notation[i]);
+    }
+  }
+  return p;
+}
+
+// The notations of the word records of a text (ISO-8859-2), in order.
+std::vector<std::string> notations(const std::string& text) {
+  std::string log;
+  int status = -1;
+  const std::vector<std::string> lines = kvx::test::sycrun_lines(
+      KVX_SYCRUN, "pl1 pl - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n",
+      "PROCES pphp\nIN\nmdl predoc ini\ni/o plain\nvox pl1\nprm -c i\nSYN\nmdl pppp pphp\nvox pl1\nOUT\nmdl null\n"
+      "i/o plain\nvox pl1\n",
+      text, &log, &status, {"-r", KVX_BINARY_DIR "/vistrel/pphon/rsrc.dsc"});
+  if (status != 0) std::fprintf(stderr, "pphp_accuracy: sycrun failed:\n%s\n", log.c_str());
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    if (line.rfind("SYC_POL_HLP ", 0) != 0 || line.find("{word=") == std::string::npos) continue;
+    const size_t at = line.find(":xsc=");
+    out.push_back(at == std::string::npos ? "" : line.substr(at + 5, line.find(':', at + 5) - at - 5));
+  }
+  return out;
+}
+
+struct Carrier {
+  const char* before;
+  size_t words_before;
+  const char* after;
+  size_t words_after;
+};
+// A full stop after a blank: "w." or "list." alone would be read as
+// abbreviations.
+constexpr Carrier kAlone{"", 0, " .", 0};
+constexpr Carrier kCarriers[] = {{"Powiedz ", 1, " jeszcze raz.", 2}, {"Tu jest ", 2, " na pewno.", 2}};
+
+// Each text (of `words` words) inside the carrier; the labels of its words.
+std::vector<kvx::test::Pronunciation> read_in(const Carrier& carrier, const std::vector<std::string>& texts,
+                                              size_t words) {
+  const size_t per_sentence = carrier.words_before + words + carrier.words_after;
+  return kvx::test::ReadInBatches(texts, 40, [&](const std::vector<std::string>& batch) {
+    std::string text;
+    for (const std::string& one : batch) text += carrier.before + one + carrier.after + "\n";
+    std::string latin2;
+    ucs_utf8_to_latin2(text, &latin2);
+    const std::vector<std::string> got = notations(latin2);
+    std::vector<kvx::test::Pronunciation> out;
+    if (got.size() != batch.size() * per_sentence) return out;
+    for (size_t s = 0; s < batch.size(); ++s) {
+      kvx::test::Pronunciation p;
+      for (size_t w = 0; w < words; ++w) {
+        const kvx::test::Pronunciation one = labels_of(got[s * per_sentence + carrier.words_before + w]);
+        if (words == 1) p.stress = one.stress;
+        p.labels.insert(p.labels.end(), one.labels.begin(), one.labels.end());
+      }
+      out.push_back(p);
+    }
+    return out;
+  });
+}
+
+void score(const char* title, const std::vector<kvx::test::AccuracyWord>& list, const std::vector<Carrier>& carriers,
+           size_t words, const kvx::test::AccuracyOptions& options) {
+  std::vector<std::string> texts;
+  for (const auto& w : list) texts.push_back(w.word);
+  kvx::test::AccuracyScore score;
+  for (const Carrier& carrier : carriers) {
+    const auto said = read_in(carrier, texts, words);
+    for (size_t i = 0; i < list.size(); ++i) score.Add(list[i].word, list[i].want, said[i]);
+  }
+  score.Print(title, options.worst, options.verbose);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = kvx::test::ParseAccuracyOptions(argc, argv, KVX_ACCURACY_LIST);
+  const auto list = kvx::test::AccuracyList(options.list);
+  const auto pairs = kvx::test::AccuracyList(KVX_PAIRS_LIST);
+  if (list.empty() || pairs.empty()) {
+    std::fprintf(stderr, "pphp_accuracy: no words in %s or %s\n", options.list.c_str(), KVX_PAIRS_LIST);
+    return 1;
+  }
+  score("pphp_accuracy, each word alone", list, {kAlone}, 1, options);
+  score("pphp_accuracy, in carrier sentences", list, {kCarriers[0], kCarriers[1]}, 1, options);
+  score("pphp_accuracy, word pairs", pairs, {kAlone}, 2, options);
+  return 0;
+}
