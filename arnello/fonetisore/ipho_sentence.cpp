@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arnello/fonetisore/ipho_drivers.h"
+#include "arnello/fonetisore/mid_vowels.h"
 #include "base/bounded.h"
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 
@@ -68,7 +69,8 @@ void ipho_transcribe_sentence(SycTask* task, const SentenceBuffer& sentence) {
     const std::string word = cell_pget(Lng_HLP_word, c);
     context_after(sentence, k, &context);
     char* end = ipho_run_gp_lexer(task, word.c_str(), work, kCapacity);
-    if (const char* user = cell_pget(Lng_HLP_xsc, c)) kvx::bounded_copy(work, sizeof work, user);
+    const char* user = cell_pget(Lng_HLP_xsc, c);
+    if (user != nullptr) kvx::bounded_copy(work, sizeof work, user);
     const char* tag = cell_pget(Lng_HLP_tag, c);
     if (!runs_on(sentence, k, tag)) {
       bool retagged = false;
@@ -82,6 +84,7 @@ void ipho_transcribe_sentence(SycTask* task, const SentenceBuffer& sentence) {
       SycMsg(task->engine, SYC_LVL_ATTENTION, "%s (%d): maximum transciption length exceeded for \"%s\"\n",
              IPHO_SOURCE, __LINE__, word.c_str());
     } else {
+      if (user == nullptr) ipho_close_unstressed_mid_vowels(work);
       cell_pset(Lng_HLP_xsc, work, c);
     }
   }

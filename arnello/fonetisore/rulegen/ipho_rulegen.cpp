@@ -2,6 +2,7 @@
 // ipho_rulegen.h).
 #include "arnello/fonetisore/rulegen/ipho_rulegen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -36,8 +37,9 @@ struct Row {
 
 // The rows of a list (comments and blank lines left out), with the count
 // of columns each must have; checks that the numbers are 1 to last, each
-// exactly once.
-std::vector<Row> read_rows(const std::string& list, size_t columns, int last) {
+// exactly once. With additions, rules numbered after last may follow (the
+// numbers still run on without a gap).
+std::vector<Row> read_rows(const std::string& list, size_t columns, int last, bool additions = false) {
   std::vector<Row> rows;
   std::istringstream in(list);
   std::string text;
@@ -64,12 +66,14 @@ std::vector<Row> read_rows(const std::string& list, size_t columns, int last) {
     } catch (const std::exception&) {
       refuse(line, "bad rule number '" + cells[0] + "'");
     }
-    if (row.number < 1 || row.number > last) refuse(line, "rule number out of 1.." + std::to_string(last));
+    if (row.number < 1 || (row.number > last && !additions))
+      refuse(line, "rule number out of 1.." + std::to_string(last));
     if (!seen.insert(row.number).second) refuse(line, "rule " + std::to_string(row.number) + " listed twice");
     if (!rows.empty() && row.number < rows.back().number) refuse(line, "rules out of order");
     row.columns.assign(cells.begin() + 1, cells.end());
     rows.push_back(row);
   }
+  if (!seen.empty()) last = std::max(last, *seen.rbegin());
   if (static_cast<int>(seen.size()) != last) {
     for (int n = 1; n <= last; ++n)
       if (seen.count(n) == 0) refuse(line, "rule " + std::to_string(n) + " missing");
@@ -197,6 +201,8 @@ std::string c_literal(const std::string& s) { return "\"" + s + "\""; }
 // ---------------------------------------------------------------------
 // The grapheme-to-phoneme list.
 
+// The rules of the base list; the project's additions (origin own) may be
+// numbered after them.
 constexpr int kGpRules = 618;
 const std::string kPhonemes = "aeEioOujwpbtdkgfvszSZmnJlLr'";
 
@@ -353,7 +359,7 @@ RulegenResult gp_rulegen(const std::string& list) {
   RulegenResult result;
   try {
     std::string rules;
-    for (const Row& row : read_rows(list, 5, kGpRules)) {
+    for (const Row& row : read_rows(list, 5, kGpRules, true)) {
       const std::string& anchor = row.columns[0];
       if (!anchor.empty() && anchor != "^") refuse(row.line, "anchor must be ^ or empty");
       const std::vector<Token> head = gp_tokens(row.columns[1], row.line);
@@ -361,6 +367,8 @@ RulegenResult gp_rulegen(const std::string& list) {
       if (head.empty()) refuse(row.line, "empty pattern");
       const std::string origin = row.columns[4];
       if (origin != "letter" && origin != "given" && origin != "own") refuse(row.line, "unknown origin '" + origin + "'");
+      if (row.number > kGpRules && origin != "own")
+        refuse(row.line, "a rule after " + std::to_string(kGpRules) + " is an addition of the project's own");
       std::string pattern = anchor;
       pattern += flex_text(head);
       pattern += flex_text(context);

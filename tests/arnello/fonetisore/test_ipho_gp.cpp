@@ -28,7 +28,7 @@ constexpr Case kLetters[] = {
     {"sbaglio", "zbaLo"},   {"pizza", "pittsa"},    {"zio", "tsio"},          {"azione", "atsjone"},
     {"zucchero", "tsukkero"}, {"uomo", "wOmo"},     {"io", "io"},             {"mio", "mio"},
     {"via", "via"},         {"diano", "d'iano"},    {"bosco", "bosko"},       {"porta", "pOrta"},
-    {"festa", "festa"},     {"bello", "bEllo"},     {"ogni", "oJi"},          {"etica", "Etika"},
+    {"vespa", "vespa"},     {"bello", "bEllo"},     {"ogni", "oJi"},          {"etica", "Etika"},
     {"citt\xE0", "tSitt'a"}, {"perch\xE9", "pErk'e"}, {"caff\xE8", "kaff'E"}, {"\xE8", "E"},
     {"amore", "amore"},     {"Roma", "ROma"},       {"A", "'a"},              {"a", "a"},
     {"e", "e"},             {"", ""},               {"organizzare", "Organiddzare"},

@@ -70,6 +70,27 @@ TEST(IphoModule, FWordsRunOnWithoutTheStressPass) {
   }
 }
 
+// Only the stressed e or o may be open; the stressed ones follow the word
+// and its ending.
+TEST(IphoModule, MidVowelsFollowTheStress) {
+  const ContextCase cases[] = {
+      {"F word before a word: closed", {"word=del:tag=FS", "word=treno:tag=CN", "punct=.:tag=."}, "del", "del"},
+      {"open e of the word", {"word=del:tag=FS", "word=treno:tag=CN", "punct=.:tag=."}, "treno", "tr'Eno"},
+      {"unstressed o closed", {"word=comprato:tag=CW", "punct=.:tag=."}, "comprato", "kompr'ato"},
+      {"unstressed e closed", {"word=venerd\xEC:tag=CW", "punct=.:tag=."}, "venerd\xEC", "venerd'i"},
+      {"-enti open", {"word=studenti:tag=CN", "punct=.:tag=."}, "studenti", "stud'Enti"},
+      {"-menti closed", {"word=momenti:tag=CN", "punct=.:tag=."}, "momenti", "mom'enti"},
+      {"stressed uo open", {"word=buono:tag=CN", "punct=.:tag=."}, "buono", "bw'Ono"},
+      {"o before a nasal and a consonant closed", {"word=mondo:tag=CN", "punct=.:tag=."}, "mondo", "m'ondo"},
+      {"open e under the stress kept", {"word=bella:tag=CW", "punct=.:tag=."}, "bella", "b'Ella"},
+      {"user transcription kept", {"word=per:tag=FE:xsc=pEr", "word=te:tag=FW", "punct=.:tag=."}, "per", "pEr"},
+  };
+  for (const ContextCase& c : cases) {
+    const Output r = run(c.helpers);
+    EXPECT_EQ(xsc_of(r.out, c.word), c.xsc) << c.what << "\n" << r.log;
+  }
+}
+
 TEST(IphoModule, UserTranscriptionIsStressed) {
   EXPECT_EQ(xsc_of(run({"word=casa:tag=CN:xsc=kaza", "punct=.:tag=."}).out, "casa"), "k'aza");
   // Without the stress pass it stays as the user wrote it.
