@@ -138,6 +138,50 @@ bool matches(const unsigned char* in, int length, size_t at, std::initializer_li
   return true;
 }
 
+// The voiced partner of a voiceless obstruent (0 for every other code).
+unsigned char voiced_partner(unsigned char c) {
+  switch (c) {
+    case kP: return kB;
+    case kT: return kD;
+    case kK: return kG;
+    case kKj: return kGj;
+    case kF: return kV;
+    case kS: return kZ;
+    case kSh: return kZh;
+    case kSj: return kZj;
+    case kTs: return kDz;
+    case kTS: return kDZ;
+    case kTsj: return kDzj;
+    default: return 0;
+  }
+}
+
+// The voiced obstruents that voice the end of the word before them; not
+// w (v), which takes the voicing of what stands before it instead.
+bool voices_what_precedes(unsigned char c) {
+  return c == kB || c == kD || c == kG || c == kGj || c == kZ || c == kZh || c == kZj || c == kDz || c == kDZ ||
+         c == kDzj;
+}
+
+// When the code at last ends its word and the next word begins with a
+// voiced obstruent, the voiceless obstruents that end the word are voiced
+// ("jest" before "zamknieta", "az" before "do"), in the input and in the
+// output written so far.
+void voice_word_end(unsigned char* out, unsigned char* in, int length, size_t last) {
+  if (voiced_partner(in[last]) == 0) return;
+  const size_t blank = last + 1 < static_cast<size_t>(length) && in[last + 1] == kSyllableEnd ? last + 2 : last + 1;
+  if (blank >= static_cast<size_t>(length) || !is_blank(in[blank])) return;
+  const size_t next = next_word_code(in, length, blank, "@$%&^+");
+  if (next >= static_cast<size_t>(length) || !voices_what_precedes(in[next])) return;
+  for (size_t j = last + 1; j-- > 0;) {
+    if (in[j] == kSyllableEnd) continue;
+    const unsigned char voiced = voiced_partner(in[j]);
+    if (voiced == 0) break;
+    in[j] = voiced;
+    out[j] = voiced;
+  }
+}
+
 }  // namespace
 
 int php_split_syllables(unsigned char* scratch, int length, const unsigned char* phoneme_class) {
@@ -229,6 +273,8 @@ int php_cross_word_rules(unsigned char* out, unsigned char* in, int length, cons
       }
     }
     in[i] = c;
+    out[i] = c;
+    voice_word_end(out, in, length, ui);
     // The stress of -liśmy, -liście, -łyśmy, -łyście, -liby, -łyby moves
     // to the syllable before the ending.
     const size_t q = ui + 3;

@@ -17,7 +17,9 @@ int php_syllabification(SycProcess* engine, unsigned char* out, unsigned char* s
 int php_split_syllables(unsigned char* scratch, int length, const unsigned char* phoneme_class);
 // Copies length codes of in to out, applying the cross-word rules (the
 // voicing of one-consonant words, g'/k' before j, k' before i, the stress
-// of -liśmy and the like); in is changed as it goes. Returns length.
+// of -liśmy and the like, and the voicing of a word's final obstruents
+// before a voiced obstruent that begins the next word); in is changed as it
+// goes. Returns length.
 int php_cross_word_rules(unsigned char* out, unsigned char* in, int length, const unsigned char* voicing);
 // The notation of count codes into out (two characters a phoneme, one a
 // mark); returns its length. out holds 3 * count + 1 bytes at least.

@@ -36,7 +36,7 @@ struct PolishVoice {
 // y, ki, gi, ch, ś, ź, c, dz, cz, dż, ć, dź, ń, ę and ą, r, ł and j among
 // the others.
 const char kText[] =
-    "Chyba kiedy\xB6 g\xEAsty dzwon, czyli d\xBF" "em, \xE6ma, d\xBCwig, \xBCle ko\xF1, \xB3\xB1ka, \xBF" "aba, "
+    "Chyba kiedy\xB6, g\xEAsty dzwon, czyli d\xBF" "em, \xE6ma, d\xBCwig, \xBCle ko\xF1, \xB3\xB1ka, \xBF" "aba, "
     "fotel i w\xF3r, cena gips, zupa, szum, jest noc.\n";
 
 PolishVoice demo_voice() {
