@@ -13,6 +13,10 @@
 //                    words whose label count is right) and the worst words
 //   ReadInBatches    words through a chain many at a time, a batch the
 //                    chain does not read word by word again one by one
+//   Carrier          a carrier sentence around the words read
+//   RecordTranscriptions
+//                    the transcriptions (xsc) of the word records of one
+//                    helper kind among a chain's item lines
 //   AccuracyOptions  the programs' command line: [-v] [-n WORST] [LIST]
 #pragma once
 
@@ -155,6 +159,28 @@ std::vector<Pronunciation> ReadInBatches(const std::vector<std::string>& words, 
       got = read(std::vector<std::string>{word});
       out.push_back(got.size() == 1 ? got[0] : Pronunciation{});
     }
+  }
+  return out;
+}
+
+// The words before the text read (and how many), and after it, with the
+// sentence's end.
+struct Carrier {
+  const char* before;
+  size_t words_before;
+  const char* after;
+  size_t words_after;
+};
+
+// The xsc= values of the word records ("{word=...") of the helper kind
+// ("SYC_ITA_HLP ") among item lines in text form, in order ("" for a word
+// without one).
+inline std::vector<std::string> RecordTranscriptions(const std::vector<std::string>& lines, const std::string& kind) {
+  std::vector<std::string> out;
+  for (const std::string& line : lines) {
+    if (line.rfind(kind, 0) != 0 || line.find("{word=") == std::string::npos) continue;
+    const size_t at = line.find(":xsc=");
+    out.push_back(at == std::string::npos ? "" : line.substr(at + 5, line.find(':', at + 5) - at - 5));
   }
   return out;
 }

@@ -15,6 +15,8 @@
 
 namespace {
 
+using kvx::test::Carrier;
+
 // The labels of an ipho transcription: tS dZ ts dz are one label each, a
 // doubled consonant two, "'" stresses the label after it.
 kvx::test::Pronunciation labels_of(const std::string& xsc) {
@@ -45,22 +47,10 @@ std::vector<std::string> transcriptions(const std::string& text) {
       "i/o plain\nvox it1\n",
       text, &log, &status, {"-r", KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"});
   if (status != 0) std::fprintf(stderr, "ipri_accuracy: sycrun failed:\n%s\n", log.c_str());
-  std::vector<std::string> out;
-  for (const std::string& line : lines) {
-    if (line.rfind("SYC_ITA_HLP ", 0) != 0 || line.find("{word=") == std::string::npos) continue;
-    const size_t at = line.find(":xsc=");
-    out.push_back(at == std::string::npos ? "" : line.substr(at + 5, line.find(':', at + 5) - at - 5));
-  }
-  return out;
+  return kvx::test::RecordTranscriptions(lines, "SYC_ITA_HLP ");
 }
 
-// The words read inside a carrier: before words, the word, after.
-struct Carrier {
-  const char* before;
-  size_t words_before;
-  const char* after;
-  size_t words_after;
-};
+// Each word alone, and the carrier sentences around it.
 constexpr Carrier kAlone{"", 0, ".", 0};
 constexpr Carrier kCarriers[] = {{"Ripeto ", 1, " ogni giorno.", 2}, {"Ha detto ", 2, " a tutti.", 2}};
 

@@ -19,6 +19,8 @@
 
 namespace {
 
+using kvx::test::Carrier;
+
 // The labels of a pphp notation: the two-character phonemes, the others
 // one character followed by a blank; "*" or "'" before a vowel stresses
 // it; syllable ends and chunk classes are left out.
@@ -51,21 +53,9 @@ std::vector<std::string> notations(const std::string& text) {
       "i/o plain\nvox pl1\n",
       text, &log, &status, {"-r", KVX_BINARY_DIR "/vistrel/pphon/rsrc.dsc"});
   if (status != 0) std::fprintf(stderr, "pphp_accuracy: sycrun failed:\n%s\n", log.c_str());
-  std::vector<std::string> out;
-  for (const std::string& line : lines) {
-    if (line.rfind("SYC_POL_HLP ", 0) != 0 || line.find("{word=") == std::string::npos) continue;
-    const size_t at = line.find(":xsc=");
-    out.push_back(at == std::string::npos ? "" : line.substr(at + 5, line.find(':', at + 5) - at - 5));
-  }
-  return out;
+  return kvx::test::RecordTranscriptions(lines, "SYC_POL_HLP ");
 }
 
-struct Carrier {
-  const char* before;
-  size_t words_before;
-  const char* after;
-  size_t words_after;
-};
 // A full stop after a blank: "w." or "list." alone would be read as
 // abbreviations.
 constexpr Carrier kAlone{"", 0, " .", 0};
