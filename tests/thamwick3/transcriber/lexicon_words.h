@@ -32,8 +32,8 @@ inline std::vector<std::string> phoneme_symbols(const std::string& text) {
 
 // Words of a lexicon source ("word<TAB>/TAGS pron [/ pron] [// TAGS pron]")
 // made of letters (and apostrophes or hyphens), of two characters or more,
-// with a pronunciation; every stride-th of them from the first.
-inline std::vector<LexiconWord> lexicon_words(const std::string& path, size_t stride = 1) {
+// with a pronunciation; every stride-th of them from the offset-th.
+inline std::vector<LexiconWord> lexicon_words(const std::string& path, size_t stride = 1, size_t offset = 0) {
   std::vector<LexiconWord> words;
   std::ifstream in(path);
   size_t eligible = 0;
@@ -49,7 +49,7 @@ inline std::vector<LexiconWord> lexicon_words(const std::string& path, size_t st
     if (other != std::string::npos) value.erase(other);
     std::vector<std::string> phonemes = phoneme_symbols(value);
     if (phonemes.empty()) continue;
-    if (eligible++ % stride == 0) words.push_back({word, std::move(phonemes)});
+    if (eligible++ % stride == offset) words.push_back({word, std::move(phonemes)});
   }
   return words;
 }
