@@ -101,7 +101,8 @@ TEST(SierrPhones, WordsBecomePhonesWithOneStress) {
   const PhoneCase cases[] = {
       {"dijo queso", "[ D I: X O ] |1 [ K E: S O ]"},
       {"dijo guerra", "[ D I: X O ] |1 [ GG E: RR A ]"},
-      {"guerra", "[ GG E: RR A ]"},    // after the sentence start
+      {"guerra", "[ G E: RR A ]"},     // after the sentence start: the g closes
+      {"gente", "[ X E: N T E ]"},     // and ge keeps its reading there
       {"gato", "[ G A: T O ]"},
       {"dijo gato", "[ D I: X O ] |1 [ GG A: T O ]"},
       {"cinco", "[ Z I: NG K O ]"},
@@ -127,6 +128,9 @@ TEST(SierrPhones, PhoneRulesActAcrossWords) {
   } cases[] = {
       // un beso: the nasal takes the lips, the b closes.
       {"[ U N ] [ BB E S O ]", "[ U M ] [ B E S O ]"},
+      // Also across prosodic words (un beso, un gato as two).
+      {"[ U N ] |1 [ BB E S O ]", "[ U M ] |1 [ B E S O ]"},
+      {"[ U N ] |1 [ GG A T O ]", "[ U N ] |1 [ G A T O ]"},
       {"[ L O S ] [ DD I A S ]", "[ L O SS ] [ DD J A S ]"},
       {"[ L O S ] |1 [ DD I A S ]", "[ L O S ] |1 [ DD J A S ]"},
       {"[ E L ] [ DD I A ]", "[ E L ] [ D J A ]"},
