@@ -209,7 +209,7 @@ int volgrin_close_gbl() { return 1; }
 int volgrin_alloc_buffers(Canal* canal) {
   canal->WordInfo.assign(VOLGRIN_WORDS, VolgrinWordInfo{});
   canal->WordLink.assign(VOLGRIN_WORDS, 0);
-  canal->WordPause.assign(VOLGRIN_WORDS, 0);
+  canal->WordPause.assign(VOLGRIN_WORDS, VolgrinPause{});
   canal->WordTune.assign(VOLGRIN_WORDS, 0);
   canal->WordStress.assign(VOLGRIN_WORDS * 3, 0);
   canal->Words.assign(VOLGRIN_WORDS, std::vector<char>(VOLGRIN_WORD, '\0'));

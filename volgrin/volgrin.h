@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -89,6 +90,59 @@ struct VolgrinWordInfo {
   int32_t Marks = 0;
 };
 
+// One letter of a word's letter table (volgrin_stages.h).
+struct VolgrinLetter {
+  uint8_t Letter = 0;     // upper-cased; the signs as written
+  uint8_t Flags = 0;      // VOLGRIN_L_* below
+  uint8_t Secondary = 0;  // bit 0: carries a ">" mark
+  uint8_t Kind = 0;       // 0 small letter, 2 soft sign, 4 capital, 8 hard sign
+  int32_t WordIndex = 0;
+  int32_t LetterIndex = 0;
+  int8_t Distance = 0;    // syllables from the stressed vowel
+  int32_t Pitch[3] = {};  // percent of the start pitch
+  int8_t Energy = 0;
+  int8_t Accent = 0;
+};
+inline constexpr uint8_t VOLGRIN_L_VOWEL = 0x01;
+inline constexpr uint8_t VOLGRIN_L_CONSONANT = 0x02;
+inline constexpr uint8_t VOLGRIN_L_STRESS = 0x04;
+inline constexpr uint8_t VOLGRIN_L_SOFT = 0x08;
+inline constexpr uint8_t VOLGRIN_L_VOICED = 0x10;
+inline constexpr uint8_t VOLGRIN_L_VOICELESS = 0x20;
+inline constexpr uint8_t VOLGRIN_L_SONORANT = 0x40;
+inline constexpr uint8_t VOLGRIN_L_LAST = 0x80;
+
+// The letters of one word: Count records and the word's stress word (bits
+// 0-3 the "<" marks met, bits 4-7 the ">" marks).
+struct VolgrinWordLetters {
+  std::vector<VolgrinLetter> W;
+  uint8_t Count = 0;
+  uint32_t Stress = 0;
+};
+
+// The allophones one letter or letter group gives (at most 5).
+inline constexpr int VOLGRIN_ALLO = 100;
+inline constexpr int VOLGRIN_ALLO_PHONES = 5;
+struct VolgrinAllo {
+  char Letters[8] = {};
+  uint32_t Info[VOLGRIN_ALLO_PHONES] = {};  // VOLGRIN_A_* below
+  int32_t Pitch[VOLGRIN_ALLO_PHONES][3] = {};
+  int8_t Energy[8] = {};
+  int32_t Duration[VOLGRIN_ALLO_PHONES] = {};
+  char Code[VOLGRIN_ALLO_PHONES][2] = {};
+  uint8_t PauseFlag = 0;
+};
+inline constexpr uint32_t VOLGRIN_A_STRESS = 0x0F;  // 1-3 main stress, 15 secondary
+inline constexpr uint32_t VOLGRIN_A_SECONDARY = 15;
+inline constexpr uint32_t VOLGRIN_A_SOFT = 0x100;
+inline constexpr uint32_t VOLGRIN_A_FINAL = 0x200;
+inline constexpr uint32_t VOLGRIN_A_VOWEL = 0x400;
+inline constexpr uint32_t VOLGRIN_A_MERGED = 0x800;
+inline constexpr uint32_t VOLGRIN_A_LAST = 0x1000;
+
+// A pause mark after a word: "", "/", "//", "///" or "(/)".
+using VolgrinPause = std::array<char, 4>;
+
 struct Canal;
 // The sentence stage: reads SentText (SentLen characters) and SentEnd.
 using VolgrinSentenceHook = void (*)(Canal* canal);
@@ -133,12 +187,32 @@ struct Canal {
   // Work buffers of the sentence stages.
   std::vector<VolgrinWordInfo> WordInfo;
   std::vector<uint8_t> WordLink;
-  std::vector<int32_t> WordPause;
+  std::vector<VolgrinPause> WordPause;
   std::vector<uint8_t> WordTune;
   std::vector<uint8_t> WordStress;
   std::vector<std::vector<char>> Words;
   int32_t WordCount = 0;
   int32_t CurWord = 0;
+
+  // The letter tables of the sentence (entry 0 holds no word) and the
+  // allophones of the word being sent.
+  std::vector<VolgrinWordLetters> Abz;
+  int32_t AbzCount = 0;
+  VolgrinAllo Allo[VOLGRIN_ALLO] = {};
+  int32_t AlloCount = 0;
+  int32_t CurPar = 0;
+  // The letter reader.
+  const char* ReadText = nullptr;
+  int32_t ReadPos = 0;
+  char ReadBuf[2] = {};
+  uint8_t ReadKind = 0;
+  uint8_t ReadProps = 0;
+  int32_t ReadLt = 0;
+  int32_t ReadGt = 0;
+  // The allophone before the word being coded (cleared after a pause).
+  char PrevLetter = ' ';
+  uint32_t PrevInfo = 0;
+  char PrevCode[2] = {};
 
   // The lexicon lookup's cut under test and its stem candidates (1 to
   // StemCount; volgrin_analysis.h).

@@ -65,6 +65,12 @@ const char* volgrin_digit3(SycProcess* engine, const VolgrinGlobals* globals, ch
 // Context scoring (volgrin_score.cpp): adds to the Score of every
 // analysis of the word (CurWord) the points its neighbours give.
 void volgrin_score_word(Canal* canal, int word);
+// The counted code lists (keys first_key to first_key + keys - 1): the
+// list of key holds form.
+bool volgrin_code_list_holds(const std::vector<uint8_t>& table, int first_key, int keys, int key, int form);
+bool volgrin_tab1a(const Canal* canal, int key, int form);
+bool volgrin_tab20a(const Canal* canal, int key, int form);
+bool volgrin_tab82a(const Canal* canal, int key, int form);
 
 // Helpers shared by the analysis units.
 bool volgrin_is_vowel(uint8_t c);

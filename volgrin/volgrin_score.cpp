@@ -87,16 +87,10 @@ class Context {
     const std::string key = std::string(" ") + text(w) + " ";
     return std::strstr(list, key.c_str()) != nullptr;
   }
-  bool in_code_list(const std::vector<uint8_t>& table, int first_key, int keys, int key, int form) const {
-    if (key < first_key || key >= first_key + keys || table.empty()) return false;
-    const uint8_t* list = table.data() + static_cast<size_t>(key - first_key) * VOLGRIN_CODE_LIST;
-    const int n = std::min<int>(list[0], VOLGRIN_CODE_LIST - 1);
-    return std::find(list + 1, list + 1 + n, form) != list + 1 + n;
-  }
-  bool in_tab1a(int key, int form) const { return in_code_list(m_canal->CodeTab1a, 0, 15, key, form); }
-  bool in_tab1b(int key, int form) const { return in_code_list(m_canal->CodeTab1b, 0, 15, key, form); }
-  bool in_tab20a(int key, int form) const { return in_code_list(m_canal->CodeTab20a, 20, 26, key, form); }
-  bool in_tab82a(int key, int form) const { return in_code_list(m_canal->CodeTab82a, 82, 7, key, form); }
+  bool in_tab1a(int key, int form) const { return volgrin_tab1a(m_canal, key, form); }
+  bool in_tab1b(int key, int form) const { return volgrin_code_list_holds(m_canal->CodeTab1b, 0, 15, key, form); }
+  bool in_tab20a(int key, int form) const { return volgrin_tab20a(m_canal, key, form); }
+  bool in_tab82a(int key, int form) const { return volgrin_tab82a(m_canal, key, form); }
 
  private:
   const Canal* m_canal;
@@ -378,4 +372,20 @@ void volgrin_score_word(Canal* canal, int word) {
       default: break;
     }
   }
+}
+
+bool volgrin_code_list_holds(const std::vector<uint8_t>& table, int first_key, int keys, int key, int form) {
+  if (key < first_key || key >= first_key + keys || table.empty()) return false;
+  const uint8_t* list = table.data() + static_cast<size_t>(key - first_key) * VOLGRIN_CODE_LIST;
+  const int n = std::min<int>(list[0], VOLGRIN_CODE_LIST - 1);
+  return std::find(list + 1, list + 1 + n, form) != list + 1 + n;
+}
+bool volgrin_tab1a(const Canal* canal, int key, int form) {
+  return volgrin_code_list_holds(canal->CodeTab1a, 0, 15, key, form);
+}
+bool volgrin_tab20a(const Canal* canal, int key, int form) {
+  return volgrin_code_list_holds(canal->CodeTab20a, 20, 26, key, form);
+}
+bool volgrin_tab82a(const Canal* canal, int key, int form) {
+  return volgrin_code_list_holds(canal->CodeTab82a, 82, 7, key, form);
 }

@@ -76,9 +76,6 @@ void volgrin_too_long(SycProcess* engine) {
   SycMsg(engine, SYC_LVL_ATTENTION, "Error: Too long Sentence!\n %d words is maximum!\n", VOLGRIN_MAX_WORDS);
 }
 
-void volgrin_sentence(Canal* canal) {
-  if (canal->SentenceHook != nullptr) canal->SentenceHook(canal);
-}
 
 int volgrin_text_item(Canal* canal, SycItem* item) {
   if (item->kind != SYC_TXT) {

@@ -8,6 +8,7 @@
 #include "global/lib_ucs/ucs_utf8.h"
 #include "volgrin/databuild/vdb_build.h"
 #include "volgrin/volgrin_analysis.h"
+#include "volgrin/volgrin_stages.h"
 
 namespace volgrin_test {
 
@@ -48,7 +49,25 @@ void LexiconChannel::SetWords(const std::vector<std::string>& words) {
     VolgrinWordInfo& info = c->WordInfo[i + 1];
     info.NbAna = 0;
     std::strcpy(info.Punct, i + 1 == words.size() ? "." : " ");
+    volgrin_set_pause(c, static_cast<int>(i + 1), i + 1 == words.size() ? "///" : "");
   }
+}
+
+void LexiconChannel::SetPause(int w, const char* mark) { volgrin_set_pause(canal(), w, mark); }
+
+std::vector<std::string> LexiconChannel::Transcribe() {
+  Canal* c = canal();
+  volgrin_build_abz(c);
+  c->NextLetter = 0;
+  std::vector<std::string> words;
+  for (int w = 1; w <= c->WordCount; ++w) {
+    c->CurPar = w;
+    volgrin_transcribe_word(c, w);
+    std::string entries;
+    for (int e = 0; e < c->AlloCount; ++e) entries += (e == 0 ? "" : " ") + utf8_of_866(c->Allo[e].Letters);
+    words.push_back(entries);
+  }
+  return words;
 }
 
 int LexiconChannel::Lookup(int w) {

@@ -31,6 +31,12 @@ class LexiconChannel {
   // The lookup of word w (1-based) as it stands.
   int Lookup(int w);
   std::string Word(int w) const;
+  // The pause mark after word w.
+  void SetPause(int w, const char* mark);
+  // Builds the letter tables and transcribes every word in order: the
+  // allophone letters of each entry (UTF-8), entries blank-separated, one
+  // string per word.
+  std::vector<std::string> Transcribe();
 
  private:
   kvx::test::TempDir m_dir;

@@ -74,6 +74,8 @@ bool VolgrinChain::Init() {
   return true;
 }
 
+bool VolgrinChain::InitDriver() { return m_chain.Init() && canal() != nullptr; }
+
 std::vector<std::string> VolgrinChain::Run(const Script& script) {
   std::vector<std::string> items;
   for (const std::string& item : m_chain.Run(script)) items.push_back(kvx::test::Compact(item));

@@ -63,6 +63,8 @@ class VolgrinChain {
   // Opens the channel and puts the recorder in place; false when the open
   // failed (log() says why).
   bool Init();
+  // Opens the channel with the module's own sentence stages (no recorder).
+  bool InitDriver();
   // Runs the script and closes the engine (canal() is gone then); the
   // items written after volgrin.
   std::vector<std::string> Run(const Script& script);

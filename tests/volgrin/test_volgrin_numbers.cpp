@@ -1,0 +1,90 @@
+// Numbers read out as words on the project's words for numbers, with the
+// nouns' analyses set by hand: agreement in case and gender, the
+// prepositions, the scale words, empty groups, the slots of the reading.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/volgrin/volgrin_lexicon_fixture.h"
+#include "volgrin/volgrin_stages.h"
+
+namespace {
+
+using namespace volgrin_test;
+
+struct Noun {
+  int word;  // 0: none
+  int pos;
+  int form;
+  int gram;
+};
+
+class VolgrinNumbers : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(m_channel.ok()) << m_channel.log(); }
+  std::string Read(const std::vector<std::string>& words, Noun noun = {}, const char* punct = nullptr) {
+    m_channel.SetWords(words);
+    Canal* c = m_channel.canal();
+    std::fill(c->WordLink.begin(), c->WordLink.end(), ' ');
+    if (noun.word != 0) {
+      VolgrinWordInfo& info = c->WordInfo[noun.word];
+      info.NbAna = 1;
+      info.Ana[1].Pos = static_cast<uint8_t>(noun.pos);
+      info.Ana[1].Form = static_cast<uint8_t>(noun.form);
+      info.Ana[1].Gram = static_cast<uint8_t>(noun.gram);
+    }
+    if (punct != nullptr) std::strcpy(c->WordInfo[1].Punct, punct);
+    volgrin_read_numbers(c);
+    std::string out;
+    for (int w = 1; w <= c->WordCount; ++w) out += (w == 1 ? "" : " ") + m_channel.Word(w);
+    return out;
+  }
+  LexiconChannel m_channel;
+};
+
+TEST_F(VolgrinNumbers, ReadingsAgreeWithTheirNounOrPreposition) {
+  struct Case {
+    std::vector<std::string> words;
+    Noun noun;
+    const char* reading;
+  };
+  const Case cases[] = {
+      {{"21", "\u043A\u043D\u0438\u0433\u0430"}, {2, 1, 1, 2}, "\u0434\u0432\u0430<\u0434\u0446\u0430\u0442\u044C \u043E\u0434\u043D\u0430< \u043A\u043D\u0438\u0433\u0430"},
+      {{"2", "\u043A\u043D\u0438\u0433\u0438"}, {2, 1, 2, 2}, "\u0434\u0432\u0435< \u043A\u043D\u0438\u0433\u0438"},
+      {{"21", "\u0441\u0442\u043E\u043B"}, {2, 1, 1, 1}, "\u0434\u0432\u0430<\u0434\u0446\u0430\u0442\u044C \u043E\u0434\u0438<\u043D \u0441\u0442\u043E\u043B"},
+      {{"5", "\u043A\u043D\u0438\u0433"}, {2, 2, 10, 2}, "\u043F\u044F<\u0442\u044C \u043A\u043D\u0438\u0433"},
+      {{"5"}, {}, "\u043F\u044F<\u0442\u044C"},
+      {{"\u043A", "5"}, {}, "\u043A \u043F\u044F\u0442\u0438<"},
+      {{"\u0431\u0435\u0437", "3"}, {}, "\u0431\u0435\u0437 \u0442\u0440\u0451<\u0445"},
+      {{"1000000"}, {}, "\u043E\u0434\u0438<\u043D \u043C\u0438\u043B\u043B\u0438\u043E<\u043D"},
+      {{"2000"}, {}, "\u0434\u0432\u0430< \u0442\u044B<\u0441\u044F\u0447\u0438"},  // the nominative of 2 has one word for every gender
+      {{"12"}, {}, "\u0434\u0432\u0435\u043D\u0430<\u0434\u0446\u0430\u0442\u044C"},
+      {{"105"}, {}, "\u0441\u0442\u043E< \u043F\u044F<\u0442\u044C"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.words, c.noun), c.reading) << c.words[0] << " " << c.reading;
+}
+
+TEST_F(VolgrinNumbers, SlotsOfTheReading) {
+  EXPECT_EQ(Read({"21", "\u0441\u0442\u043E\u043B"}, {}, ","), "\u0434\u0432\u0430<\u0434\u0446\u0430\u0442\u044C \u043E\u0434\u0438<\u043D \u0441\u0442\u043E\u043B");
+  const Canal* c = m_channel.canal();
+  EXPECT_STREQ(c->WordInfo[2].Punct, " ") << "the comma is lost in the reading's slots";
+  EXPECT_EQ(c->WordLink[1], '_');
+  EXPECT_EQ(Read({"2000"}), "\u0434\u0432\u0430< \u0442\u044B<\u0441\u044F\u0447\u0438");
+  EXPECT_EQ(c->WordLink[1], '_');
+  EXPECT_EQ(c->WordLink[2], ' ') << "a scale word takes no link";
+  // Only the last 15 digits are read.
+  const std::string long_number = Read({"9000000000000000001"});
+  EXPECT_EQ(long_number.find("\u0434\u0435\u0432\u044F"), std::string::npos) << long_number;
+  EXPECT_NE(long_number.find("\u043E\u0434\u0438<\u043D"), std::string::npos) << long_number;
+}
+
+TEST_F(VolgrinNumbers, AReadingPastEightyWordsIsCut) {
+  std::vector<std::string> words(78, "\u0430");
+  words.push_back("123");
+  const std::string reading = Read(words);
+  EXPECT_EQ(m_channel.canal()->WordCount, 80);
+  EXPECT_NE(m_channel.log().find("Too long Sentence"), std::string::npos);
+}
+
+}  // namespace

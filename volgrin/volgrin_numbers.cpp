@@ -1,0 +1,224 @@
+// Numbers written in digits read out as words: the case and gender from
+// the noun that follows (or a preposition before), the groups of three
+// digits read from the digit word tables with their scale words, and the
+// reading spread over word slots of the sentence.
+#include <cstring>
+#include <string>
+
+#include "base/bounded.h"
+#include "volgrin/volgrin_analysis.h"
+#include "volgrin/volgrin_stage_texts.h"
+#include "volgrin/volgrin_stages.h"
+#include "volgrin/volgrin_strings.h"
+
+namespace {
+
+bool all_digits(const char* word) {
+  if (word[0] == '\0') return false;
+  for (const char* c = word; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return false;
+  }
+  return true;
+}
+
+// 1: ends in 1 (not 11); 2: in 2; 3: in 3 or 4; 4: the rest and 10 to 19.
+int number_form(const char* digits) {
+  const size_t n = std::strlen(digits);
+  const int u = digits[n - 1] - '0';
+  const int t = n > 1 ? digits[n - 2] - '0' : 0;
+  if (t == 1) return 4;
+  if (u == 1) return 1;
+  if (u == 2) return 2;
+  if (u == 3 || u == 4) return 3;
+  return 4;
+}
+
+bool fits(int number, int form) {
+  switch (number) {
+    case 1: return form < 9 || form > 14;
+    case 2:
+    case 3: return form != 1 && (form < 3 || form > 9) && form != 12;
+    default: return form != 1 && (form < 9 || form > 12);
+  }
+}
+
+// The scale words by scale (1 thousands .. 4 trillions), column (ends in
+// 1; in 2 to 4; other) and case.
+std::string scale_word(int level, int column, int form) {
+  static const char* const kStems[] = {"", " \xE2\xEB<\xE1\xEF\xE7", " \xAC\xA8\xAB\xAB\xA8\xAE<\xAD",
+                                       " \xAC\xA8\xAB\xAB\xA8\xA0<\xE0\xA4", " \xE2\xE0\xA8\xAB\xAB\xA8\xAE<\xAD"};
+  if (form < 0 || form > 14 || level < 1 || level > 4) return "";
+  const std::string stem = kStems[level];
+  if (level == 1) {
+    // тысяча, тысяче, тысячей, тысячу; тысячи, тысячам, тысячами, тысячах; тысяч
+    if (column == 0) {
+      if (volgrin_in_list(form, {4, 7, 8, 11, 14})) return stem + "\xA5";
+      if (form == 6 || form == 13) return stem + "\xA5\xA9";
+      if (form == 12) return stem + "\xE3";
+      return stem + "\xA0";
+    }
+    if (form == 11) return stem + "\xA0\xAC";
+    if (form == 13) return stem + "\xA0\xAC\xA8";
+    if (form == 14) return stem + "\xA0\xE5";
+    if (column == 1 || form == 12) return stem + "\xA8";
+    return stem;
+  }
+  if (column == 0) {
+    if (form == 4 || form == 11) return stem + "\xE3";
+    if (form == 6 || form == 13) return stem + "\xAE\xAC";
+    if (form == 7 || form == 8 || form == 14) return stem + "\xA5";
+    return stem;
+  }
+  if (form == 11) return stem + "\xA0\xAC";
+  if (form == 13) return stem + "\xA0\xAC\xA8";
+  if (form == 14) return stem + "\xA0\xE5";
+  if (column == 1 || form == 12) return stem + "\xA0";
+  return stem + "\xAE\xA2";
+}
+
+std::string text_of(const char* word) { return word != nullptr ? std::string(word) : std::string(); }
+
+// The case and gender of word w's reading; -1 when no noun fits.
+void agreement(Canal* canal, int w, const char* digits, int* form, int* gender) {
+  const int number = number_form(digits);
+  *form = -1;
+  *gender = 0;
+  const int last = std::min(w + 5, canal->WordCount);
+  for (int k = w + 1; k <= last && *form < 0; ++k) {
+    const VolgrinWordInfo& info = canal->WordInfo[static_cast<size_t>(k)];
+    for (int a = 1; a <= info.NbAna; ++a) {
+      const VolgrinAnalysis& x = info.Ana[a];
+      if ((x.Pos != 1 && x.Pos != 2) || !fits(number, x.Form)) continue;
+      *form = x.Form;
+      *gender = number <= 3 ? x.Gram : 0;
+    }
+  }
+  if (*form >= 0 && !volgrin_in_list(*form, {1, 2, 3, 5, 10})) return;
+  for (int k = w; k >= std::max(1, w - 5); --k) {
+    const char* word = volgrin_word(canal, k);
+    if (volgrin_in_words(volgrin_number_dative[0], word) != 0) {
+      *form = 11;
+      return;
+    }
+    if (volgrin_in_words(volgrin_number_genitive[0], word) != 0) {
+      *form = 10;
+      return;
+    }
+  }
+  if (*form < 0) *form = 0;
+}
+
+}  // namespace
+
+void volgrin_number_group(SycProcess* engine, const VolgrinGlobals* globals, char* out, size_t out_size, char* text,
+                          const char* digits, int gender, int form, int level) {
+  const size_t n = std::strlen(digits);
+  const char u = digits[n - 1];
+  int f = form;
+  if (level >= 1) {
+    if (std::strchr("234", u) != nullptr && f == 10) f = 1;
+    if (u == '1') {
+      if (f == 9 || f == 10) f = 1;
+      else if (f >= 11 && f <= 13) f -= 7;
+      else if (f == 14) f = 8;
+    }
+  }
+  auto units = [&](char d) { return text_of(volgrin_digit1(engine, globals, d, f, gender)); };
+  auto tens = [&](char d) { return text_of(volgrin_digit2(engine, globals, d, f)); };
+  auto hundreds = [&](char d) { return text_of(volgrin_digit3(engine, globals, d, f)); };
+  auto teens = [&](char t, char d) {
+    const int value = (t - '0') * 10 + (d - '0');
+    return text_of(volgrin_digit4(engine, globals, value < 20 ? value : t - '0', f));
+  };
+  std::string reading;
+  if (n == 1) {
+    reading = units(u);
+  } else if (n == 2) {
+    const char t = digits[0];
+    reading = u == '0' || t == '1' ? teens(t, u) : tens(t) + " " + units(u);
+  } else {
+    const char h = digits[n - 3];
+    const char t = digits[n - 2];
+    reading = u != '0' && t != '1' ? hundreds(h) + " " + tens(t) + " " + units(u) : hundreds(h) + " " + teens(t, u);
+  }
+  if (level >= 1) {
+    if (level >= 2) {
+      const char* head = level == 2 ? "  \xE2\xEB" : "  \xAC\xA8";  // "ты", "ми"
+      if (std::strncmp(text, head, 4) == 0) {
+        size_t cut = 2;
+        while (text[cut] != '\0' && text[cut] != ' ') ++cut;
+        std::memmove(text, text + cut, std::strlen(text + cut) + 1);
+      }
+    }
+    const int last = (n > 1 ? (digits[n - 2] - '0') * 10 : 0) + (u - '0');
+    const int column = last % 10 == 1 && last != 11 ? 0 : (last % 10 >= 2 && last % 10 <= 4 && last / 10 != 1) ? 1 : 2;
+    reading += scale_word(level, column, form);
+  }
+  kvx::bounded_copy(out, out_size, reading.c_str());
+}
+
+void volgrin_read_numbers(Canal* canal) {
+  for (int w = canal->WordCount; w >= 1; --w) {
+    char digits[VOLGRIN_WORD];
+    kvx::bounded_copy(digits, sizeof digits, volgrin_word(canal, w));
+    if (!all_digits(digits)) continue;
+    int form = 0;
+    int gender = 0;
+    agreement(canal, w, digits, &form, &gender);
+    // The last 15 digits, read in groups of three from the right.
+    const size_t length = std::strlen(digits);
+    const char* from = digits + (length > 15 ? length - 15 : 0);
+    std::string number(from);
+    char text[1024] = "";
+    for (int level = 0; !number.empty() && level <= 4; ++level) {
+      const size_t take = std::min<size_t>(3, number.size());
+      const std::string group = number.substr(number.size() - take);
+      number.resize(number.size() - take);
+      char reading[256];
+      volgrin_number_group(canal->Engine, canal->Globals, reading, sizeof reading, text, group.c_str(),
+                           level == 0 ? gender : level == 1 ? 2 : 1, form, level);
+      const std::string joined = std::string(reading) + " " + text;
+      kvx::bounded_copy(text, sizeof text, joined.c_str());
+    }
+    volgrin_place_reading(canal, text, w);
+  }
+}
+
+void volgrin_place_reading(Canal* canal, const char* reading, int w) {
+  // The words of the reading (runs of blanks count once).
+  std::vector<std::string> words;
+  std::string current;
+  for (const char* c = reading;; ++c) {
+    if (*c == ' ' || *c == '\0') {
+      if (!current.empty()) words.push_back(current);
+      current.clear();
+      if (*c == '\0') break;
+    } else {
+      current += *c;
+    }
+  }
+  if (words.empty()) return;
+  int m = static_cast<int>(words.size()) - 1;
+  if (canal->WordCount + m > VOLGRIN_MAX_WORDS) {
+    // The reading stops at word 80; its rest is dropped.
+    volgrin_too_long(canal->Engine);
+    m = VOLGRIN_MAX_WORDS - canal->WordCount;
+  }
+  for (int j = canal->WordCount; j > w; --j) {
+    canal->Words[static_cast<size_t>(j + m)] = canal->Words[static_cast<size_t>(j)];
+    canal->WordInfo[static_cast<size_t>(j + m)] = canal->WordInfo[static_cast<size_t>(j)];
+    canal->WordLink[static_cast<size_t>(j + m)] = canal->WordLink[static_cast<size_t>(j)];
+  }
+  const int32_t marks = canal->WordInfo[static_cast<size_t>(w)].Marks;
+  for (int k = 0; k <= m; ++k) {
+    VolgrinWordInfo& info = canal->WordInfo[static_cast<size_t>(w + k)];
+    const std::string& word = words[static_cast<size_t>(k)];
+    kvx::bounded_copy(volgrin_word(canal, w + k), VOLGRIN_WORD, word.c_str());
+    kvx::bounded_copy(info.Punct, VOLGRIN_PUNCT, " ");
+    info.NbAna = 0;
+    info.Marks = k == m ? marks : 0;
+    const bool scale = word.compare(0, 2, "\xE2\xEB") == 0 || word.compare(0, 2, "\xAC\xA8") == 0;
+    canal->WordLink[static_cast<size_t>(w + k)] = scale ? ' ' : '_';
+  }
+  canal->WordCount += m;
+}

@@ -1,0 +1,22 @@
+// The word lists of the Russian sentence stages, in DOS code page 866:
+// written in readable UTF-8 in volgrin_stage_texts.txt, which the build
+// turns into these arrays (kvx_ppx_texts ... CP866).
+#pragma once
+
+extern const char* const volgrin_number_dative[1];
+extern const char* const volgrin_number_genitive[1];
+extern const char* const volgrin_proclitics[2];
+extern const char* const volgrin_enclitics[1];
+extern const char* const volgrin_subject_pronouns[1];
+extern const char* const volgrin_comma_free[1];
+extern const char* const volgrin_coordinators[1];
+extern const char* const volgrin_emphasis[1];
+extern const char* const volgrin_object_pronouns[1];
+extern const char* const volgrin_question_words[3];
+extern const char* const volgrin_tr_proclitics[1];
+extern const char* const volgrin_tr_devoicing[1];
+extern const char* const volgrin_tr_nemnogo[1];
+extern const char* const volgrin_tr_kogo[1];
+extern const char* const volgrin_tr_konechno[1];
+extern const char* const volgrin_tr_dlya[1];
+extern const char* const volgrin_interjections[1];

@@ -1,0 +1,90 @@
+// The sentence stages of the Russian module: the driver that cuts a
+// sentence into words and runs the stages in order, number reading,
+// phrasing and accents, the letter tables, intonation targets, the
+// allophone transcription, codes and timing, and the output of phonemes
+// and pauses. Text is code page 866; every mark is inserted within the
+// 100-byte word slots or left out.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "volgrin/volgrin.h"
+
+// cp866 letters and classes shared by the stages.
+namespace volgrin_cp {
+inline constexpr uint8_t kYo = 0xF1;      // ё
+inline constexpr uint8_t kYoCap = 0xF0;   // Ё
+inline constexpr uint8_t kSoft = 0xEC;    // ь
+inline constexpr uint8_t kSoftCap = 0x9C; // Ь
+inline constexpr uint8_t kHard = 0xEA;    // ъ
+inline constexpr uint8_t kHardCap = 0x9A; // Ъ
+}  // namespace volgrin_cp
+
+// A word character of the sentence text: Cyrillic letters, digits, "<",
+// ">", "-" and the line-break hyphen.
+bool volgrin_is_word_char(uint8_t c);
+// 2 for the capitals (Ъ excepted) and Ё, 1 for the small letters, 0 else.
+int volgrin_case_class(uint8_t c);
+// The word's pause mark as a string.
+const char* volgrin_pause(const Canal* canal, int word);
+void volgrin_set_pause(Canal* canal, int word, const char* mark);
+// The word with its marks "<" and ">" removed (out of size bytes).
+void volgrin_bare_word(const char* word, char* out, size_t size);
+// 1 when " word " occurs in the list (a blank-separated string).
+int volgrin_in_words(const char* list, const char* word);
+
+// The driver (volgrin_sentence.cpp).
+void volgrin_run_sentence(Canal* canal);
+void volgrin_collect_words(Canal* canal);
+void volgrin_settle_words(Canal* canal);
+void volgrin_manual_stress(Canal* canal);
+// Steps 7 and 8: lookup or unknown-word stress, capitals spelled out,
+// manual stress restored on words without analyses.
+void volgrin_analyse_words(Canal* canal);
+int volgrin_spell_caps(Canal* canal, int word);
+void volgrin_restore_stress(Canal* canal, int word);
+void volgrin_prepare_words(Canal* canal);
+void volgrin_default_stress(Canal* canal);
+
+// Number reading (volgrin_numbers.cpp).
+void volgrin_read_numbers(Canal* canal);
+void volgrin_number_group(SycProcess* engine, const VolgrinGlobals* globals, char* out, size_t out_size, char* text,
+                          const char* digits, int gender, int form, int level);
+void volgrin_place_reading(Canal* canal, const char* reading, int word);
+
+// Letter tables (volgrin_letters.cpp).
+void volgrin_build_abz(Canal* canal);
+void volgrin_free_abz(Canal* canal);
+int volgrin_letters_only(char* out, const char* word);
+void volgrin_build_letters(Canal* canal, int word, const char* filtered);
+void volgrin_reader_reset(Canal* canal, const char* text);
+void volgrin_reader_next(Canal* canal);
+
+// Phrasing and accents (volgrin_phrasing.cpp).
+void volgrin_links_pauses(Canal* canal);
+void volgrin_accent_levels(Canal* canal);
+void volgrin_tune_types(Canal* canal);
+char* volgrin_set_accent(Canal* canal, int word, const char* mark);
+
+// Intonation targets (volgrin_inton.cpp).
+void volgrin_intonation_marks(Canal* canal);
+void volgrin_put_marks(Canal* canal, int word, const char* marked);
+
+// Transcription (volgrin_transcribe.cpp).
+void volgrin_transcribe_word(Canal* canal, int word);
+
+// Codes and timing (volgrin_timing.cpp).
+void volgrin_allophone_codes(Canal* canal);
+void volgrin_allophone_timing(Canal* canal);
+int32_t volgrin_allophone_duration(Canal* canal, const char* code, const char* text);
+int32_t volgrin_next_target(const Canal* canal, int entry, int* count);
+
+// Output (volgrin_output.cpp).
+void volgrin_send_sentence(Canal* canal);
+void volgrin_send_word(int word, Canal* canal);
+int32_t volgrin_scale_pitch(const Canal* canal, int32_t p);
+double volgrin_pitch_factor(const Canal* canal, int32_t p);
+// The SYC_PHO payload of one phoneme: n points of (duration, pitch step).
+size_t volgrin_pho_payload(uint8_t* out, const char code[2], int32_t start_pitch, int n, const uint8_t* durations,
+                           const int8_t* steps);
