@@ -22,7 +22,8 @@
 # English lexicon is built; nltxt16 reads Dutch text (demo/text/nltxt16.txt)
 # through the Dutch engine with the kal16 voice; detxt16 reads German text
 # (demo/text/detxt16.txt) through the German engine with the kal16 voice
-# when kal16 is set up.
+# when kal16 is set up; rustxt16 reads Russian text (demo/text/rustxt16.txt)
+# through the Russian engine with the rus16 voice when rus16 is set up.
 # A voice whose Debian package cannot be fetched is left out and the
 # synthetic voice tst16, which always speaks, takes its place. us16, a
 # synthetic unit-selection voice that usvoice writes into the build tree
@@ -39,7 +40,7 @@ cmake -S . -B "$build" -G Ninja >/dev/null
 # derives from the lexicon.
 KORVEX_BUILD_DIR=$build ./scripts/setup.sh
 cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon php_dictionaries dmor_data \
-  bgra_lexicon bpsd_data \
+  bgra_lexicon bpsd_data volgrin_data \
   usvoice epro_duration_models xsc_trans_rules dg2p_lexicons
 "$build/tools/usvoice/usvoice" tools/usvoice/voices/us16.txt "$build/demo/voices/us16"
 ln -sfn "$build/demo/voices/us16" demo/voices/us16
@@ -73,6 +74,13 @@ for voice in fra16 deu16 nld16 bra16; do
     echo "demo: $voice is not generated (scripts/voices.sh makes it when espeak-ng can be installed)"
   fi
 done
+# Russian text needs rus16, cut by scripts/voices.sh from festvox-ru.
+if [[ -f demo/voices/rus16/rus16.dsc ]]; then
+  speakers+=(rustxt16)
+else
+  rm -f demo/out/rustxt16.wav
+  echo "demo: Russian text is not read: it needs rus16 (scripts/voices.sh)"
+fi
 # English text needs kal16 and the lexicon that the set-up builds from two
 # Debian packages (it stays in out/synth).
 english_data=out/synth/english/data
@@ -119,6 +127,15 @@ for f in gtwol.lex gtwol.gram ptwol0.lex ptwol0.gram ptwol1.lex ptwol1.gram func
 done
 # The Brazilian Portuguese lexicon and prosody data, likewise.
 cp "$build/cariotta/gramm/lexico" demo/out/
+# The Russian data set: the set-up's (scripts/russian.sh) when it made
+# one, else the build's.
+mkdir -p demo/out/volgrin
+if [[ -f out/synth/volgrin/d.dat ]]; then
+  cp out/synth/volgrin/* demo/out/volgrin/
+else
+  cp "$build/synth/russian/volgrin/"* demo/out/volgrin/
+fi
+rm -f demo/out/volgrin/rsrc.dsc
 for f in fonemas f0 sinapses prospedr prospedr_f; do cp "$build/cariotta/prosod/$f" demo/out/; done
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
