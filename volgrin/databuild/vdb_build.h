@@ -27,9 +27,16 @@ ClassTypes build_inflexions(const std::string& dir, Output* out);
 // transfers.txt -> the type files, wordstr.par, physical.int,
 // duration.par, pitch.par, tr_file1.lst and tr_file2.lst.
 void build_tables(const std::string& dir, Output* out);
-// lexicon.txt -> d.dat, d.ind, s.dat; the stems' classes must be written
-// with the types their kind needs.
-void build_lexicon(const std::string& dir, const ClassTypes& classes, Output* out);
+// lexicon.txt (or the source named) -> d.dat, d.ind, s.dat; the stems'
+// classes must be written with the types their kind needs. Returns the
+// number of records written.
+size_t build_lexicon(const std::string& dir, const ClassTypes& classes, Output* out,
+                     const std::string& name = "lexicon.txt");
+// The lexicon files alone: the classes of dir's inflexion sources check the
+// stems of the lexicon source at lexicon_path; the three files are written
+// into target. The number of records, or -1 with the reason in error.
+long build_lexicon_files(const std::string& dir, const std::string& lexicon_path, const std::string& target,
+                         std::string* error);
 
 // Builds the whole set from the sources of a folder and writes it with
 // its rsrc.dsc into target; false with the reason in error when a source

@@ -186,8 +186,8 @@ std::string block_bytes(const std::vector<std::string>& records) {
 
 }  // namespace
 
-void build_lexicon(const std::string& dir, const ClassTypes& classes, Output* out) {
-  const Source source(dir, "lexicon.txt");
+size_t build_lexicon(const std::string& dir, const ClassTypes& classes, Output* out, const std::string& name) {
+  const Source source(dir, name);
   LexiconReader reader(source, classes);
   std::vector<Stem> stems;
   for (const SourceLine& line : source.content()) stems.push_back(reader.read(line));
@@ -228,6 +228,7 @@ void build_lexicon(const std::string& dir, const ClassTypes& classes, Output* ou
   out->add("d.dat", d_dat);
   out->add("d.ind", d_ind);
   out->add("s.dat", s_dat);
+  return stems.size();
 }
 
 }  // namespace vdb
