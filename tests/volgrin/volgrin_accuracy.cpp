@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "global/lib_ucs/ucs_utf8.h"
+#include "tests/bench/edit_distance.h"
 #include "tests/volgrin/volgrin_run.h"
 
 namespace {
@@ -28,21 +28,6 @@ std::vector<std::string> split(const std::string& text) {
   std::vector<std::string> out;
   for (std::string w; in >> w;) out.push_back(w);
   return out;
-}
-
-size_t edit_distance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = up;
-    }
-  }
-  return row[b.size()];
 }
 
 // The place of the stressed vowel among the vowels (-1: none).
@@ -93,7 +78,7 @@ int main(int argc, char** argv) {
   size_t phones = 0;
   for (const Entry& e : entries) {
     const std::vector<std::string> got = speak(resources, e.word);
-    const size_t distance = edit_distance(got, e.codes);
+    const size_t distance = kvx::test::edit_distance(got, e.codes);
     errors += distance;
     phones += e.codes.size();
     if (stressed_vowel(got) != stressed_vowel(e.codes)) ++wrong_stress;
