@@ -14,11 +14,11 @@ namespace {
 
 using kvx::test::TempDir;
 
-kvx::test::ProgramResult lexbuild(const TempDir& dir, const std::string& lexicon) {
+kvx::test::ProgramResult lexbuild(const TempDir& dir, const std::string& lexicon, const std::string& option = "") {
   std::filesystem::create_directories(dir.path() / "out");
   const std::string source = dir.write("lexicon.txt", lexicon);
-  const std::string command = std::string("'") + KVX_VOLGRIN_LEXBUILD + "' '" + KVX_VOLGRIN_SOURCES + "' '" + source +
-                              "' '" + dir.file("out") + "' 2>&1";
+  const std::string command = std::string("'") + KVX_VOLGRIN_LEXBUILD + "' " + option + " '" + KVX_VOLGRIN_SOURCES +
+                              "' '" + source + "' '" + dir.file("out") + "' 2>&1";
   return kvx::test::run_program("/bin/sh", {"-c", command});
 }
 
@@ -39,6 +39,40 @@ TEST(VolgrinLexbuild, RefusesAMalformedSource) {
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.output.find("lexicon.txt:2"), std::string::npos) << r.output;
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "out" / "d.dat"));
+}
+
+// A source of n different four-letter stems (а to я), in its order.
+std::string many_stems(int n) {
+  std::string source;
+  for (int i = 0; i < n; ++i) {
+    std::string stem;
+    for (int k = 0, v = i; k < 4; ++k, v /= 32) {
+      const int letter = v % 32;  // а..п are U+0430..U+043F, р..я U+0440..U+044F
+      const unsigned code = 0x430u + static_cast<unsigned>(letter);
+      stem += static_cast<char>(0xC0 | (code >> 6));
+      stem += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    source += stem + " inv\n";
+  }
+  return source;
+}
+
+TEST(VolgrinLexbuild, FillsTheBlocksInPriorityOrder) {
+  TempDir dir;
+  const std::string source = many_stems(150000);
+  const kvx::test::ProgramResult refused = lexbuild(dir, source);
+  EXPECT_EQ(refused.exit_status, 1);
+  EXPECT_NE(refused.output.find("more than 80 blocks"), std::string::npos) << refused.output;
+  const kvx::test::ProgramResult filled = lexbuild(dir, source, "--fill");
+  ASSERT_EQ(filled.exit_status, 0) << filled.output;
+  EXPECT_NE(filled.output.find("did not fit"), std::string::npos);
+  EXPECT_EQ(filled.output.find(" 0 did not fit"), std::string::npos) << filled.output;
+  EXPECT_EQ(dir.read("out/d.dat").size(), 80u * 16384u);
+  EXPECT_LE(dir.read("out/d.ind").size(), 2048u);
+  // The first stems of the source are in, the last ones are not (the
+  // dictionary holds the stems in small letters, code page 866).
+  const std::string d_dat = dir.read("out/d.dat");
+  EXPECT_NE(d_dat.find(std::string("\x04\xA0\xA0\xA0\xA0", 5)), std::string::npos) << "the first stem";
 }
 
 }  // namespace

@@ -29,14 +29,20 @@ ClassTypes build_inflexions(const std::string& dir, Output* out);
 void build_tables(const std::string& dir, Output* out);
 // lexicon.txt (or the source named) -> d.dat, d.ind, s.dat; the stems'
 // classes must be written with the types their kind needs. Returns the
-// number of records written.
+// number of records written. Without left_out a source beyond the 80
+// blocks or the 2048 bytes of the index is refused; with it, the source is
+// read in priority order and the most of its leading groups (the lines of
+// one stem that follow each other) that fit are written, the number of
+// records left out in *left_out.
 size_t build_lexicon(const std::string& dir, const ClassTypes& classes, Output* out,
-                     const std::string& name = "lexicon.txt");
+                     const std::string& name = "lexicon.txt", size_t* left_out = nullptr);
 // The lexicon files alone: the classes of dir's inflexion sources check the
 // stems of the lexicon source at lexicon_path; the three files are written
-// into target. The number of records, or -1 with the reason in error.
+// into target, filled by priority when fill is set. The number of records,
+// or -1 with the reason in error; *left_out takes the records that did not
+// fit.
 long build_lexicon_files(const std::string& dir, const std::string& lexicon_path, const std::string& target,
-                         std::string* error);
+                         bool fill, size_t* left_out, std::string* error);
 
 // Builds the whole set from the sources of a folder and writes it with
 // its rsrc.dsc into target; false with the reason in error when a source

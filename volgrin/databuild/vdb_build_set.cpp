@@ -23,7 +23,8 @@ bool write_files(const Output& output, const std::string& target, std::string* e
 }  // namespace
 
 long build_lexicon_files(const std::string& dir, const std::string& lexicon_path, const std::string& target,
-                         std::string* error) {
+                         bool fill, size_t* left_out, std::string* error) {
+  *left_out = 0;
   Output scratch;
   Output lexicon;
   size_t records = 0;
@@ -31,7 +32,7 @@ long build_lexicon_files(const std::string& dir, const std::string& lexicon_path
     const ClassTypes classes = build_inflexions(dir, &scratch);
     const std::filesystem::path path(lexicon_path);
     const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
-    records = build_lexicon(folder, classes, &lexicon, path.filename().string());
+    records = build_lexicon(folder, classes, &lexicon, path.filename().string(), fill ? left_out : nullptr);
   } catch (const Refusal& refusal) {
     *error = refusal.what();
     return -1;

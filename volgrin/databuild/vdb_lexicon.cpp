@@ -18,6 +18,7 @@ constexpr size_t kBlock = 16384;
 constexpr size_t kMaxBlocks = 80;  // d.ind: 79 entries and the end record
 constexpr size_t kMaxKey = 39;
 constexpr size_t kMaxStem = 99;
+constexpr size_t kIndexBytes = 2048;
 
 struct Stem {
   std::string written;  // as written, marks removed
@@ -184,51 +185,118 @@ std::string block_bytes(const std::vector<std::string>& records) {
   return bytes;
 }
 
+// The three files of the stems (sorted); false with the reason when they
+// break the limits of d.dat and d.ind.
+bool lay_out(const std::vector<Stem>& stems, std::string* d_dat, std::string* s_dat, std::string* d_ind,
+             std::string* reason) {
+  d_dat->clear();
+  s_dat->clear();
+  d_ind->clear();
+  std::vector<const Stem*> block;
+  size_t used = 2;
+  auto flush = [&](bool last) {
+    std::vector<std::string> d_records;
+    std::vector<std::string> s_records;
+    for (const Stem* stem : block) {
+      d_records.push_back(record(*stem, stem->key));
+      s_records.push_back(record(*stem, stem->written));
+    }
+    *d_dat += block_bytes(d_records);
+    *s_dat += block_bytes(s_records);
+    if (!last) {
+      // The key is the block's greatest stem (as d.dat holds it).
+      const std::string& key = block.back()->key;
+      d_ind->push_back(static_cast<char>(key.size()));
+      *d_ind += key;
+    }
+    put_le16(d_ind, static_cast<uint16_t>(block.size() - 1));
+    block.clear();
+    used = 2;
+  };
+  for (const Stem& stem : stems) {
+    const size_t size = 2 + 2 + 2 + stem.key.size() + stem.data.size();
+    if (used + size > kBlock) {
+      // A block ends at a stem short enough to be its key; the longer ones
+      // after it open the next block.
+      std::vector<const Stem*> carried;
+      while (!block.empty() && block.back()->key.size() > kMaxKey) {
+        carried.insert(carried.begin(), block.back());
+        block.pop_back();
+      }
+      if (block.empty()) {
+        *reason = "a block of stems longer than 39 letters: " + shown(carried.back()->key);
+        return false;
+      }
+      flush(false);
+      for (const Stem* c : carried) {
+        block.push_back(c);
+        used += 2 + 2 + c->key.size() + c->data.size();
+      }
+    }
+    block.push_back(&stem);
+    used += size;
+  }
+  flush(true);
+  if (d_dat->size() / kBlock > kMaxBlocks) {
+    *reason = "more than 80 blocks of stems";
+    return false;
+  }
+  if (d_ind->size() > kIndexBytes) {
+    *reason = "the block index takes more than 2048 bytes";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-size_t build_lexicon(const std::string& dir, const ClassTypes& classes, Output* out, const std::string& name) {
+size_t build_lexicon(const std::string& dir, const ClassTypes& classes, Output* out, const std::string& name,
+                     size_t* left_out) {
   const Source source(dir, name);
   LexiconReader reader(source, classes);
   std::vector<Stem> stems;
   for (const SourceLine& line : source.content()) stems.push_back(reader.read(line));
   if (stems.empty()) source.refuse(0, "no stems");
-  std::stable_sort(stems.begin(), stems.end(), before);
-
+  // The groups of the source: the lines of one stem that follow each other
+  // go in together or not at all.
+  std::vector<size_t> group_ends;
+  for (size_t i = 1; i <= stems.size(); ++i) {
+    if (i == stems.size() || stems[i].key != stems[i - 1].key) group_ends.push_back(i);
+  }
+  auto sorted_prefix = [&](size_t n) {
+    std::vector<Stem> prefix(stems.begin(), stems.begin() + static_cast<long>(n));
+    std::stable_sort(prefix.begin(), prefix.end(), before);
+    return prefix;
+  };
   std::string d_dat;
   std::string s_dat;
   std::string d_ind;
-  std::vector<std::string> d_records;
-  std::vector<std::string> s_records;
-  size_t used = 2;
-  auto flush = [&](bool last) {
-    d_dat += block_bytes(d_records);
-    s_dat += block_bytes(s_records);
-    const auto last_record = static_cast<uint16_t>(d_records.size() - 1);
-    if (!last) {
-      // The key is the block's greatest stem (as d.dat holds it).
-      const std::string key = d_records.back().substr(2, static_cast<unsigned char>(d_records.back()[1]));
-      if (key.size() > kMaxKey) source.refuse(0, "the last stem of a block is longer than 39 letters: " + shown(key));
-      d_ind.push_back(static_cast<char>(key.size()));
-      d_ind += key;
+  std::string reason;
+  size_t kept = stems.size();
+  if (!lay_out(sorted_prefix(kept), &d_dat, &s_dat, &d_ind, &reason)) {
+    if (left_out == nullptr) source.refuse(0, reason);
+    // The source is in priority order: the most groups from its start that
+    // fit.
+    size_t low = 0;
+    size_t high = group_ends.size();
+    while (low + 1 < high) {
+      const size_t mid = (low + high) / 2;
+      std::string a, b, c, why;
+      if (lay_out(sorted_prefix(group_ends[mid - 1]), &a, &b, &c, &why)) {
+        low = mid;
+      } else {
+        high = mid;
+      }
     }
-    put_le16(&d_ind, last_record);
-    d_records.clear();
-    s_records.clear();
-    used = 2;
-  };
-  for (const Stem& stem : stems) {
-    const std::string d = record(stem, stem.key);
-    if (used + 2 + d.size() > kBlock) flush(false);
-    d_records.push_back(d);
-    s_records.push_back(record(stem, stem.written));
-    used += 2 + d.size();
+    if (low == 0) source.refuse(0, reason);
+    kept = group_ends[low - 1];
+    lay_out(sorted_prefix(kept), &d_dat, &s_dat, &d_ind, &reason);
   }
-  flush(true);
-  if (d_dat.size() / kBlock > kMaxBlocks) source.refuse(0, "more than 80 blocks of stems");
+  if (left_out != nullptr) *left_out = stems.size() - kept;
   out->add("d.dat", d_dat);
   out->add("d.ind", d_ind);
   out->add("s.dat", s_dat);
-  return stems.size();
+  return kept;
 }
 
 }  // namespace vdb
