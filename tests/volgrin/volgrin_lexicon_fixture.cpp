@@ -64,7 +64,10 @@ std::vector<std::string> LexiconChannel::Transcribe() {
     c->CurPar = w;
     volgrin_transcribe_word(c, w);
     std::string entries;
-    for (int e = 0; e < c->AlloCount; ++e) entries += (e == 0 ? "" : " ") + utf8_of_866(c->Allo[e].Letters);
+    for (int e = 0; e < c->AlloCount; ++e) {
+      if (e > 0) entries += ' ';
+      entries += utf8_of_866(c->Allo[e].Letters);
+    }
     words.push_back(entries);
   }
   return words;

@@ -214,7 +214,7 @@ bool lay_out(const std::vector<Stem>& stems, std::string* d_dat, std::string* s_
     used = 2;
   };
   for (const Stem& stem : stems) {
-    const size_t size = 2 + 2 + 2 + stem.key.size() + stem.data.size();
+    const size_t size = 2 + 2 + stem.key.size() + stem.data.size();  // its offset, then the record
     if (used + size > kBlock) {
       // A block ends at a stem short enough to be its key; the longer ones
       // after it open the next block.
