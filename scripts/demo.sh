@@ -9,7 +9,7 @@
 # <voice>.txt) through the client library with wavegen into
 # demo/out/<voice>.wav, and stops the server again.
 #
-# kal16 speaks English and ita16 Italian; fra16, deu16, nld16 and bra16,
+# kal16 speaks English, ita16 Italian and rus16 Russian; fra16, deu16, nld16 and bra16,
 # generated from espeak-ng, speak French, German, Dutch and Brazilian
 # Portuguese; itatxt16 reads Italian text
 # (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice,
@@ -46,7 +46,7 @@ cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festv
 ln -sfn "$build/demo/voices/us16" demo/voices/us16
 
 speakers=()
-for voice in kal16 ita16; do
+for voice in kal16 ita16 rus16; do
   if [[ -f demo/voices/$voice/$voice.dsc ]]; then
     speakers+=("$voice")
     if [[ $voice == ita16 ]]; then

@@ -3,10 +3,10 @@
 # (scripts/test.sh) share, and keeps it while what it is made from stays
 # the same:
 #
-#   - the Debian packages festvox-kallpc16k, festvox-itapc16k, festlex-cmu
-#     and festlex-poslex in the download cache (cache/debs, or the folder
+#   - the Debian packages festvox-kallpc16k, festvox-itapc16k, festvox-ru,
+#     festlex-cmu and festlex-poslex in the download cache (cache/debs, or the folder
 #     KORVEX_DEB_CACHE names; scripts/debcache.sh);
-#   - the demo's voices kal16, ita16 and tst16 under demo/voices, and
+#   - the demo's voices kal16, ita16, rus16 and tst16 under demo/voices, and
 #     fra16, deu16, nld16 and bra16 generated from espeak-ng when it can be
 #     installed (scripts/voices.sh);
 #   - the English lexicon, the letter-to-sound rule file and the stress
@@ -31,7 +31,7 @@ export KORVEX_BUILD_DIR=${KORVEX_BUILD_DIR:-$root/build}
 build=$KORVEX_BUILD_DIR
 data_root=${KORVEX_DATA_ROOT:-$root/out/synth}
 english=$data_root/english/data
-voice_packages=(festvox-kallpc16k festvox-itapc16k)
+voice_packages=(festvox-kallpc16k festvox-itapc16k festvox-ru)
 lexicon_packages=(festlex-cmu festlex-poslex)
 
 [[ -f $build/build.ninja ]] || cmake -S . -B "$build" -G Ninja >/dev/null
@@ -76,6 +76,7 @@ mapfile -t voice_debs < <(debs "${voice_packages[@]}")
 # the cutter's sources and phone tables (voices.sh builds the cutter).
 espeak_version=$(dpkg-query -W -f='${Version}' espeak-ng-data 2>/dev/null || echo none)
 voices_print=$( (fingerprint "${voice_debs[@]}" tools/festvox/kal_phones.csv tools/festvox/ita_phones.csv \
+  tools/festvox/ru_phones.csv tools/festvox/ru_substitutes.csv \
   scripts/voices.sh "$build/tools/festvox/festvox" "$build/tools/voicekit/voicekit" \
   tools/espvoice/*_phones.csv tools/espvoice/*.cpp tools/espvoice/*.h; echo "espeak-ng-data $espeak_version") |
   sha1sum | cut -d' ' -f1)

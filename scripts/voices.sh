@@ -4,6 +4,8 @@
 #   kal16  American English, from the Debian package festvox-kallpc16k
 #   ita16  Italian, from festvox-itapc16k (GPL-2+ data)
 #   tst16  the synthetic test voice (tools/voicekit), always
+#   rus16  Russian, cut from the recorded corpus of festvox-ru (only its
+#          waves, phone labels and pitch-mark tracks are unpacked and read)
 #   fra16, deu16, nld16, bra16
 #          French, German, Dutch and Brazilian Portuguese, generated on
 #          this machine from the phoneme synthesiser espeak-ng (Debian
@@ -88,6 +90,52 @@ convert kal16 festvox-kallpc16k /usr/share/festival/voices/english/kal_diphone/g
   kal_phones.csv en.USA "Its licence is the package's (see copyright)."
 convert ita16 festvox-itapc16k /usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group \
   ita_phones.csv it "This voice is GPL-2+ data, like the package (see copyright)."
+
+# The Russian voice is cut from a recorded corpus: only the corpus's wav/,
+# lab/ and mcep/ folders and the copyright file are taken from the package
+# (never its trees, models or code). The cutter's report (coverage, the
+# cells filled from stand-ins and those left empty, the join figures) is
+# kept beside the voice as cut_report.txt.
+russian_package=festvox-ru
+russian_corpus=usr/share/festival/voices/russian/msu_ru_nsh_clunits
+if ! fetch_deb "$russian_package"; then
+  rm -rf "${voices:?}/rus16"
+  echo "voices.sh: $russian_package cannot be fetched (offline?); rus16 is left out"
+else
+  deb=$(cached_deb "$russian_package")
+  version=$(dpkg-deb -f "$deb" Version)
+  mkdir -p "$unpacked/$russian_package"
+  dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$unpacked/$russian_package" --wildcards \
+    "./$russian_corpus/wav/*" "./$russian_corpus/lab/*" "./$russian_corpus/mcep/*" \
+    "./usr/share/doc/$russian_package/copyright"
+  folder=$voices/rus16
+  rm -rf "$folder"
+  if ! "$build/tools/festvox/festvox" --name rus16 --language ru --sex M \
+      --substitutes "$root/tools/festvox/ru_substitutes.csv" --corpus "$unpacked/$russian_package/$russian_corpus" \
+      "$root/tools/festvox/ru_phones.csv" "$folder" >"$unpacked/rus16.log" 2>&1; then
+    cat "$unpacked/rus16.log" >&2
+    rm -rf "$folder"
+    echo "voices.sh: rus16 could not be cut from $russian_package" >&2
+    exit 1
+  fi
+  cp "$unpacked/$russian_package/usr/share/doc/$russian_package/copyright" "$folder/copyright"
+  cp "$unpacked/rus16.log" "$folder/cut_report.txt"
+  cat >"$folder/NOTICE" <<EOF
+korvex voice rus16 (Russian, male), cut by korvex (tools/festvox --corpus,
+label table tools/festvox/ru_phones.csv, stand-ins
+tools/festvox/ru_substitutes.csv) from the recorded corpus of the Debian
+package $russian_package $version ($(basename "$deb")).
+This is a modified work: korvex chose one recording of each diphone, cut
+it at the phones' middles, scaled it and relabelled its phones with the
+codes of korvex's Russian alphabet; the cells the corpus lacks take the
+units of stand-in pairs (cut_report.txt lists them). It is not the
+original data. The package's copyright file is kept beside this notice,
+verbatim ("copyright"), with its copyright notice, conditions, disclaimer
+and the original authors' names; those names are not used to endorse or
+promote this voice or korvex.
+EOF
+  echo "voices.sh: rus16 ($russian_package $version):$(tail -n 1 "$unpacked/rus16.log" | cut -d: -f2-)"
+fi
 
 # The generated voices need espeak-ng, its headers and libsoxr.
 espeak_packages=(libespeak-ng-dev espeak-ng-data libsoxr-dev)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "tools/festvox/lpc_synth.h"
+#include "tools/festvox/voice_levels.h"
 
 namespace kvx::festvox {
 
@@ -11,9 +12,6 @@ namespace {
 
 // A sample beyond this before the gain means the filter ran away.
 constexpr double kUnstable = 1e9;
-
-// The descriptor's pitch range when no period is voiced.
-constexpr int kDefaultPitch[3] = {80, 100, 200};
 
 // A diphone whose two phones the table maps.
 struct Mapped {
@@ -29,7 +27,7 @@ class Converter {
 
   bool run(const GroupFile& group) {
     if (!read_mapped(group) || !measure()) return false;
-    m_out->gain = m_peak > 0 ? kPeakTarget / m_peak : 1.0;
+    m_out->gain = peak_gain(m_peak);
     m_out->rate = m_rate;
     build_setup();
     return true;
@@ -96,43 +94,14 @@ class Converter {
     return u;
   }
 
-  double percentile(double p) {
-    const size_t k = static_cast<size_t>(p * static_cast<double>(m_f0.size() - 1));
-    std::nth_element(m_f0.begin(), m_f0.begin() + static_cast<long>(k), m_f0.end());
-    return m_f0[k];
-  }
-
-  // A pitch range the descriptor reader takes without a warning.
-  void pitch_range(voicekit::Dictionary* d) {
-    int low = kDefaultPitch[0];
-    int mid = kDefaultPitch[1];
-    int high = kDefaultPitch[2];
-    if (!m_f0.empty()) {
-      low = static_cast<int>(std::lround(percentile(0.05)));
-      mid = static_cast<int>(std::lround(percentile(0.5)));
-      high = static_cast<int>(std::lround(percentile(0.95)));
-    }
-    d->pitch_min = std::min(low, 100);
-    d->pitch_med = std::clamp(mid, d->pitch_min, 250);
-    d->pitch_max = std::clamp(high, std::max(d->pitch_med, 50), 1000);
-  }
-
   void build_setup() {
+    start_setup(m_phones, m_options, m_rate, &m_out->setup);
     voicekit::Dictionary& d = m_out->setup.dictionary;
-    d.name = m_options.name;
-    d.language = m_options.language.substr(0, m_options.language.find('.'));
-    d.sex = m_options.sex == 'F' ? 0 : 1;
-    d.rate = m_rate;
-    d.coding = voicekit::Coding::Linear;
-    pitch_range(&d);
-    for (const LabelRow& row : m_phones.rows()) d.phones.push_back(row.phone);
-    d.cells.assign(d.phones.size() * d.phones.size(), -1);
+    set_pitch_range(m_f0, &d);
     for (const Mapped& m : m_mapped) {
       d.cell(m.left, m.right) = static_cast<int>(d.units.size());
       d.units.push_back(unit_of(m));
     }
-
-    m_out->setup.voices.push_back(voicekit::as_given_voice(m_options.name, m_options.language, m_options.sex));
   }
 
   const LabelTable& m_phones;
@@ -146,6 +115,18 @@ class Converter {
 };
 
 }  // namespace
+
+void start_setup(const LabelTable& phones, const ConvertOptions& options, int rate, voicekit::VoiceSetup* setup) {
+  voicekit::Dictionary& d = setup->dictionary;
+  d.name = options.name;
+  d.language = options.language.substr(0, options.language.find('.'));
+  d.sex = options.sex == 'F' ? 0 : 1;
+  d.rate = rate;
+  d.coding = voicekit::Coding::Linear;
+  for (const LabelRow& row : phones.rows()) d.phones.push_back(row.phone);
+  d.cells.assign(d.phones.size() * d.phones.size(), -1);
+  setup->voices.push_back(voicekit::as_given_voice(options.name, options.language, options.sex));
+}
 
 bool convert(const GroupFile& group, const LabelTable& phones, const ConvertOptions& options, Conversion* out,
              std::string* error) {

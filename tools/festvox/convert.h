@@ -12,10 +12,8 @@
 //   voiced when the half-phone its period lies in is voiced (the periods
 //   before the middle mark belong to the left phone, the others to the
 //   right one);
-// - the gain brings the database's largest sample to kPeakTarget;
-// - the descriptor's pitch range comes from the voiced periods (5th, 50th
-//   and 95th percentile of their F0), kept within what the descriptor
-//   reader accepts quietly;
+// - one gain for the database and the descriptor's pitch range from the
+//   voiced periods' F0 (voice_levels.h);
 // - one voice speaks the dictionary, with pitch and speed numbers 0 (the
 //   prosody is taken as it is given) and an empty rule file.
 #pragma once
@@ -25,11 +23,10 @@
 
 #include "tools/festvox/group_file.h"
 #include "tools/festvox/label_table.h"
+#include "tools/festvox/voice_levels.h"
 #include "tools/voicekit/voice.h"
 
 namespace kvx::festvox {
-
-inline constexpr double kPeakTarget = 23000.0;
 
 struct ConvertOptions {
   std::string name = "fvx16";   // the voice's and the dictionary's name
@@ -43,6 +40,11 @@ struct Conversion {
   int rate = 0;
   std::vector<std::string> left_out;   // diphones with a phone the table does not map
 };
+
+// The setup of a voice of the table's phones, before its units: the
+// descriptor fields of the options at rate Hz in linear coding, every cell
+// empty, one voice that speaks the prosody as it is given.
+void start_setup(const LabelTable& phones, const ConvertOptions& options, int rate, voicekit::VoiceSetup* setup);
 
 // Converts every diphone of the file. False with the reason when a diphone
 // cannot be read, the diphones differ in their sampling rate, a filter is

@@ -15,8 +15,12 @@ std::string header_line(const LabelFormat& format) { return format.source + ",la
 bool festvox_label_ok(const std::string& label) {
   if (label.empty() || label.size() > 2 || label == "_") return false;
   if (std::isdigit(static_cast<unsigned char>(label[0]))) return false;
-  for (char c : label)
+  for (size_t i = 0; i < label.size(); ++i) {
+    const char c = label[i];
+    // A final "'" marks a soft consonant (t').
+    if (c == '\'' && i == 1) continue;
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  }
   return true;
 }
 
@@ -61,7 +65,7 @@ std::string parse_row(const std::vector<std::string>& f, const LabelFormat& form
     if (!unescape(f[1], &row->phone.label) || !voicekit::phone_label_ok(row->phone.label))
       return "label '" + f[1] + "' is not one or two characters a voice takes (\\xNN for a byte above 127)";
   } else {
-    if (!festvox_label_ok(f[1])) return "label '" + f[1] + "' is not one or two letters, digits or '_'";
+    if (!festvox_label_ok(f[1])) return "label '" + f[1] + "' is not one or two letters, digits or '_' (a final \"'\" allowed)";
     row->phone.label = f[1];
   }
   row->festvox = f[0];

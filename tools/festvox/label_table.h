@@ -5,7 +5,8 @@
 //   pau,sl,AU,LO,0
 //
 // label: the dictionary's phone label, one or two characters (letters,
-// digits, '_'; not starting with a digit; not '_' alone), unique; type:
+// digits, '_', or a letter and "'"; not starting with a digit; not '_'
+// alone), unique; type:
 // VO, CO or AU (other); class: PS PV FS FV NA LI SV OR LO HI PL FR;
 // voicing: 1 when the phone's periods are voiced, else 0. The first row is
 // the silence (class LO) and becomes phone 0; rows keep their order. Blank

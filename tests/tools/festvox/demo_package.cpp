@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "tests/bench/process.h"
 #include "tests/bench/setup_data.h"
 #include "tests/tools/festvox/demo_chain.h"
 #include "tools/festvox/convert.h"
+#include "tools/festvox/corpus_report.h"
+#include "tools/festvox/corpus_voice.h"
 #include "tools/voicekit/writer.h"
 
 namespace kvx::festvox::test {
@@ -16,6 +19,15 @@ namespace {
 
 const std::string kSource = KVX_SOURCE_DIR;
 constexpr const char* kDpkgDeb = "/usr/bin/dpkg-deb";
+constexpr const char* kShell = "/bin/sh";
+
+LabelTable read_table(const std::string& name) {
+  LabelTable table;
+  std::ifstream in(kSource + "/tools/festvox/" + name);
+  std::string error;
+  EXPECT_TRUE(table.read(in, &error)) << name << ": " << error;
+  return table;
+}
 
 }  // namespace
 
@@ -44,6 +56,44 @@ void convert_cached_package(const DemoPackage& p, const std::string& name, const
   const voicekit::WrittenVoice voice = voicekit::write_voice(c.setup, folder);
   ASSERT_TRUE(voice.ok()) << voice.report.text();
   *dictionary = c.setup.dictionary;
+}
+
+void cut_cached_corpus(const DemoCorpus& c, const std::string& name, const std::string& language,
+                       const kvx::test::TempDir& dir, const std::string& folder, voicekit::Dictionary* dictionary,
+                       std::string* report) {
+  const std::string deb = kvx::test::cached_deb(c.package);
+  if (deb.empty()) GTEST_SKIP() << kvx::test::missing_package(c.package);
+
+  const std::string into = dir.file("package");
+  std::filesystem::create_directories(into);
+  const std::string corpus = std::string("./") + c.corpus;
+  const kvx::test::ProgramResult unpacked = kvx::test::run_program(
+      kShell, {"-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -x -C \"$1\" --wildcards \"$2/wav/*\" \"$2/lab/*\" \"$2/mcep/*\"",
+               deb, into, corpus});
+  ASSERT_EQ(unpacked.exit_status, 0) << deb;
+  const LabelTable table = read_table(c.table);
+  StandIns stand_ins;
+  std::ifstream stand_ins_in(kSource + "/tools/festvox/" + c.stand_ins);
+  std::string error;
+  ASSERT_TRUE(stand_ins.read(stand_ins_in, table, &error)) << error;
+  Corpus recorded;
+  ASSERT_TRUE(read_corpus(into + "/" + c.corpus, table, &recorded, &error)) << error;
+  ConvertOptions options;
+  options.name = name;
+  options.language = language;
+  CorpusCut cut;
+  CorpusCut first;
+  ASSERT_TRUE(cut_corpus(recorded, table, &stand_ins, options, ChoiceRule::Median, &cut, &error)) << error;
+  ASSERT_TRUE(cut_corpus(recorded, table, &stand_ins, options, ChoiceRule::First, &first, &error)) << error;
+  EXPECT_EQ(cut.rate, 16000);
+  // Every pair the corpus says has a unit.
+  for (const Utterance& u : recorded.utterances)
+    for (size_t s = 0; s + 1 < u.segments.size(); ++s)
+      EXPECT_GE(cut.setup.dictionary.cell(u.segments[s].phone, u.segments[s + 1].phone), 0) << u.name << " " << s;
+  *report = corpus_report(table, cut, first);
+  const voicekit::WrittenVoice voice = voicekit::write_voice(cut.setup, folder);
+  ASSERT_TRUE(voice.ok()) << voice.report.text();
+  *dictionary = cut.setup.dictionary;
 }
 
 }  // namespace kvx::festvox::test

@@ -23,4 +23,23 @@ void convert_cached_package(const DemoPackage& p, const std::string& name, const
                             const kvx::test::TempDir& dir, const std::string& folder,
                             voicekit::Dictionary* dictionary);
 
+// A voice cut from the recorded corpus of a Debian package, as
+// scripts/voices.sh cuts it: only the corpus's wav/, lab/ and mcep/ are
+// unpacked, cut with the checked-in label table and stand-ins.
+struct DemoCorpus {
+  const char* package;     // the Debian package
+  const char* corpus;      // the corpus folder inside the package
+  const char* table;       // the label table under tools/festvox
+  const char* stand_ins;   // the stand-ins under tools/festvox
+};
+
+// Cuts the corpus into folder as voice name of language (unpacked into
+// dir); the dictionary written lands in *dictionary, the cut's report
+// (coverage, fills, join figures) in *report. Skips the test when the
+// package is not cached; fails it when the cut fails, a pair of the corpus
+// has no unit or the voice does not check out.
+void cut_cached_corpus(const DemoCorpus& c, const std::string& name, const std::string& language,
+                       const kvx::test::TempDir& dir, const std::string& folder, voicekit::Dictionary* dictionary,
+                       std::string* report);
+
 }  // namespace kvx::festvox::test

@@ -1,7 +1,8 @@
 // The demo as it is checked in: its label tables convert, its voice table,
 // channel description, resource file and mode files check out around
-// voices made from small group files (and, for the voices generated from
-// espeak-ng, around a voice of their phone table's phones and a silence),
+// voices made from small group files (for the voice cut from a recorded
+// corpus, from a tiny corpus; for the voices generated from espeak-ng,
+// around a voice of their phone table's phones and a silence),
 // and its \proso texts are what proso writes from their phone strings and
 // name only phones of their voice.
 #include <gtest/gtest.h>
@@ -14,10 +15,12 @@
 #include <vector>
 
 #include "global/appl/vox.h"
+#include "tests/tools/festvox/corpus_builder.h"
 #include "tests/tools/festvox/demo_chain.h"
 #include "tests/tools/festvox/group_builder.h"
 #include "tests/bench/temp_dir.h"
 #include "tools/festvox/convert.h"
+#include "tools/festvox/corpus_voice.h"
 #include "tools/proso/proso.h"
 #include "tools/voicekit/check.h"
 #include "tools/voicekit/synth.h"
@@ -35,12 +38,14 @@ struct DemoVoice {
   const char* table;                      // label table under tools/festvox, or none
   std::vector<const char*> diphones;      // a few of its database's diphones
   const char* phones = nullptr;           // a generated voice's phone table under tools/espvoice
+  bool corpus = false;                    // the table labels a recorded corpus
 };
 
 const DemoVoice kVoices[] = {
     {"kal16", "kal_phones.csv", {"pau-pau", "pau-hh", "hh-ax"}},
     {"ita16", "ita_phones.csv", {"#-#", "#-b", "b-a"}},
     {"tst16", nullptr, {}},
+    {"rus16", "ru_phones.csv", {}, nullptr, true},
     {"fra16", nullptr, {}, "fr_phones.csv"},
     {"deu16", nullptr, {}, "de_phones.csv"},
     {"nld16", nullptr, {}, "nl_phones.csv"},
@@ -104,6 +109,7 @@ std::set<std::string> dictionary_labels(const DemoVoice& v) {
 TEST(DemoConfig, TheLabelTablesRead) {
   EXPECT_EQ(table("kal_phones.csv").rows().size(), 62u);
   EXPECT_EQ(table("ita_phones.csv").rows().size(), 41u);
+  EXPECT_EQ(table("ru_phones.csv").rows().size(), 51u);
   EXPECT_EQ(phone_table("fr_phones.csv").rows().size(), 36u);
   EXPECT_EQ(phone_table("de_phones.csv").rows().size(), 73u);
   EXPECT_EQ(phone_table("nl_phones.csv").rows().size(), 47u);
@@ -129,6 +135,26 @@ voicekit::VoiceSetup silent_voice(const DemoVoice& v) {
   return setup;
 }
 
+// A voice cut with the table from a corpus of one utterance (its two
+// pauses give the silence-silence unit every voice has).
+voicekit::VoiceSetup cut_tiny_corpus(const DemoVoice& v, const kvx::test::TempDir& dir) {
+  const std::string folder = dir.file(std::string("corpus/") + v.name);
+  test::write_corpus(folder, {{"u1",
+                               {test::unvoiced("pau", 1600, 50), test::voiced("aa", 1280), test::unvoiced("s", 1600),
+                                test::unvoiced("pau", 1600, 50), test::unvoiced("pau", 1600, 50)}}});
+  const LabelTable phones = table(v.table);
+  Corpus corpus;
+  std::string error;
+  EXPECT_TRUE(read_corpus(folder, phones, &corpus, &error)) << error;
+  ConvertOptions options;
+  options.name = v.name;
+  options.language = demo_language(v.name);
+  CorpusCut cut;
+  EXPECT_TRUE(cut_corpus(corpus, phones, nullptr, options, ChoiceRule::Median, &cut, &error)) << error;
+  EXPECT_EQ(cut.pairs_present, 4);
+  return cut.setup;
+}
+
 TEST(DemoConfig, ChecksOutAroundItsVoices) {
   kvx::test::TempDir dir;
   for (const DemoVoice& v : kVoices) {
@@ -140,6 +166,11 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
     }
     if (v.table == nullptr) {
       const voicekit::WrittenVoice w = voicekit::synth_into(folder);
+      ASSERT_TRUE(w.ok()) << w.report.text();
+      continue;
+    }
+    if (v.corpus) {
+      const voicekit::WrittenVoice w = voicekit::write_voice(cut_tiny_corpus(v, dir), folder);
       ASSERT_TRUE(w.ok()) << w.report.text();
       continue;
     }

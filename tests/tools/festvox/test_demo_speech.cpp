@@ -5,7 +5,10 @@
 // tst16, the synthetic voice, always. kal16 and ita16 when their Debian
 // packages are in the download cache (scripts/voices.sh puts them there;
 // skipped otherwise): they convert with the checked-in label tables,
-// leaving no diphone out, and check out.
+// leaving no diphone out, and check out. rus16 when festvox-ru is cached:
+// it is cut from the package's recorded corpus with its label table and
+// stand-ins, every pair of the corpus has a unit, it checks out, and the
+// cut's coverage and join figures are printed.
 //
 // Each text first passes predoc and appr in one engine instance, every
 // phone found and every diphone its own unit; then wavegen gets from the
@@ -26,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,8 +66,9 @@ struct DemoVoice {
   const char* language;  // as demo/voix.dsc gives it
   // The Debian package converted into the voice; none for tst16.
   const char* package;
-  const char* group;     // inside the package
+  const char* group;     // inside the package: the group file, or the recorded corpus's folder
   const char* table;     // under tools/festvox
+  const char* stand_ins = nullptr;   // under tools/festvox, for a voice cut from a recorded corpus
 };
 
 const DemoVoice kVoices[] = {
@@ -72,13 +77,25 @@ const DemoVoice kVoices[] = {
      "kal_phones.csv"},
     {"ita16", "it", "festvox-itapc16k", "usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group",
      "ita_phones.csv"},
+    {"rus16", "ru", "festvox-ru", "usr/share/festival/voices/russian/msu_ru_nsh_clunits", "ru_phones.csv",
+     "ru_substitutes.csv"},
 };
 
 // Converts the voice's database from its cached package into folder; the
 // dictionary written lands in *dictionary.
+// A voice cut from a recorded corpus prints the cut's coverage and join
+// figures.
 void convert_package(const DemoVoice& v, const kvx::test::TempDir& dir, const std::string& folder,
                      voicekit::Dictionary* dictionary) {
-  test::convert_cached_package({v.package, v.group, v.table}, v.name, v.language, dir, folder, dictionary);
+  if (v.stand_ins == nullptr) {
+    test::convert_cached_package({v.package, v.group, v.table}, v.name, v.language, dir, folder, dictionary);
+    return;
+  }
+  std::string report;
+  test::cut_cached_corpus({v.package, v.group, v.table, v.stand_ins}, v.name, v.language, dir, folder, dictionary,
+                          &report);
+  if (!report.empty()) std::printf("%s: the cut from %s\n%s", v.name, v.package, report.c_str());
+  EXPECT_NE(report.find("\nall "), std::string::npos) << report;
 }
 
 // The speech wavegen gets for text from a server on the demo's

@@ -1,11 +1,12 @@
-// Replays the group-file fuzz corpus in the normal build: every seed is
-// read without a fault, and the good seeds open.
+// Replays the group-file and corpus-file fuzz corpora in the normal build:
+// every seed is read without a fault, and the good group seeds open.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "tests/tools/festvox/demo_chain.h"
+#include "tests/tools/festvox/fuzz_corpus_body.h"
 #include "tests/tools/festvox/fuzz_group_body.h"
 #include "tests/tools/support/fuzz_corpus.h"
 #include "tools/festvox/group_file.h"
@@ -15,6 +16,10 @@ namespace {
 const std::filesystem::path kCorpus = std::filesystem::path(KVX_TEST_DATA_DIR) / "fuzz_group_file";
 
 TEST(FuzzCorpus, GroupFileSeeds) { EXPECT_GE(kvx::test::replay_corpus(kCorpus, FuzzGroupFile), 4); }
+
+TEST(FuzzCorpus, CorpusFileSeeds) {
+  EXPECT_GE(kvx::test::replay_corpus(std::filesystem::path(KVX_TEST_DATA_DIR) / "fuzz_corpus_files", FuzzCorpusFiles), 4);
+}
 
 TEST(FuzzCorpus, GoodSeedsOpen) {
   for (const auto& entry : std::filesystem::directory_iterator(kCorpus)) {
