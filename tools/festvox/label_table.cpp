@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "tools/festvox/csv_lines.h"
 #include "tools/voicekit/check.h"
 
 namespace kvx::festvox {
@@ -82,25 +83,17 @@ std::string parse_row(const std::vector<std::string>& f, const LabelFormat& form
 
 bool LabelTable::read(std::istream& in, std::string* error) {
   m_rows.clear();
+  std::vector<CsvLine> lines;
+  if (!read_csv_lines(in, header_line(m_format), &lines, error)) return false;
   std::set<std::string> names;
   std::set<std::string> labels;
-  bool header = false;
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (const CsvLine& line : lines) {
     const auto fail = [&](const std::string& text) {
-      *error = "line " + std::to_string(number) + ": " + text;
+      *error = line_error(line, text);
       return false;
     };
-    if (line.empty() || line == "#" || line.rfind("# ", 0) == 0) continue;
-    if (!header) {
-      if (line != header_line(m_format)) return fail("the header is not \"" + header_line(m_format) + "\"");
-      header = true;
-      continue;
-    }
     LabelRow row;
-    const std::string problem = parse_row(fields(line), m_format, &row);
+    const std::string problem = parse_row(fields(line.text), m_format, &row);
     if (!problem.empty()) return fail(problem);
     if (m_rows.empty() && row.phone.phone_class != voicekit::kClassSilence)
       return fail("the first row is the silence, class LO");
@@ -112,7 +105,7 @@ bool LabelTable::read(std::istream& in, std::string* error) {
     m_rows.push_back(std::move(row));
   }
   if (m_rows.empty()) {
-    *error = header ? "the table has no phone" : "the table has no header";
+    *error = "the table has no phone";
     return false;
   }
   return true;

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "tools/festvox/csv_lines.h"
+
 namespace kvx::festvox {
 
 namespace {
@@ -22,30 +24,22 @@ std::vector<int> choices(const StandIns& stand_ins, int phone) {
 
 bool StandIns::read(std::istream& in, const LabelTable& phones, std::string* error) {
   m_rows.clear();
-  bool header = false;
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::vector<CsvLine> lines;
+  if (!read_csv_lines(in, kHeader, &lines, error)) return false;
+  for (const CsvLine& line : lines) {
     const auto fail = [&](const std::string& why) {
-      *error = "line " + std::to_string(number) + ": " + why;
+      *error = line_error(line, why);
       return false;
     };
-    if (line.empty() || line == "#" || line.rfind("# ", 0) == 0) continue;
-    if (!header) {
-      if (line != kHeader) return fail(std::string("the header is not \"") + kHeader + "\"");
-      header = true;
-      continue;
-    }
-    const size_t comma = line.find(',');
-    if (comma == std::string::npos || line.find(',', comma + 1) != std::string::npos)
+    const size_t comma = line.text.find(',');
+    if (comma == std::string::npos || line.text.find(',', comma + 1) != std::string::npos)
       return fail("a row is \"phone,stand-ins\"");
-    const std::string name = line.substr(0, comma);
+    const std::string name = line.text.substr(0, comma);
     const int phone = phones.find(name);
     if (phone < 0) return fail("phone '" + name + "' is not in the label table");
     if (m_rows.count(phone) != 0) return fail("phone '" + name + "' is given twice");
     std::vector<int> row;
-    std::istringstream words(line.substr(comma + 1));
+    std::istringstream words(line.text.substr(comma + 1));
     for (std::string word; words >> word;) {
       const int stand_in = phones.find(word);
       if (stand_in < 0) return fail("stand-in '" + word + "' is not in the label table");
@@ -53,10 +47,6 @@ bool StandIns::read(std::istream& in, const LabelTable& phones, std::string* err
       row.push_back(stand_in);
     }
     m_rows[phone] = std::move(row);
-  }
-  if (!header) {
-    *error = "the list has no header";
-    return false;
   }
   return true;
 }

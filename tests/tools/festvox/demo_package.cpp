@@ -21,15 +21,16 @@ const std::string kSource = KVX_SOURCE_DIR;
 constexpr const char* kDpkgDeb = "/usr/bin/dpkg-deb";
 constexpr const char* kShell = "/bin/sh";
 
-LabelTable read_table(const std::string& name) {
+
+}  // namespace
+
+LabelTable checked_in_table(const std::string& name) {
   LabelTable table;
   std::ifstream in(kSource + "/tools/festvox/" + name);
   std::string error;
   EXPECT_TRUE(table.read(in, &error)) << name << ": " << error;
   return table;
 }
-
-}  // namespace
 
 void convert_cached_package(const DemoPackage& p, const std::string& name, const std::string& language,
                             const kvx::test::TempDir& dir, const std::string& folder,
@@ -42,9 +43,7 @@ void convert_cached_package(const DemoPackage& p, const std::string& name, const
   GroupFile group;
   std::string error;
   ASSERT_TRUE(group.open(file_text(dir.file(std::string("package/") + p.group)), &error)) << error;
-  LabelTable table;
-  std::ifstream table_in(kSource + "/tools/festvox/" + p.table);
-  ASSERT_TRUE(table.read(table_in, &error)) << error;
+  const LabelTable table = checked_in_table(p.table);
   ConvertOptions options;
   options.name = name;
   options.language = language;
@@ -71,7 +70,7 @@ void cut_cached_corpus(const DemoCorpus& c, const std::string& name, const std::
       kShell, {"-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -x -C \"$1\" --wildcards \"$2/wav/*\" \"$2/lab/*\" \"$2/mcep/*\"",
                deb, into, corpus});
   ASSERT_EQ(unpacked.exit_status, 0) << deb;
-  const LabelTable table = read_table(c.table);
+  const LabelTable table = checked_in_table(c.table);
   StandIns stand_ins;
   std::ifstream stand_ins_in(kSource + "/tools/festvox/" + c.stand_ins);
   std::string error;

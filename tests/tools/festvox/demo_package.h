@@ -6,9 +6,14 @@
 #include <string>
 
 #include "tests/bench/temp_dir.h"
+#include "tools/festvox/label_table.h"
 #include "tools/voicekit/voice.h"
 
 namespace kvx::festvox::test {
+
+// A checked-in label table under tools/festvox (the test fails when it
+// does not read).
+LabelTable checked_in_table(const std::string& name);
 
 struct DemoPackage {
   const char* package;  // the Debian package

@@ -13,6 +13,7 @@
 
 #include "tests/bench/temp_dir.h"
 #include "tests/tools/festvox/corpus_builder.h"
+#include "tests/tools/festvox/demo_package.h"
 #include "tools/festvox/corpus_report.h"
 #include "tools/festvox/corpus_voice.h"
 #include "tools/festvox/join_quality.h"
@@ -26,13 +27,7 @@ using test::voiced;
 
 const std::string kSource = KVX_SOURCE_DIR;
 
-LabelTable russian_table() {
-  LabelTable t;
-  std::ifstream in(kSource + "/tools/festvox/ru_phones.csv");
-  std::string error;
-  EXPECT_TRUE(t.read(in, &error)) << error;
-  return t;
-}
+LabelTable russian_table() { return test::checked_in_table("ru_phones.csv"); }
 
 StandIns russian_stand_ins(const LabelTable& table) {
   StandIns s;

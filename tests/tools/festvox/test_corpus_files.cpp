@@ -5,13 +5,13 @@
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/bench/temp_dir.h"
 #include "tests/tools/festvox/corpus_builder.h"
+#include "tests/tools/festvox/demo_package.h"
 #include "tests/tools/festvox/group_builder.h"
 #include "tools/festvox/corpus.h"
 #include "tools/festvox/est_track.h"
@@ -21,15 +21,7 @@
 namespace kvx::festvox {
 namespace {
 
-const std::string kSource = KVX_SOURCE_DIR;
-
-LabelTable russian_table() {
-  LabelTable t;
-  std::ifstream in(kSource + "/tools/festvox/ru_phones.csv");
-  std::string error;
-  EXPECT_TRUE(t.read(in, &error)) << error;
-  return t;
-}
+LabelTable russian_table() { return test::checked_in_table("ru_phones.csv"); }
 
 const test::TestUtterance kUtterance = {
     "u1", {test::unvoiced("pau", 1600, 50), test::voiced("a", 1280), test::unvoiced("s", 1600), test::unvoiced("pau", 1600, 50)}};

@@ -17,6 +17,7 @@
 #include "global/appl/vox.h"
 #include "tests/tools/festvox/corpus_builder.h"
 #include "tests/tools/festvox/demo_chain.h"
+#include "tests/tools/festvox/demo_package.h"
 #include "tests/tools/festvox/group_builder.h"
 #include "tests/bench/temp_dir.h"
 #include "tools/festvox/convert.h"
@@ -59,13 +60,7 @@ std::vector<std::string> lines_of(const std::string& path) {
   return out;
 }
 
-LabelTable table(const std::string& name) {
-  LabelTable t;
-  std::ifstream in(kSource + "/tools/festvox/" + name);
-  std::string error;
-  EXPECT_TRUE(t.read(in, &error)) << name << ": " << error;
-  return t;
-}
+LabelTable table(const std::string& name) { return test::checked_in_table(name); }
 
 // A generated voice's phone table (tools/espvoice's format).
 LabelTable phone_table(const std::string& name) {
