@@ -94,7 +94,8 @@ bool read_utterance(const std::string& name, const UtteranceFiles& files, const 
   u.samples = std::move(wave.samples);
 
   std::vector<LabelledPhone> labelled;
-  if (!read_phone_labels(files.labels, &labelled, &why) || !segments_of(labelled, phones, u, wave.rate, &u.segments, &why))
+  if (!read_phone_labels(files.labels, &labelled, &why) ||
+      !segments_of(labelled, phones, u, wave.rate, &u.segments, &why))
     return fail("lab/" + name + ".lab", why);
 
   TrackShape shape;

@@ -23,7 +23,8 @@ std::string corpus_report(const LabelTable& phones, const CorpusCut& cut, const 
                 "%zu filled from stand-ins, %zu empty\n",
                 cut.instances, cut.rejected, cut.pairs_present, n * n, cut.pairs_three_or_more,
                 cut.filling.filled.size(), cut.filling.empty.size());
-  for (const PhonePair& pair : cut.flagged) out += "every instance set aside, the least deviant kept: " + pair_name(phones, pair) + "\n";
+  for (const PhonePair& pair : cut.flagged)
+    out += "every instance set aside, the least deviant kept: " + pair_name(phones, pair) + "\n";
   for (const Fill& fill : cut.filling.filled)
     out += "filled " + pair_name(phones, fill.cell) + " from " + pair_name(phones, fill.from) + "\n";
   for (const PhonePair& pair : cut.filling.empty) out += "empty " + pair_name(phones, pair) + "\n";

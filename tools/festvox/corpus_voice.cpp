@@ -48,7 +48,8 @@ class Cutter {
       const bool voiced = period_voiced(in, m_corpus, m_phones, k);
       unit.marks.push_back({u.marks[static_cast<size_t>(k)] - first, voiced});
       if (voiced && k < in.end)
-        m_f0.push_back(static_cast<double>(u.rate) / (u.marks[static_cast<size_t>(k) + 1] - u.marks[static_cast<size_t>(k)]));
+        m_f0.push_back(static_cast<double>(u.rate) /
+                       (u.marks[static_cast<size_t>(k) + 1] - u.marks[static_cast<size_t>(k)]));
     }
     unit.middle = in.middle - in.start;
     return unit;

@@ -59,7 +59,8 @@ bool read_track(std::string_view data, const TrackShape& shape, EstTrack* track,
     const double time = read_float(p, big_endian);
     // A break (flag 0) would leave a frame without values, and the frames
     // are counted as marks: refused.
-    if (read_float(p + 4, big_endian) != 1.0f) return fail(error, "frame " + std::to_string(k) + " is not a frame with values");
+    if (read_float(p + 4, big_endian) != 1.0f)
+      return fail(error, "frame " + std::to_string(k) + " is not a frame with values");
     if (!std::isfinite(time) || time < 0 || (!t.times.empty() && time <= t.times.back()))
       return fail(error, "frame " + std::to_string(k) + " has a time that is not after the previous frame's");
     for (int c = 0; c < t.kept; ++c) {

@@ -20,7 +20,8 @@ constexpr double kMinCrossingSpread = 0.005;    // crossings a sample
 
 double energy_db(const std::vector<int16_t>& samples, int from, int to) {
   double sum = 0;
-  for (int n = from; n < to; ++n) sum += static_cast<double>(samples[static_cast<size_t>(n)]) * samples[static_cast<size_t>(n)];
+  for (int n = from; n < to; ++n)
+    sum += static_cast<double>(samples[static_cast<size_t>(n)]) * samples[static_cast<size_t>(n)];
   return 10.0 * std::log10(1.0 + sum / std::max(1, to - from));
 }
 
@@ -197,7 +198,8 @@ class Collector {
     if (!in.cuttable()) return in;
     check_periods(utt, &in);
     in.f0 = boundary_f0(utt, in);
-    in.energy_db = energy_db(utt.samples, utt.marks[static_cast<size_t>(in.start)], utt.marks[static_cast<size_t>(in.end)]);
+    in.energy_db =
+        energy_db(utt.samples, utt.marks[static_cast<size_t>(in.start)], utt.marks[static_cast<size_t>(in.end)]);
     return in;
   }
 

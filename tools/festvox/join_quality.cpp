@@ -21,7 +21,8 @@ std::vector<double> power_spectrum(const int16_t* samples, size_t count) {
   count = std::min(count, kFftSize);
   std::vector<double> windowed(count);
   for (size_t n = 0; n < count; ++n) {
-    const double w = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * (static_cast<double>(n) + 0.5) / static_cast<double>(count));
+    const double w =
+        0.5 - 0.5 * std::cos(2 * std::numbers::pi * (static_cast<double>(n) + 0.5) / static_cast<double>(count));
     windowed[n] = w * samples[n];
   }
   std::vector<double> power(kFftSize / 2 + 1);
@@ -103,7 +104,8 @@ std::vector<JoinRow> join_figures(const voicekit::Dictionary& d) {
       for (size_t y = 0; y < n; ++y) {
         const int starting = d.cell(static_cast<int>(p), static_cast<int>(y));
         if (starting < 0 || head[static_cast<size_t>(starting)].empty()) continue;
-        const double distance = cepstral_distance(tail[static_cast<size_t>(ending)], head[static_cast<size_t>(starting)]);
+        const double distance =
+            cepstral_distance(tail[static_cast<size_t>(ending)], head[static_cast<size_t>(starting)]);
         by_class[d.phones[p].phone_class].push_back(distance);
         all.push_back(distance);
       }
@@ -113,7 +115,8 @@ std::vector<JoinRow> join_figures(const voicekit::Dictionary& d) {
   const auto row = [](std::string group, const std::vector<double>& values) {
     return JoinRow{std::move(group), values.size(), median(values), quantile(values, 0.95)};
   };
-  for (const auto& [phone_class, values] : by_class) rows.push_back(row(voicekit::phone_class_word(phone_class), values));
+  for (const auto& [phone_class, values] : by_class)
+    rows.push_back(row(voicekit::phone_class_word(phone_class), values));
   rows.push_back(row("all", all));
   return rows;
 }

@@ -66,7 +66,8 @@ std::string parse_row(const std::vector<std::string>& f, const LabelFormat& form
     if (!unescape(f[1], &row->phone.label) || !voicekit::phone_label_ok(row->phone.label))
       return "label '" + f[1] + "' is not one or two characters a voice takes (\\xNN for a byte above 127)";
   } else {
-    if (!festvox_label_ok(f[1])) return "label '" + f[1] + "' is not one or two letters, digits or '_' (a final \"'\" allowed)";
+    if (!festvox_label_ok(f[1]))
+      return "label '" + f[1] + "' is not one or two letters, digits or '_' (a final \"'\" allowed)";
     row->phone.label = f[1];
   }
   row->festvox = f[0];

@@ -60,7 +60,9 @@ const std::vector<int>& StandIns::of(int phone) const {
 Filling fill_cells(const StandIns& stand_ins, voicekit::Dictionary* d) {
   const std::vector<int> cut = d->cells;
   const int n = static_cast<int>(d->phones.size());
-  const auto cut_cell = [&](int a, int b) { return cut[static_cast<size_t>(a) * static_cast<size_t>(n) + static_cast<size_t>(b)]; };
+  const auto cut_cell = [&](int a, int b) {
+    return cut[static_cast<size_t>(a) * static_cast<size_t>(n) + static_cast<size_t>(b)];
+  };
   Filling out;
   for (int a = 0; a < n; ++a) {
     for (int b = 0; b < n; ++b) {

@@ -67,8 +67,9 @@ void cut_cached_corpus(const DemoCorpus& c, const std::string& name, const std::
   std::filesystem::create_directories(into);
   const std::string corpus = std::string("./") + c.corpus;
   const kvx::test::ProgramResult unpacked = kvx::test::run_program(
-      kShell, {"-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -x -C \"$1\" --wildcards \"$2/wav/*\" \"$2/lab/*\" \"$2/mcep/*\"",
-               deb, into, corpus});
+      kShell,
+      {"-c", "dpkg-deb --fsys-tarfile \"$0\" | tar -x -C \"$1\" --wildcards \"$2/wav/*\" \"$2/lab/*\" \"$2/mcep/*\"",
+       deb, into, corpus});
   ASSERT_EQ(unpacked.exit_status, 0) << deb;
   const LabelTable table = checked_in_table(c.table);
   StandIns stand_ins;

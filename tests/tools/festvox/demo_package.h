@@ -1,6 +1,6 @@
 // A demo voice converted from its Debian package in the download cache
-// (tests/bench/setup_data.h), as scripts/voices.sh converts it: unpacked with dpkg-deb, its group file converted with the
-// checked-in label table and written as a voice.
+// (tests/bench/setup_data.h), as scripts/voices.sh converts it: unpacked with dpkg-deb, its group file converted with
+// the checked-in label table and written as a voice.
 #pragma once
 
 #include <string>
@@ -23,7 +23,8 @@ struct DemoPackage {
 
 // Converts the package's database into folder as voice name of language
 // (unpacked into dir); the dictionary written lands in *dictionary. Skips
-// the test (GTEST_SKIP), saying why, when the package is not cached; fails it when the conversion leaves a diphone out or fails.
+// the test (GTEST_SKIP), saying why, when the package is not cached; fails it when the conversion leaves a diphone out
+// or fails.
 void convert_cached_package(const DemoPackage& p, const std::string& name, const std::string& language,
                             const kvx::test::TempDir& dir, const std::string& folder,
                             voicekit::Dictionary* dictionary);

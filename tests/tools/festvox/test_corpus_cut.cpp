@@ -44,11 +44,12 @@ std::vector<test::TestUtterance> tiny_corpus() {
   return {
       {"ru_0001", {unvoiced("pau", 1600, 50), unvoiced("s", 1600), voiced("a", 1280, 40), unvoiced("pau", 1600, 50)}},
       {"ru_0002",
-       {unvoiced("pau", 1600, 50), voiced("a", 1280), unvoiced("s", 1600), voiced("a", 1280), unvoiced("pau", 4800, 50)}},
+       {unvoiced("pau", 1600, 50), voiced("a", 1280), unvoiced("s", 1600), voiced("a", 1280),
+        unvoiced("pau", 4800, 50)}},
       {"ru_0003", {unvoiced("pau", 1600, 50), voiced("m", 1024), voiced("a", 1280), unvoiced("pau", 1600, 50)}},
       {"ru_0004", {unvoiced("pau", 1600, 50), voiced("m", 1280), voiced("a", 1280), unvoiced("pau", 1600, 50)}},
       {"ru_0005", {unvoiced("pau", 1600, 50), voiced("m", 1536), voiced("a", 1280), unvoiced("pau", 1600, 50)}},
-      {"ru_0006", {unvoiced("pau", 1600, 50), unvoiced("pau", 1600, 50)}},   // the silence-silence unit
+      {"ru_0006", {unvoiced("pau", 1600, 50), unvoiced("pau", 1600, 50)}},  // the silence-silence unit
   };
 }
 
@@ -176,7 +177,8 @@ TEST_F(CorpusCutTest, FillsMissingPairsFromTheirStandIns) {
   bool listed_fill = false;
   bool listed_empty = false;
   for (const Fill& f : c.filling.filled)
-    listed_fill = listed_fill || (f.cell == PhonePair{phone("ss"), phone("a")} && f.from == PhonePair{phone("s"), phone("a")});
+    listed_fill =
+        listed_fill || (f.cell == PhonePair{phone("ss"), phone("a")} && f.from == PhonePair{phone("s"), phone("a")});
   for (const PhonePair& p : c.filling.empty) listed_empty = listed_empty || p == PhonePair{phone("j"), phone("j")};
   EXPECT_TRUE(listed_fill);
   EXPECT_TRUE(listed_empty);

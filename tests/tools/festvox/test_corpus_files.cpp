@@ -23,8 +23,9 @@ namespace {
 
 LabelTable russian_table() { return test::checked_in_table("ru_phones.csv"); }
 
-const test::TestUtterance kUtterance = {
-    "u1", {test::unvoiced("pau", 1600, 50), test::voiced("a", 1280), test::unvoiced("s", 1600), test::unvoiced("pau", 1600, 50)}};
+const test::TestUtterance kUtterance = {"u1",
+                                        {test::unvoiced("pau", 1600, 50), test::voiced("a", 1280),
+                                         test::unvoiced("s", 1600), test::unvoiced("pau", 1600, 50)}};
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
@@ -133,7 +134,8 @@ class CorpusReaderRefuses : public testing::TestWithParam<Malformed> {};
 
 std::string name_of(const testing::TestParamInfo<Malformed>& info) {
   std::string name;
-  for (const char* c = info.param.what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+  for (const char* c = info.param.what; *c != '\0'; ++c)
+    name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
   return name;
 }
 

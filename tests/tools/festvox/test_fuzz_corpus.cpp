@@ -18,7 +18,8 @@ const std::filesystem::path kCorpus = std::filesystem::path(KVX_TEST_DATA_DIR) /
 TEST(FuzzCorpus, GroupFileSeeds) { EXPECT_GE(kvx::test::replay_corpus(kCorpus, FuzzGroupFile), 4); }
 
 TEST(FuzzCorpus, CorpusFileSeeds) {
-  EXPECT_GE(kvx::test::replay_corpus(std::filesystem::path(KVX_TEST_DATA_DIR) / "fuzz_corpus_files", FuzzCorpusFiles), 4);
+  EXPECT_GE(kvx::test::replay_corpus(std::filesystem::path(KVX_TEST_DATA_DIR) / "fuzz_corpus_files", FuzzCorpusFiles),
+            4);
 }
 
 TEST(FuzzCorpus, GoodSeedsOpen) {
