@@ -185,32 +185,20 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
   }
   // The demo's engine files, and its mode files beside them so that the
   // check reads those too.
-  for (const char* file : {"rsrc.dsc", "itatxt16.rgl", "pltxt16.rgl", "estxt16.rgl", "bptxt16.rgl", "engtxt16.rgl",
-                           "nltxt16.rgl", "detxt16.rgl", "rustxt16.rgl"})
+  for (const char* file : {"canaux.dsc", "rsrc.dsc", "itatxt16.rgl", "pltxt16.rgl", "estxt16.rgl", "bptxt16.rgl",
+                           "engtxt16.rgl", "nltxt16.rgl", "detxt16.rgl", "rustxt16.rgl"})
     fs::copy_file(kSource + "/demo/" + file, dir.file(file));
-  // rustxt16 speaks on rus16: its line and run are checked once rus16 is
-  // among the voices written here.
-  bool rus16 = false;
-  for (const DemoVoice& v : kVoices) rus16 = rus16 || std::string(v.name) == "rus16";
-  std::ofstream channels(dir.file("canaux.dsc"));
-  bool kept = true;
-  for (const std::string& line : lines_of(kSource + "/demo/canaux.dsc")) {
-    if (line.rfind("PROCES ", 0) == 0) kept = rus16 || line != "PROCES rustxt16";
-    if (kept) channels << line << "\n";
-  }
-  channels.close();
   // The voice table without us16: a unit-selection voice, which this
   // checker of diphone voices does not read (the hnm server test speaks it
   // on the demo's configuration).
   std::ofstream table(dir.file("voix.dsc"));
   for (const std::string& line : lines_of(kSource + "/demo/voix.dsc")) {
-    if (line.rfind("us16 ", 0) != 0 && (rus16 || line.rfind("rustxt16 ", 0) != 0)) table << line << "\n";
+    if (line.rfind("us16 ", 0) != 0) table << line << "\n";
   }
   table.close();
-  std::vector<std::string> text_voices = {"itatxt16", "pltxt16", "estxt16", "bptxt16", "engtxt16", "nltxt16", "detxt16"};
-  if (rus16) text_voices.push_back("rustxt16");
-  for (const std::string& text_voice : text_voices)
-    fs::copy_file(kSource + "/demo/Data/" + text_voice + ".inf", dir.file(text_voice + ".inf"));
+  for (const char* text_voice :
+       {"itatxt16", "pltxt16", "estxt16", "bptxt16", "engtxt16", "nltxt16", "detxt16", "rustxt16"})
+    fs::copy_file(kSource + "/demo/Data/" + text_voice + ".inf", dir.file(std::string(text_voice) + ".inf"));
   for (const DemoVoice& v : kVoices)
     fs::copy_file(kSource + "/demo/Data/" + v.name + ".inf", dir.file(std::string(v.name) + ".inf"));
   const voicekit::Report report = voicekit::check_folder(dir.path().string());
