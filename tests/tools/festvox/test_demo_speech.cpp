@@ -94,7 +94,8 @@ void convert_package(const DemoVoice& v, const kvx::test::TempDir& dir, const st
   std::string report;
   test::cut_cached_corpus({v.package, v.group, v.table, v.stand_ins}, v.name, v.language, dir, folder, dictionary,
                           &report);
-  if (!report.empty()) std::printf("%s: the cut from %s\n%s", v.name, v.package, report.c_str());
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  std::printf("%s: the cut from %s\n%s", v.name, v.package, report.c_str());
   EXPECT_NE(report.find("\nall "), std::string::npos) << report;
 }
 
@@ -190,8 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Voices, DemoSpeech, testing::ValuesIn(kVoices),
 
 // Every phone the Spanish engine sends (ISO 8859-1): the sentence start's
 // stops, the approximants, GV of chihuahua, SH of sch, Z, LL, Y, X, NN, RR,
-// M before F, N before X and G, the glides, the stressed vowels, the
-// pauses # and ^.
+// M before F, N before X and G, a final n before b (M), the glides, the
+// stressed vowels, the pauses # and ^.
 const char kEverySpanishPhone[] =
     "Vino el gato. Dime, \xBFganas? Chihuahua, Schubert y Zaragoza llevan mayo, jam\xF3n, ni\xF1o, perro, pero, "
     "cinco, enfermo, un beso, el dedo, rey, muy, ciudad, agua, \xE1ngel, \xFAtil, \xF3pera, \xE9xito, isla, "
@@ -200,7 +201,7 @@ const char kEverySpanishPhone[] =
 // The ita16 phones estxt16.rgl gives them, silences aside.
 const char kTheirIta16Phones[] =
     "b i1 n o e l g a1 t o d i1 m e g a1 n a s tS i g w a1 g w a S u b e1 r i s a r a g o1 s a L e1 b a n m a1 j o "
-    "k a m o1 n n i1 J o p e1 r o p e1 r o s i1 ng k o e nf f e1 r m o u1 n b e1 s o e l d e1 d o r e1 i m u1 i "
+    "k a m o1 n n i1 J o p e1 r o p e1 r o s i1 ng k o e nf f e1 r m o u1 m b e1 s o e l d e1 d o r e1 i m u1 i "
     "s j u d a1 d a1 g w a a1 ng k e l u1 t i l o1 p e r a e1 g s i t o i1 s l a t a1 ng g o n a r a1 ng k a";
 
 TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
