@@ -1,9 +1,12 @@
 // Every phoneme the Russian module sends reaches a phone of the voice that
 // speaks it: a Russian text runs through rppr and volgrin, and then through
-// the unit matcher appr on the synthetic test voice with its rule file
-// (data/tst_ru.rgl); each phoneme comes out of appr as one phone of the
-// voice's dictionary. Then Russian text speaks through the server on it:
-// not silence, and as long as the phonemes and pauses the module gives.
+// the unit matcher appr on the voice with its rule file; each phoneme comes
+// out of appr as one phone of the voice's dictionary. The synthetic test
+// voice always (data/tst_ru.rgl); the demo's rustxt16 (rus16 cut from
+// festvox-ru's corpus, with demo/rustxt16.rgl and the demo's voice line)
+// when the package is in the download cache. Then Russian text speaks
+// through the server on each: not silence, and as long as the phonemes and
+// pauses the module gives (plus the voice's silences at the edges).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +18,7 @@
 #include "global/lib_ucs/ucs_utf8.h"
 #include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
+#include "tests/tools/festvox/demo_package.h"
 #include "tests/tools/support/spoken_text.h"
 #include "tools/voicekit/synth.h"
 #include "tools/voicekit/writer.h"
@@ -23,7 +27,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kVoiceLine = "rutst16 ru - M 0 0 0 0 0 100 regr tst_ru.rgl voices/tst16/tst16.dsc LIN";
+struct RussianVoice {
+  std::string name;
+  std::string line;   // its voice-table line
+  std::string rules;  // its rule file, which the line names
+};
+
+const RussianVoice kSynthetic = {"rutst16", "rutst16 ru - M 0 0 0 0 0 100 regr tst_ru.rgl voices/tst16/tst16.dsc LIN",
+                                 KVX_TEST_DATA_DIR "/tst_ru.rgl"};
+
+RussianVoice demo_voice() {
+  const std::string table = kvx::test::read_file(KVX_SOURCE_DIR "/demo/voix.dsc");
+  const size_t at = table.find("\nrustxt16 ");
+  return {"rustxt16", table.substr(at + 1, table.find('\n', at + 1) - at - 1), KVX_SOURCE_DIR "/demo/rustxt16.rgl"};
+}
 
 // A text with the module's codes: stressed and reduced vowels, vowels after
 // soft consonants, soft and hard consonants, hushing sounds, affricates,
@@ -64,30 +81,27 @@ std::vector<std::string> phonemes(const kvx::test::TempDir& dir, const std::stri
   return labels;
 }
 
-void write_engine_files(const kvx::test::TempDir& dir) {
-  ASSERT_TRUE(kvx::voicekit::write_voice(kvx::voicekit::synth_voice(), dir.file("voices/tst16")).ok());
-  fs::copy_file(KVX_TEST_DATA_DIR "/tst_ru.rgl", dir.file("tst_ru.rgl"));
-  dir.write("voix.dsc", std::string(kVoiceLine) + "\n");
+void write_engine_files(const kvx::test::TempDir& dir, const RussianVoice& v) {
+  fs::copy_file(v.rules, dir.file(fs::path(v.rules).filename().string()), fs::copy_options::overwrite_existing);
+  dir.write("voix.dsc", v.line + "\n");
   dir.write("rsrc.dsc", "Syc.Synthe.V1.DescDir: " + dir.path().string() + "\nSyc.Synthe.V1.RglDir: " +
                             dir.path().string() + "\n" + kvx::test::read_file(KVX_VOLGRIN_DATA "/rsrc.dsc"));
   std::string channels;
   for (const char* process : {"russian", "matched"}) {
-    channels += std::string("PROCES ") + process +
-                "\nIN\nmdl predoc ini\ni/o plain\nvox rutst16\nprm -c i\nSYN\nmdl rppr volgrin" +
-                (process == std::string("matched") ? " appr" : "") + "\nvox rutst16\nOUT\nmdl null\ni/o plain\nvox rutst16\n";
+    channels += std::string("PROCES ") + process + "\nIN\nmdl predoc ini\ni/o plain\nvox " + v.name +
+                "\nprm -c i\nSYN\nmdl rppr volgrin" + (process == std::string("matched") ? " appr" : "") + "\nvox " +
+                v.name + "\nOUT\nmdl null\ni/o plain\nvox " + v.name + "\n";
   }
-  channels +=
-      "PROCES speech\nIN\nmdl wininput\ni/o null\nvox rutst16\nSYN\nmdl predoc ini rppr volgrin appr rgl tds\nvox "
-      "rutst16\nOUT\nmdl waveout\ni/o null\nvox rutst16\nprm -n 16000 -k l\n";
+  channels += "PROCES speech\nIN\nmdl wininput\ni/o null\nvox " + v.name +
+              "\nSYN\nmdl predoc ini rppr volgrin appr rgl tds\nvox " + v.name + "\nOUT\nmdl waveout\ni/o null\nvox " +
+              v.name + "\nprm -n 16000 -k l\n";
   dir.write("canaux.dsc", channels);
   fs::create_directories(dir.file("out"));
 }
 
-TEST(VolgrinVoice, EveryPhonemeReachesAPhoneOfTheSyntheticVoice) {
-  kvx::test::TempDir dir;
-  write_engine_files(dir);
-  std::set<std::string> phones;
-  for (const kvx::voicekit::Phone& p : kvx::voicekit::synth_voice().dictionary.phones) phones.insert(p.label);
+void expect_every_phoneme_reaches_a_phone(const kvx::test::TempDir& dir, const RussianVoice& v,
+                                          const std::set<std::string>& phones) {
+  write_engine_files(dir, v);
   const std::vector<std::string> russian = phonemes(dir, "russian");
   ASSERT_GT(russian.size(), 100u) << dir.read("sycrun.log");
   const std::set<std::string> said(russian.begin(), russian.end());
@@ -98,24 +112,55 @@ TEST(VolgrinVoice, EveryPhonemeReachesAPhoneOfTheSyntheticVoice) {
   const std::vector<std::string> matched = phonemes(dir, "matched");
   ASSERT_EQ(matched.size(), russian.size()) << "a phoneme was lost or became a silence\n" << dir.read("sycrun.log");
   for (size_t i = 0; i < matched.size(); ++i) {
-    EXPECT_TRUE(phones.count(matched[i])) << russian[i] << " became " << matched[i];
+    EXPECT_TRUE(phones.count(matched[i])) << russian[i] << " became " << matched[i] << ", no phone of " << v.name;
   }
 }
 
-TEST(VolgrinVoice, RussianTextSpeaksOnTheSyntheticVoice) {
-  kvx::test::TempDir dir;
-  write_engine_files(dir);
+// The text through the server on the voice (its engine files written):
+// wavegen's WAVE file lasts as long as the phonemes and pauses the module
+// gives, plus up to edges_ms for the voice's silences, and is not silence.
+void expect_speech(const kvx::test::TempDir& dir, const RussianVoice& v, int edges_ms) {
   int want_ms = 0;
   phonemes(dir, "russian", &want_ms);
   ASSERT_GT(want_ms, 1000);
   dir.write("text.txt", cp1251(kText));
   const std::vector<int16_t> samples = kvx::test::speak_text_file(
-      KVX_SERVER, KVX_WAVEGEN, dir, "rutst16", "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p speech -e out/engine.log");
+      KVX_SERVER, KVX_WAVEGEN, dir, v.name, "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p speech -e out/engine.log");
   ASSERT_FALSE(samples.empty()) << dir.read("out/engine.log");
   const double ms = kvx::test::samples_ms(samples);
   EXPECT_GE(ms, want_ms * 0.9) << dir.read("out/engine.log");
-  EXPECT_LE(ms, want_ms * 1.1) << dir.read("out/engine.log");
+  EXPECT_LE(ms, want_ms * 1.1 + edges_ms) << dir.read("out/engine.log");
   EXPECT_GT(kvx::test::loud_samples(samples), 1000);
+}
+
+TEST(VolgrinVoice, EveryPhonemeReachesAPhoneOfTheSyntheticVoice) {
+  kvx::test::TempDir dir;
+  ASSERT_TRUE(kvx::voicekit::write_voice(kvx::voicekit::synth_voice(), dir.file("voices/tst16")).ok());
+  std::set<std::string> phones;
+  for (const kvx::voicekit::Phone& p : kvx::voicekit::synth_voice().dictionary.phones) phones.insert(p.label);
+  expect_every_phoneme_reaches_a_phone(dir, kSynthetic, phones);
+}
+
+TEST(VolgrinVoice, RussianTextSpeaksOnTheSyntheticVoice) {
+  kvx::test::TempDir dir;
+  ASSERT_TRUE(kvx::voicekit::write_voice(kvx::voicekit::synth_voice(), dir.file("voices/tst16")).ok());
+  write_engine_files(dir, kSynthetic);
+  expect_speech(dir, kSynthetic, 0);
+}
+
+TEST(VolgrinVoice, EveryPhonemeReachesAPhoneOfRus16WhichSpeaks) {
+  kvx::test::TempDir dir;
+  kvx::voicekit::Dictionary dictionary;
+  std::string report;
+  kvx::festvox::test::cut_cached_corpus({"festvox-ru", "usr/share/festival/voices/russian/msu_ru_nsh_clunits",
+                                         "ru_phones.csv", "ru_substitutes.csv"},
+                                        "rus16", "ru", dir, dir.file("voices/rus16"), &dictionary, &report);
+  if (IsSkipped() || HasFatalFailure()) return;
+  std::set<std::string> phones;
+  for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
+  expect_every_phoneme_reaches_a_phone(dir, demo_voice(), phones);
+  // rus16's silence units may last up to about 400 ms a sentence.
+  expect_speech(dir, demo_voice(), 12 * 400);
 }
 
 }  // namespace
