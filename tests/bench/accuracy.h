@@ -17,6 +17,9 @@
 //   RecordTranscriptions
 //                    the transcriptions (xsc) of the word records of one
 //                    helper kind among a chain's item lines
+//   ListWords, ScoreRuns
+//                    the words of a list; the scores of one or more runs
+//                    of the list's words through a chain, printed
 //   AccuracyOptions  the programs' command line: [-v] [-n WORST] [LIST]
 #pragma once
 
@@ -183,6 +186,28 @@ inline std::vector<std::string> RecordTranscriptions(const std::vector<std::stri
     out.push_back(at == std::string::npos ? "" : line.substr(at + 5, line.find(':', at + 5) - at - 5));
   }
   return out;
+}
+
+inline std::vector<std::string> ListWords(const std::vector<AccuracyWord>& list) {
+  std::vector<std::string> words;
+  for (const AccuracyWord& w : list) words.push_back(w.word);
+  return words;
+}
+
+// Each run holds what the chain said for every word of the list, in order
+// (a run per carrier sentence, say); all are scored together and printed,
+// without stress when stressed is false.
+inline void ScoreRuns(const std::string& title, const std::vector<AccuracyWord>& list,
+                      const std::vector<std::vector<Pronunciation>>& runs, bool stressed, size_t worst, bool verbose) {
+  AccuracyScore score;
+  for (const std::vector<Pronunciation>& said : runs) {
+    for (size_t i = 0; i < list.size() && i < said.size(); ++i) {
+      Pronunciation got = said[i];
+      if (!stressed) got.stress = -1;
+      score.Add(list[i].word, list[i].want, got);
+    }
+  }
+  score.Print(title, worst, verbose);
 }
 
 struct AccuracyOptions {

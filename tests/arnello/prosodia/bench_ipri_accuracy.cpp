@@ -78,17 +78,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ipri_accuracy: no words in %s\n", options.list.c_str());
     return 1;
   }
-  std::vector<std::string> words;
-  for (const auto& w : list) words.push_back(w.word);
-  kvx::test::AccuracyScore alone;
-  const auto said = read_in(kAlone, words);
-  for (size_t i = 0; i < list.size(); ++i) alone.Add(list[i].word, list[i].want, said[i]);
-  alone.Print("ipri_accuracy, each word alone", options.worst, options.verbose);
-  kvx::test::AccuracyScore carried;
-  for (const Carrier& carrier : kCarriers) {
-    const auto in_sentence = read_in(carrier, words);
-    for (size_t i = 0; i < list.size(); ++i) carried.Add(list[i].word, list[i].want, in_sentence[i]);
-  }
-  carried.Print("ipri_accuracy, in carrier sentences", options.worst, options.verbose);
+  const std::vector<std::string> words = kvx::test::ListWords(list);
+  kvx::test::ScoreRuns("ipri_accuracy, each word alone", list, {read_in(kAlone, words)}, true, options.worst,
+                       options.verbose);
+  kvx::test::ScoreRuns("ipri_accuracy, in carrier sentences", list,
+                       {read_in(kCarriers[0], words), read_in(kCarriers[1], words)}, true, options.worst,
+                       options.verbose);
   return 0;
 }

@@ -41,20 +41,6 @@ std::vector<kvx::test::Pronunciation> sentences(const std::vector<std::string>& 
   return out;
 }
 
-void score(const char* title, const std::vector<kvx::test::AccuracyWord>& list, bool stressed,
-           const kvx::test::AccuracyOptions& options) {
-  std::vector<std::string> texts;
-  for (const auto& w : list) texts.push_back(w.word);
-  const auto said = kvx::test::ReadInBatches(texts, 40, sentences);
-  kvx::test::AccuracyScore score;
-  for (size_t i = 0; i < list.size(); ++i) {
-    kvx::test::Pronunciation got = said[i];
-    if (!stressed) got.stress = -1;
-    score.Add(list[i].word, list[i].want, got);
-  }
-  score.Print(title, options.worst, options.verbose);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +51,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "sierr_accuracy: no words in %s or %s\n", options.list.c_str(), KVX_PAIRS_LIST);
     return 1;
   }
-  score("sierr_accuracy, each word alone", list, true, options);
-  score("sierr_accuracy, word pairs", pairs, false, options);
+  kvx::test::ScoreRuns("sierr_accuracy, each word alone", list,
+                       {kvx::test::ReadInBatches(kvx::test::ListWords(list), 40, sentences)}, true, options.worst,
+                       options.verbose);
+  kvx::test::ScoreRuns("sierr_accuracy, word pairs", pairs,
+                       {kvx::test::ReadInBatches(kvx::test::ListWords(pairs), 40, sentences)}, false, options.worst,
+                       options.verbose);
   return 0;
 }

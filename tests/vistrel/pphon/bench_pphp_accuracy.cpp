@@ -86,18 +86,6 @@ std::vector<kvx::test::Pronunciation> read_in(const Carrier& carrier, const std:
   });
 }
 
-void score(const char* title, const std::vector<kvx::test::AccuracyWord>& list, const std::vector<Carrier>& carriers,
-           size_t words, const kvx::test::AccuracyOptions& options) {
-  std::vector<std::string> texts;
-  for (const auto& w : list) texts.push_back(w.word);
-  kvx::test::AccuracyScore score;
-  for (const Carrier& carrier : carriers) {
-    const auto said = read_in(carrier, texts, words);
-    for (size_t i = 0; i < list.size(); ++i) score.Add(list[i].word, list[i].want, said[i]);
-  }
-  score.Print(title, options.worst, options.verbose);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,8 +96,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pphp_accuracy: no words in %s or %s\n", options.list.c_str(), KVX_PAIRS_LIST);
     return 1;
   }
-  score("pphp_accuracy, each word alone", list, {kAlone}, 1, options);
-  score("pphp_accuracy, in carrier sentences", list, {kCarriers[0], kCarriers[1]}, 1, options);
-  score("pphp_accuracy, word pairs", pairs, {kAlone}, 2, options);
+  const std::vector<std::string> words = kvx::test::ListWords(list);
+  kvx::test::ScoreRuns("pphp_accuracy, each word alone", list, {read_in(kAlone, words, 1)}, true, options.worst,
+                       options.verbose);
+  kvx::test::ScoreRuns("pphp_accuracy, in carrier sentences", list,
+                       {read_in(kCarriers[0], words, 1), read_in(kCarriers[1], words, 1)}, true, options.worst,
+                       options.verbose);
+  kvx::test::ScoreRuns("pphp_accuracy, word pairs", pairs, {read_in(kAlone, kvx::test::ListWords(pairs), 2)}, false,
+                       options.worst, options.verbose);
   return 0;
 }
