@@ -188,6 +188,17 @@ inline std::vector<std::string> RecordTranscriptions(const std::vector<std::stri
   return out;
 }
 
+// A benchmark's word list and its list of word pairs; false, with a
+// message naming the program, when either has no words.
+inline bool ReadWordsAndPairs(const char* program, const std::string& words_path, const std::string& pairs_path,
+                              std::vector<AccuracyWord>* words, std::vector<AccuracyWord>* pairs) {
+  *words = AccuracyList(words_path);
+  *pairs = AccuracyList(pairs_path);
+  if (!words->empty() && !pairs->empty()) return true;
+  std::fprintf(stderr, "%s: no words in %s or %s\n", program, words_path.c_str(), pairs_path.c_str());
+  return false;
+}
+
 inline std::vector<std::string> ListWords(const std::vector<AccuracyWord>& list) {
   std::vector<std::string> words;
   for (const AccuracyWord& w : list) words.push_back(w.word);

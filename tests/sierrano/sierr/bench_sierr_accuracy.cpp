@@ -45,12 +45,8 @@ std::vector<kvx::test::Pronunciation> sentences(const std::vector<std::string>& 
 
 int main(int argc, char** argv) {
   const auto options = kvx::test::ParseAccuracyOptions(argc, argv, KVX_ACCURACY_LIST);
-  const auto list = kvx::test::AccuracyList(options.list);
-  const auto pairs = kvx::test::AccuracyList(KVX_PAIRS_LIST);
-  if (list.empty() || pairs.empty()) {
-    std::fprintf(stderr, "sierr_accuracy: no words in %s or %s\n", options.list.c_str(), KVX_PAIRS_LIST);
-    return 1;
-  }
+  std::vector<kvx::test::AccuracyWord> list, pairs;
+  if (!kvx::test::ReadWordsAndPairs("sierr_accuracy", options.list, KVX_PAIRS_LIST, &list, &pairs)) return 1;
   kvx::test::ScoreRuns("sierr_accuracy, each word alone", list,
                        {kvx::test::ReadInBatches(kvx::test::ListWords(list), 40, sentences)}, true, options.worst,
                        options.verbose);

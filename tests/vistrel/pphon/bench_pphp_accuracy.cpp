@@ -90,12 +90,8 @@ std::vector<kvx::test::Pronunciation> read_in(const Carrier& carrier, const std:
 
 int main(int argc, char** argv) {
   const auto options = kvx::test::ParseAccuracyOptions(argc, argv, KVX_ACCURACY_LIST);
-  const auto list = kvx::test::AccuracyList(options.list);
-  const auto pairs = kvx::test::AccuracyList(KVX_PAIRS_LIST);
-  if (list.empty() || pairs.empty()) {
-    std::fprintf(stderr, "pphp_accuracy: no words in %s or %s\n", options.list.c_str(), KVX_PAIRS_LIST);
-    return 1;
-  }
+  std::vector<kvx::test::AccuracyWord> list, pairs;
+  if (!kvx::test::ReadWordsAndPairs("pphp_accuracy", options.list, KVX_PAIRS_LIST, &list, &pairs)) return 1;
   const std::vector<std::string> words = kvx::test::ListWords(list);
   kvx::test::ScoreRuns("pphp_accuracy, each word alone", list, {read_in(kAlone, words, 1)}, true, options.worst,
                        options.verbose);
