@@ -14,26 +14,12 @@
 #include <string>
 
 #include "global/appl/except.h"
+#include "tests/bench/fuzz_bytes.h"
 #include "tests/cariotta/common/brz_script.h"
 
 namespace brz_fuzz {
 
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-  bool more() const { return m_at < m_size; }
-  int byte() { return m_at < m_size ? m_data[m_at++] : 0; }
-  std::string bytes(size_t n) {
-    std::string out;
-    for (size_t i = 0; i < n; ++i) out += static_cast<char>(byte());
-    return out;
-  }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_at = 0;
-};
+using Reader = kvx::test::FuzzBytes;
 
 // A helper record from fields of the input's bytes.
 inline kvx::test::ScriptItem helper_of(Reader& in, int16_t kind) {

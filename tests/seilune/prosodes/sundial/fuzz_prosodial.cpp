@@ -1,0 +1,63 @@
+// Fuzz target of prosodial (built with -DKORVEX_FUZZ=ON and clang:
+// -fsanitize=fuzzer; elsewhere its corpus is replayed). The bytes become
+// items for prosodial on a French voice of either sex: SYC_PRO words built
+// from phoneme codes with any marker and pause, raw payloads of any size,
+// parts of words, texts between them, phrase and syllable marks, coding
+// and voice changes, flushes and runs of many words.
+#include <cstdlib>
+#include <string>
+
+#include "tests/bench/engine_bench.h"
+#include "tests/bench/fuzz_bytes.h"
+#include "tests/seilune/prosodes/sundial/prs_bench.h"
+
+namespace {
+
+const char* const kCodes[] = {"P", "T", "K", "B", "D", "G", "Z", "J", "V", "S", "CH\"", "F", "M", "N", "L",
+                              "R", "Y", "W", "A", "O", "AU\"", "AI\"", "EI\"", "EU\"", "OE\"", "AN\"", "ON\"",
+                              "IN\"", "UN\"", "I", "U", "OU\"", "OI\"", "UI\"", "E", "AL\"", "/", "X", "\"", ""};
+const int kMarkers[] = {-1, 0, 1, 5, 6, 12, 19, 23, 29, 40, 45, 50, 54, 55, 72, 76, 77, 80, 78, -2};
+const int kPauses[] = {0, 0, 0, 1, 2, 2, 300, 500, 1000, 1001};
+
+kvx::test::ScriptItem word(kvx::test::FuzzBytes& in) {
+  std::string text;
+  for (int n = in.byte() % 20; n > 0; --n) text += kCodes[in.byte() % (sizeof kCodes / sizeof kCodes[0])];
+  const int marker = in.byte() % 4 == 0 ? static_cast<int16_t>(in.byte() | (in.byte() << 8))
+                                        : kMarkers[in.byte() % (sizeof kMarkers / sizeof kMarkers[0])];
+  const int pause = in.byte() % 8 == 0 ? (in.byte() | (in.byte() << 8)) : kPauses[in.byte() % 10];
+  return {SYC_PRO, 0, prs_test::pro_payload(marker, pause, text)};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  kvx::test::FuzzBytes in(data, size);
+  const std::string voices = std::string("fr1 fr - ") + (in.byte() % 2 ? "M" : "F") +
+                             " 100 100 100 100 100 100 - regles.rgl dicophon.dsc\n"
+                             "fr2 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
+  kvx::test::Script script;
+  while (in.more() && script.size() < 3000) {
+    switch (in.byte() % 8) {
+      case 0:
+      case 1: script.push_back(word(in)); break;
+      case 2: script.push_back({SYC_PRO, 0, in.bytes(static_cast<size_t>(in.byte() % 120))}); break;
+      case 3: script.push_back(kvx::test::Text(in.bytes(static_cast<size_t>(1 + in.byte() % 8)))); break;
+      case 4: script.push_back(kvx::test::Value(SYC_SGM, (in.byte() % 64) << 16 | in.byte())); break;
+      case 5: {
+        const int16_t kinds[] = {SYC_LANG, SYC_C_PRO, SYC_C_PHO, SYC_VOX};
+        script.push_back(kvx::test::Value(kinds[in.byte() % 4], in.byte() % 4));
+        break;
+      }
+      case 6: script.push_back(in.byte() % 2 ? kvx::test::Flush() : kvx::test::Value(SYC_SIL, in.byte())); break;
+      default: {
+        const kvx::test::ScriptItem w = word(in);
+        for (int n = in.byte() * 2; n > 0; --n) script.push_back(w);
+        break;
+      }
+    }
+  }
+  const kvx::test::ChainRun run =
+      kvx::test::RunChain({.modules = "prosodial", .voice = "fr1", .voices = voices.c_str()}, script);
+  if (!run.started) std::abort();
+  return 0;
+}
