@@ -16,7 +16,8 @@
 # pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine and
 # estxt16 Spanish text (demo/text/estxt16.txt) through the Spanish engine,
 # bptxt16 Brazilian Portuguese text (demo/text/bptxt16.txt) through the
-# Brazilian engine,
+# Brazilian engine, fratxt16 French text (demo/text/fratxt16.txt) through
+# the French engine,
 # and engtxt16 reads English text (demo/text/engtxt16.txt) through the
 # English engine with the kal16 voice into demo/out/english.wav when the
 # English lexicon is built; nltxt16 reads Dutch text (demo/text/nltxt16.txt)
@@ -40,7 +41,7 @@ cmake -S . -B "$build" -G Ninja >/dev/null
 # derives from the lexicon.
 KORVEX_BUILD_DIR=$build ./scripts/setup.sh
 cmake --build "$build" -j"$(nproc)" --target korvex_server wavegen kvxstat festvox voicekit proso abrev_data ieti_lexicon php_dictionaries dmor_data \
-  bgra_lexicon bpsd_data volgrin_data \
+  bgra_lexicon bpsd_data volgrin_data f2s_tables \
   usvoice epro_duration_models xsc_trans_rules dg2p_lexicons
 "$build/tools/usvoice/usvoice" tools/usvoice/voices/us16.txt "$build/demo/voices/us16"
 ln -sfn "$build/demo/voices/us16" demo/voices/us16
@@ -51,6 +52,7 @@ for voice in kal16 ita16 rus16; do
     speakers+=("$voice")
     if [[ $voice == ita16 ]]; then
       speakers+=(itatxt16 pltxt16 estxt16 bptxt16)
+      [[ -f demo/voices/itafr16/itafr16.dsc ]] && speakers+=(fratxt16)
     fi
     if [[ $voice == kal16 ]]; then
       speakers+=(nltxt16 detxt16)
@@ -137,6 +139,8 @@ else
 fi
 rm -f demo/out/volgrin/rsrc.dsc
 for f in fonemas f0 sinapses prospedr prospedr_f; do cp "$build/cariotta/prosod/$f" demo/out/; done
+# The French analysis's table files (both table sets), likewise.
+cp "$build"/synth/french/data/*.rdm demo/out/
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!

@@ -75,7 +75,7 @@ mapfile -t voice_debs < <(debs "${voice_packages[@]}")
 # The generated voices: the version of espeak-ng installed ("none") and
 # the cutter's sources and phone tables (voices.sh builds the cutter).
 espeak_version=$(dpkg-query -W -f='${Version}' espeak-ng-data 2>/dev/null || echo none)
-voices_print=$( (fingerprint "${voice_debs[@]}" tools/festvox/kal_phones.csv tools/festvox/ita_phones.csv \
+voices_print=$( (fingerprint "${voice_debs[@]}" tools/festvox/kal_phones.csv tools/festvox/ita_phones.csv tools/festvox/ita_fr_phones.csv \
   tools/festvox/ru_phones.csv tools/festvox/ru_substitutes.csv \
   scripts/voices.sh "$build/tools/festvox/festvox" "$build/tools/voicekit/voicekit" \
   tools/espvoice/*_phones.csv tools/espvoice/*.cpp tools/espvoice/*.h; echo "espeak-ng-data $espeak_version") |

@@ -3,6 +3,9 @@
 #
 #   kal16  American English, from the Debian package festvox-kallpc16k
 #   ita16  Italian, from festvox-itapc16k (GPL-2+ data)
+#   itafr16
+#          the same diphones labelled in the French prosody's phone codes,
+#          which the demo's French text voice fratxt16 speaks on
 #   tst16  the synthetic test voice (tools/voicekit), always
 #   rus16  Russian, cut from the recorded corpus of festvox-ru (only its
 #          waves, phone labels and pitch-mark tracks are unpacked and read)
@@ -90,6 +93,8 @@ convert kal16 festvox-kallpc16k /usr/share/festival/voices/english/kal_diphone/g
   kal_phones.csv en.USA "Its licence is the package's (see copyright)."
 convert ita16 festvox-itapc16k /usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group \
   ita_phones.csv it "This voice is GPL-2+ data, like the package (see copyright)."
+convert itafr16 festvox-itapc16k /usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group \
+  ita_fr_phones.csv fr "This voice is GPL-2+ data, like the package (see copyright)."
 
 # The Russian voice is cut from a recorded corpus: only the corpus's wav/,
 # lab/ and mcep/ folders and the copyright file are taken from the package

@@ -105,6 +105,7 @@ TEST(DemoConfig, TheLabelTablesRead) {
   EXPECT_EQ(table("kal_phones.csv").rows().size(), 62u);
   EXPECT_EQ(table("ita_phones.csv").rows().size(), 41u);
   EXPECT_EQ(table("ru_phones.csv").rows().size(), 51u);
+  EXPECT_EQ(table("ita_fr_phones.csv").rows().size(), 41u);
   EXPECT_EQ(phone_table("fr_phones.csv").rows().size(), 36u);
   EXPECT_EQ(phone_table("de_phones.csv").rows().size(), 73u);
   EXPECT_EQ(phone_table("nl_phones.csv").rows().size(), 47u);
@@ -183,10 +184,26 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
     const voicekit::WrittenVoice w = voicekit::write_voice(c.setup, folder);
     ASSERT_TRUE(w.ok()) << w.report.text();
   }
+  // itafr16, the Italian diphones in the French prosody's codes that the
+  // French text voice speaks on.
+  {
+    std::vector<test::TestDiphone> diphones;
+    for (const char* name : {"#-#", "#-b", "b-a"}) diphones.push_back(test::simple_diphone(name, {0, 80, 160}, {0.5f}, 200, 1));
+    GroupFile group;
+    std::string error;
+    ASSERT_TRUE(group.open(test::group_bytes(diphones), &error)) << error;
+    ConvertOptions options;
+    options.name = "itafr16";
+    options.language = "fr";
+    Conversion c;
+    ASSERT_TRUE(convert(group, table("ita_fr_phones.csv"), options, &c, &error)) << error;
+    const voicekit::WrittenVoice w = voicekit::write_voice(c.setup, dir.file("voices/itafr16"));
+    ASSERT_TRUE(w.ok()) << w.report.text();
+  }
   // The demo's engine files, and its mode files beside them so that the
   // check reads those too.
   for (const char* file : {"canaux.dsc", "rsrc.dsc", "itatxt16.rgl", "pltxt16.rgl", "estxt16.rgl", "bptxt16.rgl",
-                           "engtxt16.rgl", "nltxt16.rgl", "detxt16.rgl", "rustxt16.rgl"})
+                           "fratxt16.rgl", "engtxt16.rgl", "nltxt16.rgl", "detxt16.rgl", "rustxt16.rgl"})
     fs::copy_file(kSource + "/demo/" + file, dir.file(file));
   // The voice table without us16: a unit-selection voice, which this
   // checker of diphone voices does not read (the hnm server test speaks it
@@ -197,7 +214,8 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
   }
   table.close();
   for (const char* text_voice :
-       {"itatxt16", "pltxt16", "estxt16", "bptxt16", "engtxt16", "nltxt16", "detxt16", "rustxt16"})
+       {"itatxt16", "pltxt16", "estxt16", "bptxt16", "fratxt16", "engtxt16", "nltxt16", "detxt16",
+        "rustxt16"})
     fs::copy_file(kSource + "/demo/Data/" + text_voice + ".inf", dir.file(std::string(text_voice) + ".inf"));
   for (const DemoVoice& v : kVoices)
     fs::copy_file(kSource + "/demo/Data/" + v.name + ".inf", dir.file(std::string(v.name) + ".inf"));

@@ -21,6 +21,10 @@
 // phone through estxt16.rgl with every diphone its own unit; its demo text
 // speaks through the server, as long as the engine's phonemes say.
 //
+// fratxt16, the demo's French text voice on itafr16 (ita16's diphones in
+// prosodial's codes, when the package is cached): its demo text speaks
+// through the server as long as the French engine's phones say.
+//
 // nltxt16, the demo's Dutch text voice on kal16 (when its package is
 // cached), likewise: Dutch text through the Dutch engine becomes plain
 // kal16 phones through nltxt16.rgl, and its demo text speaks through the
@@ -236,6 +240,37 @@ TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
   const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
   EXPECT_GE(ms, want_ms * 0.95);
   EXPECT_LE(ms, want_ms * 1.05 + 3 * 400);
+}
+
+// fratxt16, the demo's French text voice on itafr16 (festvox-itapc16k
+// converted with labels in prosodial's codes, when its package is cached):
+// its demo text speaks through the server on the demo's configuration, with
+// the build's French table files where demo/rsrc.dsc names them, as long as
+// the phones and pauses of the French engine say.
+TEST(DemoTextSpeech, FrenchSpeaksOnItafr16) {
+  const DemoVoice itafr16 = {"itafr16", "fr", kVoices[2].package, kVoices[2].group, "ita_fr_phones.csv"};
+  const DemoVoice fratxt16 = {"fratxt16", "fr", nullptr, nullptr, nullptr};
+  kvx::test::TempDir dir;
+  voicekit::Dictionary dictionary;
+  convert_package(itafr16, dir, dir.file("voices/itafr16"), &dictionary);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  fs::create_directories(dir.file("out"));
+  for (const auto& entry : fs::directory_iterator(KVX_BINARY_DIR "/synth/french/data")) {
+    if (entry.path().extension() == ".rdm") fs::copy_file(entry.path(), dir.file("out/" + entry.path().filename().string()));
+  }
+  fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
+  dir.write("rsrc.dsc", "Syc.File2sp.RdmDir: " + dir.file("out") + "\n");
+  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl predoc ini abrev except\ni/o plain\nvox fratxt16\nSYN\n"
+                          "mdl fppf ftag file2sp prosodial\nvox fratxt16\nOUT\nmdl null\ni/o plain\nvox fratxt16\n");
+  const std::string text = test::file_text(kSource + "/demo/text/fratxt16.txt");
+  const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
+  ASSERT_GT(want_ms, 3000);
+  const diphone_test::Wave speech = speak_behind_server(fratxt16, dir, text);
+  if (testing::Test::HasFatalFailure()) return;
+  expect_voiced_speech(speech);
+  const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
+  EXPECT_GE(ms, want_ms * 0.95);
+  EXPECT_LE(ms, want_ms * 1.05 + 4 * 400);
 }
 
 // Dutch text with the phonemes of the Dutch engine that ordinary words

@@ -1,0 +1,180 @@
+// Every phone code prosodial sends reaches its phone of the voice that
+// speaks it: words holding all of them run through prosodial and then
+// through the unit matcher appr on the voice with its rule file, each code
+// coming out as the phone (or the two phones) the rule file gives it; no
+// code ends on a label of the voice that stands for another sound (S on s,
+// CH on S). The synthetic test voice always (its rule file in data/); the
+// demo's fratxt16 (itafr16, converted from festvox-itapc16k with labels in
+// prosodial's codes, with the demo's rule file and voice line) when the
+// package is in the download cache.
+// Then French text speaks through the server on each, as long as the
+// phones and pauses prosodial gives it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/bench/process.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
+#include "tests/tools/festvox/demo_package.h"
+#include "tests/tools/support/spoken_text.h"
+#include "tools/voicekit/synth.h"
+#include "tools/voicekit/writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FrenchVoice {
+  std::string name;
+  std::string line;   // its voice-table line
+  std::string rules;  // its rule file, which the line names
+  std::map<std::string, std::string> phones;  // code -> the phones it must become
+};
+
+// Words that hold every code (marker 5, the last one ending the phrase).
+const char* const kWords[] = {"PATAKA", "BADAGA", "ZAJAVA", "SACH\"AFA", "MANALA", "RAYAWA", "OAU\"AI\"",
+                              "EI\"EU\"OE\"", "AN\"ON\"", "IN\"UN\"", "IUOU\"", "OI\"UI\"", "TEPA"};
+
+// The synthetic voice: every code onto its nearest phone; its own S and Z
+// are found before any rule.
+const FrenchVoice kSynthetic = {
+    "frtst16",
+    "frtst16 fr - M 0 0 0 0 0 100 - tst_fr.rgl voices/tst16/tst16.dsc LIN",
+    KVX_TEST_DATA_DIR "/tst_fr.rgl",
+    {{"P", "p"}, {"T", "t"}, {"K", "k"}, {"B", "b"}, {"D", "d"}, {"G", "g"}, {"Z", "Z"}, {"J", "Z"},
+     {"V", "v"}, {"S", "S"}, {"CH", "S"}, {"F", "f"}, {"M", "m"}, {"N", "n"}, {"L", "l"}, {"R", "r"},
+     {"Y", "j"}, {"W", "w"}, {"A", "a"}, {"O", "o"}, {"AU", "o"}, {"AI", "e"}, {"EI", "e"}, {"EU", "e"},
+     {"OE", "e"}, {"AN", "a n"}, {"ON", "o n"}, {"IN", "e n"}, {"UN", "e n"}, {"I", "i"}, {"U", "u"},
+     {"OU", "u"}, {"OI", "w a"}, {"UI", "w i"}, {"E", "e"}}};
+
+// fratxt16 on itafr16: the codes Italian has are the voice's own phones,
+// the others take the rule file's.
+FrenchVoice demo_voice() {
+  const std::string table = kvx::test::read_file(KVX_SOURCE_DIR "/demo/voix.dsc");
+  const size_t at = table.find("\nfratxt16 ");
+  FrenchVoice v{"fratxt16", table.substr(at + 1, table.find('\n', at + 1) - at - 1),
+                KVX_SOURCE_DIR "/demo/fratxt16.rgl", {}};
+  for (const char* own : {"P", "T", "K", "B", "D", "G", "Z", "J", "V", "S", "CH", "F", "M", "N", "L", "R",
+                          "Y", "W", "A", "O", "AU", "AI", "EI", "I", "OU"}) {
+    v.phones[own] = own;
+  }
+  v.phones.insert({{"E", "AI"}, {"U", "I"}, {"EU", "EI"}, {"OE", "AI"}, {"AN", "A N"}, {"ON", "AU N"},
+                   {"IN", "AI N"}, {"UN", "AI N"}, {"OI", "W A"}, {"UI", "W I"}});
+  return v;
+}
+
+// The voice's rule file, table and resources, and three engine runs in
+// dir: "codes" (items in, prosodial), "matched" (prosodial and appr) and
+// "prosody" (French text up to prosodial); "speech" behind the server.
+void write_engine_files(const kvx::test::TempDir& dir, const FrenchVoice& v) {
+  fs::copy_file(v.rules, dir.file(fs::path(v.rules).filename().string()));
+  dir.write("voix.dsc", v.line + "\n");
+  dir.write("rsrc.dsc", "Syc.Synthe.V1.DescDir: " + dir.path().string() + "\nSyc.Synthe.V1.RglDir: " +
+                            dir.path().string() + "\nSyc.File2sp.RdmDir: " KVX_BINARY_DIR "/synth/french/data\n");
+  const std::string french = "fppf ftag file2sp prosodial";
+  std::string channels;
+  auto process = [&](const std::string& name, const std::string& in, const std::string& syn) {
+    channels += "PROCES " + name + "\nIN\nmdl " + in + "\ni/o plain\nvox " + v.name + "\nSYN\nmdl " + syn +
+                "\nvox " + v.name + "\nOUT\nmdl null\ni/o plain\nvox " + v.name + "\n";
+  };
+  process("codes", "predoc", "prosodial");
+  process("matched", "predoc", "prosodial appr");
+  process("prosody", "predoc ini abrev except", french);
+  channels += "PROCES speech\nIN\nmdl wininput\ni/o null\nvox " + v.name +
+              "\nSYN\nmdl predoc ini abrev except " + french + " appr rgl tds\nvox " + v.name +
+              "\nOUT\nmdl waveout\ni/o null\nvox " + v.name + "\nprm -n 16000 -k l\n";
+  dir.write("canaux.dsc", channels);
+  fs::create_directories(dir.file("out"));
+}
+
+// The labels of the SYC_PHO items a run of the process writes for the
+// words (the boundaries and silences left out).
+std::vector<std::string> labels(const kvx::test::TempDir& dir, const std::string& process) {
+  std::string input;
+  for (size_t k = 0; k < std::size(kWords); ++k) {
+    input += std::string("SYC_PRO ") + kWords[k] + " 5 " + (k + 1 == std::size(kWords) ? "500" : "0") + "\n";
+  }
+  input += "SYC_FLUSH 0\n";
+  const kvx::test::ProgramResult r = kvx::test::run_program(
+      KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", process, "-i",
+                   dir.write("in.txt", input), "-o", dir.file("items.txt"), "-e", dir.file("sycrun.log"), "-r",
+                   dir.file("rsrc.dsc")});
+  EXPECT_EQ(r.exit_status, 0) << dir.read("sycrun.log");
+  std::vector<std::string> out;
+  std::istringstream items(dir.read("items.txt"));
+  for (std::string line; std::getline(items, line);) {
+    std::istringstream words(line);
+    std::string kind, label;
+    if (!(words >> kind) || kind != "SYC_PHO" || !(words >> label)) continue;
+    if (label != "#" && label != "^" && label != "sl") out.push_back(label);
+  }
+  return out;
+}
+
+void expect_every_code_reaches_its_phone(const kvx::test::TempDir& dir, const FrenchVoice& v) {
+  write_engine_files(dir, v);
+  const std::vector<std::string> codes = labels(dir, "codes");
+  const std::set<std::string> said(codes.begin(), codes.end());
+  for (const auto& [code, phones] : v.phones) EXPECT_TRUE(said.count(code)) << "the words lack " << code;
+  const std::vector<std::string> matched = labels(dir, "matched");
+  size_t m = 0;
+  for (const std::string& code : codes) {
+    ASSERT_TRUE(v.phones.count(code)) << code;
+    std::istringstream want(v.phones.at(code));
+    for (std::string phone; want >> phone; ++m) {
+      ASSERT_LT(m, matched.size()) << "a code was lost\n" << dir.read("sycrun.log");
+      EXPECT_EQ(matched[m], phone) << code << " on " << v.name;
+    }
+  }
+  EXPECT_EQ(m, matched.size());
+}
+
+const char kText[] =
+    "Bonjour \xe0 tous ! Les enfants partent \xe0 l'\xe9" "cole \xe0 huit heures. Est-ce qu'il pleut ?\n";
+
+// French text through the server on the voice: wavegen's WAVE file lasts
+// as long as the phones and pauses of prosodial, plus up to edges_ms of the
+// silences the matcher puts around each sentence, and is not silence.
+void expect_speech(const kvx::test::TempDir& dir, const FrenchVoice& v, const std::string& text, int edges_ms) {
+  const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
+  ASSERT_GT(want_ms, 1000);
+  dir.write("text.txt", text);
+  const std::vector<int16_t> samples = kvx::test::speak_text_file(
+      KVX_SERVER, KVX_WAVEGEN, dir, v.name, "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p speech -e out/engine.log");
+  ASSERT_FALSE(samples.empty());
+  const double ms = kvx::test::samples_ms(samples);
+  EXPECT_GE(ms, want_ms * 0.95) << dir.read("out/engine.log");
+  EXPECT_LE(ms, want_ms * 1.05 + edges_ms) << dir.read("out/engine.log");
+  EXPECT_GT(kvx::test::loud_samples(samples), 1000);
+}
+
+TEST(ProsodialVoice, EveryCodeReachesItsPhoneOfTheSyntheticVoiceWhichSpeaks) {
+  kvx::test::TempDir dir;
+  ASSERT_TRUE(kvx::voicekit::write_voice(kvx::voicekit::synth_voice(), dir.file("voices/tst16")).ok());
+  expect_every_code_reaches_its_phone(dir, kSynthetic);
+  expect_speech(dir, kSynthetic, kText, 0);
+}
+
+TEST(ProsodialVoice, EveryCodeReachesItsPhoneOfTheDemoVoiceWhichSpeaks) {
+  kvx::test::TempDir dir;
+  kvx::voicekit::Dictionary dictionary;
+  kvx::festvox::test::convert_cached_package(
+      {"festvox-itapc16k", "usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group",
+       "ita_fr_phones.csv"},
+      "itafr16", "fr", dir, dir.file("voices/itafr16"), &dictionary);
+  if (IsSkipped() || HasFatalFailure()) return;
+  const FrenchVoice v = demo_voice();
+  expect_every_code_reaches_its_phone(dir, v);
+  // The demo's sentences speak on it; ita16's silence units last up to
+  // about 400 ms a sentence.
+  expect_speech(dir, v, kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/fratxt16.txt"), 4 * 400);
+}
+
+}  // namespace
