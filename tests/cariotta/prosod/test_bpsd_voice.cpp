@@ -145,14 +145,9 @@ void expect_speech(const kvx::test::TempDir& dir, const BrazilianVoice& v, const
   int want_ms = 0;
   phonemes(dir, "brazilian", text, &want_ms);
   ASSERT_GT(want_ms, 1000);
-  dir.write("text.txt", text);
-  const std::vector<int16_t> samples = kvx::test::speak_text_file(
-      KVX_SERVER, KVX_WAVEGEN, dir, v.name, "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p speech -e out/engine.log");
-  ASSERT_FALSE(samples.empty());
-  const double ms = kvx::test::samples_ms(samples);
-  EXPECT_GE(ms, want_ms * 0.95) << dir.read("out/engine.log");
-  EXPECT_LE(ms, want_ms * 1.05 + edges_ms) << dir.read("out/engine.log");
-  EXPECT_GT(kvx::test::loud_samples(samples), 1000);
+  kvx::test::expect_speech_lasts(KVX_SERVER, KVX_WAVEGEN, dir, v.name,
+                                 "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p speech -e out/engine.log", text, want_ms,
+                                 edges_ms);
 }
 
 TEST(BpsdVoice, PortugueseTextSpeaksOnTheSyntheticVoice) {

@@ -1,6 +1,7 @@
 // Text spoken through the server by wavegen, for the tests that check a
 // language engine's speech: the length its phonemes and pauses stand for,
-// the samples of the WAVE file the client wrote, and how many are loud.
+// the samples of the WAVE file the client wrote, how many are loud, and
+// whether the speech lasts as long as the engine's phonemes say.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -92,6 +93,22 @@ inline double samples_ms(const std::vector<int16_t>& samples) {
 // Samples beyond +-1000: speech rather than silence or noise.
 inline long loud_samples(const std::vector<int16_t>& samples) {
   return std::count_if(samples.begin(), samples.end(), [](int16_t s) { return s > 1000 || s < -1000; });
+}
+
+// The voice's mode with the command line speaks dir/text.txt (written
+// here) through the server: its speech lasts as long as want_ms, within
+// 5 % and up to edges_ms more for the silences a matcher puts around the
+// sentences, and is not silence.
+inline void expect_speech_lasts(const char* server_program, const char* wavegen, const TempDir& dir,
+                                const std::string& voice, const std::string& command_line, const std::string& text,
+                                int want_ms, int edges_ms) {
+  dir.write("text.txt", text);
+  const std::vector<int16_t> samples = speak_text_file(server_program, wavegen, dir, voice, command_line);
+  ASSERT_FALSE(samples.empty());
+  const double ms = samples_ms(samples);
+  EXPECT_GE(ms, want_ms * 0.95) << dir.read("out/engine.log");
+  EXPECT_LE(ms, want_ms * 1.05 + edges_ms) << dir.read("out/engine.log");
+  EXPECT_GT(loud_samples(samples), 1000);
 }
 
 }  // namespace kvx::test
