@@ -3,7 +3,11 @@
 // items for prosodial on a French voice of either sex: SYC_PRO words built
 // from phoneme codes with any marker and pause, raw payloads of any size,
 // parts of words, texts between them, phrase and syllable marks, coding
-// and voice changes, flushes and runs of many words.
+// and voice changes, flushes and runs of many words. An input whose first
+// byte is 'C' is a script for the whole French chain instead (fppf, ftag,
+// file2sp, prosodial on the build's tables): Windows-1252 text, helper
+// records of any bytes between the pre-processor and the tagger, phrase
+// marks and flushes.
 #include <cstdlib>
 #include <string>
 
@@ -28,10 +32,34 @@ kvx::test::ScriptItem word(kvx::test::FuzzBytes& in) {
   return {SYC_PRO, 0, prs_test::pro_payload(marker, pause, text)};
 }
 
+int chain(kvx::test::FuzzBytes& in) {
+  kvx::test::Script script;
+  while (in.more() && script.size() < 400) {
+    switch (in.byte() % 5) {
+      case 0:
+      case 1: script.push_back(kvx::test::Text(in.bytes(static_cast<size_t>(in.byte())))); break;
+      case 2: script.push_back({SYC_FRA_HLP, 0, in.bytes(static_cast<size_t>(in.byte()))}); break;
+      case 3: script.push_back(kvx::test::Value(SYC_SGM, (in.byte() % 64) << 16)); break;
+      default: script.push_back(kvx::test::Flush()); break;
+    }
+  }
+  setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
+  const kvx::test::ChainRun run = kvx::test::RunChain(
+      {.modules = "fppf ftag file2sp prosodial", .voice = "fr1",
+       .voices = "fr1 fr - M 100 100 100 100 100 100 - regles.rgl dicophon.dsc\n"},
+      script);
+  if (!run.started) std::abort();
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kvx::test::FuzzBytes in(data, size);
+  if (size > 0 && data[0] == 'C') {
+    in.byte();
+    return chain(in);
+  }
   const std::string voices = std::string("fr1 fr - ") + (in.byte() % 2 ? "M" : "F") +
                              " 100 100 100 100 100 100 - regles.rgl dicophon.dsc\n"
                              "fr2 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
