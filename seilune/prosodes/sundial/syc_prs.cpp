@@ -120,15 +120,19 @@ int PrsContext::InitGlobal(int32_t* voiceUse, int argc, char** argv, SycProcess*
   PrsVoiceSettings made[MAX_SYC_VOX] = {};
   const SycVoice* voices = SycEngineVoices(engine);
   const char* module = module_short_name(engine, PRS_DESCRIPTOR);
+  bool used = false;
   for (int i = 0; i < voice_count(engine) && voices != nullptr; ++i) {
     PrsVoiceSettings& s = made[i];
     s = PrsVoiceSettings{voices[i].language, voices[i].sex, voices[i].prosody, 0, 0, 0, 0};
     if (voiceUse == nullptr || voiceUse[i] == 0) continue;
+    used = true;
     SycMsg(engine, SYC_LVL_TRACE, "Module %s, Acces a la voix #%d (%s):\n", module, i + 1, vox_name(engine, i));
     voice_options(engine, i, extraDir, &s);
     report_options(engine, i, s);
   }
-  settings_block(engine, made);
+  // An engine whose channels do not run the module keeps its static data
+  // as it was.
+  if (used) settings_block(engine, made);
   return 1;
 }
 
