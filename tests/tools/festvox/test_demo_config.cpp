@@ -188,7 +188,8 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
   // French text voice speaks on.
   {
     std::vector<test::TestDiphone> diphones;
-    for (const char* name : {"#-#", "#-b", "b-a"}) diphones.push_back(test::simple_diphone(name, {0, 80, 160}, {0.5f}, 200, 1));
+    for (const char* name : {"#-#", "#-b", "b-a"})
+      diphones.push_back(test::simple_diphone(name, {0, 80, 160}, {0.5f}, 200, 1));
     GroupFile group;
     std::string error;
     ASSERT_TRUE(group.open(test::group_bytes(diphones), &error)) << error;

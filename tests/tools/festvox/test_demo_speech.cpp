@@ -256,7 +256,8 @@ TEST(DemoTextSpeech, FrenchSpeaksOnItafr16) {
   if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
   fs::create_directories(dir.file("out"));
   for (const auto& entry : fs::directory_iterator(KVX_BINARY_DIR "/synth/french/data")) {
-    if (entry.path().extension() == ".rdm") fs::copy_file(entry.path(), dir.file("out/" + entry.path().filename().string()));
+    if (entry.path().extension() == ".rdm")
+      fs::copy_file(entry.path(), dir.file("out/" + entry.path().filename().string()));
   }
   fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
   dir.write("rsrc.dsc", "Syc.File2sp.RdmDir: " + dir.file("out") + "\n");
