@@ -107,6 +107,14 @@ struct Dg2pCtx : DutchModule<Dg2pCtx> {
 
   static bool is_placeholder(cell* c) { return cell_get_value_type(kKeyUnknown, c) != 0; }
 
+  // The marker that closes a phonetic run goes before the blank after its
+  // last transcription: the converter drops the blanks inside a run, and
+  // the blank keeps the next word apart from the run's last phonemes.
+  static void close_phonetic_run(std::string* text) {
+    const size_t at = !text->empty() && text->back() == ' ' ? text->size() - 1 : text->size();
+    text->insert(at, DG2P_PHONETIC_MARKER);
+  }
+
   // The sentence text of cells [from, to) and the marks of the items
   // between its words; returns the first cell not taken (a token that
   // would pass DG2P_TEXT_ROOM is left for the next sentence).
@@ -125,17 +133,15 @@ struct Dg2pCtx : DutchModule<Dg2pCtx> {
         // one at the first position).
         const size_t at = text->empty() ? 0 : text->size() - 1;
         if (marks[at] < 255) ++marks[at];
-        if (phonetic) {
-          *text += DG2P_PHONETIC_MARKER;
-          phonetic = false;
-        }
+        if (phonetic) close_phonetic_run(text);
+        phonetic = false;
         continue;
       }
       std::string token;
       const char* xsc = cell_pget(Lng_HLP_xsc, c);
       if (has_punct) {
         if (ends_sentence(punct)) ended = true;
-        if (phonetic) token = DG2P_PHONETIC_MARKER;
+        if (phonetic) close_phonetic_run(text);
         phonetic = false;
         token += punct;
       } else if (xsc != nullptr && *xsc != '\0') {
@@ -143,7 +149,7 @@ struct Dg2pCtx : DutchModule<Dg2pCtx> {
         phonetic = true;
         token += xsc;
       } else {
-        if (phonetic) token = DG2P_PHONETIC_MARKER;
+        if (phonetic) close_phonetic_run(text);
         phonetic = false;
         token += word;
       }
@@ -154,7 +160,7 @@ struct Dg2pCtx : DutchModule<Dg2pCtx> {
       *text += token;
       *text += ' ';
     }
-    if (phonetic) *text += DG2P_PHONETIC_MARKER;
+    if (phonetic) close_phonetic_run(text);
     if (!ended) *text += ". ";
     return i;
   }

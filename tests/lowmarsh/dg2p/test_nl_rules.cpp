@@ -1,7 +1,8 @@
 // The Dutch rule base: a table of words and texts with their tier 0
 // (data/rules_table.txt: a row per rule family and per kind of reading),
-// and the source check: every letter has a rule that reads it, and every
-// phoneme a rule writes is in ddtp's alphabet.
+// the source check: every letter has a rule that reads it, and every
+// phoneme a rule writes is in ddtp's alphabet; phonetic input with its
+// prosody markup passes the text rules whole.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -63,6 +64,26 @@ TEST(NlRules, EveryLetterIsReadAndEveryOutputIsInTheAlphabet) {
     const std::string out = dg2p_test::run(g2p_dutch_rules, dg2p_test::symbols(text) + " . ");
     for (const char c : out) EXPECT_TRUE(in_alphabet(static_cast<unsigned char>(c))) << text << " -> " << dg2p_test::shown(out);
   }
+}
+
+// A transcription between the phonetic markers keeps its markup's digits,
+// signs and capitals through the number, symbol, case, syllable and stress
+// rules; the groups' brackets and commas come out as the codes 30 31 29
+// and its punctuation as a pause; the words around it are read as usual.
+TEST(NlRules, PhoneticInputPassesTheTextRulesWhole) {
+  const struct {
+    const char* text;
+    const char* tier0;
+  } cases[] = {
+      {"\x11/+'mA[180(20,140)(150,0)]n\x11/+ kost 12 euro",
+       "'mA[180\\x1E20\\x1D140\\x1F\\x1E150\\x1D0\\x1F]n 'kOst 'twalf '\\x94-ro # "},
+      {"Het \x11/+E+%~[+20] A&u[-5] *, S\x11/+ is 3:45", "^t \\x96[+20]@[-5]#S Is 'dri 'yr 'vJf+^n+ver-t^H # "},
+      {"zeg \x11/+mAn\x11/+ nu", "'zEH mAn 'ny # "},
+      {"\x11/+nK[40(0,0)]\x11/+", "N[40\\x1E0\\x1D0\\x1F] # "},
+  };
+  dg2p_test::SampleLexicons lexicons;
+  ASSERT_TRUE(lexicons.ok());
+  for (const auto& c : cases) EXPECT_EQ(dg2p_test::dutch(c.text), c.tier0) << c.text;
 }
 
 }  // namespace
