@@ -1,12 +1,15 @@
 // ddtp in the chain: on a voice that is not Dutch every item passes and no
 // phoneme is made; on a Dutch one the sentence's other items come out
 // among its phonemes, before its closing silence, none lost, and no Dutch
-// helper item leaves.
+// helper item leaves; the 99th item held behind an open sentence sends it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "lowmarsh/dvf/dvf_record.h"
 #include "tests/bench/engine_bench.h"
 
 namespace {
@@ -56,6 +59,43 @@ TEST(DdtpModule, TheSentencesItemsComeOutAmongItsPhonemes) {
     if (in_sentence && item.rfind("SYC_YYY_HLP", 0) == 0) ++copies_inside;
   }
   EXPECT_GE(copies_inside, 6) << "the copies after the first word are put back between the phonemes";
+}
+
+// A two-phoneme record whose marks put every held item back after its
+// last phoneme.
+std::string two_phonemes() {
+  DvfRecord r;
+  std::memset(&r, 0, sizeof r);
+  r.first = 1;
+  r.last = 2;
+  r.phonemes[0] = 'm';
+  r.phonemes[1] = 'a';
+  r.durations[0] = 80;
+  r.durations[1] = 120;
+  r.marks[1] = 255;
+  r.targets[0] = DvfTarget{100, 200 * 11};
+  r.targets[1] = DvfTarget{90, 0};
+  r.target_count = 2;
+  return std::string(reinterpret_cast<const char*>(&r), sizeof r);
+}
+
+TEST(DdtpModule, TheNinetyNinthHeldItemSendsTheSentence) {
+  kvx::test::Script script{{SYC_DVF_HLP, 0, two_phonemes()}};
+  for (int i = 0; i < 150; ++i) script.push_back(kvx::test::Text("t" + std::to_string(i)));
+  script.push_back(kvx::test::Flush());
+  const kvx::test::ChainRun r = kvx::test::RunChain({.modules = "ddtp", .voice = "nl1", .voices = kVoices}, script);
+  ASSERT_TRUE(r.started) << r.log;
+  const std::vector<std::string> items = kvx::test::Written(r.items);
+  ASSERT_EQ(count(items, "SYC_PHO"), 2);
+  ASSERT_EQ(count(items, "SYC_SIL"), 1);
+  ASSERT_EQ(count(items, "SYC_TXT"), 150) << "none lost";
+  // The phonemes, the 99 items held so far, the silence, then the rest in
+  // order as they come.
+  const size_t silence = std::find_if(items.begin(), items.end(),
+                                      [](const std::string& i) { return i.rfind("SYC_SIL", 0) == 0; }) - items.begin();
+  EXPECT_EQ(silence, 2u + 99u);
+  EXPECT_EQ(kvx::test::Texts({items[silence - 1]}), std::vector<std::string>{"t98"});
+  EXPECT_EQ(kvx::test::Texts({items[silence + 1]}), std::vector<std::string>{"t99"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // ddvf in the chain: the items before a sentence record pass at once, the
 // sentence's own items follow its SYC_DVF_HLP record, one record a
-// sentence; on a voice that is not Dutch nothing is computed.
+// sentence; on a voice that is not Dutch nothing is computed; a record
+// that cannot be read is reported and ends the turn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,6 +52,16 @@ TEST(DdvfModule, ANonDutchVoiceComputesNothing) {
                                                     words({"de", "man", "."}));
   ASSERT_TRUE(r.started) << r.log;
   for (const std::string& item : kvx::test::Written(r.items)) EXPECT_FALSE(starts(item, "SYC_DVF_HLP")) << item;
+}
+
+TEST(DdvfModule, ARecordThatCannotBeReadEndsTheTurnWithItsStatus) {
+  const kvx::test::ChainRun r = kvx::test::RunChain(
+      {.modules = "ddvf", .voice = "nl1", .voices = kVoices},
+      {{SYC_DUT_HLP, 0, std::string(40, 'x')}, kvx::test::Text("na"), kvx::test::Flush()});
+  ASSERT_TRUE(r.started) << r.log;
+  EXPECT_NE(r.log.find("ERREUR SycRead"), std::string::npos) << r.log;
+  // Nothing is computed from it: the turn ends with ddvf's status (2336).
+  EXPECT_EQ(r.items, std::vector<std::string>{"SYC_FIN ERR (0x920)"});
 }
 
 }  // namespace
