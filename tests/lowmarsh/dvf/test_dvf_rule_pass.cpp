@@ -1,9 +1,11 @@
 // The Dutch prosodic rule pass: the markup groups of phonetic input (one
 // duration and its points per group, signs, a point of 0 stored as 1, the
 // group gone from the phonemes), the stress codes, and the project's rules
-// on dg2p's output: voicing across words (ik ben, op zee), the accent, the
-// rise before a comma and at a question's end, function words without an
-// accent, the blanks between words become '-'.
+// on dg2p's output: assimilation across words (voicing, the place of n,
+// equal consonants), function words without stress or accent, a rise on a
+// phrase's first accent and a fall on its last, the rises before a comma,
+// a semicolon, a colon and at a question's end; the blanks between words
+// become '-'.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -69,26 +71,67 @@ TEST(DvfRulePass, StressCodesOnTier2) {
   EXPECT_EQ(p.tier(2), "PPP SSS ZZZ ");
 }
 
-TEST(DvfRulePass, VoicingAcrossWords) {
+TEST(DvfRulePass, AssimilationAcrossWords) {
   dg2p_test::SampleLexicons lexicons;
-  EXPECT_EQ(dutch("ik ben").tier(0), "Ig-'bEn#-");
-  EXPECT_EQ(dutch("op zee").tier(0), "Op-'se#-");
+  const struct {
+    const char* text;
+    const char* tier0;
+  } cases[] = {
+      {"ik ben", "Ig-bEn#-"},         // voiced before b
+      {"is dat", "Iz-dAt#-"},         // and before d
+      {"op zee", "Op-'se#-"},         // a fricative after a voiceless obstruent loses its voice
+      {"het vuur", "^t-'fyr#-"},
+      {"ik ga", "Ik-'Ha#-"},
+      {"de man zoekt", "d^-'mAn-'zukt#-"},  // but not after a sonorant
+      {"een boek", "^m-'buk#-"},      // n before a labial plosive
+      {"een kat", "^N-'kAt#-"},       // and before a velar one
+      {"in Gent", "In-'GEnt#-"},      // not before a fricative
+      {"ik kom", "I-'kOm#-"},         // of two equal consonants one stays
+      {"het dak", "^-'dAk#-"},        // after the voicing too
+  };
+  for (const auto& c : cases) EXPECT_EQ(dutch(c.text).tier(0), c.tier0) << c.text;
+}
+
+TEST(DvfRulePass, FunctionWordsLoseTheirStressAndTakeNoAccent) {
+  dg2p_test::SampleLexicons lexicons;
+  const Pass p = dutch("hij heeft het boek");
+  EXPECT_EQ(p.tier(0), "hJ-heft-^d-'buk#-");
+  EXPECT_EQ(p.tier(2), "FF FFFF FF PPPP  ");
+  EXPECT_EQ(p.tier(4), "             H   ");
 }
 
 TEST(DvfRulePass, AccentsOnContentWordsNotOnFunctionWords) {
   dg2p_test::SampleLexicons lexicons;
   const Pass p = dutch("de man");
   EXPECT_EQ(p.tier(0), "d^-'mAn#-");
-  EXPECT_EQ(p.tier(4), "     H   ");
+  EXPECT_EQ(p.tier(4), "     H   ") << "a phrase's one accent rises and falls";
   EXPECT_EQ(p.tier(3), "FF SSSS  ");  // the function word F, the stressed syllable S
 }
 
-TEST(DvfRulePass, ACommaRisesAndAQuestionEndsRising) {
+TEST(DvfRulePass, APhraseRisesOnItsFirstAccentAndFallsOnItsLast) {
   dg2p_test::SampleLexicons lexicons;
-  const Pass comma = dutch("de man, de vrouw");
-  EXPECT_NE(comma.tier(4).find('3'), std::string::npos) << comma.tier(0) << "\n" << comma.tier(4);
-  const Pass question = dutch("komt de man?");
-  EXPECT_NE(question.tier(4).find('7'), std::string::npos) << question.tier(0) << "\n" << question.tier(4);
+  const struct {
+    const char* text;
+    const char* tier4;
+  } cases[] = {
+      {"de oude man", "    1      A   "},                       // a rise, then a fall
+      {"de man loopt naar huis", "     1              A   "},  // between them none
+  };
+  for (const auto& c : cases) EXPECT_EQ(dutch(c.text).tier(4), c.tier4) << c.text;
+}
+
+TEST(DvfRulePass, ThePhrasesLastVowelRisesBeforeACommaASemicolonAColonAndAQuestionMark) {
+  dg2p_test::SampleLexicons lexicons;
+  const struct {
+    const char* text;
+    const char* tier4;
+  } cases[] = {
+      {"de man, de vrouw", "     3         H  "},
+      {"de man; de vrouw", "     3         H  "},
+      {"nu: de man", "  3       H   "},
+      {"komt de man?", "  1       7    "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dutch(c.text).tier(4), c.tier4) << c.text << "\n" << dutch(c.text).tier(0);
 }
 
 }  // namespace
