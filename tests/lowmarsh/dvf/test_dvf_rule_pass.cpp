@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,20 @@ Pass dutch(const std::string& utf8) {
   return p;
 }
 
+// Dutch sentences and one tier each gives after the rule pass.
+struct TierCase {
+  const char* text;
+  const char* tier;
+};
+
+void expect_tier(int tier, std::initializer_list<TierCase> cases) {
+  dg2p_test::SampleLexicons lexicons;
+  for (const TierCase& c : cases) {
+    const Pass p = dutch(c.text);
+    EXPECT_EQ(p.tier(tier), c.tier) << c.text << "\n" << p.tier(0);
+  }
+}
+
 TEST(DvfRulePass, AMarkupGroupGivesItsPhonemeOneDurationAndItsPoints) {
   const Pass p = rule_pass("'ma[120(10,130)(50,0)]n ");
   EXPECT_EQ(p.tier(0), "'ma~~n-");
@@ -72,24 +87,19 @@ TEST(DvfRulePass, StressCodesOnTier2) {
 }
 
 TEST(DvfRulePass, AssimilationAcrossWords) {
-  dg2p_test::SampleLexicons lexicons;
-  const struct {
-    const char* text;
-    const char* tier0;
-  } cases[] = {
-      {"ik ben", "Ig-bEn#-"},         // voiced before b
-      {"is dat", "Iz-dAt#-"},         // and before d
-      {"op zee", "Op-'se#-"},         // a fricative after a voiceless obstruent loses its voice
-      {"het vuur", "^t-'fyr#-"},
-      {"ik ga", "Ik-'Ha#-"},
-      {"de man zoekt", "d^-'mAn-'zukt#-"},  // but not after a sonorant
-      {"een boek", "^m-'buk#-"},      // n before a labial plosive
-      {"een kat", "^N-'kAt#-"},       // and before a velar one
-      {"in Gent", "In-'GEnt#-"},      // not before a fricative
-      {"ik kom", "I-'kOm#-"},         // of two equal consonants one stays
-      {"het dak", "^-'dAk#-"},        // after the voicing too
-  };
-  for (const auto& c : cases) EXPECT_EQ(dutch(c.text).tier(0), c.tier0) << c.text;
+  expect_tier(0, {
+                     {"ik ben", "Ig-bEn#-"},               // voiced before b
+                     {"is dat", "Iz-dAt#-"},               // and before d
+                     {"op zee", "Op-'se#-"},               // a fricative after a voiceless
+                     {"het vuur", "^t-'fyr#-"},            // obstruent loses its voice
+                     {"ik ga", "Ik-'Ha#-"},
+                     {"de man zoekt", "d^-'mAn-'zukt#-"},  // but not after a sonorant
+                     {"een boek", "^m-'buk#-"},            // n before a labial plosive
+                     {"een kat", "^N-'kAt#-"},             // and before a velar one
+                     {"in Gent", "In-'GEnt#-"},            // not before a fricative
+                     {"ik kom", "I-'kOm#-"},               // of two equal consonants one stays
+                     {"het dak", "^-'dAk#-"},              // after the voicing too
+                 });
 }
 
 TEST(DvfRulePass, FunctionWordsLoseTheirStressAndTakeNoAccent) {
@@ -109,29 +119,19 @@ TEST(DvfRulePass, AccentsOnContentWordsNotOnFunctionWords) {
 }
 
 TEST(DvfRulePass, APhraseRisesOnItsFirstAccentAndFallsOnItsLast) {
-  dg2p_test::SampleLexicons lexicons;
-  const struct {
-    const char* text;
-    const char* tier4;
-  } cases[] = {
-      {"de oude man", "    1      A   "},                       // a rise, then a fall
-      {"de man loopt naar huis", "     1              A   "},  // between them none
-  };
-  for (const auto& c : cases) EXPECT_EQ(dutch(c.text).tier(4), c.tier4) << c.text;
+  expect_tier(4, {
+                     {"de oude man", "    1      A   "},                 // a rise, then a fall
+                     {"de man loopt naar huis", "     1              A   "},  // between them none
+                 });
 }
 
 TEST(DvfRulePass, ThePhrasesLastVowelRisesBeforeACommaASemicolonAColonAndAQuestionMark) {
-  dg2p_test::SampleLexicons lexicons;
-  const struct {
-    const char* text;
-    const char* tier4;
-  } cases[] = {
-      {"de man, de vrouw", "     3         H  "},
-      {"de man; de vrouw", "     3         H  "},
-      {"nu: de man", "  3       H   "},
-      {"komt de man?", "  1       7    "},
-  };
-  for (const auto& c : cases) EXPECT_EQ(dutch(c.text).tier(4), c.tier4) << c.text << "\n" << dutch(c.text).tier(0);
+  expect_tier(4, {
+                     {"de man, de vrouw", "     3         H  "},
+                     {"de man; de vrouw", "     3         H  "},
+                     {"nu: de man", "  3       H   "},
+                     {"komt de man?", "  1       7    "},
+                 });
 }
 
 }  // namespace
