@@ -81,6 +81,13 @@ struct WordMark {
   uint8_t subMark;
 };
 
+// A breath group of the sentence: its first and last word and its value
+// (written between the groups of the sentence's phonetic string).
+struct BreathGroup {
+  uint8_t first, last;
+  int32_t value;
+};
+
 // Items met inside the text: a ring of groups of items, one group per
 // mark (0xCE) of the text.
 struct UnknownItemQueue {
@@ -152,6 +159,8 @@ struct F2sContext {
   std::unique_ptr<F2sLex[]> PrevContext1, PrevContext2;
   int contextState;
   int currentWord;
+  BreathGroup breathGroups[F2S_WORDS];
+  int syllableLimit, groupLast;
   PStr phoneText[F2S_PSTR_SIZE];
   uint8_t status;
   // words
@@ -226,6 +235,14 @@ void f2s_to_cp437(const char* in, char* out, size_t cap);
 void F2sProcessInput(SycTask* task, SycProcess* process, F2sContext* context);
 int F2sAnalyseSentence(SycProcess* process, F2sContext* context);
 void F2sStandInAnalysis(SycProcess* process, F2sContext* context);
+// The analysis of the words' categories (after the transcription), the
+// breath groups and the prosodic marks of the sentence.
+void F2sAnalysisPasses(SycProcess* process, F2sContext* context);
+void F2sBreathGroups(SycProcess* process, F2sContext* context);
+void F2sProsodicMarks(SycProcess* process, F2sContext* context);
+// From the breath groups to the sentence's phonetic string: numeral
+// endings, liaisons, schwa rules, then one blank appended.
+void F2sSentencePhones(SycProcess* process, F2sContext* context);
 // The phonetic string of word w (curWord) filed in its lex and wordTrans
 // (f2s_convert.cpp); errors set status.
 void ConvertToSpeech(SycProcess* process, int w, F2sContext* context);

@@ -1,20 +1,23 @@
 // The sentence driver of file2sp: the passes run over every sentence cut
 // from the input, then the output.
 //
-// The text passes (normalisation, tokens and words), the analysis, breath
-// groups, prosodic marks, liaison and schwa rules are not part of this
+// The text passes (normalisation, tokens and words) are not part of this
 // module yet: a stand-in makes every blank-separated word of the sentence
-// text a word of its lower-cased letters and digits, transcribes each with
-// ConvertToSpeech (category 1 when it found none), marks the last word as the sentence end ("Z") and
-// builds the sentence's phonetic string from the words' phonetic strings,
-// so that the output and the placement of the items met in the text work
-// end to end.
+// text a word of its lower-cased letters and digits. The analysis of the
+// words' categories, the breath groups and the prosodic marks are
+// stand-ins too (F2sAnalysisPasses, F2sBreathGroups, F2sProsodicMarks):
+// one breath group over the sentence, its last word marked as the
+// sentence end ("Z"). Numeral endings, liaisons and the schwa rules then
+// build the sentence's phonetic string for the output.
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <cstring>
 
 #include "base/bounded.h"
 #include "seilune/file2sp/f2s_context.h"
+#include "seilune/file2sp/f2s_liaison.h"
+#include "seilune/file2sp/f2s_schwa.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ uint8_t lower(uint8_t c) {
 
 }  // namespace
 
-void F2sStandInAnalysis(SycProcess* process, F2sContext* context) {
+void F2sStandInAnalysis(SycProcess*, F2sContext* context) {
   const PStr* text = context->sentenceText;
   context->wordCount = 0;
   context->lastToken = -1;
@@ -69,36 +72,54 @@ void F2sStandInAnalysis(SycProcess* process, F2sContext* context) {
     context->wordMarks[w] = WordMark{0, 0};
   }
   context->tokenWordCount = context->wordCount;
-  if (context->wordCount > 0) context->wordMarks[context->wordCount - 1].mark = 'Z';
-  context->prevNumberClass = 0;
-  for (context->curWord = 0; context->curWord < context->wordCount && context->status == 0; ++context->curWord) {
-    if (context->words[context->curWord].text[0] == 0) continue;
-    context->stemStart = 1;
-    ConvertToSpeech(process, context->curWord, context);
-  }
+}
+
+void F2sAnalysisPasses(SycProcess*, F2sContext* context) {
   // Until the analysis gives the categories, a word without one is a word
   // of category 1.
   for (int w = 0; w < context->wordCount; ++w) {
     if (context->words[w].category == 0) context->words[w].category = 1;
   }
-  context->phoneText[0] = 0;
-  for (int w = 0; w < context->wordCount; ++w) {
-    if (w > 0) PStrAppendC(process, context->phoneText, F2S_SENTENCE_MAX, " ");
-    if (context->words[w].lex) PStrAppend(process, context->phoneText, F2S_SENTENCE_MAX, context->words[w].lex.get());
-  }
+}
+
+void F2sBreathGroups(SycProcess*, F2sContext* context) {
+  context->groupLast = 0;
+  context->breathGroups[0] = BreathGroup{0, static_cast<uint8_t>(std::max(context->wordCount - 1, 0)), 0};
+}
+
+void F2sProsodicMarks(SycProcess*, F2sContext* context) {
+  if (context->wordCount > 0) context->wordMarks[context->wordCount - 1].mark = 'Z';
 }
 
 int F2sAnalyseSentence(SycProcess* process, F2sContext* context) {
   F2sStandInAnalysis(process, context);
   if (context->wordCount == 0) return 0;
+  context->prevNumberClass = 0;
+  for (context->curWord = 0; context->curWord < context->wordCount; ++context->curWord) {
+    context->stemStart = 1;
+    if (context->words[context->curWord].text[0] != 0) ConvertToSpeech(process, context->curWord, context);
+    if (context->status != 0) return 0;
+  }
+  F2sAnalysisPasses(process, context);
   return context->status == 0 ? 1 : 0;
+}
+
+void F2sSentencePhones(SycProcess* process, F2sContext* context) {
+  F2sBreathGroups(process, context);
+  F2sProsodicMarks(process, context);
+  NumeralEndingPass(process, context);
+  LiaisonPass(process, context);
+  ApplySchwaRules(process, context);
+  FinishPhoneText(process, context);
+  AdjustSchwaQuality(context->phoneText, context);
+  PStrAppendC(process, context->phoneText, F2S_SENTENCE_MAX, " ");
 }
 
 void F2sProcessInput(SycTask* task, SycProcess* process, F2sContext* context) {
   do {
     if (F2sReadSentence(process, context) == 0) continue;
     if (F2sAnalyseSentence(process, context) == 1) {
-      PStrAppendC(process, context->phoneText, F2S_SENTENCE_MAX, " ");
+      F2sSentencePhones(process, context);
       if (context->traceFile != nullptr) F2sTraceWordIndexes(context->traceFile, context);
       if (context->trace) TraceSentence(process, context);
       F2sOutput(process, context);

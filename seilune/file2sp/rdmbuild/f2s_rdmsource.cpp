@@ -202,8 +202,10 @@ class Compiler {
       int number = 0;
       std::string rest;
       if (!number_prefix(line, &number, &rest)) return false;
+      // A character set whose row says "categories" lists category numbers.
+      const bool categories = line.substr(0, line.find(':')).find("categories") != std::string::npos;
       std::vector<int> list;
-      if (!members(rest, block.record != 32, block.record * 8, &list)) return false;
+      if (!members(rest, block.record != 32 || categories, block.record * 8, &list)) return false;
       auto& set = m_bitsets[m_block][number];
       set.resize(static_cast<size_t>(block.record));
       for (int k : list) set[static_cast<size_t>(k / 8)] |= static_cast<uint8_t>(1u << (k % 8));

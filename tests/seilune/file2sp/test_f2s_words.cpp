@@ -17,27 +17,16 @@
 #include "seilune/file2sp/f2s_transcribe.h"
 #include "seilune/file2sp/rdmbuild/f2s_rdmsource.h"
 #include "tests/bench/engine_bench.h"
+#include "tests/seilune/file2sp/f2s_task.h"
 
 extern const unsigned char ucs_table_cp1252_to_cp437[256];
 
 namespace {
 
-// Phoneme bytes in the notation, joined by blanks ("{XX}" for a mark).
-std::string notation(const uint8_t* bytes, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) {
-    std::string one = F2sPhonemeNotation(bytes[i]);
-    if (one.empty()) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "{%02X}", bytes[i]);
-      one = hex;
-    }
-    out += (out.empty() ? "" : " ") + one;
-  }
-  return out;
-}
+using kvx::test::F2sNotation;
 
-std::string notation(const PStr* s) { return notation(s + 1, s[0]); }
+std::string notation(const uint8_t* bytes, int n) { return F2sNotation(bytes, n); }
+std::string notation(const PStr* s) { return F2sNotation(s); }
 
 TEST(F2sTranscode, TheNotationGivesItsPhonemes) {
   struct Case {
@@ -76,20 +65,9 @@ TEST(F2sTranscode, TheNotationGivesItsPhonemes) {
   EXPECT_EQ(TranscodePhonetic(out, many.c_str()), 254);
 }
 
-// A file2sp task on the project's tables, its context at hand.
-class F2sWords : public ::testing::Test {
+// A file2sp task on the project's tables.
+class F2sWords : public kvx::test::F2sTask {
  protected:
-  void SetUp() override {
-    setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
-    kvx::test::ChainSetup setup;
-    setup.modules = "file2sp";
-    chain_ = std::make_unique<kvx::test::ModuleChain>(setup);
-    ASSERT_TRUE(chain_->Init()) << chain_->Log();
-    context_ = static_cast<F2sContext*>(chain_->Data(0));
-    ASSERT_NE(context_, nullptr);
-  }
-  void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
-
   // The transcription of one word (UTF-8) alone in a sentence.
   std::string transcribe(const std::string& utf8, int flags = 0) {
     std::string word = kvx::test::Cp1252(utf8);
@@ -122,8 +100,6 @@ class F2sWords : public ::testing::Test {
     return notation(context_->workText);
   }
 
-  std::unique_ptr<kvx::test::ModuleChain> chain_;
-  F2sContext* context_ = nullptr;
 };
 
 TEST_F(F2sWords, TransformationRules) {

@@ -1,0 +1,54 @@
+// The test bench of the French analysis' passes: a file2sp task on the
+// project's tables with its context at hand, and the phoneme strings of
+// the passes written in the pre-processor's notation.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "seilune/file2sp/f2s_context.h"
+#include "seilune/file2sp/f2s_phonetic.h"
+#include "tests/bench/engine_bench.h"
+
+namespace kvx::test {
+
+// Phoneme bytes in the notation, joined by blanks ("{XX}" for a byte of no
+// phoneme).
+inline std::string F2sNotation(const uint8_t* bytes, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) {
+    std::string one = F2sPhonemeNotation(bytes[i]);
+    if (one.empty()) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "{%02X}", bytes[i]);
+      one = hex;
+    }
+    out += (out.empty() ? "" : " ") + one;
+  }
+  return out;
+}
+
+inline std::string F2sNotation(const PStr* s) { return F2sNotation(s + 1, s[0]); }
+
+class F2sTask : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
+    ChainSetup setup;
+    setup.modules = "file2sp";
+    chain_ = std::make_unique<ModuleChain>(setup);
+    ASSERT_TRUE(chain_->Init()) << chain_->Log();
+    context_ = static_cast<F2sContext*>(chain_->Data(0));
+    ASSERT_NE(context_, nullptr);
+  }
+  void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
+
+  std::unique_ptr<ModuleChain> chain_;
+  F2sContext* context_ = nullptr;
+};
+
+}  // namespace kvx::test
