@@ -234,7 +234,9 @@ void f2s_to_cp437(const char* in, char* out, size_t cap);
 // Sentence driver and output (f2s_driver.cpp, f2s_output.cpp).
 void F2sProcessInput(SycTask* task, SycProcess* process, F2sContext* context);
 int F2sAnalyseSentence(SycProcess* process, F2sContext* context);
-void F2sStandInAnalysis(SycProcess* process, F2sContext* context);
+// Text preparation, tokens, words and their fixes (f2s_textprep.h,
+// f2s_words.h) in the driver's order.
+void F2sTextPasses(SycProcess* process, F2sContext* context);
 // The analysis of the words' categories (after the transcription), the
 // breath groups and the prosodic marks of the sentence.
 void F2sAnalysisPasses(SycProcess* process, F2sContext* context);

@@ -58,7 +58,7 @@ class F2sModule : public ::testing::Test {
 
 TEST_F(F2sModule, ASentenceGivesOnePhoneItemPerWordAndAPhraseMark) {
   const Lines items = Written({Text("Bonjour le monde.\n"), Flush()});
-  EXPECT_EQ(items, with_codings({"SYC_PRO BON\"JOU\"R,-1", "SYC_PRO LE,-1", "SYC_PRO MON\"DE,0,875",
+  EXPECT_EQ(items, with_codings({"SYC_PRO BON\"JOU\"R,-1", "SYC_PRO LEU\",-1", "SYC_PRO MON\"D,0,875",
                                  "SYC_SGM PHR # 1"}))
       << joined(items);
 }

@@ -148,7 +148,7 @@ TEST_F(F2sWords, TheProjectsLetterToSoundRules) {
       {"gare", "G A R ES\""},
       {"girafe", "J I R A F ES\""},
       {"guerre", "G AI\" R ES\""},
-      {"ceci", "S E S I"},  // the lexicon's
+      {"ceci", "S ES\" S I"},  // the lexicon's
       {"garçon", "G A R S ON\""},
       {"oiseau", "W A Z AU\""},
       {"loin", "L W IN\""},
@@ -268,7 +268,7 @@ TEST_F(F2sWords, TheLexiconsComeBeforeTheRules) {
     int category;
   };
   const Case cases[] = {
-      {"femme", 0, "F A M", 9},          {"monsieur", 0, "M E S Y EU\"", 9},
+      {"femme", 0, "F A M", 9},          {"monsieur", 0, "M ES\" S Y EU\"", 9},
       {"héros", 0, ". EI\" R AU\"", 9},  {"les", 0, "L EI\"", 25},
       {"paris", 0x40, "P A R I", 109},   {"metz", 0x40, "M AI\" S", 109},
       {"metz", 0, "M AI\" T Z", 1},      // a proper name needs its capital (table set a)
