@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "seilune/file2sp/f2s_wordtables.h"
+
 namespace {
 
 constexpr int kSetVowelLetters = 5;
@@ -163,59 +165,6 @@ void apostrophe(Cursor& c) {
   glue();
 }
 
-// Unit letters after a number, and after a number and a blank.
-const char* glued_unit(uint8_t letter) {
-  switch (std::toupper(letter)) {
-    case 'A': return "hhhahhs";
-    case 'F': return "heaiffs";
-    case 'H': return "hhhashs";
-    case 'J': return "jjhiees";
-    case 'M': return "heaimms";
-    case 'S': return "heeaiss";
-    case 'V': return "vvhheai";
-    default: return nullptr;
-  }
-}
-
-const char* spaced_unit(uint8_t letter) {
-  switch (letter) {
-    case 'F': return "phrancs";
-    case 'h': return "heurres";
-    case 'j': return "jjourrs";
-    case 'm': return "maitres";
-    case 's': return "seconde";
-    case 'g': return "gramme";
-    default: return nullptr;
-  }
-}
-
-struct Unit {
-  const char* abbreviation;
-  const char* word;
-  const char* wordN;  // the table set n's word where it differs
-};
-
-// The unit abbreviations after a number and a blank, first match wins.
-const Unit kUnits[] = {
-    {"mm2", "milim\x8Atrekar\x82", nullptr},  {"mm\xFD", "milim\x8Atrekar\x82", nullptr},
-    {"mm3", "milim\x8Atrekube", nullptr},     {"cm2", "sentim\x8Atrekar\x82", nullptr},
-    {"cm\xFD", "sentim\x8Atrekar\x82", nullptr}, {"cm3", "sentim\x8Atrekube", nullptr},
-    {"dm2", "d\x82" "cim\x8Atrekar\x82", nullptr}, {"dm\xFD", "d\x82" "cim\x8Atrekar\x82", nullptr},
-    {"dm3", "d\x82" "cim\x8Atrekube", nullptr}, {"hm2", "ektom\x8Atrekar\x82", nullptr},
-    {"hm\xFD", "ektom\x8Atrekar\x82", nullptr}, {"km2", "kilom\x8Atrekar\x82", nullptr},
-    {"km\xFD", "kilom\x8Atrekar\x82", nullptr}, {"Km2", "kilom\x8Atrekar\x82", nullptr},
-    {"Km\xFD", "kilom\x8Atrekar\x82", nullptr}, {"m2", "m\x8Atrekar\x82", nullptr},
-    {"m\xFD", "m\x8Atrekar\x82", nullptr},     {"m3", "m\x8Atrekube", nullptr},
-    {"DM", "deutshmark", nullptr},            {"dam", "d\x82kam\x8Atre", nullptr},
-    {"dag", "d\x82kagrame", "d\x82kagramme"}, {"dal", "d\x82kalitre", nullptr},
-    {"sept", "septembre", nullptr},           {"jan", "janvier", nullptr},
-    {"ha", "ektare", nullptr},                {"sec", "seconde", nullptr},
-    {"FF", "franfransais", nullptr},          {"mm", "milim\x8Atre", nullptr},
-    {"hm", "ektom\x8Atre", nullptr},          {"cm", "sentim\x8Atre", nullptr},
-    {"dm", "d\x82" "cim\x8Atre", nullptr},     {"km", "kilom\x8Atre", "kilomaitre"},
-    {"Km", "kilom\x8Atre", "kilomaitre"},     {"gr", "gramme", nullptr},
-};
-
 const char* const kOrdinalsA[] = {"e", "\x8Ame", "ier", "eme", "er", "ere", "\x8Are", "bre", "\x8A"};
 const char* const kOrdinalsN[] = {"e", "ier", "eme", "er", "ere", "\x8Are", "\x8Ame", "bre", "EME", "ERE", "IER", "ER", "BRE"};
 
@@ -343,7 +292,7 @@ void digit_at(Cursor& c) {
   }
   const int d = c.i;
   if (!c.letter(d + 1)) return;
-  const char* unit = glued_unit(c.at(d + 1));
+  const char* unit = f2s_glued_unit(c.at(d + 1));
   if (unit != nullptr && lone_letter_after(c, d + 1)) {
     std::string word = std::string(" ") + unit;
     c.replace_s(d + 1, 1, word.c_str());
@@ -370,7 +319,7 @@ void blank_at(Cursor& c) {
   const int i = c.i;
   if (!digit(c.at(i - 1))) return;
   if (c.letter(i + 1) && lone_letter_after(c, i + 1)) {
-    if (const char* unit = spaced_unit(c.at(i + 1))) {
+    if (const char* unit = f2s_spaced_unit(c.at(i + 1))) {
       const std::string word = std::string(" ") + unit;
       c.replace_s(i + 1, 1, word.c_str());
       c.i += static_cast<int>(word.size());
@@ -378,12 +327,12 @@ void blank_at(Cursor& c) {
       return;
     }
   }
-  for (const Unit& u : kUnits) {
-    const int n = static_cast<int>(std::strlen(u.abbreviation));
+  for (const F2sUnit* u = f2s_units(); u->abbreviation != nullptr; ++u) {
+    const int n = static_cast<int>(std::strlen(u->abbreviation));
     const uint8_t after = c.at(i + 1 + n);
-    if (!c.is(i + 1, u.abbreviation)) continue;
+    if (!c.is(i + 1, u->abbreviation)) continue;
     if (!(c.in(i + 1 + n, kSetPunctuation) || after == ' ' || line_end(after) || after == F2S_OUTSIDE)) continue;
-    const char* word = c.setN && u.wordN != nullptr ? u.wordN : u.word;
+    const char* word = c.setN && u->wordN != nullptr ? u->wordN : u->word;
     c.replace_s(i + 1, n, word);
     c.i += static_cast<int>(std::strlen(word));
     c.k += n;

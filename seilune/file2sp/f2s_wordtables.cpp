@@ -4,7 +4,9 @@
 // \x8B ï, \x93 ô, \x80 ç.
 #include "seilune/file2sp/f2s_wordtables.h"
 
+#include <cctype>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -127,7 +129,79 @@ const F2sWordReplacement kAccented[] = {
     {"varies", "vari\x82s"}, {nullptr, nullptr},
 };
 
+// The unit abbreviations after a number and a blank and the words put in
+// their place; the first that stands there wins.
+const F2sUnit kUnits[] = {
+    {"mm2", "milim\x8Atrekar\x82", nullptr},  {"mm\xFD", "milim\x8Atrekar\x82", nullptr},
+    {"mm3", "milim\x8Atrekube", nullptr},     {"cm2", "sentim\x8Atrekar\x82", nullptr},
+    {"cm\xFD", "sentim\x8Atrekar\x82", nullptr}, {"cm3", "sentim\x8Atrekube", nullptr},
+    {"dm2", "d\x82" "cim\x8Atrekar\x82", nullptr}, {"dm\xFD", "d\x82" "cim\x8Atrekar\x82", nullptr},
+    {"dm3", "d\x82" "cim\x8Atrekube", nullptr}, {"hm2", "ektom\x8Atrekar\x82", nullptr},
+    {"hm\xFD", "ektom\x8Atrekar\x82", nullptr}, {"km2", "kilom\x8Atrekar\x82", nullptr},
+    {"km\xFD", "kilom\x8Atrekar\x82", nullptr}, {"Km2", "kilom\x8Atrekar\x82", nullptr},
+    {"Km\xFD", "kilom\x8Atrekar\x82", nullptr}, {"m2", "m\x8Atrekar\x82", nullptr},
+    {"m\xFD", "m\x8Atrekar\x82", nullptr},     {"m3", "m\x8Atrekube", nullptr},
+    {"DM", "deutshmark", nullptr},            {"dam", "d\x82kam\x8Atre", nullptr},
+    {"dag", "d\x82kagrame", "d\x82kagramme"}, {"dal", "d\x82kalitre", nullptr},
+    {"sept", "septembre", nullptr},           {"jan", "janvier", nullptr},
+    {"ha", "ektare", nullptr},                {"sec", "seconde", nullptr},
+    {"FF", "franfransais", nullptr},          {"mm", "milim\x8Atre", nullptr},
+    {"hm", "ektom\x8Atre", nullptr},          {"cm", "sentim\x8Atre", nullptr},
+    {"dm", "d\x82" "cim\x8Atre", nullptr},     {"km", "kilom\x8Atre", "kilomaitre"},
+    {"Km", "kilom\x8Atre", "kilomaitre"},     {"gr", "gramme", nullptr},
+    {nullptr, nullptr, nullptr},
+};
+
+// Words the word fixes and the apostrophes write.
+const char* const kFixedKeys[] = {"tr\x8A" "dunion", "poin", "mhha", "mmhha", "baroblik", "notre", "votre", "bixwz",
+                                  "multipli\x82par", "nano\x80" "egondes", "m\x82gaoctets", "cinkk", "diss",
+                                  "saint", "xje", "xce", "liy", "kiy", "siy", "diy", "jiy", "miy", "tiy", "niy",
+                                  "ciy", "lorsk", "presk", "quoik", "quelk", "sil", "aujourdhui", "\x85"};
+
 }  // namespace
+
+// Unit letters after a number, and after a number and a blank.
+const char* f2s_glued_unit(uint8_t letter) {
+  switch (std::toupper(letter)) {
+    case 'A': return "hhhahhs";
+    case 'F': return "heaiffs";
+    case 'H': return "hhhashs";
+    case 'J': return "jjhiees";
+    case 'M': return "heaimms";
+    case 'S': return "heeaiss";
+    case 'V': return "vvhheai";
+    default: return nullptr;
+  }
+}
+
+const char* f2s_spaced_unit(uint8_t letter) {
+  switch (letter) {
+    case 'F': return "phrancs";
+    case 'h': return "heurres";
+    case 'j': return "jjourrs";
+    case 'm': return "maitres";
+    case 's': return "seconde";
+    case 'g': return "gramme";
+    default: return nullptr;
+  }
+}
+
+const F2sUnit* f2s_units() { return kUnits; }
+
+std::vector<std::string> f2s_text_keys(bool setN) {
+  std::vector<std::string> keys(std::begin(kFixedKeys), std::end(kFixedKeys));
+  if (!setN) keys.emplace_back("djinn");
+  for (const char* letters = "AFHJMSV"; *letters != 0; ++letters) keys.emplace_back(f2s_glued_unit(*letters));
+  for (const char* letters = "Fhjmsg"; *letters != 0; ++letters) keys.emplace_back(f2s_spaced_unit(*letters));
+  for (const F2sUnit* u = kUnits; u->abbreviation != nullptr; ++u) {
+    keys.emplace_back(setN && u->wordN ? u->wordN : u->word);
+  }
+  for (const F2sWordPair* p = f2s_compounds(setN); p->first != nullptr; ++p) keys.emplace_back(p->joined);
+  for (const F2sWordReplacement* r = f2s_capitalised_words(setN); r->key != nullptr; ++r) {
+    keys.emplace_back(r->replacement);
+  }
+  return keys;
+}
 
 const F2sWordPair* f2s_compounds(bool setN) { return setN ? kCompoundsN : kCompoundsA; }
 

@@ -404,3 +404,22 @@ bool rdm_dump_glofic(const std::vector<uint8_t>& glofic, std::string* source) {
   *source = out.str();
   return true;
 }
+
+std::vector<std::string> rdm_missing_keys(const RdmTableFiles& files, char set, const std::vector<std::string>& keys) {
+  std::vector<std::string> present;
+  const std::vector<uint8_t>& sen2 = files.sen2;
+  for (size_t p = 0; p < sen2.size();) {
+    const size_t key = sen2[p];
+    if (p + 1 + key >= sen2.size()) break;
+    present.emplace_back(reinterpret_cast<const char*>(sen2.data() + p + 1), key);
+    const size_t phonemes = p + 1 + key;
+    p = phonemes + 1 + sen2[phonemes] + 2;
+  }
+  std::sort(present.begin(), present.end());
+  std::vector<std::string> missing;
+  for (const std::string& k : keys) {
+    const std::string wanted = set == 'n' ? rdm_unaccented(k) : k;
+    if (!std::binary_search(present.begin(), present.end(), wanted)) missing.push_back(k);
+  }
+  return missing;
+}

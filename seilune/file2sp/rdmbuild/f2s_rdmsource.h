@@ -47,6 +47,10 @@ bool rdm_compile_files(const std::vector<std::pair<std::string, std::string>>& s
 bool rdm_compile_glofic(const std::vector<std::pair<std::string, std::string>>& sources, char set,
                         std::vector<uint8_t>* glofic, RdmSourceError* error);
 
+// The keys of the list (code page 437) that the word lexicon of the
+// compiled files lacks (for table set n, compared without accents).
+std::vector<std::string> rdm_missing_keys(const RdmTableFiles& files, char set, const std::vector<std::string>& keys);
+
 // The source text of a glofic file (its sets and classes under the numbers
 // of the file); false when the file is not a valid glofic file.
 bool rdm_dump_glofic(const std::vector<uint8_t>& glofic, std::string* source);

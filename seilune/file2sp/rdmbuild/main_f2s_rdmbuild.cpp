@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "seilune/file2sp/f2s_wordtables.h"
 #include "seilune/file2sp/rdmbuild/f2s_rdmsource.h"
 
 namespace {
@@ -71,6 +72,14 @@ int main(int argc, char** argv) {
   RdmSourceError error;
   if (!rdm_compile_files(sources, set[0], &files, &error)) {
     std::cerr << error.file << ":" << error.line << ": " << error.what << "\n";
+    return 1;
+  }
+  // Every word the text passes write must be a key of the word lexicon.
+  const std::vector<std::string> missing = rdm_missing_keys(files, set[0], f2s_text_keys(set[0] == 'n'));
+  if (!missing.empty()) {
+    std::cerr << "f2s_rdmbuild: keys the text passes write are missing from the word lexicon:";
+    for (const std::string& key : missing) std::cerr << " " << key;
+    std::cerr << "\n";
     return 1;
   }
   bool ok = write_file(out + "/" + set + "glofic.rdm", files.glofic) && write_file(out + "/" + set + "sen1.rdm", files.sen1) &&

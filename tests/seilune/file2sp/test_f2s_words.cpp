@@ -15,6 +15,7 @@
 #include "seilune/file2sp/f2s_numbers.h"
 #include "seilune/file2sp/f2s_phonetic.h"
 #include "seilune/file2sp/f2s_transcribe.h"
+#include "seilune/file2sp/f2s_wordtables.h"
 #include "seilune/file2sp/rdmbuild/f2s_rdmsource.h"
 #include "tests/bench/engine_bench.h"
 #include "tests/seilune/file2sp/f2s_task.h"
@@ -384,6 +385,20 @@ TEST(F2sLexiconSource, KeysAreSortedAndAKeyGivenTwiceIsRefused) {
   EXPECT_NE(error.what.find("a key given twice: zut"), std::string::npos) << error.what;
   EXPECT_FALSE(rdm_compile_files({{"l.txt", "[lexicon]\nzut ZUTq 8\n"}}, 'a', &files, &error));
   EXPECT_FALSE(rdm_compile_files({{"l.txt", "[idioms]\nbeaucoupbeaucoup _ A 8\n"}}, 'a', &files, &error));
+}
+
+TEST(F2sLexiconSource, EveryKeyTheTextPassesWriteIsInTheProjectsLexicon) {
+  for (char set : {'a', 'n'}) {
+    RdmTableFiles files;
+    RdmSourceError error;
+    ASSERT_TRUE(rdm_compile_files(project_sources(data_file("rules.txt")), set, &files, &error)) << error.what;
+    const std::vector<std::string> keys = f2s_text_keys(set == 'n');
+    EXPECT_TRUE(rdm_missing_keys(files, set, keys).empty()) << set;
+    // A lexicon without them lacks them all; é and è meet e in table set n.
+    ASSERT_TRUE(rdm_compile_files({{"l.txt", "[lexicon]\npoin PWIN\" 9\ntr\xC3\xA8" "dunion _ 9\n"}}, set, &files, &error));
+    const std::vector<std::string> missing = rdm_missing_keys(files, set, keys);
+    EXPECT_EQ(missing.size(), keys.size() - 2) << set;
+  }
 }
 
 TEST(F2sRuleSource, TheBuilderRefusesBadRules) {
