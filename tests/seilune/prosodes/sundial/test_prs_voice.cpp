@@ -137,7 +137,8 @@ void expect_every_code_reaches_its_phone(const kvx::test::TempDir& dir, const Fr
 }
 
 const char kText[] =
-    "Bonjour \xe0 tous ! Les enfants partent \xe0 l'\xe9" "cole \xe0 huit heures. Est-ce qu'il pleut ?\n";
+    "Bonjour \xe0 tous ! Les enfants partent \xe0 l'\xe9" "cole \xe0 huit heures. Est-ce qu'il pleut ? "
+    "Mon ami Paul arrive demain matin avec toute sa famille.\n";
 
 // French text through the server on the voice: wavegen's WAVE file lasts
 // as long as the phones and pauses of prosodial, plus up to edges_ms of the
