@@ -144,7 +144,9 @@ int HnmModule::param(int code, int value, bool store) {
 }
 
 void HnmModule::clear() {
-  while (SycItem* queued = item_ring_pop(m_ring.get())) SycRelease(m_task, queued);
+  // The ring is made once the voices opened: an open that failed before
+  // has none.
+  while (SycItem* queued = m_ring ? item_ring_pop(m_ring.get()) : nullptr) SycRelease(m_task, queued);
   clear_request();
   m_pending_silence = 0;
   m_previous = HnmUnit{};
