@@ -227,6 +227,11 @@ int read_line_data(SycTask* task, void* buffer, int n) {
   return -1;
 }
 
+// Kinds whose meaning is their value word (a voice, a flush point, an idle
+// mark): one that comes with a payload is malformed, and a module that
+// passed it on unread would lose the channel.
+bool value_only_kind(int kind) { return kind == SYC_VOX || kind == SYC_FLUSH || kind == SYC_NIP; }
+
 }  // namespace
 
 // Reads an item for a purge: the reader's drain reports stay off.
@@ -268,6 +273,12 @@ SycItem SycGet(SycTask* task) {
   engine->traced_get = task;
   ++task->items_read;
   if (task->in_state != -1) task->in_state = SycItemSize(item);
+  if (item.length != 0 && value_only_kind(item.kind)) {
+    SYC_BIB_WHERE(task);
+    SycMsg(engine, 2, "-> item %s porteur de donnees, ignore.\n", item_kind_name(engine, item));
+    skip_pending(task, 0x50, "-> fin d'entree inattendue.\n");
+    item = SycItem{SYC_NULL, 0, 0};
+  }
 
   if (task->watch_input && (low_mark || item.kind == SYC_NULL || item.kind == SYC_NIP)) {
     syc_notify_flow(task, 1, 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "global/syc/sycmodule.h"
 #include "tessara/hnm/hnm_packet.h"
 #include "tessara/hnm/hnm_synth.h"
+#include "tests/bench/payload_sweep.h"
 #include "tests/tessara/support/us_bench.h"
 #include "tests/zezizo1/tds/diphone_bench.h"
 
@@ -129,6 +131,29 @@ TEST(HnmModule, TheWholeBackEndSpeaksBothVoiceTypes) {
     EXPECT_GT(peak(samples(r)), 1000) << v.description;
     EXPECT_EQ(r.items.back(), "SYC_FIN STREAM") << v.description;
   }
+}
+
+TEST(HnmModule, TheWholeBackEndTakesShortPayloadsOfEveryKind) {
+  for (const Voice& v : {kPcm, kPoly}) {
+    Options o = chain(false);
+    o.modules = "pro2pro selection hnm";
+    const auto make = [](int16_t kind, const std::string& payload) { return us_test::Item{kind, 0, payload, ""}; };
+    const auto ran = [&](const std::vector<us_test::Item>& script) {
+      const Result r = run({v}, script, o);
+      return r.started && !r.items.empty() && r.items.back() == "SYC_FIN STREAM";
+    };
+    const std::vector<int16_t> stopped = kvx::test::SweepOddPayloads<us_test::Item>(make, ran);
+    EXPECT_TRUE(stopped.empty()) << v.description << ": " << testing::PrintToString(stopped);
+  }
+}
+
+TEST(HnmModule, OpenFailsCleanlyOnAVoiceWithoutSignal) {
+  Options o = chain(false);
+  o.modules = "hnm";
+  o.prepare = [](const kvx::test::TempDir& dir) { std::filesystem::remove(dir.file("us_di.hnm")); };
+  const Result r = run({kPcm}, kWord, o);
+  EXPECT_FALSE(r.started);
+  EXPECT_NE(r.log.find("Acces impossible a la voix #1 (v1), module hnm."), std::string::npos) << r.log;
 }
 
 TEST(HnmModule, TargetPitchAndDurationFollowTheScript) {
