@@ -151,7 +151,9 @@ void P2pChunker::skip_range(int start, int end) {
       m_running_pause += first_duration(item);
       SycRelease(m_task, &item);
     } else if (item.kind == SYC_SIL) {
-      m_running_pause += SycItemValue(item);
+      // Its value word is the pause; one with a payload has none and is dropped.
+      if (item.length == 0) m_running_pause += SycItemValue(item);
+      SycRelease(m_task, &item);
     } else if (item.kind == SYC_YYY_HLP || item.kind == SYC_NOP ||
                (item.kind == SYC_SGM && p2p_sgm_unit(item) <= kMarkUnitMax)) {
       SycRelease(m_task, &item);
