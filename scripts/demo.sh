@@ -15,16 +15,17 @@
 # (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice,
 # pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine and
 # estxt16 Spanish text (demo/text/estxt16.txt) through the Spanish engine,
-# bptxt16 Brazilian Portuguese text (demo/text/bptxt16.txt) through the
-# Brazilian engine, fratxt16 French text (demo/text/fratxt16.txt) through
-# the French engine,
+# fratxt16 French text (demo/text/fratxt16.txt) through the French engine,
 # and engtxt16 reads English text (demo/text/engtxt16.txt) through the
 # English engine with the kal16 voice into demo/out/english.wav when the
-# English lexicon is built; nltxt16 reads Dutch text (demo/text/nltxt16.txt)
-# through the Dutch engine with the kal16 voice; detxt16 reads German text
-# (demo/text/detxt16.txt) through the German engine with the kal16 voice
-# when kal16 is set up; rustxt16 reads Russian text (demo/text/rustxt16.txt)
-# through the Russian engine with the rus16 voice when rus16 is set up.
+# English lexicon is built. Brazilian Portuguese text (demo/text/
+# bptxt16.txt), Dutch text (demo/text/nltxt16.txt) and German text
+# (demo/text/detxt16.txt) are read through their engines on the generated
+# voice of their language (the text voices bptxt16, nltxt16, detxt16) when
+# the set-up made it, else on the mapped ita16 or kal16 (bpitatxt16,
+# nlkaltxt16, dekaltxt16), into demo/out/<text voice>.wav either way;
+# rustxt16 reads Russian text (demo/text/rustxt16.txt) through the Russian
+# engine with the rus16 voice when rus16 is set up.
 # A voice whose Debian package cannot be fetched is left out and the
 # synthetic voice tst16, which always speaks, takes its place. us16, a
 # synthetic unit-selection voice that usvoice writes into the build tree
@@ -51,19 +52,12 @@ for voice in kal16 ita16 rus16; do
   if [[ -f demo/voices/$voice/$voice.dsc ]]; then
     speakers+=("$voice")
     if [[ $voice == ita16 ]]; then
-      speakers+=(itatxt16 pltxt16 estxt16 bptxt16)
+      speakers+=(itatxt16 pltxt16 estxt16)
       [[ -f demo/voices/itafr16/itafr16.dsc ]] && speakers+=(fratxt16)
-    fi
-    if [[ $voice == kal16 ]]; then
-      speakers+=(nltxt16 detxt16)
     fi
   else
     rm -f "demo/out/$voice.wav"
     echo "demo: $voice is not set up; tst16 speaks in its place"
-    if [[ $voice == kal16 ]]; then
-      rm -f demo/out/detxt16.wav
-      echo "demo: German text is not read: it needs kal16"
-    fi
   fi
 done
 # The voices generated from espeak-ng (scripts/voices.sh), when it could
@@ -83,6 +77,23 @@ else
   rm -f demo/out/rustxt16.wav
   echo "demo: Russian text is not read: it needs rus16 (scripts/voices.sh)"
 fi
+# The text voices of the languages with a generated voice: on it when the
+# set-up made it, else on the mapped voice (the text voice reads, the wave
+# keeps the text voice's name).
+declare -A text_of=()
+for reader in bptxt16:bra16:bpitatxt16:ita16 nltxt16:nld16:nlkaltxt16:kal16 detxt16:deu16:dekaltxt16:kal16; do
+  IFS=: read -r text_voice generated mapped_voice mapped <<<"$reader"
+  if [[ -f demo/voices/$generated/$generated.dsc ]]; then
+    speakers+=("$text_voice")
+  elif [[ -f demo/voices/$mapped/$mapped.dsc ]]; then
+    speakers+=("$mapped_voice")
+    text_of[$mapped_voice]=$text_voice
+    echo "demo: $text_voice reads on $mapped ($mapped_voice): $generated is not generated"
+  else
+    rm -f "demo/out/$text_voice.wav"
+    echo "demo: $text_voice is not read: it needs $generated or $mapped"
+  fi
+done
 # English text needs kal16 and the lexicon that the set-up builds from two
 # Debian packages (it stays in out/synth).
 english_data=out/synth/english/data
@@ -170,12 +181,13 @@ echo "its voices (wavegen -list):"
 
 silent=0
 for voice in "${speakers[@]}"; do
-  wave=demo/out/$voice.wav
+  text=${text_of[$voice]:-$voice}
+  wave=demo/out/$text.wav
   [[ $voice == engtxt16 ]] && wave=demo/out/english.wav
   rm -f "$wave" "demo/out/$voice.log"
-  if "$build/tools/wavegen/wavegen" "demo/text/$voice.txt" "$wave" -v "$voice" -d 0; then
+  if "$build/tools/wavegen/wavegen" "demo/text/$text.txt" "$wave" -v "$voice" -d 0; then
     bytes=$(($(stat -c %s "$wave") - 48))
-    echo "demo: $wave: $voice speaks demo/text/$voice.txt ($((bytes / 32)) ms of 16 kHz speech)"
+    echo "demo: $wave: $voice speaks demo/text/$text.txt ($((bytes / 32)) ms of 16 kHz speech)"
     continue
   fi
   rm -f "$wave"

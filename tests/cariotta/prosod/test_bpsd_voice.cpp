@@ -2,11 +2,14 @@
 // phone of the voice that speaks it: a Portuguese text holding all of them
 // runs through bppb, bgra, bfon and bpsd, and then through the unit
 // matcher appr on the voice with its rule file; each phoneme comes out of
-// appr as one or two phones of the voice's dictionary (a nasal vowel as
-// its vowel and n). The synthetic test voice always (its rule file in
-// data/); the demo's bptxt16 (ita16 converted from festvox-itapc16k, with
-// the demo's rule file and voice line) when the package is in the download
-// cache. Then Portuguese text speaks through the server on each.
+// appr as one or two phones of the voice's dictionary (a nasal vowel the
+// voice lacks as its vowel and n; a phoneme that is a phone of the voice
+// as itself). The synthetic test voice always (its rule file in data/);
+// the demo's bptxt16 on the phones of the generated bra16 always, and on
+// bra16 itself when the set-up generated it; the demo's bpitatxt16 (ita16
+// converted from festvox-itapc16k, with the demo's rule file and voice
+// line) when the package is in the download cache. Then Portuguese text
+// speaks through the server on each.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,10 +47,14 @@ const char kText[] =
     "A xicara azul e o jogo bonito; o trabalho \xe9 caro e pouco. Minha m\xe3" "e fala com o caf\xe9 quente, "
     "nunca com o sol forte.\n";
 
-BrazilianVoice demo_voice() {
+// A Brazilian text voice of the demo: its line in demo/voix.dsc and the
+// rule file of its name.
+BrazilianVoice demo_voice(const std::string& name) {
   const std::string table = kvx::test::read_file(KVX_SOURCE_DIR "/demo/voix.dsc");
-  const size_t at = table.find("\nbptxt16 ");
-  return {"bptxt16", table.substr(at + 1, table.find('\n', at + 1) - at - 1), KVX_SOURCE_DIR "/demo/bptxt16.rgl"};
+  const size_t at = table.find("\n" + name + " ");
+  EXPECT_NE(at, std::string::npos) << name;
+  if (at == std::string::npos) return {name, "", ""};
+  return {name, table.substr(at + 1, table.find('\n', at + 1) - at - 1), KVX_SOURCE_DIR "/demo/" + name + ".rgl"};
 }
 
 // The labels of the phoneme items the chain of the named process writes
@@ -112,11 +119,13 @@ void expect_every_phoneme_reaches_a_phone(const kvx::test::TempDir& dir, const B
   const std::vector<std::string> matched = phonemes(dir, "matched");
   size_t m = 0;
   for (const std::string& name : brazilian) {
-    const size_t take = nasal(name) ? 2 : 1;
+    const bool own = phones.count(name) != 0;
+    const size_t take = nasal(name) && !own ? 2 : 1;
     ASSERT_LE(m + take, matched.size()) << "a phoneme was lost or became a silence\n" << dir.read("sycrun.log");
     for (size_t k = 0; k < take; ++k)
       EXPECT_TRUE(phones.count(matched[m + k])) << name << " became " << matched[m + k] << ", no phone of " << v.name;
-    if (nasal(name)) {
+    if (own) EXPECT_EQ(matched[m], name);
+    if (take == 2) {
       EXPECT_EQ(matched[m + 1], "n") << name;
     }
     m += take;
@@ -166,10 +175,30 @@ TEST(BpsdVoice, EveryPhonemeReachesAPhoneOfTheDemoVoiceWhichSpeaks) {
   if (IsSkipped() || HasFatalFailure()) return;
   std::set<std::string> phones;
   for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
-  expect_every_phoneme_reaches_a_phone(dir, demo_voice(), phones);
+  expect_every_phoneme_reaches_a_phone(dir, demo_voice("bpitatxt16"), phones);
   // And the demo's sentences speak on it; ita16's silence units last up to
   // about 400 ms a sentence.
-  expect_speech(dir, demo_voice(), kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/bptxt16.txt"), 3 * 400);
+  expect_speech(dir, demo_voice("bpitatxt16"), kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/bptxt16.txt"), 3 * 400);
+}
+
+TEST(BpsdVoice, EveryPhonemeIsAPhoneOfTheGeneratedVoice) {
+  kvx::test::TempDir dir;
+  kvx::voicekit::Dictionary dictionary;
+  kvx::festvox::test::write_phone_table_voice("pt_phones.csv", "bra16", "br", dir.file("voices/bra16"), &dictionary);
+  if (HasFatalFailure()) return;
+  std::set<std::string> phones;
+  for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
+  for (const char* name : kNames) EXPECT_TRUE(phones.count(name)) << name;
+  expect_every_phoneme_reaches_a_phone(dir, demo_voice("bptxt16"), phones);
+}
+
+TEST(BpsdVoice, TheDemoSentencesSpeakOnTheGeneratedVoice) {
+  kvx::test::TempDir dir;
+  if (!kvx::festvox::test::link_generated_voice("bra16", dir))
+    GTEST_SKIP() << "bra16 is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
+  write_engine_files(dir, demo_voice("bptxt16"));
+  // Its silence units last up to about 400 ms a sentence.
+  expect_speech(dir, demo_voice("bptxt16"), kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/bptxt16.txt"), 3 * 400);
 }
 
 }  // namespace

@@ -96,4 +96,45 @@ void cut_cached_corpus(const DemoCorpus& c, const std::string& name, const std::
   *dictionary = cut.setup.dictionary;
 }
 
+LabelTable generated_phone_table(const std::string& table) {
+  LabelFormat format;
+  format.source = "espeak";
+  format.unique_sources = false;
+  format.voice_labels = true;
+  LabelTable t(format);
+  std::ifstream in(kSource + "/tools/espvoice/" + table);
+  std::string error;
+  EXPECT_TRUE(t.read(in, &error)) << table << ": " << error;
+  return t;
+}
+
+void write_phone_table_voice(const std::string& table, const std::string& name, const std::string& language,
+                             const std::string& folder, voicekit::Dictionary* dictionary) {
+  voicekit::VoiceSetup setup;
+  voicekit::Dictionary& d = setup.dictionary;
+  d.name = name;
+  d.language = language;
+  for (const LabelRow& row : generated_phone_table(table).rows()) d.phones.push_back(row.phone);
+  d.cells.assign(d.phones.size() * d.phones.size(), -1);
+  voicekit::Unit silence;
+  silence.samples.assign(321, 0);
+  silence.marks = {{0, false}, {160, false}, {320, false}};
+  silence.middle = 1;
+  d.units.push_back(silence);
+  d.cell(0, 0) = 0;
+  setup.voices.push_back(voicekit::as_given_voice(name, language, 'M'));
+  const voicekit::WrittenVoice written = voicekit::write_voice(setup, folder);
+  ASSERT_TRUE(written.ok()) << written.report.text();
+  *dictionary = d;
+}
+
+bool link_generated_voice(const std::string& name, const kvx::test::TempDir& dir) {
+  namespace fs = std::filesystem;
+  const std::string generated = kSource + "/demo/voices/" + name;
+  if (!fs::exists(generated + "/" + name + ".dsc")) return false;
+  fs::create_directories(dir.file("voices"));
+  fs::create_directory_symlink(generated, dir.file("voices/" + name));
+  return true;
+}
+
 }  // namespace kvx::festvox::test

@@ -48,4 +48,19 @@ void cut_cached_corpus(const DemoCorpus& c, const std::string& name, const std::
                        const kvx::test::TempDir& dir, const std::string& folder, voicekit::Dictionary* dictionary,
                        std::string* report);
 
+// The phone table of a voice generated from espeak-ng
+// (tools/espvoice/<table>); the test fails when it does not read.
+LabelTable generated_phone_table(const std::string& table);
+
+// A voice of such a table's phones whose one unit is a silence, written
+// into folder as voice name of language: what a rule file and the unit
+// matcher need of the generated voice when the set-up did not make it.
+// The dictionary written lands in *dictionary.
+void write_phone_table_voice(const std::string& table, const std::string& name, const std::string& language,
+                             const std::string& folder, voicekit::Dictionary* dictionary);
+
+// Links the voice the set-up generated (demo/voices/<name>) into dir's
+// voices/<name>; false when the set-up did not generate it.
+bool link_generated_voice(const std::string& name, const kvx::test::TempDir& dir);
+
 }  // namespace kvx::festvox::test

@@ -53,6 +53,12 @@ const DemoVoice kVoices[] = {
     {"bra16", nullptr, {}, "pt_phones.csv"},
 };
 
+// The voices that read text through a language engine, each with its
+// rule file: the Brazilian, Dutch and German ones on the generated voices
+// and on the mapped voices that stand in for them.
+const char* const kTextVoices[] = {"itatxt16", "pltxt16",    "estxt16",    "bptxt16",    "bpitatxt16", "fratxt16",
+                                   "engtxt16", "nltxt16",    "nlkaltxt16", "detxt16",    "dekaltxt16", "rustxt16"};
+
 std::vector<std::string> lines_of(const std::string& path) {
   std::ifstream in(path);
   std::vector<std::string> out;
@@ -62,18 +68,7 @@ std::vector<std::string> lines_of(const std::string& path) {
 
 LabelTable table(const std::string& name) { return test::checked_in_table(name); }
 
-// A generated voice's phone table (tools/espvoice's format).
-LabelTable phone_table(const std::string& name) {
-  LabelFormat format;
-  format.source = "espeak";
-  format.unique_sources = false;
-  format.voice_labels = true;
-  LabelTable t(format);
-  std::ifstream in(kSource + "/tools/espvoice/" + name);
-  std::string error;
-  EXPECT_TRUE(t.read(in, &error)) << name << ": " << error;
-  return t;
-}
+LabelTable phone_table(const std::string& name) { return test::generated_phone_table(name); }
 
 // The language field of a voice in demo/voix.dsc.
 std::string demo_language(const std::string& voice) {
@@ -112,25 +107,6 @@ TEST(DemoConfig, TheLabelTablesRead) {
   EXPECT_EQ(phone_table("pt_phones.csv").rows().size(), 38u);
 }
 
-// A voice of the phone table's phones whose one unit is a silence.
-voicekit::VoiceSetup silent_voice(const DemoVoice& v) {
-  voicekit::VoiceSetup setup;
-  voicekit::Dictionary& d = setup.dictionary;
-  d.name = v.name;
-  d.language = demo_language(v.name);
-  const LabelTable generated = phone_table(v.phones);
-  for (const LabelRow& row : generated.rows()) d.phones.push_back(row.phone);
-  d.cells.assign(d.phones.size() * d.phones.size(), -1);
-  voicekit::Unit silence;
-  silence.samples.assign(321, 0);
-  silence.marks = {{0, false}, {160, false}, {320, false}};
-  silence.middle = 1;
-  d.units.push_back(silence);
-  d.cell(0, 0) = 0;
-  setup.voices.push_back(voicekit::as_given_voice(v.name, d.language, 'M'));
-  return setup;
-}
-
 // A voice cut with the table from a corpus of one utterance (its two
 // pauses give the silence-silence unit every voice has).
 voicekit::VoiceSetup cut_tiny_corpus(const DemoVoice& v, const kvx::test::TempDir& dir) {
@@ -156,8 +132,9 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
   for (const DemoVoice& v : kVoices) {
     const std::string folder = dir.file(std::string("voices/") + v.name);
     if (v.phones != nullptr) {
-      const voicekit::WrittenVoice w = voicekit::write_voice(silent_voice(v), folder);
-      ASSERT_TRUE(w.ok()) << w.report.text();
+      voicekit::Dictionary dictionary;
+      test::write_phone_table_voice(v.phones, v.name, demo_language(v.name), folder, &dictionary);
+      if (HasFatalFailure()) return;
       continue;
     }
     if (v.table == nullptr) {
@@ -203,9 +180,11 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
   }
   // The demo's engine files, and its mode files beside them so that the
   // check reads those too.
-  for (const char* file : {"canaux.dsc", "rsrc.dsc", "itatxt16.rgl", "pltxt16.rgl", "estxt16.rgl", "bptxt16.rgl",
-                           "fratxt16.rgl", "engtxt16.rgl", "nltxt16.rgl", "detxt16.rgl", "rustxt16.rgl"})
-    fs::copy_file(kSource + "/demo/" + file, dir.file(file));
+  for (const char* file : {"canaux.dsc", "rsrc.dsc"}) fs::copy_file(kSource + "/demo/" + file, dir.file(file));
+  for (const char* text_voice : kTextVoices) {
+    const std::string rules = std::string(text_voice) + ".rgl";
+    fs::copy_file(kSource + "/demo/" + rules, dir.file(rules));
+  }
   // The voice table without us16: a unit-selection voice, which this
   // checker of diphone voices does not read (the hnm server test speaks it
   // on the demo's configuration).
@@ -214,9 +193,7 @@ TEST(DemoConfig, ChecksOutAroundItsVoices) {
     if (line.rfind("us16 ", 0) != 0) table << line << "\n";
   }
   table.close();
-  for (const char* text_voice :
-       {"itatxt16", "pltxt16", "estxt16", "bptxt16", "fratxt16", "engtxt16", "nltxt16", "detxt16",
-        "rustxt16"})
+  for (const char* text_voice : kTextVoices)
     fs::copy_file(kSource + "/demo/Data/" + text_voice + ".inf", dir.file(std::string(text_voice) + ".inf"));
   for (const DemoVoice& v : kVoices)
     fs::copy_file(kSource + "/demo/Data/" + v.name + ".inf", dir.file(std::string(v.name) + ".inf"));

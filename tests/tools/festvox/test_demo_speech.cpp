@@ -25,10 +25,14 @@
 // prosodial's codes, when the package is cached): its demo text speaks
 // through the server as long as the French engine's phones say.
 //
-// nltxt16, the demo's Dutch text voice on kal16 (when its package is
+// nlkaltxt16, the demo's Dutch text voice on kal16 (when its package is
 // cached), likewise: Dutch text through the Dutch engine becomes plain
-// kal16 phones through nltxt16.rgl, and its demo text speaks through the
-// server as long as the engine's phonemes say.
+// kal16 phones through nlkaltxt16.rgl, and its demo text speaks through
+// the server as long as the engine's phonemes say. nltxt16, the one on the
+// generated nld16: every name ddtp sends but the pause is a phone of the
+// voice and stays itself through nltxt16.rgl (on the phone table's voice),
+// and, when the set-up generated nld16, Dutch text speaks on it the same
+// way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -282,47 +286,44 @@ const char kDutchPhonemes[] =
     "Hoe gaat het met je neus en je voeten? Het meisje zingt een liedje over de zee. "
     "Ik ben thuis, maar de jongen vindt de duinen mooi. Een goede chef wacht op de schuur.\n";
 
-// The kal16 phones nltxt16.rgl may give: the voice's plain phones.
+// The kal16 phones nlkaltxt16.rgl may give: the voice's plain phones.
 const std::set<std::string> kKal16Phones = {"sl", "ar", "aa", "u",  "aw", "au", "a",  "ie", "e",  "er", "ai", "i",
                                             "ee", "oa", "oi", "oo", "uu", "p",  "t",  "k",  "b",  "d",  "g",  "ch",
                                             "j",  "f",  "th", "s",  "sh", "h",  "v",  "dh", "z",  "zh", "m",  "n",
                                             "ng", "l",  "r",  "w",  "y"};
 
-TEST(DemoTextSpeech, DutchSpeaksOnKal16) {
-  const DemoVoice kal16 = kVoices[1];
-  const DemoVoice nltxt16 = {"nltxt16", "du", nullptr, nullptr, nullptr};
-  kvx::test::TempDir dir;
-  voicekit::Dictionary dictionary;
-  convert_package(kal16, dir, dir.file("voices/kal16"), &dictionary);
-  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+// Dutch text through the Dutch engine on voice (its voice files under
+// dir/voices): every phone appr writes is one of phones; then the demo's
+// text speaks through the server, as long as the engine's phonemes and
+// pauses plus up to 400 ms a sentence of the voice's silence units.
+void expect_dutch_speaks(const kvx::test::TempDir& dir, const DemoVoice& voice, const std::set<std::string>& phones) {
   fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
-  fs::copy_file(kSource + "/demo/nltxt16.rgl", dir.file("nltxt16.rgl"));
+  fs::copy_file(kSource + "/demo/" + voice.name + ".rgl", dir.file(std::string(voice.name) + ".rgl"));
   const test::ChainRun chain =
-      test::run_demo_chain(dir, nltxt16.name, kDutchPhonemes, "predoc ini pnld dg2p ddvf ddtp appr");
+      test::run_demo_chain(dir, voice.name, kDutchPhonemes, "predoc ini pnld dg2p ddvf ddtp appr");
   ASSERT_TRUE(chain.started) << chain.log;
   EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
   std::set<std::string> used;
-  int phones = 0;
+  int count = 0;
   for (const std::string& item : chain.items) {
     std::istringstream words(item);
     std::string kind;
     std::string label;
     if (!(words >> kind >> label) || kind != "SYC_PHO") continue;
-    ++phones;
+    ++count;
     used.insert(label);
-    EXPECT_EQ(kKal16Phones.count(label), 1u) << label << " is no plain kal16 phone";
+    EXPECT_EQ(phones.count(label), 1u) << label << " is no phone of " << voice.name;
   }
-  EXPECT_GT(phones, 150) << chain.log;
+  EXPECT_GT(count, 150) << chain.log;
   EXPECT_GT(used.size(), 25u);
 
-  // The demo's text through the server: as long as the engine's phonemes
-  // and pauses, plus up to 400 ms a sentence of kal16's silence units.
   const std::string text = test::file_text(kSource + "/demo/text/nltxt16.txt");
-  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl predoc ini\ni/o plain\nvox nltxt16\nSYN\nmdl pnld dg2p ddvf ddtp\n"
-                          "vox nltxt16\nOUT\nmdl null\ni/o plain\nvox nltxt16\n");
+  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl predoc ini\ni/o plain\nvox " + std::string(voice.name) +
+                              "\nSYN\nmdl pnld dg2p ddvf ddtp\nvox " + voice.name + "\nOUT\nmdl null\ni/o plain\nvox " +
+                              voice.name + "\n");
   const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
   ASSERT_GT(want_ms, 3000);
-  const diphone_test::Wave speech = speak_behind_server(nltxt16, dir, text);
+  const diphone_test::Wave speech = speak_behind_server(voice, dir, text);
   if (testing::Test::HasFatalFailure()) return;
   expect_voiced_speech(speech);
   const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
@@ -330,8 +331,25 @@ TEST(DemoTextSpeech, DutchSpeaksOnKal16) {
   EXPECT_LE(ms, want_ms * 1.05 + 5 * 400);
 }
 
+TEST(DemoTextSpeech, DutchSpeaksOnKal16) {
+  kvx::test::TempDir dir;
+  voicekit::Dictionary dictionary;
+  convert_package(kVoices[1], dir, dir.file("voices/kal16"), &dictionary);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  expect_dutch_speaks(dir, {"nlkaltxt16", "du", nullptr, nullptr, nullptr}, kKal16Phones);
+}
+
+TEST(DemoTextSpeech, DutchSpeaksOnTheGeneratedVoice) {
+  kvx::test::TempDir dir;
+  if (!test::link_generated_voice("nld16", dir))
+    GTEST_SKIP() << "nld16 is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
+  std::set<std::string> phones;
+  for (const LabelRow& row : test::generated_phone_table("nl_phones.csv").rows()) phones.insert(row.phone.label);
+  expect_dutch_speaks(dir, {"nltxt16", "du", nullptr, nullptr, nullptr}, phones);
+}
+
 // Every phoneme name ddtp sends but the pause and the glottal stop (which
-// become kal16's silence), and the kal16 phone nltxt16.rgl gives it.
+// become kal16's silence), and the kal16 phone nlkaltxt16.rgl gives it.
 const std::pair<const char*, const char*> kDutchNames[] = {
     {"$", "a"},      {"@", "au"},     {"A", "ar"},     {"E", "e"},      {"G", "h"},      {"H", "h"},
     {"I", "i"},      {"J", "ai"},     {"N", "ng"},     {"O", "aw"},     {"S", "sh"},     {"V", "oo"},
@@ -342,25 +360,20 @@ const std::pair<const char*, const char*> kDutchNames[] = {
     {"y", "uu"},     {"z", "z"},      {"\xC9", "e"},  {"\xD6", "u"},  {"\xE2", "ar"}, {"\xEA", "e"},
     {"\xF4", "aw"}, {"\xF6", "er"}, {"\xFB", "u"}};
 
-TEST(DemoTextSpeech, EveryDutchNameReachesAKal16Phone) {
-  const DemoVoice kal16 = kVoices[1];
-  kvx::test::TempDir dir;
-  voicekit::Dictionary dictionary;
-  convert_package(kal16, dir, dir.file("voices/kal16"), &dictionary);
-  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
-  // A voice of no language reads the names in \proso as they are.
-  dir.write("voix.dsc", test::file_text(kSource + "/demo/voix.dsc") +
-                            "nlnames unk - M 0 0 0 0 0 100 - nltxt16.rgl voices/kal16/kal16.dsc LIN\n");
-  fs::copy_file(kSource + "/demo/nltxt16.rgl", dir.file("nltxt16.rgl"));
+// The phones appr writes, silences aside, for each name of names in a
+// \proso block on a voice of no language (which reads the names as they
+// are) with the rule file of text_voice and the voice files under
+// dir/voices/<voice>.
+std::vector<std::string> dutch_names_matched(const kvx::test::TempDir& dir, const std::string& text_voice,
+                                             const std::string& voice, const std::vector<std::string>& names) {
+  dir.write("voix.dsc", test::file_text(kSource + "/demo/voix.dsc") + "nlnames unk - M 0 0 0 0 0 100 - " +
+                            text_voice + ".rgl voices/" + voice + "/" + voice + ".dsc LIN\n");
+  fs::copy_file(kSource + "/demo/" + text_voice + ".rgl", dir.file(text_voice + ".rgl"));
   std::string text = "\\proso{sil 100";
-  std::vector<std::string> want;
-  for (const auto& [name, phone] : kDutchNames) {
-    text += std::string(" ") + name + " 100 0 90 100 0";
-    want.push_back(phone);
-  }
+  for (const std::string& name : names) text += " " + name + " 100 0 90 100 0";
   text += " sil 100}\n";
   const test::ChainRun chain = test::run_demo_chain(dir, "nlnames", text, "predoc appr");
-  ASSERT_TRUE(chain.started) << chain.log;
+  EXPECT_TRUE(chain.started) << chain.log;
   EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
   std::vector<std::string> got;
   for (const std::string& item : chain.items) {
@@ -369,7 +382,31 @@ TEST(DemoTextSpeech, EveryDutchNameReachesAKal16Phone) {
     std::string label;
     if (words >> kind >> label && kind == "SYC_PHO" && label != "sl") got.push_back(label);
   }
-  EXPECT_EQ(got, want) << chain.log;
+  return got;
+}
+
+TEST(DemoTextSpeech, EveryDutchNameReachesAKal16Phone) {
+  kvx::test::TempDir dir;
+  voicekit::Dictionary dictionary;
+  convert_package(kVoices[1], dir, dir.file("voices/kal16"), &dictionary);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  std::vector<std::string> names;
+  std::vector<std::string> want;
+  for (const auto& [name, phone] : kDutchNames) {
+    names.push_back(name);
+    want.push_back(phone);
+  }
+  EXPECT_EQ(dutch_names_matched(dir, "nlkaltxt16", "kal16", names), want);
+}
+
+TEST(DemoTextSpeech, EveryDutchNameIsItselfOnTheGeneratedVoice) {
+  kvx::test::TempDir dir;
+  voicekit::Dictionary dictionary;
+  test::write_phone_table_voice("nl_phones.csv", "nld16", "du", dir.file("voices/nld16"), &dictionary);
+  if (testing::Test::HasFatalFailure()) return;
+  std::vector<std::string> names = {"?"};
+  for (const auto& [name, phone] : kDutchNames) names.push_back(name);
+  EXPECT_EQ(dutch_names_matched(dir, "nltxt16", "nld16", names), names);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // German speaks: every phoneme label dpro can write reaches a phone of the
 // voice through its rule file (the synthetic test voice with data/
-// tst_de.rgl; kal16 with the demo's detxt16.rgl when its Debian package is
-// in the download cache), and German text runs through the German chain
-// and the diphone back end behind the speech server: on the synthetic
-// voice as long as the phonemes and pauses dpro gives it, on kal16 (the
-// demo's voice line with the test's channel, and then the demo's own
-// configuration as scripts/demo.sh runs it) as non-silent speech with a
-// male voice's median F0.
+// tst_de.rgl; the generated deu16's phones with the demo's detxt16.rgl;
+// kal16 with the demo's dekaltxt16.rgl when its Debian package is in the
+// download cache), and German text runs through the German chain and the
+// diphone back end behind the speech server: on the synthetic voice as
+// long as the phonemes and pauses dpro gives it, on kal16 and on deu16
+// when the set-up generated it (the demo's voice line with the test's
+// channel, and then the demo's own configuration as scripts/demo.sh runs
+// it) as non-silent speech with a male voice's median F0.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,10 +43,16 @@ struct GermanVoice {
 const GermanVoice kSynthetic = {"detst16", "detst16 de.iso8859-1 - M 0 0 0 0 0 100 - tst_de.rgl voices/tst16/tst16.dsc LIN",
                                 KVX_TEST_DATA_DIR "/tst_de.rgl"};
 
-GermanVoice demo_voice() {
+// A German text voice of the demo: its line in demo/voix.dsc and the rule
+// file of its name.
+GermanVoice demo_voice(const std::string& name) {
   const std::string table = kvx::test::read_file(KVX_SOURCE_DIR "/demo/voix.dsc");
-  const size_t at = table.find("\ndetxt16 ");
-  return {"detxt16", table.substr(at + 1, table.find('\n', at + 1) - at - 1), KVX_SOURCE_DIR "/demo/detxt16.rgl"};
+  const size_t at = table.find("\n" + name + " ");
+  EXPECT_NE(at, std::string::npos) << name;
+  if (at == std::string::npos) return {name, "", ""};
+  const std::string line = table.substr(at + 1, table.find('\n', at + 1) - at - 1);
+  EXPECT_NE(line.find(" " + name + ".rgl "), std::string::npos) << line;
+  return {name, line, KVX_SOURCE_DIR "/demo/" + name + ".rgl"};
 }
 
 // Statements, a yes/no question and a question word, numbers, a date, a
@@ -204,8 +211,7 @@ TEST(DproVoice, EveryLabelReachesAKal16PhoneAndGermanSpeaksOnIt) {
   if (IsSkipped() || HasFatalFailure()) return;
   std::set<std::string> phones;
   for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
-  const GermanVoice v = demo_voice();
-  ASSERT_NE(v.line.find("detxt16.rgl"), std::string::npos) << v.line;
+  const GermanVoice v = demo_voice("dekaltxt16");
   expect_every_label_reaches_a_phone(dir, v, phones);
   // kal16's silence units last up to about 400 ms a sentence.
   const std::vector<int16_t> samples =
@@ -213,15 +219,33 @@ TEST(DproVoice, EveryLabelReachesAKal16PhoneAndGermanSpeaksOnIt) {
   expect_male_f0(samples);
 }
 
-// The demo's own configuration (voice table, channel description,
-// resources, rule files and detxt16's command line from its mode file)
-// behind the server, the morphology in out/ where scripts/demo.sh copies
-// it: wavegen speaks the demo's German text.
-TEST(DproVoice, TheDemoSpeaksGermanOnKal16) {
+TEST(DproVoice, EveryLabelIsAPhoneOfTheGeneratedVoiceButThePause) {
   kvx::test::TempDir dir;
   kvx::voicekit::Dictionary dictionary;
-  convert_kal16(dir, &dictionary);
-  if (IsSkipped() || HasFatalFailure()) return;
+  kvx::festvox::test::write_phone_table_voice("de_phones.csv", "deu16", "de", dir.file("voices/deu16"), &dictionary);
+  if (HasFatalFailure()) return;
+  std::set<std::string> phones;
+  for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
+  expect_every_label_reaches_a_phone(dir, demo_voice("detxt16"), phones);
+}
+
+TEST(DproVoice, GermanSpeaksOnTheGeneratedVoice) {
+  kvx::test::TempDir dir;
+  if (!kvx::festvox::test::link_generated_voice("deu16", dir))
+    GTEST_SKIP() << "deu16 is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
+  const GermanVoice v = demo_voice("detxt16");
+  write_engine_files(dir, v);
+  // Its silence units last up to about 400 ms a sentence.
+  const std::vector<int16_t> samples =
+      expect_speech(dir, v, kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/detxt16.txt"), 4 * 400);
+  expect_male_f0(samples);
+}
+
+// The demo's own configuration (voice table, channel description,
+// resources, rule files and the voice's command line from its mode file)
+// behind the server, the morphology in out/ where scripts/demo.sh copies
+// it: wavegen speaks the demo's German text with a male voice's F0.
+void expect_demo_speaks(const kvx::test::TempDir& dir, const std::string& voice) {
   for (const auto& entry : fs::directory_iterator(KVX_SOURCE_DIR "/demo")) {
     const std::string ext = entry.path().extension().string();
     if (ext == ".rgl" || ext == ".dsc") fs::copy_file(entry.path(), dir.file(entry.path().filename().string()));
@@ -230,16 +254,31 @@ TEST(DproVoice, TheDemoSpeaksGermanOnKal16) {
   for (const auto& key : kMorphKeys)
     fs::copy_file(std::string(KVX_BINARY_DIR "/synth/german/morph/") + key[1], dir.file(std::string("out/") + key[1]));
   setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);  // the abbreviation tables, as the demo sets it
-  const std::string mode = kvx::test::read_file(KVX_SOURCE_DIR "/demo/Data/detxt16.inf");
+  const std::string mode = kvx::test::read_file(KVX_SOURCE_DIR "/demo/Data/" + voice + ".inf");
   const size_t at = mode.find("CustomCmdLine=") + 14;
   const std::string command_line = mode.substr(at, mode.find('\n', at) - at);
-  ASSERT_NE(command_line.find("-p detxt16"), std::string::npos) << command_line;
+  ASSERT_NE(command_line.find("-p " + voice + " "), std::string::npos) << command_line;
   dir.write("text.txt", kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/detxt16.txt"));
-  const std::vector<int16_t> samples = kvx::test::speak_text_file(KVX_SERVER, KVX_WAVEGEN, dir, "detxt16", command_line);
-  ASSERT_FALSE(samples.empty()) << dir.read("out/detxt16.log");
-  EXPECT_GT(kvx::test::samples_ms(samples), 5000.0) << dir.read("out/detxt16.log");
+  const std::vector<int16_t> samples = kvx::test::speak_text_file(KVX_SERVER, KVX_WAVEGEN, dir, voice, command_line);
+  ASSERT_FALSE(samples.empty()) << dir.read("out/" + voice + ".log");
+  EXPECT_GT(kvx::test::samples_ms(samples), 5000.0) << dir.read("out/" + voice + ".log");
   EXPECT_GT(kvx::test::loud_samples(samples), 1000);
   expect_male_f0(samples);
+}
+
+TEST(DproVoice, TheDemoSpeaksGermanOnKal16) {
+  kvx::test::TempDir dir;
+  kvx::voicekit::Dictionary dictionary;
+  convert_kal16(dir, &dictionary);
+  if (IsSkipped() || HasFatalFailure()) return;
+  expect_demo_speaks(dir, "dekaltxt16");
+}
+
+TEST(DproVoice, TheDemoSpeaksGermanOnTheGeneratedVoice) {
+  kvx::test::TempDir dir;
+  if (!kvx::festvox::test::link_generated_voice("deu16", dir))
+    GTEST_SKIP() << "deu16 is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
+  expect_demo_speaks(dir, "detxt16");
 }
 
 }  // namespace
