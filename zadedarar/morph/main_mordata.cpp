@@ -109,8 +109,11 @@ class Builder {
 
   // The source read, converted line by line and written.
   void Convert(const MorFile& f) {
-    const std::string source = m_source + "/" + std::string(f.name).replace(std::string(f.name).rfind('.'), 1, "_") +
-                               ".txt";
+    // gtwol.lex is read from gtwol_lex.txt.
+    std::string stem = f.name;
+    const size_t dot = stem.rfind('.');
+    if (dot != std::string::npos) stem[dot] = '_';
+    const std::string source = m_source + "/" + stem + ".txt";
     std::ifstream in(source);
     if (!in) {
       Fail(source, "cannot be read");
