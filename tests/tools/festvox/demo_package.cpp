@@ -114,7 +114,8 @@ void write_phone_table_voice(const std::string& table, const std::string& name, 
   voicekit::Dictionary& d = setup.dictionary;
   d.name = name;
   d.language = language;
-  for (const LabelRow& row : generated_phone_table(table).rows()) d.phones.push_back(row.phone);
+  const LabelTable phones = generated_phone_table(table);
+  for (const LabelRow& row : phones.rows()) d.phones.push_back(row.phone);
   d.cells.assign(d.phones.size() * d.phones.size(), -1);
   voicekit::Unit silence;
   silence.samples.assign(321, 0);

@@ -344,7 +344,8 @@ TEST(DemoTextSpeech, DutchSpeaksOnTheGeneratedVoice) {
   if (!test::link_generated_voice("nld16", dir))
     GTEST_SKIP() << "nld16 is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
   std::set<std::string> phones;
-  for (const LabelRow& row : test::generated_phone_table("nl_phones.csv").rows()) phones.insert(row.phone.label);
+  const LabelTable table = test::generated_phone_table("nl_phones.csv");
+  for (const LabelRow& row : table.rows()) phones.insert(row.phone.label);
   expect_dutch_speaks(dir, {"nltxt16", "du", nullptr, nullptr, nullptr}, phones);
 }
 
