@@ -124,7 +124,9 @@ void expect_every_phoneme_reaches_a_phone(const kvx::test::TempDir& dir, const B
     ASSERT_LE(m + take, matched.size()) << "a phoneme was lost or became a silence\n" << dir.read("sycrun.log");
     for (size_t k = 0; k < take; ++k)
       EXPECT_TRUE(phones.count(matched[m + k])) << name << " became " << matched[m + k] << ", no phone of " << v.name;
-    if (own) EXPECT_EQ(matched[m], name);
+    if (own) {
+      EXPECT_EQ(matched[m], name);
+    }
     if (take == 2) {
       EXPECT_EQ(matched[m + 1], "n") << name;
     }
