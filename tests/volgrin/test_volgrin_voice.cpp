@@ -11,7 +11,6 @@
 
 #include <filesystem>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,21 +63,7 @@ std::vector<std::string> phonemes(const kvx::test::TempDir& dir, const std::stri
                    dir.write("in.txt", cp1251(kText)), "-o", dir.file("items.txt"), "-e", dir.file("sycrun.log"),
                    "-r", dir.file("rsrc.dsc")});
   EXPECT_EQ(r.exit_status, 0) << dir.read("sycrun.log");
-  std::vector<std::string> labels;
-  std::istringstream items(dir.read("items.txt"));
-  for (std::string line; std::getline(items, line);) {
-    std::istringstream words(line);
-    std::string kind;
-    std::string label;
-    if (!(words >> kind)) continue;
-    if (kind == "SYC_SIL" && ms != nullptr) *ms += std::atoi(line.c_str() + line.find_first_of("0123456789"));
-    if (kind != "SYC_PHO" || !(words >> label)) continue;
-    for (size_t at = line.find(']'); ms != nullptr && at != std::string::npos; at = line.find(']', at + 1)) {
-      if (line.find('[', at) != std::string::npos) *ms += std::atoi(line.c_str() + at + 1);
-    }
-    if (label != "#" && label != "sl") labels.push_back(label);
-  }
-  return labels;
+  return kvx::test::item_phoneme_labels(dir.read("items.txt"), {"#", "sl"}, ms);
 }
 
 void write_engine_files(const kvx::test::TempDir& dir, const RussianVoice& v) {

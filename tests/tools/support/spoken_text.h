@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,29 @@ namespace kvx::test {
 // SYC_PHO lines ("SYC_PHO   aa [ 91,0]  69 [117,0]  69 [113,0]": each
 // duration follows a pitch point) and the milliseconds of its SYC_SIL
 // lines ("SYC_SIL   480 ms").
+// The labels of sycrun's SYC_PHO lines but the given pause labels; when ms
+// is given, the durations that follow a pitch point with another after it
+// ("SYC_PHO  kk [120,0]  80 [118,0] ...") and the SYC_SIL milliseconds are
+// added to *ms.
+inline std::vector<std::string> item_phoneme_labels(const std::string& items, const std::set<std::string>& pauses,
+                                                    int* ms = nullptr) {
+  std::vector<std::string> labels;
+  std::istringstream in(items);
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string kind;
+    std::string label;
+    if (!(words >> kind)) continue;
+    if (kind == "SYC_SIL" && ms != nullptr) *ms += std::atoi(line.c_str() + line.find_first_of("0123456789"));
+    if (kind != "SYC_PHO" || !(words >> label)) continue;
+    for (size_t at = line.find(']'); ms != nullptr && at != std::string::npos; at = line.find(']', at + 1)) {
+      if (line.find('[', at) != std::string::npos) *ms += std::atoi(line.c_str() + at + 1);
+    }
+    if (pauses.count(label) == 0) labels.push_back(label);
+  }
+  return labels;
+}
+
 inline int items_ms(const std::string& items) {
   int ms = 0;
   std::istringstream in(items);
