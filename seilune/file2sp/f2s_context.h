@@ -88,6 +88,16 @@ struct BreathGroup {
   int32_t value;
 };
 
+// The end of a breath group as the prosodic marking settles it: its kind
+// ('+' a strong end, '.' a plain one, '-' a group that runs on into the
+// next), its boundary code and its sub-mark (an index of the output's pause
+// table).
+struct GroupMark {
+  char kind;
+  int32_t code;
+  uint8_t subMark;
+};
+
 // Items met inside the text: a ring of groups of items, one group per
 // mark (0xCE) of the text.
 struct UnknownItemQueue {
@@ -154,6 +164,7 @@ struct F2sContext {
   // sentence
   PStr sentenceText[F2S_PSTR_SIZE];
   WordMark wordMarks[F2S_WORDS];
+  GroupMark groupMarks[F2S_WORDS];
   int prevNumberClass;
   // contexts
   std::unique_ptr<F2sLex[]> PrevContext1, PrevContext2;

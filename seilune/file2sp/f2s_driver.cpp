@@ -13,6 +13,7 @@
 
 #include "seilune/file2sp/f2s_context.h"
 #include "seilune/file2sp/f2s_liaison.h"
+#include "seilune/file2sp/f2s_marks.h"
 #include "seilune/file2sp/f2s_schwa.h"
 #include "seilune/file2sp/f2s_textprep.h"
 #include "seilune/file2sp/f2s_words.h"
@@ -51,6 +52,14 @@ void F2sAnalysisPasses(SycProcess*, F2sContext* context) {
 void F2sBreathGroups(SycProcess*, F2sContext* context) {
   context->groupLast = 0;
   context->breathGroups[0] = BreathGroup{0, static_cast<uint8_t>(std::max(context->wordCount - 1, 0)), 0};
+}
+
+void GroupStrengths(F2sContext* context, bool questionMode, int, bool continuation, bool*, int* accentGroup) {
+  // Until the group ends are ranked: each keeps its code and ends strongly,
+  // the last one plainly in a statement.
+  for (int g = 0; g <= context->groupLast; ++g) context->groupMarks[g].kind = '+';
+  context->groupMarks[context->groupLast].kind = questionMode || continuation ? '+' : '.';
+  *accentGroup = -1;
 }
 
 void F2sProsodicMarks(SycProcess*, F2sContext* context) {
