@@ -248,10 +248,9 @@ int F2sAnalyseSentence(SycProcess* process, F2sContext* context);
 // Text preparation, tokens, words and their fixes (f2s_textprep.h,
 // f2s_words.h) in the driver's order.
 void F2sTextPasses(SycProcess* process, F2sContext* context);
-// The analysis of the words' categories (after the transcription), the
-// breath groups and the prosodic marks of the sentence.
+// The analysis of the words' categories (after the transcription) and
+// the prosodic marks of the sentence (the breath groups: f2s_breath.h).
 void F2sAnalysisPasses(SycProcess* process, F2sContext* context);
-void F2sBreathGroups(SycProcess* process, F2sContext* context);
 void F2sProsodicMarks(SycProcess* process, F2sContext* context);
 // From the breath groups to the sentence's phonetic string: numeral
 // endings, liaisons, schwa rules, then one blank appended.

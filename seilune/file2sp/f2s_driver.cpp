@@ -1,16 +1,16 @@
 // The sentence driver of file2sp: the passes run over every sentence cut
 // from the input, then the output.
 //
-// The analysis of the words' categories, the breath groups and the
-// prosodic marks are stand-ins (F2sAnalysisPasses, F2sBreathGroups,
-// F2sProsodicMarks): one breath group over the sentence, its last word
-// that sounds marked as the sentence end ("Z"). Numeral endings, liaisons
-// and the schwa rules then build the sentence's phonetic string for the
-// output.
+// The analysis of the words' categories and the prosodic marks are
+// stand-ins (F2sAnalysisPasses, F2sProsodicMarks: the last word that
+// sounds marked as the sentence end, "Z"); the breath groups are cut by
+// BreathGroupDriver (f2s_breath.h). Numeral endings, liaisons and the
+// schwa rules then build the sentence's phonetic string for the output.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
+#include "seilune/file2sp/f2s_breath.h"
 #include "seilune/file2sp/f2s_context.h"
 #include "seilune/file2sp/f2s_liaison.h"
 #include "seilune/file2sp/f2s_marks.h"
@@ -47,11 +47,6 @@ void F2sAnalysisPasses(SycProcess*, F2sContext* context) {
     F2sWord& word = context->words[w];
     if (word.category == 0 && word.lex && word.lex[0] > 0) word.category = 1;
   }
-}
-
-void F2sBreathGroups(SycProcess*, F2sContext* context) {
-  context->groupLast = 0;
-  context->breathGroups[0] = BreathGroup{0, static_cast<uint8_t>(std::max(context->wordCount - 1, 0)), 0};
 }
 
 void GroupStrengths(F2sContext* context, bool questionMode, int, bool continuation, bool*, int* accentGroup) {
@@ -94,7 +89,7 @@ void F2sSentencePhones(SycProcess* process, F2sContext* context) {
     F2sWord& word = context->words[w];
     if (!word.lex || word.lex[0] == 0) word.category = 0;
   }
-  F2sBreathGroups(process, context);
+  BreathGroupDriver(process, context);
   F2sProsodicMarks(process, context);
   NumeralEndingPass(process, context);
   LiaisonPass(process, context);

@@ -1,0 +1,248 @@
+// The cut of a sentence into breath groups: a scan over the word
+// boundaries where each rule whose pair of condition sets holds for the
+// two words around the boundary runs its body (f2s_breath_ab.cpp,
+// f2s_breath_cd.cpp), and the tests those bodies are made of.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "seilune/file2sp/f2s_breath.h"
+#include "seilune/file2sp/f2s_breath_rules.h"
+
+namespace {
+
+struct BreathPair {
+  int left, right;
+};
+
+// The condition-set pair of each rule, for table set a and table set n.
+constexpr BreathPair kPairsA[F2S_BREATH_RULES] = {
+    {575, 644}, {220, 273}, {54, 273}, {54, 273}, {54, 273}, {54, 273}, {54, 273}, {54, 273},
+    {54, 273}, {54, 273}, {54, 273}, {54, 273}, {583, 648}, {603, 375}, {54, 273}, {54, 273},
+    {424, 273}, {424, 273}, {676, 273}, {255, 273}, {626, 273}, {627, 273}, {316, 273}, {54, 273},
+    {413, 245}, {119, 566}, {625, 413}, {119, 646}, {576, 646}, {263, 658}, {263, 374}, {554, 475},
+    {374, 54}, {119, 263}, {263, 375}, {221, 565}, {263, 375}, {424, 389}, {561, 424}, {555, 374},
+    {413, 566}, {413, 647}, {129, 655}, {595, 371}, {625, 570}, {572, 240}, {573, 574}, {529, 649},
+    {577, 578}, {579, 578}, {577, 391}, {579, 391}, {256, 578}, {256, 391}, {260, 648}, {597, 375},
+    {597, 610}, {661, 673}, {106, 371}, {413, 268}, {569, 151}, {640, 647}, {569, 647}, {569, 647},
+    {595, 647}, {569, 190}, {576, 413}, {612, 307}, {119, 529}, {119, 413}, {675, 375}, {413, 631},
+    {573, 632}, {399, 614}, {399, 614}, {583, 606}, {653, 669}, {653, 375}, {252, 587}, {413, 649},
+    {252, 588}, {589, 584}, {579, 594}, {324, 262}, {220, 647}, {119, 255}, {591, 592}, {413, 389},
+    {119, 413}, {413, 647}, {413, 672}, {597, 54}, {371, 620}, {589, 574}, {625, 651}, {623, 638},
+    {574, 295}, {589, 590}, {529, 275}, {119, 598}, {612, 598}, {612, 598}, {529, 598}, {119, 616},
+    {643, 54}, {612, 578}, {612, 578}, {260, 316}, {558, 580}, {119, 164}, {119, 164}, {119, 604},
+    {601, 602}, {603, 591}, {622, 591}, {601, 295}, {601, 295}, {119, 295}, {444, 637}, {255, 606},
+    {659, 637}, {648, 606}, {613, 375}, {663, 585}, {608, 598}, {608, 598}, {608, 598}, {413, 393},
+    {119, 609}, {613, 268}, {613, 606}, {119, 648}, {307, 295}, {119, 316}, {613, 375}, {603, 614},
+    {613, 295}, {670, 614}, {119, 316}, {595, 245}, {119, 413}, {413, 164}, {119, 656}, {648, 582},
+    {119, 647}, {617, 656}, {119, 413}, {119, 619}, {413, 647}, {260, 646}, {608, 598}, {119, 646},
+    {613, 606},
+};
+constexpr BreathPair kPairsN[F2S_BREATH_RULES] = {
+    {821, 890}, {220, 273}, {54, 273}, {54, 273}, {54, 273}, {54, 273}, {54, 273}, {54, 273},
+    {54, 273}, {54, 273}, {54, 273}, {54, 273}, {829, 894}, {849, 375}, {54, 273}, {54, 273},
+    {424, 273}, {424, 273}, {924, 273}, {255, 273}, {872, 273}, {873, 273}, {316, 273}, {54, 273},
+    {413, 245}, {119, 812}, {871, 413}, {119, 892}, {822, 892}, {263, 904}, {263, 374}, {800, 436},
+    {374, 54}, {119, 263}, {263, 375}, {221, 811}, {263, 375}, {424, 389}, {807, 424}, {801, 374},
+    {413, 812}, {413, 893}, {129, 901}, {841, 371}, {871, 816}, {818, 923}, {819, 820}, {598, 895},
+    {823, 824}, {825, 824}, {823, 391}, {825, 391}, {256, 824}, {256, 391}, {701, 894}, {843, 375},
+    {843, 856}, {907, 919}, {106, 371}, {413, 268}, {815, 151}, {886, 893}, {815, 893}, {815, 893},
+    {841, 893}, {815, 190}, {822, 413}, {858, 307}, {119, 598}, {119, 413}, {922, 375}, {413, 877},
+    {819, 878}, {399, 860}, {399, 860}, {829, 852}, {899, 915}, {899, 375}, {252, 833}, {413, 895},
+    {252, 834}, {835, 830}, {825, 840}, {324, 262}, {220, 893}, {119, 255}, {837, 838}, {413, 389},
+    {119, 413}, {413, 893}, {413, 918}, {843, 54}, {371, 866}, {835, 820}, {871, 897}, {869, 884},
+    {820, 295}, {835, 836}, {598, 275}, {119, 844}, {858, 844}, {858, 844}, {598, 844}, {119, 862},
+    {889, 54}, {858, 824}, {858, 824}, {701, 316}, {804, 826}, {119, 164}, {119, 164}, {119, 850},
+    {847, 848}, {849, 837}, {868, 837}, {847, 295}, {847, 295}, {119, 295}, {444, 883}, {255, 852},
+    {905, 883}, {894, 852}, {859, 375}, {909, 831}, {854, 844}, {854, 844}, {854, 844}, {413, 393},
+    {119, 855}, {859, 268}, {859, 852}, {119, 894}, {307, 295}, {119, 316}, {859, 375}, {849, 860},
+    {859, 295}, {916, 860}, {119, 316}, {841, 245}, {119, 413}, {413, 164}, {927, 902}, {894, 828},
+    {119, 893}, {863, 902}, {119, 413}, {119, 865}, {413, 893}, {701, 892}, {854, 844}, {119, 892},
+    {859, 852},
+};
+
+// The condition sets whose number differs in table set n.
+constexpr BreathPair kSetsN[] = {
+    {95, 921}, {232, 759}, {240, 923}, {492, 393}, {518, 756}, {529, 598}, {530, 597}, {560, 806},
+    {561, 807}, {562, 808}, {563, 809}, {564, 810}, {567, 813}, {568, 814}, {569, 815}, {571, 817},
+    {573, 819}, {576, 822}, {578, 824}, {579, 825}, {581, 827}, {585, 831}, {586, 832}, {590, 836},
+    {591, 837}, {592, 838}, {596, 842}, {597, 843}, {598, 844}, {599, 845}, {600, 846}, {604, 850},
+    {605, 851}, {606, 852}, {607, 853}, {611, 857}, {612, 858}, {614, 860}, {618, 864}, {619, 865},
+    {620, 866}, {621, 867}, {624, 870}, {627, 873}, {628, 874}, {630, 876}, {635, 881}, {636, 882},
+    {637, 883}, {639, 885}, {641, 887}, {642, 888}, {645, 891}, {646, 892}, {647, 893}, {648, 894},
+    {649, 895}, {651, 897}, {652, 898}, {654, 900}, {655, 901}, {656, 902}, {657, 903}, {658, 904},
+    {660, 906}, {662, 908}, {664, 910}, {665, 911}, {666, 912}, {667, 913}, {668, 914}, {669, 915},
+    {671, 917}, {673, 919}, {676, 924}, {677, 925},
+};
+
+const PStr kEmpty[2] = {0, 0};
+
+// A literal written with {XX} for the byte XX equals the string s.
+bool equals_literal(const PStr* s, const char* literal) {
+  int n = 0;
+  for (const char* p = literal; *p != 0; ++n) {
+    uint8_t c = static_cast<uint8_t>(*p);
+    if (c == '{' && p[1] != 0 && p[2] != 0 && p[3] == '}') {
+      char hex[3] = {p[1], p[2], 0};
+      c = static_cast<uint8_t>(std::strtol(hex, nullptr, 16));
+      p += 4;
+    } else {
+      ++p;
+    }
+    if (n >= s[0] || s[n + 1] != c) return false;
+  }
+  return n == s[0];
+}
+
+// Short grammatical tags of the categories (0: none).
+int category_tag(int category) {
+  const int c = category % 256;
+  if (c == 7 || c == 14) return 1;                          // vi
+  if (c == 9 || c == 10 || c == 12) return 2;               // n
+  if (c == 11 || c == 13 || c == 36) return 3;              // pi
+  if (c == 49) return 4;                                    // s
+  if (c == 67) return 5;                                    // ng
+  if (c == 80 || c == 84) return 6;                         // pj
+  if (c == 47 || c == 48 || c == 79 || (c >= 81 && c <= 83) || c == 85) return 7;  // po
+  if (c == 74 || c == 103 || c == 104) return 8;            // pp
+  if (c == 107 || c == 108) return 9;                       // pr
+  if (c == 106 || c == 109) return 10;                      // np
+  if ((c >= 1 && c <= 6) || (c >= 15 && c <= 17)) return 11;  // v
+  if (c >= 18 && c <= 24) return 12;                        // a
+  if ((c >= 25 && c <= 35) || (c >= 37 && c <= 43) || c == 45) return 13;  // d
+  if (c == 46 || (c >= 50 && c <= 66)) return 14;           // p
+  if (c >= 68 && c <= 73) return 15;                        // av
+  if (c >= 75 && c <= 78) return 16;                        // ps
+  if (c >= 86 && c <= 90) return 17;                        // nb
+  if (c >= 91 && c <= 102) return 18;                       // sb
+  return 0;
+}
+
+using Bank = int (*)(BreathScan&);
+
+Bank bank_of(int rule) {
+  if (rule <= 25) return BreathRulesA;
+  if (rule <= 50) return BreathRulesB;
+  if (rule <= 100) return BreathRulesC;
+  return BreathRulesD;
+}
+
+}  // namespace
+
+int BreathSetN(int c) {
+  for (const BreathPair& p : kSetsN) {
+    if (p.left == c) return p.right;
+  }
+  return c;
+}
+
+bool BreathScan::inRaw(int k, int c) const { return has(k) && WordInClass(c, m_i + k, m_context); }
+bool BreathScan::in(int k, int c) const { return inRaw(k, m_setN ? BreathSetN(c) : c); }
+int BreathScan::syllables(int k) const { return has(k) ? m_context->words[m_i + k].syllables : 0; }
+int BreathScan::category(int k) const { return has(k) ? m_context->words[m_i + k].category : 0; }
+unsigned BreathScan::flags(int k) const { return has(k) ? m_context->words[m_i + k].flags : 0u; }
+int BreathScan::tag(int k) const { return category_tag(category(k)); }
+const PStr* BreathScan::textOf(int k) const { return has(k) ? m_context->words[m_i + k].text : kEmpty; }
+const PStr* BreathScan::lexOf(int k) const {
+  const PStr* s = has(k) ? m_context->words[m_i + k].lex.get() : nullptr;
+  return s != nullptr ? s : kEmpty;
+}
+bool BreathScan::text(int k, const char* literal) const { return equals_literal(textOf(k), literal); }
+bool BreathScan::lex(int k, const char* literal) const { return equals_literal(lexOf(k), literal); }
+bool BreathScan::textOrLex(int k, const char* textA, const char* lexN) const {
+  return m_setN ? lex(k, lexN) : text(k, textA);
+}
+bool BreathScan::sameText(int a, int b) const { return PStrEqual(textOf(a), textOf(b)); }
+
+int BreathScan::listCount(int list) const { return m_context->tables.listCount[list]; }
+
+int BreathScan::listPosition(int list, int k) const {
+  const PStr* p = lexOf(k);
+  const int count = listCount(list);
+  for (int r = 0; r < count; ++r) {
+    const uint8_t* entry = f2s_list_word(m_context->tables, list, r);
+    if (entry != nullptr && PStrEqual(entry, p)) return r;
+  }
+  return count;
+}
+
+void SegmentBreathGroups(int start, int* end, F2sContext* context) {
+  const bool setN = f2s_full_typography(context->task->engine) == 0;
+  const BreathPair* pairs = setN ? kPairsN : kPairsA;
+  const int last = *end;
+  const PStr* finalText = context->words[context->wordCount - 1].text;
+  BreathScan scan(context, start, last, equals_literal(finalText, "??"), setN);
+  int i = start;
+  while (i < last) {
+    const int entry = i;
+    for (int r = 0; r < F2S_BREATH_RULES; ++r) {
+      if (!WordInClass(pairs[r].left, i, context) || !WordInClass(pairs[r].right, i + 1, context)) continue;
+      scan.enter(i, r);
+      const int result = bank_of(r)(scan);
+      r = scan.rule();
+      // A rule never takes the scan back before the group being built.
+      i = std::max<int>(scan.i(), context->breathGroups[context->groupLast].first);
+      if (i >= last) break;
+      if (result == 1 && context->groupLast + 1 < F2S_WORDS) {
+        BreathGroup& group = context->breathGroups[context->groupLast];
+        group.last = static_cast<uint8_t>(i);
+        group.value = r + 1;
+        ++context->groupLast;
+        context->breathGroups[context->groupLast] = BreathGroup{static_cast<uint8_t>(i + 1), 0, 0};
+        break;
+      }
+    }
+    if (scan.skipIndex() >= 0) {
+      i = scan.skipIndex() + 1;
+      scan.clearSkip();
+    } else {
+      ++i;
+    }
+    // Every boundary is tried at most once.
+    i = std::max(i, entry + 1);
+  }
+  BreathGroup& group = context->breathGroups[context->groupLast];
+  group.last = static_cast<uint8_t>(std::min(i, last));
+  group.value = 0;
+}
+
+namespace {
+
+bool text_in(const BreathScan& s, int k, std::initializer_list<const char*> list) {
+  for (const char* w : list) {
+    if (s.text(k, w)) return true;
+  }
+  return false;
+}
+
+bool lex_in(const BreathScan& s, int k, std::initializer_list<const char*> list) {
+  for (const char* w : list) {
+    if (s.lex(k, w)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsCoordinator(const BreathScan& s, int k) { return text_in(s, k, {"et", "ou", "ni", "donc", "+"}); }
+bool IsComparative3(const BreathScan& s, int k) { return text_in(s, k, {"plus", "moins", "mieux"}); }
+bool IsComparative4(const BreathScan& s, int k) { return IsComparative3(s, k) || s.lex(k, "oparav{B4}"); }
+bool IsTimeNoun(const BreathScan& s, int k) {
+  return lex_in(s, k, {"mw{AE}", "ane", "{B7}ur", "{B4}", "{AC}r{B0}", "t{B4}", "minyt{B0}"});
+}
+bool IsComparativeAdverb(const BreathScan& s, int k) { return lex_in(s, k, {"oparav{B4}", "plytar", "plyto"}); }
+bool IsPrepositionalNoun(const BreathScan& s, int k) {
+  return lex_in(s, k, {"b{AE}", "t{AB}rm{B0}", "pr{AD}fi", "s{B4}tr{B0}", "s{B2}", "s{AB}rvis{B0}", "sy{B7}{AB}",
+                       "k{AC}r", "milj{AA}"});
+}
+bool IsTimeAdverb(const BreathScan& s, int k) {
+  return lex_in(s, k, {"o{B7}urd{B5}i", "d{AF}m{B2}", "ij{AB}r", "tutal{AC}r{B0}", "ak{AB}lpw{B2}", "si{B7}w{B2}"});
+}
+bool IsPlaceWord(const BreathScan& s, int k) {
+  return lex_in(s, k, {"av{B4}", "apr{AB}", "d{B0}p{B5}i", "d{B0}v{B4}", "d{AB}rj{AB}r{B0}", "otr{AF}m{B4}"});
+}
+bool IsConjunctionForm(const BreathScan& s, int k) {
+  return lex_in(s, k, {"d{AF}s{AA}k{AA}", "d{AF}s{AA}k", "d{AF}s{AA}ki", "as{AA}k{AA}", "as{AA}k", "as{AA}ki"});
+}
+bool InAdjList(const BreathScan& s, int k) { return s.listPosition(kRuleAdjList, k) < s.listCount(kRuleAdjList); }
