@@ -49,14 +49,6 @@ void F2sAnalysisPasses(SycProcess*, F2sContext* context) {
   }
 }
 
-void GroupStrengths(F2sContext* context, bool questionMode, int, bool continuation, bool*, int* accentGroup) {
-  // Until the group ends are ranked: each keeps its code and ends strongly,
-  // the last one plainly in a statement.
-  for (int g = 0; g <= context->groupLast; ++g) context->groupMarks[g].kind = '+';
-  context->groupMarks[context->groupLast].kind = questionMode || continuation ? '+' : '.';
-  *accentGroup = -1;
-}
-
 void F2sProsodicMarks(SycProcess*, F2sContext* context) {
   // The sentence ends after its last word that sounds.
   for (int w = context->wordCount - 1; w >= 0; --w) {
