@@ -136,7 +136,7 @@ TEST_F(F2sBreath, MinValueGroupTakesTheLaterOfEqualValues) {
 }
 
 // Categories of the fixture.
-constexpr int kA = 200, kB = 201, kC = 202, kD = 203;
+constexpr int kA = 200, kB = 201, kC = 202, kD = 203, kE = 204;
 
 TEST_F(F2sBreath, SegmentationTable) {
   struct Case {
@@ -179,6 +179,31 @@ TEST_F(F2sBreath, SegmentationTable) {
       // Rule 35 before any group is closed changes nothing.
       {"rule 35 with no closed group", false, {{221, {kA, kB}}, {565, {kA, kB}}, {265, {kA, kB}}},
        {{"x", "pa", kA}, {"y", "pa", kB}, {"z", "pa", kA}}, {{0, 2, 0}}},
+      // Rule 12 (583/648): "ou non" two words on, skipped; never in a
+      // question.
+      {"rule 12 in a statement", false, {{583, {kA}}, {648, {kB}}},
+       {{"x", "pa", kA}, {"y", "pa", kB}, {"ou", "u", kC}, {"non", "n{B3}", kC}, {"..", "", kD}},
+       {{0, 0, 13}, {1, 4, 0}}},
+      {"rule 12 in a question", false, {{583, {kA}}, {648, {kB}}},
+       {{"x", "pa", kA}, {"y", "pa", kB}, {"ou", "u", kC}, {"non", "n{B3}", kC}, {"??", "", kD}}, {{0, 4, 0}}},
+      // Rule 43 (595/371): a stop, then rule 44's end with value 154; a
+      // group end of its own has value 44.
+      {"rule 43 stop then 44", false, {{595, {kA}}, {371, {kB}}, {571, {kD}}},
+       {{"a", "pa", kC}, {"b", "pa", kC}, {"x", "pa", kA}, {"comme", "k{AD}m", kB}, {"z", "pa", kD}},
+       {{0, 2, 154}, {3, 4, 0}}},
+      {"rule 43 end then 44", false, {{595, {kA}}, {371, {kB}}, {571, {kD}}},
+       {{"a", "pa", kC}, {"b", "pa", kC}, {"x", "pa", kA}, {"comme", "k{AD}m", kB}, {"z", "pa", kD},
+        {"w", "pa", kC}},
+       {{0, 2, 44}, {3, 5, 0}}},
+      // Rule 121 (648/606) closes a group of value 122 that rule 55
+      // (597/375) then replaces by its own end.
+      {"rule 55 replaces a 122 end", false,
+       {{255, {kE}}, {648, {kA}}, {270, {kA}}, {606, {kB}}, {597, {kB}}, {375, {kC}}, {604, {kD}}},
+       {{"p", "pa", kE}, {"q", "pa", kA}, {"r", "pa", kB}, {"s", "pa", kC}, {"t", "pa", kD}, {"..", "", 0}},
+       {{0, 2, 56}, {3, 5, 0}}},
+      {"rule 121 alone", false, {{255, {kE}}, {648, {kA}}, {606, {kB}}},
+       {{"p", "pa", kE}, {"q", "pa", kA}, {"r", "pa", kB}, {"s", "pa", kC}, {"..", "", 0}},
+       {{0, 1, 122}, {2, 4, 0}}},
   };
   for (const Case& c : cases) {
     m_sets.assign(930 * 64, 0);
