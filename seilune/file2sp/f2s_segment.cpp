@@ -78,8 +78,17 @@ constexpr BreathPair kSetsN[] = {
 
 const PStr kEmpty[2] = {0, 0};
 
-// A literal written with {XX} for the byte XX equals the string s.
-bool equals_literal(const PStr* s, const char* literal) {
+// The rules' phonetic literals write the vowel of "lune" as y and the
+// glide of "lui" as {B5}; the analysis writes them {B5} and {BA}.
+uint8_t analysis_phoneme(uint8_t c) {
+  if (c == 'y') return 0xB5;
+  if (c == 0xB5) return 0xBA;
+  return c;
+}
+
+// A literal written with {XX} for the byte XX equals the string s (a
+// phonetic literal read in the analysis's phonemes).
+bool equals_literal(const PStr* s, const char* literal, bool phonetic = false) {
   int n = 0;
   for (const char* p = literal; *p != 0; ++n) {
     uint8_t c = static_cast<uint8_t>(*p);
@@ -90,6 +99,7 @@ bool equals_literal(const PStr* s, const char* literal) {
     } else {
       ++p;
     }
+    if (phonetic) c = analysis_phoneme(c);
     if (n >= s[0] || s[n + 1] != c) return false;
   }
   return n == s[0];
@@ -149,7 +159,7 @@ const PStr* BreathScan::lexOf(int k) const {
   return s != nullptr ? s : kEmpty;
 }
 bool BreathScan::text(int k, const char* literal) const { return equals_literal(textOf(k), literal); }
-bool BreathScan::lex(int k, const char* literal) const { return equals_literal(lexOf(k), literal); }
+bool BreathScan::lex(int k, const char* literal) const { return equals_literal(lexOf(k), literal, true); }
 bool BreathScan::textOrLex(int k, const char* textA, const char* lexN) const {
   return m_setN ? lex(k, lexN) : text(k, textA);
 }

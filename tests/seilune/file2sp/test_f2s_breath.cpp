@@ -179,6 +179,12 @@ TEST_F(F2sBreath, SegmentationTable) {
       // Rule 35 before any group is closed changes nothing.
       {"rule 35 with no closed group", false, {{221, {kA, kB}}, {565, {kA, kB}}, {265, {kA, kB}}},
        {{"x", "pa", kA}, {"y", "pa", kB}, {"z", "pa", kA}}, {{0, 2, 0}}},
+      // Rule 25 (119/566) after a time noun, its literal /minyt{B0}/ in the
+      // analysis's phonemes.
+      {"rule 25 after minute", false, {{119, {kA}}, {566, {kB}}},
+       {{"minute", "min{B5}t{B0}", kA}, {"y", "pa", kB}, {"z", "pa", kC}, {"..", "", 0}}, {{0, 0, 26}, {1, 3, 0}}},
+      {"rule 25 after another noun", false, {{119, {kA}}, {566, {kB}}},
+       {{"minyt", "minyt{B0}", kA}, {"y", "pa", kB}, {"z", "pa", kC}, {"..", "", 0}}, {{0, 3, 0}}},
       // Rule 12 (583/648): "ou non" two words on, skipped; never in a
       // question.
       {"rule 12 in a statement", false, {{583, {kA}}, {648, {kB}}},
