@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,42 @@ TEST_F(F2sBreath, SegmentationTable) {
     Typography(!c.setN);
     Sentence(c.words);
     EXPECT_EQ(Segment(), c.groups) << c.name;
+  }
+}
+
+// Every rule at every boundary: condition sets drawn at random (all full,
+// then half full) over random sentences; the groups always cover the
+// sentence in order, whatever the rules move.
+TEST_F(F2sBreath, RandomSetsAndSentencesGiveGroupsThatCoverTheSentence) {
+  static const char* const kTexts[] = {"et", "ou", "donc", "comme", "m{88}me", "tout", "pas", "plus", "du", "??",
+                                       ",,", "::", "en", "entre", "vite", "tant", "ici", "x"};
+  static const char* const kLexes[] = {"", "pa", "|", "o", "u", "osi", "papapapapapa", "min{B5}t{B0}", "t{AB}lk",
+                                       "{B7}ur", "mardi", "ki", "de"};
+  std::mt19937 random(57);
+  for (int round = 0; round < 300; ++round) {
+    const bool full = round < 100;
+    m_sets.assign(930 * 64, 0);
+    for (size_t k = 0; k < m_sets.size(); ++k) m_sets[k] = full ? 0xFF : static_cast<uint8_t>(random());
+    Set(0, {});
+    Typography(round % 2 == 0);
+    std::vector<W> words;
+    const int n = 1 + static_cast<int>(random() % 40);
+    for (int w = 0; w < n; ++w) {
+      words.push_back(W{kTexts[random() % std::size(kTexts)], kLexes[random() % std::size(kLexes)],
+                        static_cast<int>(random() % 260)});
+    }
+    Sentence(words);
+    for (int w = 0; w < n; ++w) context_->words[w].flags = static_cast<uint16_t>(random() & 0xFF);
+    const std::vector<Group> groups = Segment();
+    ASSERT_FALSE(groups.empty());
+    ASSERT_LT(context_->groupLast, F2S_WORDS);
+    int next = 0;
+    for (const Group& g : groups) {
+      ASSERT_EQ(g.first, next) << "round " << round;
+      ASSERT_LE(g.first, g.last) << "round " << round;
+      next = g.last + 1;
+    }
+    ASSERT_EQ(next, n) << "round " << round;
   }
 }
 
