@@ -9,6 +9,10 @@
 #   - the demo's voices kal16, ita16, rus16 and tst16 under demo/voices, and
 #     fra16, deu16, nld16 and bra16 generated from espeak-ng when it can be
 #     installed (scripts/voices.sh);
+#   - the Russian data set of the set-up in out/synth/volgrin: festvox-ru's
+#     stress dictionary after the authored lexicon, and the allophone
+#     durations measured on its phone labels (scripts/russian.sh, which
+#     keeps its own stamp); the demo's rustxt16 speaks with it;
 #   - the English lexicon, the letter-to-sound rule file and the stress
 #     patterns derived from the lexicon in the data root's english/data
 #     (out/synth, or KORVEX_DATA_ROOT; scripts/lexicon.sh and
@@ -86,6 +90,12 @@ else
   rm -f demo/voices/.setup-stamp
   ./scripts/voices.sh
   echo "$voices_print" >demo/voices/.setup-stamp
+fi
+
+if [[ -z $(cached_deb festvox-ru) ]]; then
+  echo "setup.sh: the Russian data set is left out (festvox-ru cannot be fetched)"
+else
+  ./scripts/russian.sh
 fi
 
 mapfile -t lexicon_debs < <(debs "${lexicon_packages[@]}")
