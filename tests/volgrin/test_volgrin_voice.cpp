@@ -6,7 +6,8 @@
 // festvox-ru's corpus, with demo/rustxt16.rgl and the demo's voice line)
 // when the package is in the download cache. Then Russian text speaks
 // through the server on each: not silence, and as long as the phonemes and
-// pauses the module gives (plus the voice's silences at the edges).
+// pauses the module gives (plus the voice's silences at the edges), and on
+// rus16 in a male voice's pitch range.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "tests/bench/temp_dir.h"
 #include "tests/tools/festvox/demo_package.h"
 #include "tests/tools/support/spoken_text.h"
+#include "tests/zezizo1/tds/diphone_bench.h"
 #include "tools/voicekit/synth.h"
 #include "tools/voicekit/writer.h"
 
@@ -104,18 +106,20 @@ void expect_every_phoneme_reaches_a_phone(const kvx::test::TempDir& dir, const R
 // The text through the server on the voice (its engine files written):
 // wavegen's WAVE file lasts as long as the phonemes and pauses the module
 // gives, plus up to edges_ms for the voice's silences, and is not silence.
-void expect_speech(const kvx::test::TempDir& dir, const RussianVoice& v, int edges_ms) {
+// The samples.
+std::vector<int16_t> expect_speech(const kvx::test::TempDir& dir, const RussianVoice& v, int edges_ms) {
   int want_ms = 0;
   phonemes(dir, "russian", &want_ms);
-  ASSERT_GT(want_ms, 1000);
+  EXPECT_GT(want_ms, 1000);
   dir.write("text.txt", cp1251(kText));
   const std::vector<int16_t> samples = kvx::test::speak_text_file(
       KVX_SERVER, KVX_WAVEGEN, dir, v.name, "-r rsrc.dsc -v voix.dsc -c canaux.dsc -p speech -e out/engine.log");
-  ASSERT_FALSE(samples.empty()) << dir.read("out/engine.log");
+  EXPECT_FALSE(samples.empty()) << dir.read("out/engine.log");
   const double ms = kvx::test::samples_ms(samples);
   EXPECT_GE(ms, want_ms * 0.9) << dir.read("out/engine.log");
   EXPECT_LE(ms, want_ms * 1.1 + edges_ms) << dir.read("out/engine.log");
   EXPECT_GT(kvx::test::loud_samples(samples), 1000);
+  return samples;
 }
 
 TEST(VolgrinVoice, EveryPhonemeReachesAPhoneOfTheSyntheticVoice) {
@@ -145,7 +149,12 @@ TEST(VolgrinVoice, EveryPhonemeReachesAPhoneOfRus16WhichSpeaks) {
   for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
   expect_every_phoneme_reaches_a_phone(dir, demo_voice(), phones);
   // rus16's silence units may last up to about 400 ms a sentence.
-  expect_speech(dir, demo_voice(), 12 * 400);
+  const std::vector<int16_t> samples = expect_speech(dir, demo_voice(), 12 * 400);
+  // The corpus's speaker is a man: rustxt16's pitch numbers bring the
+  // module's contour into his range.
+  const double f0 = diphone_test::median_f0({16000, samples});
+  EXPECT_GE(f0, 70.0) << "0: no voiced frame";
+  EXPECT_LE(f0, 200.0);
 }
 
 }  // namespace

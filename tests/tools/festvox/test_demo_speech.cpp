@@ -143,14 +143,6 @@ diphone_test::Wave speak_behind_server(const DemoVoice& v, const kvx::test::Temp
 
 void PrintTo(const DemoVoice& v, std::ostream* os) { *os << v.name; }
 
-// The median F0 of the voiced frames of speech; 0 when none is voiced.
-double median_f0(const diphone_test::Wave& speech) {
-  std::vector<double> f0 = diphone_test::voiced_f0(speech, 0, speech.samples.size(), kRate / 25, kRate / 100);
-  if (f0.empty()) return 0;
-  std::nth_element(f0.begin(), f0.begin() + static_cast<long>(f0.size() / 2), f0.end());
-  return f0[f0.size() / 2];
-}
-
 // Speech that is not (nearly) silent, at 16 kHz, its F0 in a male voice's
 // range.
 void expect_voiced_speech(const diphone_test::Wave& speech) {
@@ -159,7 +151,7 @@ void expect_voiced_speech(const diphone_test::Wave& speech) {
   double energy = 0;
   for (int16_t x : speech.samples) energy += static_cast<double>(x) * x;
   EXPECT_GT(std::sqrt(energy / static_cast<double>(speech.samples.size())), 300.0) << "the speech is (nearly) silent";
-  const double f0 = median_f0(speech);
+  const double f0 = diphone_test::median_f0(speech);
   EXPECT_GE(f0, 70.0) << "0: no voiced frame";
   EXPECT_LE(f0, 200.0);
 }

@@ -178,17 +178,6 @@ TEST(DproVoice, GermanTextSpeaksOnTheSyntheticVoice) {
   expect_speech(dir, kSynthetic, kText, 0);
 }
 
-// The median F0 of the voiced 40 ms frames of 16 kHz speech.
-double median_f0(const std::vector<int16_t>& samples) {
-  diphone_test::Wave wave;
-  wave.rate = 16000;
-  wave.samples = samples;
-  std::vector<double> f0 = diphone_test::voiced_f0(wave, 0, samples.size(), 16000 / 25, 16000 / 100);
-  if (f0.empty()) return 0;
-  std::nth_element(f0.begin(), f0.begin() + static_cast<long>(f0.size() / 2), f0.end());
-  return f0[f0.size() / 2];
-}
-
 // kal16 converted from its cached package into dir/voices/kal16 (the
 // test skips when the package is not cached).
 void convert_kal16(const kvx::test::TempDir& dir, kvx::voicekit::Dictionary* dictionary) {
@@ -199,7 +188,7 @@ void convert_kal16(const kvx::test::TempDir& dir, kvx::voicekit::Dictionary* dic
 
 // Speech of a male voice: its median F0 in 70-200 Hz.
 void expect_male_f0(const std::vector<int16_t>& samples) {
-  const double f0 = median_f0(samples);
+  const double f0 = diphone_test::median_f0({16000, samples});
   EXPECT_GE(f0, 70.0) << "0: no voiced frame";
   EXPECT_LE(f0, 200.0);
 }

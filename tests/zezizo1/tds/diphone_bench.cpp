@@ -192,6 +192,13 @@ std::vector<double> voiced_f0(const Wave& wave, size_t from, size_t to, int fram
   return f0;
 }
 
+double median_f0(const Wave& wave) {
+  std::vector<double> f0 = voiced_f0(wave, 0, wave.samples.size(), wave.rate / 25, wave.rate / 100);
+  if (f0.empty()) return 0;
+  std::nth_element(f0.begin(), f0.begin() + static_cast<long>(f0.size() / 2), f0.end());
+  return f0[f0.size() / 2];
+}
+
 std::vector<std::pair<size_t, size_t>> stretches(const std::vector<int16_t>& s, size_t min_gap, int quiet) {
   auto silent = [&](size_t i) { return std::abs(static_cast<int>(s[i])) <= quiet; };
   std::vector<std::pair<size_t, size_t>> out;

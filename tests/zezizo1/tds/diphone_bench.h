@@ -52,6 +52,9 @@ bool write_wave(const std::string& path, const Wave& wave);
 double f0_autocorrelation(const int16_t* samples, int n, int rate);
 // The F0 of every voiced frame of `frame` samples, hop `hop`, over [from, to).
 std::vector<double> voiced_f0(const Wave& wave, size_t from, size_t to, int frame, int hop);
+// The median F0 of the voiced 40 ms frames (10 ms apart) of the whole
+// wave; 0 when no frame is voiced.
+double median_f0(const Wave& wave);
 // [start, end) of the stretches of samples that are not silent (gaps of at
 // least min_gap samples whose magnitude is at most `quiet` separate them;
 // the A-law silence code expands to 8).
