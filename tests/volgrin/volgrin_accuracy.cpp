@@ -1,10 +1,13 @@
-// volgrin_accuracy [WORDS]: each word of the list (default
-// tests/volgrin/data/accuracy_words.txt: a word, a tab, its expected codes)
-// alone through rppr and volgrin on the build's data set (or the data set
-// named by KORVEX_BENCH_DATA_ROOT/volgrin/rsrc.dsc); prints the word error
-// (any code wrong), the phone error (edit distance over the expected codes)
-// and the stress error (the stressed vowel elsewhere), and each wrong word.
-// Run by hand.
+// volgrin_accuracy [--corpus VOICE_DIR] [WORDS]: each word of the list
+// (default tests/volgrin/data/accuracy_words.txt: a word, a tab, its
+// expected codes) alone through rppr and volgrin on the build's data set
+// (or the data set named by KORVEX_BENCH_DATA_ROOT/volgrin/rsrc.dsc);
+// prints the word error (any code wrong), the phone error (edit distance
+// over the expected codes) and the stress error (the stressed vowel
+// elsewhere), and each wrong word. With --corpus, festvox-ru's voice
+// folder (unpacked from the package: usr/share/festival/voices/russian/
+// msu_ru_nsh_clunits), also its prompts against its labels
+// (volgrin_prompts.h). Run by hand.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +17,8 @@
 #include <vector>
 
 #include "tests/bench/edit_distance.h"
-#include "tests/volgrin/volgrin_run.h"
+#include "tests/volgrin/volgrin_codes.h"
+#include "tests/volgrin/volgrin_prompts.h"
 
 namespace {
 
@@ -41,23 +45,16 @@ int stressed_vowel(const std::vector<std::string>& codes) {
   return -1;
 }
 
-// The codes volgrin sends for the word alone.
-std::vector<std::string> speak(const std::string& resources, const std::string& word) {
-  volgrin_test::VolgrinChain chain{volgrin_test::ResourceFile{resources}, "rppr volgrin"};
-  if (!chain.InitDriver()) return {};
-  std::vector<std::string> codes;
-  for (const std::string& item : chain.Run({volgrin_test::text(word + "."), kvx::test::Flush()})) {
-    if (item.rfind("SYC_PHO ", 0) != 0) continue;
-    const std::vector<std::string> fields = split(item);
-    if (fields.size() > 1 && fields[1] != "#") codes.push_back(fields[1]);
-  }
-  return codes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : KVX_SOURCE_DIR "/tests/volgrin/data/accuracy_words.txt";
+  std::string corpus;
+  int arg = 1;
+  if (argc > 2 && std::string(argv[1]) == "--corpus") {
+    corpus = argv[2];
+    arg = 3;
+  }
+  const std::string path = argc > arg ? argv[arg] : KVX_SOURCE_DIR "/tests/volgrin/data/accuracy_words.txt";
   const char* root = std::getenv("KORVEX_BENCH_DATA_ROOT");
   const std::string resources = root != nullptr ? std::string(root) + "/volgrin/rsrc.dsc" : KVX_VOLGRIN_DATA "/rsrc.dsc";
   std::ifstream in(path);
@@ -77,7 +74,7 @@ int main(int argc, char** argv) {
   size_t errors = 0;
   size_t phones = 0;
   for (const Entry& e : entries) {
-    const std::vector<std::string> got = speak(resources, e.word);
+    const std::vector<std::string> got = volgrin_test::spoken_codes(resources, e.word + ".");
     const size_t distance = kvx::test::edit_distance(got, e.codes);
     errors += distance;
     phones += e.codes.size();
@@ -91,5 +88,10 @@ int main(int argc, char** argv) {
   std::printf("%zu words (%s): word error %.1f %%, phone error %.1f %% (%zu of %zu), stress error %.1f %%\n",
               entries.size(), resources.c_str(), 100.0 * wrong_words / entries.size(), 100.0 * errors / phones, errors,
               phones, 100.0 * wrong_stress / entries.size());
+  std::string error;
+  if (!corpus.empty() && !volgrin_test::compare_prompts(resources, corpus, &error)) {
+    std::fprintf(stderr, "volgrin_accuracy: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }
