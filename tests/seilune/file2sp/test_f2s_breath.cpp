@@ -186,6 +186,14 @@ TEST_F(F2sBreath, SegmentationTable) {
        {{"minute", "min{B5}t{B0}", kA}, {"y", "pa", kB}, {"z", "pa", kC}, {"..", "", 0}}, {{0, 0, 26}, {1, 3, 0}}},
       {"rule 25 after another noun", false, {{119, {kA}}, {566, {kB}}},
        {{"minyt", "minyt{B0}", kA}, {"y", "pa", kB}, {"z", "pa", kC}, {"..", "", 0}}, {{0, 3, 0}}},
+      // Rule 16 (424/273) moves the index to word 3 without a group end:
+      // the rules after it meet word 3 (rule 95, 623/638, ends there) and
+      // boundary 2 is never tried.
+      {"rule 16 moves the scan on", false,
+       {{265, {kE}}, {424, {kA}}, {273, {kB}}, {137, {kD}}, {623, {kB, kC}}, {638, {kC, kD}}},
+       {{"a", "pa", kE}, {"b", "pa", kA}, {"c", "pa", kB}, {"d", "pa", kC}, {"e", "pa", kD}, {"f", "pa", kC},
+        {"..", "", 0}},
+       {{0, 3, 96}, {4, 6, 0}}},
       // Rule 12 (583/648): "ou non" two words on, skipped; never in a
       // question.
       {"rule 12 in a statement", false, {{583, {kA}}, {648, {kB}}},
