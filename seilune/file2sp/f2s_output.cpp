@@ -102,14 +102,32 @@ int F2sCountMarks(F2sContext* context, int word) {
   return count;
 }
 
+// The word whose tokens hold token t + 1, where the items that follow token
+// t belong; fallback when no word starts there.
+int word_after_token(const F2sContext* context, int t, int fallback) {
+  int word = -1;
+  for (int k = 0; k < context->tokenWordCount && context->wordFirstToken[k] <= t + 1; ++k) word = k;
+  return word >= 0 && t + 1 <= context->lastToken ? word : fallback;
+}
+
+// Moves the output past the tokens of the word just sent and of the mark
+// words after it, up to the first token of the next word, re-emitting the
+// items that follow each token. The next word's first token is the target
+// rather than one token per word: a word can span several tokens (an idiom
+// that took the next word) and several words can share one (a number read
+// as words).
 void F2sAdvanceToken(F2sContext* context, int word, PhoneRec* record) {
   ++context->outWord;
   if (context->heldCount > 0) F2sSendHeld(context, word + 1, nullptr, 0);
-  const int steps = (word >= 0 ? 1 : 0) + F2sCountMarks(context, word + 1);
-  for (int s = 0; s < steps && context->outToken < F2S_TOKENS; ++s) {
-    const int n = context->tokenMarks[context->outToken];
-    context->tokenMarks[context->outToken] = 0;
-    if (n != 0) F2sSendHeld(context, word + 1 + s, record, n);
+  const int marks = F2sCountMarks(context, word + 1);
+  const int next = word + 1 + marks;
+  const int target = next >= 0 && next < context->tokenWordCount ? context->wordFirstToken[next]
+                                                                  : context->lastToken + 1;
+  for (int s = 0; context->outToken < target && context->outToken < F2S_TOKENS; ++s) {
+    const int t = context->outToken;
+    const int n = context->tokenMarks[t];
+    context->tokenMarks[t] = 0;
+    if (n != 0) F2sSendHeld(context, word_after_token(context, t, word + 1 + s), record, n);
     ++context->outToken;
   }
 }

@@ -273,6 +273,24 @@ int IdiomTextEquals(const F2sContext* context, int n, const PStr* s) {
   return text[0] <= 23 && PStrEqual(text, s) ? 1 : 0;
 }
 
+namespace {
+
+// The last idiom record of the key whose records start at first: the
+// record before the next key's first one. The search stays within the
+// key's own records: a later key's idiom without continuation would
+// otherwise match any word (the empty candidate) and read it as that
+// idiom.
+int idiom_group_last(const F2sTables& t, int first) {
+  int last = t.idiomCount;
+  for (int i = 0; i < t.initialCount; ++i) {
+    const int start = kvx::get_le16s(t.initial + F2S_INITIAL_RECORD * static_cast<size_t>(i) + 12);
+    if (start > first && start - 1 < last) last = start - 1;
+  }
+  return last;
+}
+
+}  // namespace
+
 int LookupIdiom(SycProcess* process, F2sWord* word, F2sContext* context) {
   const F2sTables& t = context->tables;
   trace(process, context, "Lexique idiomatique: %s ", word->text);
@@ -312,7 +330,8 @@ int LookupIdiom(SycProcess* process, F2sWord* word, F2sContext* context) {
   if (head[0] == 0) {
     record = head;
   } else {
-    for (int r = first; r <= t.idiomCount && record == nullptr; ++r) {
+    const int last = idiom_group_last(t, first);
+    for (int r = first; r <= last && record == nullptr; ++r) {
       const uint8_t* rec = t.idioms + F2S_IDIOM_RECORD * static_cast<size_t>(r - 1);
       for (int j = 0; j < candidates; ++j) {
         if (rec[0] <= 23 && PStrEqual(rec, cand[j])) {

@@ -71,6 +71,28 @@ TEST_F(F2sModule, ItemsMetInsideASentenceLeaveAtTheirPlace) {
   EXPECT_EQ(items[6], "SYC_PRO DOR,0,875");
 }
 
+// A word that takes the next one (the idiom "parce que") or several words
+// read from one token (a number) must not shift the items that follow.
+TEST_F(F2sModule, ItemsStayAtTheirPlaceAfterAWordTakingTwoTokensOrATokenGivingSeveralWords) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* phonesBefore;
+  };
+  const Case cases[] = {
+      {"il part parce que la nuit ", "tombe.\n", "SYC_PRO NUI\"I,-1"},
+      {"il a 21 ", "ans.\n", "SYC_PRO AVIN\"TEI\"UN\",-1"},
+  };
+  for (const Case& c : cases) {
+    const Lines items = Written({Text(c.before), Value(SYC_NOTIF, 7), Text(c.after), Flush()});
+    size_t notif = 0;
+    while (notif < items.size() && items[notif].rfind("SYC_NOTIF", 0) != 0) ++notif;
+    ASSERT_TRUE(notif > 0 && notif + 1 < items.size()) << joined(items);
+    EXPECT_EQ(items[notif - 1], c.phonesBefore) << joined(items);
+    EXPECT_EQ(items[notif + 1].rfind("SYC_PRO ", 0), 0u) << joined(items);
+  }
+}
+
 TEST_F(F2sModule, AnExceptionsPhonesReplaceItsWordsAndTextWithoutEndIsOneSentence) {
   const ChainRun run =
       Run({Text("il dit "), kvx::test::Except("NOM", "k\"o\"r", "", "korvex"), Text(" ici"), Value(SYC_FIN, 0)});
