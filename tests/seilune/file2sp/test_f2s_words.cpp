@@ -111,7 +111,8 @@ TEST_F(F2sWords, TransformationRules) {
   EXPECT_EQ(rule(TransformRule6, "PIA"), "P Y A");               // i before a vowel
   EXPECT_EQ(rule(TransformRule6, "PLIEI\""), "P L I Y EI\"");    // after plosive and liquid: i stays, j follows
   EXPECT_EQ(rule(TransformRule7, "PEI\"RES\""), "P AI\" R ES\"");  // closed syllable at the end
-  EXPECT_EQ(rule(TransformRule9, "AI\"TA"), "EI\" T A");           // open syllable
+  EXPECT_EQ(rule(TransformRule9, "AI\"TI"), "EI\" T I");           // open syllable, closed vowel after
+  EXPECT_EQ(rule(TransformRule9, "AI\"ZON\""), "AI\" Z ON\"");     // an open or nasal vowel after: open
   // Of two adjacent backslashes one run removes the first.
   const PStr marked[5] = {4, 'a', '\\', '\\', 'b'};
   PStrCopy(context_->workText, marked);
@@ -166,8 +167,8 @@ TEST_F(F2sWords, TheProjectsLetterToSoundRules) {
       {"petit", "P ES\" T I"},
       {"table", "T A B L ES\""},
       {"porte", "P O R T ES\""},
-      {"rose", "R O Z ES\""},
-      {"chose", "CH\" O Z ES\""},
+      {"rose", "R AU\" Z ES\""},
+      {"chose", "CH\" AU\" Z ES\""},
       {"gros", "G R AU\""},
       {"mot", "M AU\""},
       {"vélo", "V EI\" L AU\""},
@@ -242,6 +243,161 @@ TEST_F(F2sWords, TheProjectsLetterToSoundRules) {
   for (const Case& c : cases) EXPECT_EQ(transcribe(c.word), c.phonemes) << c.word;
 }
 
+TEST_F(F2sWords, MoreWordsOverTheRulesTheLexiconAndTheWordFamilies) {
+  struct Case {
+    const char* word;
+    const char* phonemes;
+  };
+  // u and i gliding before a vowel (not after a plosive and a liquid), an
+  // open e closed by a closed vowel after it, h aspiré, sounded and silent
+  // finals, ti read si, -tion before a vowel, the roots, prefixes and
+  // lexicon rows that the rules alone would read wrong.
+  const Case cases[] = {
+      {"nuée", "N UI\" EI\""},
+      {"tuer", "T UI\" EI\""},
+      {"muet", "M UI\" AI\""},
+      {"suave", "S UI\" A V ES\""},
+      {"plier", "P L I Y EI\""},
+      {"crier", "K R I Y EI\""},
+      {"ouvrier", "OU\" V R I Y EI\""},
+      {"tablier", "T A B L I Y EI\""},
+      {"panier", "P A N Y EI\""},
+      {"aimable", "AI\" M A B L ES\""},
+      {"laisser", "L EI\" S EI\""},
+      {"baisser", "B EI\" S EI\""},
+      {"saison", "S AI\" Z ON\""},
+      {"saisir", "S EI\" Z I R"},
+      {"aimant", "AI\" M AN\""},
+      {"pêcheur", "P AI\" CH\" OE\" R"},
+      {"hachis", ". A CH\" I"},
+      {"hagard", ". A G A R"},
+      {"haillon", ". A Y ON\""},
+      {"hanter", ". AN\" T EI\""},
+      {"harceler", ". A R S ES\" L EI\""},
+      {"hautain", ". AU\" T IN\""},
+      {"hisser", ". I S EI\""},
+      {"hocher", ". O CH\" EI\""},
+      {"honteux", ". ON\" T EU\""},
+      {"houblon", ". OU\" B L ON\""},
+      {"huer", ". UI\" EI\""},
+      {"harmonie", "A R M O N I"},
+      {"haleine", "A L AI\" N ES\""},
+      {"habiter", "A B I T EI\""},
+      {"horizon", "O R I Z ON\""},
+      {"direct", "D I R AI\" K T"},
+      {"exact", "EI\" G Z A K T"},
+      {"suspect", "S U S P AI\""},
+      {"technologie", "T AI\" K N O L O J I"},
+      {"index", "IN\" D AI\" K S"},
+      {"thorax", "T O R A K S"},
+      {"démocratie", "D EI\" M O K R A S I"},
+      {"diplomatie", "D I P L O M A S I"},
+      {"essentiel", "AI\" S AN\" S Y AI\" L"},
+      {"initial", "I N I S Y A L"},
+      {"ambitieux", "AN\" B I S Y EU\""},
+      {"patience", "P A S Y AN\" S ES\""},
+      {"national", "N A S Y O N A L"},
+      {"questionner", "K AI\" S T Y O N EI\""},
+      {"veuf", "V OE\" F"},
+      {"seul", "S OE\" L"},
+      {"tilleul", "T I Y OE\" L"},
+      {"emmener", "AN\" M ES\" N EI\""},
+      {"gnome", "G N AU\" M ES\""},
+      {"ghetto", "G EI\" T AU\""},
+      {"ver", "V AI\" R"},
+      {"zoo", "Z AU\""},
+      {"alcool", "A L K O L"},
+      {"noël", "N O AI\" L"},
+      {"compter", "K ON\" T EI\""},
+      {"prompt", "P R ON\""},
+      {"atome", "A T AU\" M ES\""},
+      {"test", "T AI\" S T"},
+      {"ouest", "W AI\" S T"},
+      {"aiguë", "EI\" G U"},
+      {"wagon", "V A G ON\""},
+      {"seconder", "S ES\" G ON\" D EI\""},
+      {"faisable", "F ES\" Z A B L ES\""},
+      {"aquarelle", "A K W A R AI\" L ES\""},
+      {"équatorial", "EI\" K W A T O R Y A L"},
+      {"orchestral", "O R K AI\" S T R A L"},
+      {"choriste", "K O R I S T ES\""},
+      {"psychose", "P S I K AU\" Z ES\""},
+      {"échographie", "EI\" K O G R A F I"},
+      {"chaotique", "K A O T I K ES\""},
+      {"baptiser", "B A T I Z EI\""},
+      {"dompteur", "D ON\" T OE\" R"},
+      {"milliard", "M I L Y A R"},
+      {"millionnaire", "M I L Y O N AI\" R ES\""},
+      {"villa", "V I L A"},
+      {"oeillet", "OE\" Y AI\""},
+      {"footing", "F OU\" T I NG\""},
+      {"asthmatique", "A S M A T I K ES\""},
+      {"eczéma", "AI\" G Z EI\" M A"},
+      {"ressentiment", "R ES\" S AN\" T I M AN\""},
+      {"transaction", "T R AN\" Z A K S Y ON\""},
+      {"transport", "T R AN\" S P O R"},
+      {"contresens", "K ON\" T R ES\" S AN\" S"},
+      {"entresol", "AN\" T R ES\" S O L"},
+      {"autoroute", "AU\" T O R OU\" T ES\""},
+      {"vraisemblable", "V R AI\" S AN\" B L A B L ES\""},
+      {"bienvenue", "B Y IN\" V ES\" N U"},
+      {"télésiège", "T EI\" L EI\" S Y AI\" J ES\""},
+      {"microscope", "M I K R AU\" S K O P ES\""},
+      {"supermarché", "S U P AI\" R M A R CH\" EI\""},
+      {"international", "IN\" T AI\" R N A S Y O N A L"},
+      {"soussigné", "S OU\" S I NY\" EI\""},
+      {"aéroport", "A EI\" R O P O R"},
+      {"disent", "D I Z"},
+      {"tiennent", "T Y AI\" N"},
+      {"tient", "T Y IN\""},
+      {"finissent", "F I N I S"},
+      {"sud", "S U D"},
+      {"but", "B U T"},
+      {"net", "N AI\" T"},
+      {"cap", "K A P"},
+      {"atlas", "A T L A S"},
+      {"bonus", "B AU\" N U S"},
+      {"cancer", "K AN\" S AI\" R"},
+      {"lynx", "L IN\" K S"},
+      {"citoyen", "S I T W A Y IN\""},
+      {"européen", "EU\" R O P EI\" IN\""},
+      {"ennemi", "AI\" N M I"},
+      {"solennel", "S O L A N AI\" L"},
+      {"paysan", "P EI\" I Z AN\""},
+      {"abbaye", "A B EI\" I"},
+      {"printanier", "P R IN\" T A N Y EI\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(transcribe(c.word), c.phonemes) << c.word;
+}
+
+TEST_F(F2sWords, EndingsGiveACategoryAndIdiomsStayWithinTheirKey) {
+  struct Case {
+    const char* word;
+    int category;
+  };
+  const Case cases[] = {{"nationalité", 9}, {"organiser", 1}, {"actif", 18}, {"heureux", 18}, {"maison", 0}};
+  for (const Case& c : cases) {
+    transcribe(c.word);
+    EXPECT_EQ(context_->words[0].category, c.category) << c.word;
+  }
+  // "bien" opens idioms (bien que, bien sûr ...); followed by another word
+  // it is the lexicon's word, never the idiom of a later key.
+  F2sContext* c = context_;
+  const char* const words[] = {"bien", "il"};
+  c->wordCount = 2;
+  for (int w = 0; w < 2; ++w) {
+    PStrFromC(c->words[w].text, sizeof c->words[w].text, words[w]);
+    c->words[w].category = 0;
+    c->words[w].flags = 0;
+  }
+  c->curWord = 0;
+  c->stemStart = 1;
+  c->workText[0] = 0;
+  F2sTranscribeWord(chain_->engine(), c, nullptr);
+  EXPECT_EQ(notation(c->workText), "B Y IN\"");
+  EXPECT_EQ(c->curWord, 0);
+}
+
 std::string data_file(const std::string& name) {
   std::ifstream in(std::string(KVX_SOURCE_DIR) + "/seilune/file2sp/data/" + name, std::ios::binary);
   std::ostringstream text;
@@ -258,6 +414,7 @@ std::vector<std::pair<std::string, std::string>> project_sources(const std::stri
   }
   if (lexicons) sources.emplace_back("lexicon.txt", data_file("lexicon.txt"));
   sources.emplace_back("rules.txt", rules);
+  sources.emplace_back("morphology.txt", data_file("morphology.txt"));
   return sources;
 }
 
