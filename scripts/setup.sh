@@ -13,6 +13,9 @@
 #     stress dictionary after the authored lexicon, and the allophone
 #     durations measured on its phone labels (scripts/russian.sh, which
 #     keeps its own stamp); the demo's rustxt16 speaks with it;
+#   - the French table set in out/synth/french/data: FreeDict's French
+#     words and idioms after the checked-in lexicon (scripts/french.sh,
+#     which keeps its own stamp);
 #   - the English lexicon, the letter-to-sound rule file and the stress
 #     patterns derived from the lexicon in the data root's english/data
 #     (out/synth, or KORVEX_DATA_ROOT; scripts/lexicon.sh and
@@ -97,6 +100,10 @@ if [[ -z $(cached_deb festvox-ru) ]]; then
 else
   ./scripts/russian.sh
 fi
+
+# The French table set with FreeDict's words (scripts/french.sh keeps its
+# own stamp; offline the build's table set stays in use).
+./scripts/french.sh || echo "setup.sh: the French set-up lexicon is left out"
 
 mapfile -t lexicon_debs < <(debs "${lexicon_packages[@]}")
 lexicon_print=$(fingerprint "${lexicon_debs[@]}" tools/lexconv/cmu_phones.csv scripts/lexicon.sh \
