@@ -320,6 +320,15 @@ Conversion convert(std::istream& dictionary, const SourceKeys& source, const std
       ++out.unknown_sounds[unknown];
       continue;
     }
+    // The dictionary drops the nasal of many words in -ien (chien /ʃi/,
+    // lien /li/): such a reading is left out.
+    const std::string& spelled = keys.back();
+    const bool ien = spelled.size() >= 3 && (spelled.compare(spelled.size() - 3, 3, "ien") == 0 ||
+                                             (spelled.size() >= 4 && spelled.compare(spelled.size() - 4, 4, "iens") == 0));
+    if (ien && notation.size() >= 3 && notation.compare(notation.size() - 3, 3, "IN\"") != 0) {
+      ++out.unusable;
+      continue;
+    }
     // A spelling-final mute e after a consonant is the optional schwa.
     const std::string& last = keys.back();
     const bool mute_e = last.size() > 1 && (last.back() == 'e' || (last.size() > 2 && last.compare(last.size() - 2, 2, "es") == 0));
