@@ -17,33 +17,15 @@
 # (SIGTERM) completed.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd) || exit 2
 server=$build/server/korvex
 wavegen=$build/tools/wavegen/wavegen
 [[ -x $server && -x $wavegen ]] || { echo "build korvex_server and wavegen first" >&2; exit 2; }
 
-work=$(mktemp -d)
-speaker_loop= pid=
-trap 'touch "$work/stop"; [[ -n $pid ]] && kill -INT "$pid" 2>/dev/null; [[ -n $speaker_loop ]] && wait "$speaker_loop"; rm -rf "$work"' EXIT
-cp "$root"/demo/*.dsc "$root"/demo/*.rgl "$work"/
-cp -r "$root/demo/Data" "$work/"
-ln -s "$root/demo/voices" "$work/voices"
-mkdir -p "$work/out" "$work/in"
-cp "$build/arnello/etichettatore/fw.dat" "$build/vistrel/pphon/php_dict.dat" "$build/vistrel/pphon/php_dips.dat" \
-  "$work/out/" 2>/dev/null
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-sed "s/^Port=.*/Port=$port/" "$root/demo/kvxapi.conf" >"$work/kvxapi.conf"
-# No pacing: every input runs as fast as the engine goes.
-sed 's/^Capacity=.*/Capacity=999/' "$root/demo/korvex.conf" >"$work/korvex.conf"
-# The English engine finds the lexicon's model files in the data root, as
-# scripts/demo.sh sets them up.
-english_data=$root/out/synth/english/data
-if [[ -f $english_data/lexicon_range.all ]]; then
-  mkdir -p "$build/synth/english/data"
-  [[ -f $build/synth/english/data/trans_rules ]] || cp "$build/synth/english/data/trans_rules" "$english_data/" 2>/dev/null
-  for f in total.all adr_fin_groupe.all offset_fin_grp.all; do ln -sfn "$english_data/$f" "$build/synth/english/data/$f"; done
-fi
-export KORVEX_CONF_DIR=$work KORVEX_DATA_ROOT=$build/synth
+. "$root/tests/server/demo_server.sh"
+work= speaker_loop= pid=
+trap '[[ -n $work ]] && touch "$work/stop"; [[ -n $pid ]] && kill -INT "$pid" 2>/dev/null; [[ -n $speaker_loop ]] && wait "$speaker_loop"; rm -rf "$work"' EXIT
+demo_server_start "$root" "$build" || exit 2
 
 python3 - "$work/in" <<'EOF'
 import os, sys
@@ -61,10 +43,6 @@ write("vox", b"\\vox{} ciao. \\vox{kal16} ciao. \\vox{nobody} ciao.\n")
 write("random", bytes(b or 0x20 for b in os.urandom(1 << 20)))
 EOF
 
-cd "$work" || exit 2
-"$server" -i -p "$port" >server.log 2>&1 &
-pid=$!
-for _ in $(seq 50); do (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break; sleep 0.1; done
 
 # One channel that keeps speaking while the others are attacked.
 long=$work/in/long.txt
@@ -91,16 +69,12 @@ for v in "${voices[@]}"; do
     printf '%-9s %-9s %-5s %4d.%03d\n' "$v" "$input" "$done" $((ms / 1000)) $((ms % 1000))
   done
   sleep 2
-  printf '%-9s server threads %s, resident %s\n' "$v" "$(awk '/^Threads:/ {print $2}' /proc/$pid/status)" \
-    "$(awk '/^VmRSS:/ {print $2 " " $3}' /proc/$pid/status)"
+  printf '%-9s server %s\n' "$v" "$(demo_server_usage)"
 done
 
 touch stop
 wait "$speaker_loop"
 speaker_loop=
 sleep 2
-printf 'after the speaking channel left: threads %s, resident %s\n' "$(awk '/^Threads:/ {print $2}' /proc/$pid/status)" \
-  "$(awk '/^VmRSS:/ {print $2 " " $3}' /proc/$pid/status)"
-kill -TERM "$pid"
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then echo "soft exit: not complete after 5 s"; else echo "soft exit: complete"; pid=; fi
+printf 'after the speaking channel left: %s\n' "$(demo_server_usage)"
+demo_server_stop
