@@ -9,11 +9,10 @@
 # and sends the voice the texts one after the other, one wavegen client
 # each: every other text a \proso text of 40-120 phones of the voice's
 # phone set with their durations and pitches, every other one 600-900 plain
-# words, which reach the unit-selection chain as words without phonemes
-# (more than its helper stack holds). Prints the server's resident memory
-# before the first text and after every 100 texts, the growth from the
-# first hundred to the last, how many texts failed and the WAVE bytes
-# written for each kind of text.
+# words (us16, a voice of no language, speaks none of them). Prints the
+# server's resident memory before the first text and after every 100 texts,
+# the growth from the first hundred to the last, how many texts failed and
+# the WAVE bytes written for each kind of text.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd) || exit 2
