@@ -1,17 +1,20 @@
 // The sentence driver of file2sp: the passes run over every sentence cut
 // from the input, then the output.
 //
-// The analysis of the words' categories and the prosodic marks are
-// stand-ins (F2sAnalysisPasses, F2sProsodicMarks: the last word that
-// sounds marked as the sentence end, "Z"); the breath groups are cut by
-// BreathGroupDriver (f2s_breath.h). Numeral endings, liaisons and the
-// schwa rules then build the sentence's phonetic string for the output.
+// The words' categories come from the linguistic analysis and the
+// disambiguation (f2s_categories.h, f2s_disambig.h); the prosodic marks are
+// a stand-in (F2sProsodicMarks: the last word that sounds marked as the
+// sentence end, "Z"); the breath groups are cut by BreathGroupDriver
+// (f2s_breath.h). Numeral endings, liaisons and the schwa rules then build
+// the sentence's phonetic string for the output.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 
 #include "seilune/file2sp/f2s_breath.h"
+#include "seilune/file2sp/f2s_categories.h"
 #include "seilune/file2sp/f2s_context.h"
+#include "seilune/file2sp/f2s_disambig.h"
 #include "seilune/file2sp/f2s_liaison.h"
 #include "seilune/file2sp/f2s_marks.h"
 #include "seilune/file2sp/f2s_schwa.h"
@@ -40,13 +43,16 @@ void F2sTextPasses(SycProcess* process, F2sContext* context) {
   }
 }
 
-void F2sAnalysisPasses(SycProcess*, F2sContext* context) {
-  // Until the analysis gives the categories, a word that sounds and has
-  // none is a word of category 1 (the output skips words of category 0).
-  for (int w = 0; w < context->wordCount; ++w) {
-    F2sWord& word = context->words[w];
-    if (word.category == 0 && word.lex && word.lex[0] > 0) word.category = 1;
+void F2sAnalysisPasses(SycProcess* process, F2sContext* context) {
+  if (f2s_full_typography(process) != 0) {
+    LinguisticAnalysisA(process, context);
+  } else {
+    DisambiguationPass(process, 1, context);
+    LinguisticAnalysisN(process, context);
   }
+  DisambiguationPass(process, 2, context);
+  if (f2s_full_typography(process) == 0) DropAlternatives(context);
+  FinalCategoryCorrections(context);
 }
 
 void F2sProsodicMarks(SycProcess*, F2sContext* context) {

@@ -100,6 +100,7 @@ enum F2sBlockIndex : int {
   F2S_B_SEMFIELDS = 16,
   F2S_B_DISTABLE = 17,
   F2S_B_CLASSES = 18,
+  F2S_B_ANALYSIS = 19,
   F2S_B_SECOND = 20,
 };
 

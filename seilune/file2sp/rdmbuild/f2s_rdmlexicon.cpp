@@ -60,14 +60,23 @@ bool RdmLexicons::row(RdmLexiconKind kind, int line, const std::vector<std::stri
     std::replace(e.continuation.begin(), e.continuation.end(), '+', ' ');
   }
   const std::string& notation = fields[idiom ? 2 : 1];
-  uint8_t bytes[F2S_PSTR_SIZE];
-  int dropped = 0;
-  const int n = TranscodePhonetic(bytes, notation == "_" ? "" : notation.c_str(), &dropped);
-  if (dropped != 0) {
-    *what = "phonemes outside the notation: " + notation;
-    return false;
+  // An ambiguous word's readings: the common part, "-", then each
+  // alternative ended by ";".
+  size_t start = 0;
+  const std::string text = notation == "_" ? "" : notation;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find_first_of("-;", start), text.size());
+    uint8_t bytes[F2S_PSTR_SIZE];
+    int dropped = 0;
+    const int n = TranscodePhonetic(bytes, text.substr(start, end - start).c_str(), &dropped);
+    if (dropped != 0) {
+      *what = "phonemes outside the notation: " + notation;
+      return false;
+    }
+    e.phonemes.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+    if (end < text.size()) e.phonemes.push_back(text[end]);
+    start = end + 1;
   }
-  e.phonemes.assign(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
   try {
     size_t used = 0;
     const std::string& c = fields[idiom ? 3 : 2];

@@ -9,6 +9,7 @@
 #include "base/byteio.h"
 #include "global/lib_ucs/ucs_utf8.h"
 #include "seilune/file2sp/f2s_rdm.h"
+#include "seilune/file2sp/rdmbuild/f2s_rdmambig.h"
 #include "seilune/file2sp/rdmbuild/f2s_rdmlexicon.h"
 #include "seilune/file2sp/rdmbuild/f2s_rdmwords.h"
 
@@ -51,6 +52,10 @@ class Compiler {
                            &lexicon_blocks[F2S_B_JUMPNP], &lexicon_blocks[F2S_B_INITIAL], &lexicon_error, &m_line)) {
       return fail(lexicon_error);
     }
+    std::vector<uint8_t> analysis, results, fields;
+    if (!m_ambiguity.finish(m_set, &analysis, &results, &fields, &files->ambirl, &lexicon_error, &m_line)) {
+      return fail(lexicon_error);
+    }
     for (int b = 0; b < F2S_BLOCK_COUNT; ++b) {
       const F2sBlock& block = f2s_blocks[b];
       std::vector<uint8_t> bytes;
@@ -59,6 +64,12 @@ class Compiler {
         if (!m_words.bytes(b, &bytes, &what, &m_line)) return fail(what);
       } else if (b == F2S_B_JUMP || b == F2S_B_JUMPNP || b == F2S_B_INITIAL) {
         bytes = lexicon_blocks[b];
+      } else if (b == F2S_B_ANALYSIS) {
+        bytes = analysis;
+      } else if (b == F2S_B_DISTABLE) {
+        bytes = results;
+      } else if (b == F2S_B_SEMFIELDS) {
+        bytes = fields;
       } else {
         bytes = block_bytes(b);
       }
@@ -66,9 +77,12 @@ class Compiler {
       tab_len[block.tab] = static_cast<int32_t>(bytes.size());
       body.insert(body.end(), bytes.begin(), bytes.end());
     }
+    tab_len[F2S_TAB_AMBIRL_BYTES] = static_cast<int32_t>(files->ambirl.size());
     tab_len[F2S_TAB_IDIOM_BYTES] = static_cast<int32_t>(files->sen1.size());
     tab_len[F2S_TAB_WORD_BYTES] = static_cast<int32_t>(files->sen2.size());
     tab_len[F2S_TAB_NP_BYTES] = static_cast<int32_t>(files->sen3.size());
+    files->classRows.clear();
+    for (const auto& [number, set] : m_bitsets[F2S_B_CLASSES]) files->classRows.push_back(number);
     std::vector<uint8_t>* glofic = &files->glofic;
     glofic->assign(F2S_HEADER_BYTES, 0);
     for (int i = 0; i < F2S_TAB_LEN_WORDS; ++i) kvx::put_le32(glofic->data() + 4 * i, static_cast<uint32_t>(tab_len[i]));
@@ -95,6 +109,11 @@ class Compiler {
     std::istringstream words(line.substr(1, close - 1));
     std::string label;
     words >> label;
+    if (RdmAmbiguity::handles(label)) {
+      m_block = kAmbiguitySection;
+      m_ambiguity.section(label);
+      return true;
+    }
     m_lexicon = label == "lexicon" ? 0 : label == "names" ? 1 : label == "idioms" ? 2 : -1;
     if (m_lexicon >= 0) {
       m_block = kLexiconSection;
@@ -138,8 +157,14 @@ class Compiler {
     if (colon == std::string::npos) return fail("a numbered row without ':'");
     const std::string head = line.substr(0, colon);
     const size_t slash = head.find('/');
+    const std::string part = slash == std::string::npos ? head : m_set == 'n' ? head.substr(slash + 1) : head.substr(0, slash);
+    if (part.find_first_not_of(' ') != std::string::npos && part.substr(part.find_first_not_of(' '), 1) == "-") {
+      *number = -1;  // the row is not in this table set
+      *rest = "";
+      return true;
+    }
     try {
-      *number = std::stoi(m_set == 'n' && slash != std::string::npos ? head.substr(slash + 1) : head);
+      *number = std::stoi(part);
     } catch (...) {
       return fail("a bad row number");
     }
@@ -180,6 +205,10 @@ class Compiler {
 
   bool row(const std::string& line) {
     if (m_block == kLexiconSection) return lexicon_row(line);
+    if (m_block == kAmbiguitySection) {
+      std::string what;
+      return m_ambiguity.row(line, m_line, &what) || fail(what);
+    }
     if (m_block < 0) return fail("a row before the first section");
     const F2sBlock& block = f2s_blocks[m_block];
     if (m_block == F2S_B_PHONES) {
@@ -202,6 +231,7 @@ class Compiler {
       int number = 0;
       std::string rest;
       if (!number_prefix(line, &number, &rest)) return false;
+      if (number < 0) return true;
       // A character set whose row says "categories" lists category numbers.
       const bool categories = line.substr(0, line.find(':')).find("categories") != std::string::npos;
       std::vector<int> list;
@@ -226,6 +256,7 @@ class Compiler {
   }
 
   static constexpr int kLexiconSection = -2;
+  static constexpr int kAmbiguitySection = -3;
 
   // A row of a lexicon: its words in code page 437 (ç at 0x80).
   bool lexicon_row(const std::string& line) {
@@ -313,6 +344,7 @@ class Compiler {
   std::map<int, std::string> m_phones;
   RdmWordTables m_words;
   RdmLexicons m_lexicons;
+  RdmAmbiguity m_ambiguity;
   int m_lexicon = -1;
 };
 

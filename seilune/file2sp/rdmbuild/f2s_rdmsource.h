@@ -1,14 +1,19 @@
 // The readable source of the French analysis table files and its
 // compiler: UTF-8 sections compiled into the glofic file of one table set
-// (the other four files are written empty until their content comes), and
+// and its four other files, and
 // a glofic file written back as source.
 //
 // Source sections (a line starting with # is a comment):
-//   [rule7] [rule8] [rule12] [ruleadj] [rulejour] [semfields]
+//   [rule7] [rule8] [rule12] [ruleadj] [rulejour]
 //                    one word a line
+//   [analysis] [ambiguity] [semfields]
+//                    the category analysis' rules, ambiguity classes and
+//                    semantic fields (f2s_rdmambig.h), in glofic and the
+//                    disambiguation rule file ambirl
 //   [sets]           N: members     (or A/N: the set's number in table set
 //                                    a, then in table set n)
-//   [classes C]      N: categories  (C condition sets in all)
+//   [classes C]      N: categories  (C condition sets in all; "-" for
+//                                    A or N: the row is not in that set)
 //   [second]         N: categories  (0..127)
 //   [phones]         symbol: output (at most 4 bytes)
 //   [rules] [prefixes] [roots] [suffixes] [letters]
@@ -35,7 +40,8 @@ struct RdmSourceError {
 
 // The table files of one table set.
 struct RdmTableFiles {
-  std::vector<uint8_t> glofic, sen1, sen2, sen3;
+  std::vector<uint8_t> glofic, sen1, sen2, sen3, ambirl;
+  std::vector<int> classRows;  // the condition sets the sources give a row
 };
 
 // Compiles the sources (file name, text) for table set 'a' or 'n' into the

@@ -1,0 +1,347 @@
+// The category analysis of the French analysis on the project's tables
+// (table set a): the word rules, the analysis rules, the default classes,
+// the neighbour rules, the disambiguation of the homographs, and the
+// builder's checks of the rule and field layouts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/byteio.h"
+#include "seilune/file2sp/f2s_categories.h"
+#include "seilune/file2sp/f2s_disambig.h"
+#include "seilune/file2sp/rdmbuild/f2s_rdmsource.h"
+#include "tests/bench/text_runs.h"
+#include "tests/seilune/file2sp/f2s_task.h"
+
+extern const unsigned char ucs_table_cp1252_to_cp437[256];
+
+namespace {
+
+using kvx::test::F2sNotation;
+
+// A word of a hand-built sentence: text (code page 437), phonemes in the
+// notation, category and flags.
+struct W {
+  const char* text;
+  const char* lex;
+  int category = 0;
+  int flags = 0;
+};
+
+std::string cp437(const std::string& utf8) {
+  std::string word = kvx::test::Cp1252(utf8);
+  for (char& ch : word) ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
+  return word;
+}
+
+class F2sCategories : public kvx::test::F2sTask {
+ protected:
+  void words(const std::vector<W>& ws) {
+    F2sContext* c = context_;
+    c->wordCount = static_cast<int>(ws.size());
+    for (size_t i = 0; i < ws.size(); ++i) {
+      F2sWord& w = c->words[i];
+      PStrFromC(w.text, sizeof w.text, ws[i].text);
+      uint8_t bytes[F2S_PSTR_SIZE];
+      PStr lex[F2S_PSTR_SIZE];
+      lex[0] = static_cast<PStr>(TranscodePhonetic(bytes, ws[i].lex));
+      std::memcpy(lex + 1, bytes, lex[0]);
+      w.lex = f2s_lex_new(lex);
+      w.category = static_cast<uint16_t>(ws[i].category);
+      w.flags = static_cast<uint16_t>(ws[i].flags);
+    }
+  }
+
+  // The words (UTF-8, blank-separated) transcribed as the driver does, then
+  // the analysis passes.
+  void sentence(const std::string& text) {
+    F2sContext* c = context_;
+    std::vector<std::string> ws;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = std::min(text.find(' ', at), text.size());
+      ws.push_back(cp437(text.substr(at, end - at)));
+      at = end + 1;
+    }
+    c->wordCount = static_cast<int>(ws.size());
+    c->prevNumberClass = 0;
+    for (int w = 0; w < c->wordCount; ++w) {
+      F2sWord& word = c->words[w];
+      PStrFromC(word.text, sizeof word.text, ws[static_cast<size_t>(w)].c_str());
+      word.category = 0;
+      word.flags = 0;
+      word.lex.reset();
+      c->wordHlp[w] = -1;
+    }
+    for (c->curWord = 0; c->curWord < c->wordCount; ++c->curWord) {
+      c->stemStart = 1;
+      ConvertToSpeech(chain_->engine(), c->curWord, c);
+    }
+    F2sAnalysisPasses(chain_->engine(), c);
+  }
+
+  int category(int w) const { return context_->words[w].category; }
+  std::string lex(int w) const { return F2sNotation(context_->words[w].lex.get()); }
+  SycProcess* engine() { return chain_->engine(); }
+};
+
+TEST_F(F2sCategories, WordRules) {
+  // monsieur le président: le is a determiner of its own.
+  words({{"monsieur", "MES\"SYEU\"", 9}, {"le", "LES\"", 136}, {"pr\x82sident", "PREIZIDAN\"", 9}});
+  LinguisticAnalysisA(engine(), context_);
+  EXPECT_EQ(category(1), 45);
+  // un before heure: une, category 31.
+  words({{"un", "UN\"", 34}, {"heure", "OE\"RES\"", 9}});
+  LinguisticAnalysisA(engine(), context_);
+  EXPECT_EQ(lex(0), "U N ES\"");
+  EXPECT_EQ(category(0), 31);
+  // en maintenant: a present participle.
+  words({{"en", "AN\"", 47}, {"maintenant", "MIN\"TES\"NAN\"", 68}});
+  LinguisticAnalysisA(engine(), context_);
+  EXPECT_EQ(category(1), 108);
+  // A capitalised noun inside the sentence is a proper noun; at the start
+  // only an unknown word or a noun of category 9 or 12 is.
+  words({{"le", "LES\"", 25}, {"chat", "CH\"A", 9, 0x40}, {"de", "DES\"", 11}, {"paul", "POL", 0, 0x40}});
+  LinguisticAnalysisA(engine(), context_);
+  EXPECT_EQ(category(1), 109);
+  EXPECT_EQ(category(3), 109);
+  words({{"dans", "DAN\"", 13, 0x40}, {"paris", "PARI", 0, 0x40}});
+  LinguisticAnalysisA(engine(), context_);
+  EXPECT_EQ(category(0), 13);
+}
+
+TEST_F(F2sCategories, AnalysisRulesDefaultsAndNeighbours) {
+  struct Case {
+    const char* what;
+    std::vector<W> words;
+    std::vector<int> categories;
+  };
+  const Case cases[] = {
+      {"le before a verb after a subject pronoun", {{"je", "JES\"", 46}, {"le", "LES\"", 136}, {"vois", "VOI\"", 0}},
+       {46, 46, 5}},
+      {"le before a noun", {{"le", "LES\"", 136}, {"chat", "CH\"A", 0}}, {25, 10}},
+      {"les after ne", {{"ne", "NES\"", 67}, {"les", "LEI\"", 138}, {"vois", "VOI\"", 0}}, {67, 60, 5}},
+      {"an unknown word alone: a noun", {{"truc", "TRUK", 0}}, {12}},
+      {"porte after a determiner", {{"la", "LA", 137}, {"porte", "PORTES\"", 116}}, {25, 10}},
+      {"porte after a pronoun", {{"il", "IL", 46}, {"porte", "PORTES\"", 116}}, {46, 5}},
+      {"porte alone: the default noun", {{"porte", "PORTES\"", 116}}, {12}},
+      {"malade after a noun", {{"chat", "CH\"A", 9}, {"malade", "MALADES\"", 110}}, {9, 18}},
+      {"a verb-or-participle class defaults to the participle", {{"x", "IKS", 162}}, {104}},
+      {"a numeral's adjective (193) with a liaison code of 1", {{"x", "IKS", 193, 1}}, {24}},
+      {"a noun after a prenominal adjective, both with liaison codes", {{"grand", "GRAN\"", 19, 1}, {"ami", "AMI", 9, 1}},
+       {18, 10}},  // the noun becomes 10, then the adjective before a 10 is 18
+      {"a prenominal adjective after a verb", {{"est", "AI\"", 2}, {"grand", "GRAN\"", 19}}, {2, 18}},
+      {"a plural prenominal adjective before a noun", {{"grands", "GRAN\"", 20}, {"amis", "AMI", 10}}, {21, 10}},
+      {"a participle (104) with a liaison code of 2", {{"fini", "FINI", 104, 2}}, {103}},
+  };
+  for (const Case& c : cases) {
+    words(c.words);
+    LinguisticAnalysisA(engine(), context_);
+    std::vector<int> got;
+    for (int w = 0; w < context_->wordCount; ++w) got.push_back(category(w));
+    EXPECT_EQ(got, c.categories) << c.what;
+  }
+}
+
+TEST_F(F2sCategories, MoinsUnAndPlusDe) {
+  words({{"moins", "MOIN\"", 69}, {"un", ".UN\"", 87}, {"x", "IKS", 9}});
+  LinguisticAnalysisA(engine(), context_);
+  EXPECT_EQ(lex(1), "UN\"");
+  EXPECT_EQ(category(1), 38);
+  words({{"plus", "PLUS", 69}, {"de", "DES\"", 11}, {"pain", "PIN\"", 9}});
+  LinguisticAnalysisA(engine(), context_);
+  EXPECT_EQ(lex(0), "P L U");
+  EXPECT_EQ(category(0), 68);
+}
+
+TEST_F(F2sCategories, TheSweepStopsWhenNothingMatches) {
+  // No rule settles a word of the open class 200 (no neighbours): one
+  // sweep, then the default class (noun).
+  words({{"x", "IKS", 200}});
+  EXPECT_FALSE(ApplyAnalysisRules(engine(), 0, context_));
+  LinguisticAnalysisA(engine(), context_);
+  EXPECT_EQ(category(0), 12);
+}
+
+TEST_F(F2sCategories, HomographsInContext) {
+  struct Case {
+    const char* text;
+    int word;
+    int category;
+    const char* phonemes;
+  };
+  const Case cases[] = {
+      {"le président", 1, 9, "P R EI\" Z I D AN\""},
+      {"ils président", 1, 1, "P R EI\" Z I D ES\""},
+      {"ils les président", 2, 1, "P R EI\" Z I D ES\""},
+      {"il est content", 2, 18, "K ON\" T AN\""},
+      {"elles content", 1, 1, "K ON\" T ES\""},
+      {"des portions", 1, 9, "P O R S Y ON\""},
+      {"nous portions", 1, 1, "P O R T Y ON\""},
+      {"il est", 1, 2, "AI\""},
+      {"à liy est", 2, 9, "AI\" S T"},
+      {"un os", 1, 9, "O S"},
+      {"deux os", 1, 9, "AU\""},
+      {"il est fier", 2, 18, "F Y AI\" R"},
+      {"se fier", 1, 1, "F Y EI\""},
+      {"je sens", 1, 1, "S AN\""},
+      {"le sens", 1, 9, "S AN\" S"},
+      {"tu as", 1, 3, "A"},
+      {"un as", 1, 9, "A S"},
+      {"tous les", 0, 30, "T OU\""},
+      {"ils sont tous", 2, 50, "T OU\" S"},
+      {"de plus", 1, 68, "P L U S"},
+      {"de plus en plus", 1, 69, "P L U"},
+      {"il convient", 1, 1, "K ON\" V Y IN\""},
+      {"ils convient", 1, 1, "K ON\" V I ES\""},
+      {"les fils", 1, 9, "F I S"},
+      {"le coton des fils", 3, 9, "F I L"},
+  };
+  for (const Case& c : cases) {
+    sentence(c.text);
+    EXPECT_EQ(category(c.word), c.category) << c.text;
+    EXPECT_EQ(lex(c.word), c.phonemes) << c.text;
+  }
+}
+
+TEST_F(F2sCategories, SelectAlternative) {
+  struct Case {
+    const char* lex;
+    int n;
+    int alternatives;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"fi-s;l;", 1, 3, "fis"},  {"fi-s;l;", 2, 3, "fil"},      {"fi-s;l;", 3, 3, "fi"},
+      {"a;b;c;d;", 4, 4, "d"},   {"a;b;c;d;", 4, 3, ""},        {"-ab;c;", 1, 3, "ab"},
+      {";x-y;", 1, 3, "xy"},     {"common-", 1, 3, "common"},
+  };
+  for (const Case& c : cases) {
+    PStr lex[F2S_PSTR_SIZE];
+    PStrFromC(lex, sizeof lex, c.lex);
+    SelectAlternative(engine(), lex, c.n, c.alternatives);
+    char out[F2S_PSTR_SIZE];
+    PStrToC(lex, out, sizeof out);
+    EXPECT_STREQ(out, c.kept) << c.lex << " " << c.n;
+  }
+}
+
+TEST_F(F2sCategories, DropAlternativesAndFinalCorrections) {
+  words({{"x", "PAR", 147}, {"y", "A", 146}, {"z", "A", 144}});
+  PStrFromC(context_->words[0].lex.get(), F2S_PSTR_SIZE, "par-a;b;");
+  PStrFromC(context_->words[1].lex.get(), F2S_PSTR_SIZE, "i;");
+  DropAlternatives(context_);
+  EXPECT_EQ(category(0), 12);
+  EXPECT_EQ(category(1), 109);
+  EXPECT_EQ(category(2), 10);
+  char out[F2S_PSTR_SIZE];
+  PStrToC(context_->words[0].lex.get(), out, sizeof out);
+  EXPECT_STREQ(out, "para");
+  PStrToC(context_->words[1].lex.get(), out, sizeof out);
+  EXPECT_STREQ(out, "i;");
+  words({{"\x85", "A", 93}, {"au", "AU\"", 94}, {"\x85", "A", 99}, {"de", "DES\"", 93}});
+  FinalCategoryCorrections(context_);
+  EXPECT_EQ(category(0), 91);
+  EXPECT_EQ(category(1), 91);
+  EXPECT_EQ(category(2), 91);
+  EXPECT_EQ(category(3), 93);
+}
+
+TEST_F(F2sCategories, SemanticFieldRecords) {
+  // Field 1 (the family) has "*p{AB}r" (the whole word) and "fr{AB}r" (a
+  // beginning).
+  words({{"x", "IKS", 9}, {"pere", "PAI\"R", 9}, {"peres", "PAI\"RS", 9}, {"frere", "FRAI\"RES\"", 9}});
+  context_->currentWord = 0;
+  EXPECT_EQ(SemanticFieldScore(engine(), 1, false, context_), 2);
+  context_->currentWord = 1;  // the word being disambiguated is left out
+  EXPECT_EQ(SemanticFieldScore(engine(), 1, false, context_), 1);
+  EXPECT_EQ(SemanticFieldScore(engine(), 0, false, context_), 0);
+  EXPECT_EQ(SemanticFieldScore(engine(), 99, false, context_), 0);
+}
+
+TEST_F(F2sCategories, CategoryTags) {
+  const std::pair<int, const char*> cases[] = {{7, "vi"},  {10, "n"},   {36, "pi"}, {49, "s"},   {67, "ng"},
+                                               {84, "pj"}, {83, "po"},  {74, "pp"}, {108, "pr"}, {106, "np"},
+                                               {16, "v"},  {20, "a"},   {45, "d"},  {55, "p"},   {70, "av"},
+                                               {77, "ps"}, {88, "nb"},  {95, "sb"}, {256 + 9, "n"}};
+  for (const auto& [c, tag] : cases) {
+    PStr out[4] = {0};
+    CategoryTag(c, out);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out + 1), out[0]), tag) << c;
+  }
+  PStr out[4] = {1, 'z'};
+  CategoryTag(150, out);
+  EXPECT_EQ(out[0], 1);  // no tag: unchanged
+}
+
+// --- the builder's layout of the rules and fields ---
+
+std::string classes_source(const std::string& body) { return "[classes 700]\n200: 0\n680: 0\n" + body; }
+
+TEST(F2sAmbiguitySource, RulesInTheirClassSlotsAndResults) {
+  const std::string source = classes_source(
+      "[ambiguity]\nclass 210\n680 | - | => 9 2\ndefault => 2 1\nclass 216\n@2:1:2 | 200 | 680 => 1 2\n"
+      "default => 9 1\n[semfields]\nfield 2\n*PAI\"R\nFRAI\"R\n");
+  for (const char set : {'a', 'n'}) {
+    RdmTableFiles files;
+    RdmSourceError error;
+    ASSERT_TRUE(rdm_compile_files({{"s.txt", source}}, set, &files, &error)) << error.line << ": " << error.what;
+    int first = 0, last = 0;
+    // Class 216 has 21 slots in table set a, 4 in table set n: its default
+    // sits in the last.
+    ASSERT_TRUE(f2s_class_rules(set, 216, 1000, &first, &last));
+    EXPECT_EQ(files.ambirl.size(), static_cast<size_t>(last) * 24) << set;
+    const uint8_t* rule = files.ambirl.data() + (first - 1) * 24;
+    EXPECT_EQ(rule[18], 200);
+    EXPECT_EQ(kvx::get_le16(rule + 10), 680);
+    EXPECT_EQ(rule[19], 2);
+    EXPECT_EQ(rule[22], 3);  // results: (9 2) (2 1) (1 2) (9 1)
+    EXPECT_EQ(files.ambirl[(last - 1) * 24 + 19], 255);
+    EXPECT_EQ(files.ambirl[(last - 1) * 24 + 22], 4);
+    EXPECT_EQ(files.ambirl[(first) * 24 + 19], 254) << "an unused slot never fires";
+  }
+}
+
+TEST(F2sAmbiguitySource, Refusals) {
+  struct Case {
+    const char* body;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"[ambiguity]\nclass 213\n680 | - | => 9 2\n", "does not end in its default rule"},
+      {"[ambiguity]\nclass 213\n680 | - | => 9 2\n680 | - | => 9 1\ndefault => 2 1\n", "more rules than its 2 slots"},
+      {"[ambiguity]\nclass 255\ndefault => 2 1\n", "class header"},
+      {"[ambiguity]\nclass 210\n| 700 | => 9 2\ndefault => 2 1\n", "own condition set must be 1-255"},
+      {"[analysis]\n1 2 3 4 5 | 6 | => 9\n", "at most 4 left"},
+      {"[analysis]\n| 6 | => 300\n", "bad result"},
+      {"[semfields]\nfield 10\nA\nB\n", "more records than its 1 slots"},
+      {"[semfields]\nA\n", "before its field"},
+  };
+  for (const Case& c : cases) {
+    RdmTableFiles files;
+    RdmSourceError error;
+    EXPECT_FALSE(rdm_compile_files({{"s.txt", classes_source(c.body)}}, 'a', &files, &error)) << c.body;
+    EXPECT_NE(error.what.find(c.what), std::string::npos) << error.what;
+  }
+}
+
+TEST(F2sAmbiguitySource, TheProjectsSourcesGiveEveryTestedConditionSetARow) {
+  std::vector<std::pair<std::string, std::string>> sources;
+  for (const char* name : {"cutting.txt", "sets.txt", "classes.txt", "phones.txt", "rules.txt", "lexicon.txt",
+                           "liaison.txt", "analysis.txt", "homographs.txt"}) {
+    sources.emplace_back(name, kvx::test::file_text(std::string(KVX_SOURCE_DIR) + "/seilune/file2sp/data/" + name));
+  }
+  for (const char set : {'a', 'n'}) {
+    RdmTableFiles files;
+    RdmSourceError error;
+    ASSERT_TRUE(rdm_compile_files(sources, set, &files, &error)) << error.file << ":" << error.line << ": " << error.what;
+    for (int c : f2s_tested_condition_sets(set)) {
+      EXPECT_TRUE(std::find(files.classRows.begin(), files.classRows.end(), c) != files.classRows.end())
+          << c << " in table set " << set;
+    }
+  }
+}
+
+}  // namespace
