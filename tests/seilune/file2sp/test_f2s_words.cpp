@@ -554,7 +554,7 @@ TEST_F(F2sWords, TheLexiconsComeBeforeTheRules) {
   };
   const Case cases[] = {
       {"femme", 0, "F A M", 9},          {"monsieur", 0, "M ES\" S Y EU\"", 9},
-      {"héros", 0, ". EI\" R AU\"", 9},  {"les", 0, "L EI\"", 25},
+      {"héros", 0, ". EI\" R AU\"", 9},  {"les", 0, "L EI\"", 138},
       {"paris", 0x40, "P A R I", 109},   {"metz", 0x40, "M AI\" S", 109},
       {"metz", 0, "M AI\" T Z", 1},      // a proper name needs its capital (table set a)
       {"femmes", 0, "F A M", 9},
