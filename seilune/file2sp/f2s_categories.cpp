@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "base/byteio.h"
 #include "seilune/file2sp/f2s_phonetic.h"
@@ -238,13 +239,12 @@ constexpr DefaultPair kDefaultsN[] = {{672, 46}, {590, 42}, {674, 84}, {675, 82}
 
 // Phase 4: every word still open takes the last default pair whose
 // condition holds.
-template <size_t N>
-void default_classes(F2sContext* context, const DefaultPair (&pairs)[N]) {
+void default_classes(F2sContext* context, const DefaultPair* pairs, size_t count) {
   for (int w = 0; w < context->wordCount; ++w) {
     if (!is_open(context, w)) continue;
     int category = -1;
-    for (const DefaultPair& p : pairs) {
-      if (WordInClass(p.condition, w, context)) category = p.category;
+    for (size_t p = 0; p < count; ++p) {
+      if (WordInClass(pairs[p].condition, w, context)) category = pairs[p].category;
     }
     if (category >= 0) set_category(context, w, category);
   }
@@ -386,6 +386,33 @@ void neighbour_rules_n(F2sContext* context) {
   }
 }
 
+// The five phases with one table set's word rules, default classes,
+// neighbour rules and trace titles.
+struct AnalysisVariant {
+  const char* opening;
+  void (*wordRules)(F2sContext*);
+  const DefaultPair* defaults;
+  size_t defaultCount;
+  void (*neighbourRules)(F2sContext*);
+  const char* closing;
+};
+
+void run_analysis(SycProcess* process, F2sContext* context, const AnalysisVariant& v) {
+  if (context->traceL) TracePrintf(process, context, "%s", v.opening);
+  v.wordRules(context);
+  sweep_analysis_rules(process, context);
+  if (context->traceL) {
+    trace_words(process, context);
+    TracePrintf(process, context, "-------------\n");
+  }
+  default_classes(context, v.defaults, v.defaultCount);
+  v.neighbourRules(context);
+  if (context->traceL) {
+    TracePrintf(process, context, "%s", v.closing);
+    trace_words(process, context);
+  }
+}
+
 }  // namespace
 
 int f2s_category_of(const F2sContext* context, int w) {
@@ -460,35 +487,17 @@ bool ApplyAnalysisRules(SycProcess* process, int w, F2sContext* context) {
 }
 
 void LinguisticAnalysisA(SycProcess* process, F2sContext* context) {
-  if (context->traceL) TracePrintf(process, context, "Analyse linguistique ...\n");
-  word_rules_a(context);
-  sweep_analysis_rules(process, context);
-  if (context->traceL) {
-    trace_words(process, context);
-    TracePrintf(process, context, "-------------\n");
-  }
-  default_classes(context, kDefaultsA);
-  neighbour_rules_a(context);
-  if (context->traceL) {
-    TracePrintf(process, context, "Analyse suppl\x82mentaire...\n");
-    trace_words(process, context);
-  }
+  static constexpr AnalysisVariant kVariantA = {"Analyse linguistique ...\n", word_rules_a, kDefaultsA,
+                                                std::size(kDefaultsA), neighbour_rules_a,
+                                                "Analyse suppl\x82mentaire...\n"};
+  run_analysis(process, context, kVariantA);
 }
 
 void LinguisticAnalysisN(SycProcess* process, F2sContext* context) {
-  if (context->traceL) TracePrintf(process, context, "\nAnalyse linguistique ...\n");
-  word_rules_n(context);
-  sweep_analysis_rules(process, context);
-  if (context->traceL) {
-    trace_words(process, context);
-    TracePrintf(process, context, "-------------\n");
-  }
-  default_classes(context, kDefaultsN);
-  neighbour_rules_n(context);
-  if (context->traceL) {
-    TracePrintf(process, context, "Analyse suppl\xE9mentaire...\n");
-    trace_words(process, context);
-  }
+  static constexpr AnalysisVariant kVariantN = {"\nAnalyse linguistique ...\n", word_rules_n, kDefaultsN,
+                                                std::size(kDefaultsN), neighbour_rules_n,
+                                                "Analyse suppl\xE9mentaire...\n"};
+  run_analysis(process, context, kVariantN);
 }
 
 void CategoryTag(int category, PStr* out) {
