@@ -20,7 +20,8 @@ spelling=hunspell-fr-classical
 data=seilune/file2sp/data
 held_out=tests/seilune/file2sp/data/accuracy_words.txt
 sources=("$data/cutting.txt" "$data/sets.txt" "$data/classes.txt" "$data/phones.txt" "$data/rules.txt"
-  "$data/morphology.txt" "$data/lexicon.txt" "$data/liaison.txt" "$data/breath.txt")
+  "$data/morphology.txt" "$data/lexicon.txt" "$data/liaison.txt" "$data/breath.txt" "$data/analysis.txt"
+  "$data/homographs.txt")
 
 . scripts/debcache.sh
 if ! fetch_deb "$dictionary"; then

@@ -329,8 +329,8 @@ TEST(F2sAmbiguitySource, Refusals) {
 
 TEST(F2sAmbiguitySource, TheProjectsSourcesGiveEveryTestedConditionSetARow) {
   std::vector<std::pair<std::string, std::string>> sources;
-  for (const char* name : {"cutting.txt", "sets.txt", "classes.txt", "phones.txt", "rules.txt", "lexicon.txt",
-                           "liaison.txt", "analysis.txt", "homographs.txt"}) {
+  for (const char* name : {"cutting.txt", "sets.txt", "classes.txt", "phones.txt", "rules.txt", "morphology.txt",
+                           "lexicon.txt", "liaison.txt", "breath.txt", "analysis.txt", "homographs.txt"}) {
     sources.emplace_back(name, kvx::test::file_text(std::string(KVX_SOURCE_DIR) + "/seilune/file2sp/data/" + name));
   }
   for (const char set : {'a', 'n'}) {
