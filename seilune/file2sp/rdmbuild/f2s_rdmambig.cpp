@@ -43,7 +43,9 @@ bool to_int(const std::string& s, int lo, int hi, int* out) {
 // A condition set written N or A/N, for the table set.
 bool condition(const std::string& token, char set, int hi, int* out) {
   const size_t slash = token.find('/');
-  const std::string part = slash == std::string::npos ? token : set == 'n' ? token.substr(slash + 1) : token.substr(0, slash);
+  const std::string part = slash == std::string::npos ? token
+                           : set == 'n'                  ? token.substr(slash + 1)
+                                                         : token.substr(0, slash);
   return to_int(part, 0, hi, out);
 }
 

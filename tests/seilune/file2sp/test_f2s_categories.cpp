@@ -128,9 +128,16 @@ TEST_F(F2sCategories, AnalysisRulesDefaultsAndNeighbours) {
       {"porte after a pronoun", {{"il", "IL", 46}, {"porte", "PORTES\"", 116}}, {46, 5}},
       {"porte alone: the default noun", {{"porte", "PORTES\"", 116}}, {12}},
       {"malade after a noun", {{"chat", "CH\"A", 9}, {"malade", "MALADES\"", 110}}, {9, 18}},
+      {"malade between a determiner and a noun",
+       {{"le", "LES\"", 136}, {"malade", "MALADES\"", 110}, {"chat", "CH\"A", 9}},
+       {25, 18, 10}},  // then the noun two words after a determiner is a 10
+      {"ferme between a noun and a determiner (a second sweep)",
+       {{"paul", "POL", 109}, {"ferme", "FAI\"RMES\"", 116}, {"la", "LA", 137}, {"porte", "PORTES\"", 116}},
+       {109, 5, 25, 10}},
       {"a verb-or-participle class defaults to the participle", {{"x", "IKS", 162}}, {104}},
       {"a numeral's adjective (193) with a liaison code of 1", {{"x", "IKS", 193, 1}}, {24}},
-      {"a noun after a prenominal adjective, both with liaison codes", {{"grand", "GRAN\"", 19, 1}, {"ami", "AMI", 9, 1}},
+      {"a noun after a prenominal adjective, both with liaison codes",
+       {{"grand", "GRAN\"", 19, 1}, {"ami", "AMI", 9, 1}},
        {18, 10}},  // the noun becomes 10, then the adjective before a 10 is 18
       {"a prenominal adjective after a verb", {{"est", "AI\"", 2}, {"grand", "GRAN\"", 19}}, {2, 18}},
       {"a plural prenominal adjective before a noun", {{"grands", "GRAN\"", 20}, {"amis", "AMI", 10}}, {21, 10}},
@@ -334,7 +341,8 @@ TEST(F2sAmbiguitySource, TheProjectsSourcesGiveEveryTestedConditionSetARow) {
   for (const char set : {'a', 'n'}) {
     RdmTableFiles files;
     RdmSourceError error;
-    ASSERT_TRUE(rdm_compile_files(sources, set, &files, &error)) << error.file << ":" << error.line << ": " << error.what;
+    ASSERT_TRUE(rdm_compile_files(sources, set, &files, &error))
+        << error.file << ":" << error.line << ": " << error.what;
     for (int c : f2s_tested_condition_sets(set)) {
       EXPECT_TRUE(std::find(files.classRows.begin(), files.classRows.end(), c) != files.classRows.end())
           << c << " in table set " << set;
