@@ -134,7 +134,7 @@ int rule9(BreathScan& s) {
 int rule10(BreathScan& s) {
   const int i = s.i();
   if (!(i - 2 >= s.start() && i + 5 <= s.end() && s.sameText(-2, 2))) return s.none();
-  if (s.tag(0) != s.tag(4)) return s.groupEnd();
+  if (!s.sameTag(0, 4)) return s.groupEnd();
   if (s.syllables(0) == 1) return s.groupEndAfter(4);
   if (s.syllables(0) == 2 || s.syllables(0) == 0 || s.syllables(4) < 3) {
     return s.in(5, 646) ? s.groupEnd() : s.stop();
@@ -229,7 +229,7 @@ int rule14(BreathScan& s) {
   if (s.in(2, 656) && !s.lex(-1, "o")) return s.groupEnd();
   if ((s.in(-1, 652) && (s.in(2, 652) || s.in(2, 656))) || (s.in(-1, 647) && s.in(2, 647))) {
     if (s.in(0, 529)) return s.stop();
-    if (s.tag(0) != s.tag(3)) return s.groupEnd();
+    if (!s.sameTag(0, 3)) return s.groupEnd();
     if (s.category(-1) != s.category(2) && s.in(4, 646)) return s.groupEnd();
     if (i - s.currentFirst() <= 5 || i + 4 >= e || s.in(4, 255) || s.in(4, 664)) return s.stop();
     return s.groupEnd();
@@ -357,7 +357,7 @@ int rule23(BreathScan& s) {
   if (s.in(0, 263) && s.in(2, 221)) {
     return s.syllables(0) > 3 || s.syllables(2) > 3 ? s.withValue(155) : s.stop();
   }
-  if (s.tag(0) != s.tag(2)) return s.groupEnd();
+  if (!s.sameTag(0, 2)) return s.groupEnd();
   if (i == s.start()) return s.stop();
   const bool before = s.setN() ? s.lex(-1, "|") : s.in(-1, 475);
   if (s.lex(-1, "m{AB}") || s.text(-1, "puis") || before) return s.groupEnd();

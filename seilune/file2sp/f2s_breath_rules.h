@@ -30,8 +30,9 @@ class BreathScan {
   int syllables(int k) const;
   int category(int k) const;
   unsigned flags(int k) const;
-  // The word's short grammatical tag (a small number, 0 none).
-  int tag(int k) const;
+  // Words i + a and i + b have the same short grammatical tag (a word
+  // outside start..end, or of a category without one, the empty tag).
+  bool sameTag(int a, int b) const;
   // The word's text and phonetic string equal a literal written with {XX}
   // for the byte XX.
   bool text(int k, const char* literal) const;

@@ -9,6 +9,7 @@
 
 #include "seilune/file2sp/f2s_breath.h"
 #include "seilune/file2sp/f2s_breath_rules.h"
+#include "seilune/file2sp/f2s_categories.h"
 
 namespace {
 
@@ -105,30 +106,6 @@ bool equals_literal(const PStr* s, const char* literal, bool phonetic = false) {
   return n == s[0];
 }
 
-// Short grammatical tags of the categories (0: none).
-int category_tag(int category) {
-  const int c = category % 256;
-  if (c == 7 || c == 14) return 1;                          // vi
-  if (c == 9 || c == 10 || c == 12) return 2;               // n
-  if (c == 11 || c == 13 || c == 36) return 3;              // pi
-  if (c == 49) return 4;                                    // s
-  if (c == 67) return 5;                                    // ng
-  if (c == 80 || c == 84) return 6;                         // pj
-  if (c == 47 || c == 48 || c == 79 || (c >= 81 && c <= 83) || c == 85) return 7;  // po
-  if (c == 74 || c == 103 || c == 104) return 8;            // pp
-  if (c == 107 || c == 108) return 9;                       // pr
-  if (c == 106 || c == 109) return 10;                      // np
-  if ((c >= 1 && c <= 6) || (c >= 15 && c <= 17)) return 11;  // v
-  if (c >= 18 && c <= 24) return 12;                        // a
-  if ((c >= 25 && c <= 35) || (c >= 37 && c <= 43) || c == 45) return 13;  // d
-  if (c == 46 || (c >= 50 && c <= 66)) return 14;           // p
-  if (c >= 68 && c <= 73) return 15;                        // av
-  if (c >= 75 && c <= 78) return 16;                        // ps
-  if (c >= 86 && c <= 90) return 17;                        // nb
-  if (c >= 91 && c <= 102) return 18;                       // sb
-  return 0;
-}
-
 using Bank = int (*)(BreathScan&);
 
 Bank bank_of(int rule) {
@@ -152,7 +129,12 @@ bool BreathScan::in(int k, int c) const { return inRaw(k, m_setN ? BreathSetN(c)
 int BreathScan::syllables(int k) const { return has(k) ? m_context->words[m_i + k].syllables : 0; }
 int BreathScan::category(int k) const { return has(k) ? m_context->words[m_i + k].category : 0; }
 unsigned BreathScan::flags(int k) const { return has(k) ? m_context->words[m_i + k].flags : 0u; }
-int BreathScan::tag(int k) const { return category_tag(category(k)); }
+bool BreathScan::sameTag(int a, int b) const {
+  PStr ta[8] = {0}, tb[8] = {0};
+  CategoryTag(category(a), ta);
+  CategoryTag(category(b), tb);
+  return PStrEqual(ta, tb);
+}
 const PStr* BreathScan::textOf(int k) const { return has(k) ? m_context->words[m_i + k].text : kEmpty; }
 const PStr* BreathScan::lexOf(int k) const {
   const PStr* s = has(k) ? m_context->words[m_i + k].lex.get() : nullptr;
