@@ -2,11 +2,10 @@
 // from the input, then the output.
 //
 // The words' categories come from the linguistic analysis and the
-// disambiguation (f2s_categories.h, f2s_disambig.h); the prosodic marks are
-// a stand-in (F2sProsodicMarks: the last word that sounds marked as the
-// sentence end, "Z"); the breath groups are cut by BreathGroupDriver
-// (f2s_breath.h). Numeral endings, liaisons and the schwa rules then build
-// the sentence's phonetic string for the output.
+// disambiguation (f2s_categories.h, f2s_disambig.h); the breath groups are
+// cut by BreathGroupDriver (f2s_breath.h) and the prosodic marking
+// (f2s_marks.h) marks their boundaries. Numeral endings, liaisons and the
+// schwa rules then build the sentence's phonetic string for the output.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -55,13 +54,11 @@ void F2sAnalysisPasses(SycProcess* process, F2sContext* context) {
   FinalCategoryCorrections(context);
 }
 
-void F2sProsodicMarks(SycProcess*, F2sContext* context) {
-  // The sentence ends after its last word that sounds.
-  for (int w = context->wordCount - 1; w >= 0; --w) {
-    if (context->words[w].category != 0) {
-      context->wordMarks[w].mark = 'Z';
-      return;
-    }
+void F2sProsodicMarks(SycProcess* process, F2sContext* context) {
+  if (f2s_full_typography(process) != 0) {
+    ProsodicMarkingA(context);
+  } else {
+    ProsodicMarkingN(context);
   }
 }
 

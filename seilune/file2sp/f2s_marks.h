@@ -11,6 +11,11 @@
 // the group runs on into the next one.
 inline constexpr int F2S_GROUP_THRESHOLD = 153;
 
+// Marks the sentence's word boundaries and group ends after its breath
+// groups are cut, with the condition sets of table set a or of table set n.
+void ProsodicMarkingA(F2sContext* context);
+void ProsodicMarkingN(F2sContext* context);
+
 // The syllables of words a..b (0 when b < a; words outside the sentence
 // count none).
 int SyllablesBetween(int a, int b, const F2sContext* context);

@@ -27,8 +27,9 @@ int FollowingSyllables(int g, int mode, const F2sContext* context) {
     if (mode == 0 ? mark.code <= F2S_GROUP_THRESHOLD : mark.subMark != 0) break;
     ++k;
   }
-  int count = SyllablesBetween(context->breathGroups[g + 1].first, context->breathGroups[k].last, context);
+  const BreathGroup& next = context->breathGroups[g + 1];
+  int count = SyllablesBetween(next.first, context->breathGroups[k].last, context);
   if (k == last) --count;
-  if (count > 15) count = SyllablesBetween(context->breathGroups[g + 1].first, context->breathGroups[g + 1].last, context);
+  if (count > 15) count = SyllablesBetween(next.first, next.last, context);
   return count;
 }
