@@ -202,11 +202,13 @@ TEST_F(F2sMarking, AQuestionOfTwoLongGroupsWithoutACapitalIsAContinuation) {
   const W lent{"chat", "Sa", kNoun, 8};
   const W longVerb{"dort", "dOR", kVerb, 8};
   // 1 + 8 + 8 = 17 syllables in two groups: a continuation, short (44/4).
-  EXPECT_EQ(Mark({le, lent, longVerb, question}, {{1, 0}, {3, 0}}), "6 0 44/4");
+  // Group 0 pauses (code 0 -> 1, sub-mark 5), and a clitic before its last
+  // word makes it 44.
+  EXPECT_EQ(Mark({le, lent, longVerb, question}, {{1, 0}, {3, 0}}), "6 44/5 44/4");
   // With a capital it is a question (19/90).
   W capital = le;
   capital.flags = 0x40;
-  EXPECT_EQ(Mark({capital, lent, longVerb, question}, {{1, 0}, {3, 0}}), "6 0 19/90");
+  EXPECT_EQ(Mark({capital, lent, longVerb, question}, {{1, 0}, {3, 0}}), "6 44/5 19/90");
 }
 
 TEST_F(F2sMarking, DeBeforeAProperNounThatBeginsWithAVowelKeepsItsFirstPhoneme) {
