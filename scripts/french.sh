@@ -21,7 +21,7 @@ data=seilune/file2sp/data
 held_out=tests/seilune/file2sp/data/accuracy_words.txt
 sources=("$data/cutting.txt" "$data/sets.txt" "$data/classes.txt" "$data/phones.txt" "$data/rules.txt"
   "$data/morphology.txt" "$data/lexicon.txt" "$data/liaison.txt" "$data/breath.txt" "$data/analysis.txt"
-  "$data/homographs.txt")
+  "$data/homographs.txt" "$data/marks.txt")
 
 . scripts/debcache.sh
 if ! fetch_deb "$dictionary"; then
