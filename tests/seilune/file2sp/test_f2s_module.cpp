@@ -56,10 +56,12 @@ class F2sModule : public ::testing::Test {
   }
 };
 
-TEST_F(F2sModule, ASentenceGivesOnePhoneItemPerWordAndAPhraseMark) {
+// A text that ends without a sentence end is read as a sentence that goes
+// on: its end is a continuation (mark 1, a pause of 390 ms and a group mark).
+TEST_F(F2sModule, ASentenceGivesOnePhoneItemPerMarkedWordAndItsEndMark) {
   const Lines items = Written({Text("Bonjour le monde.\n"), Flush()});
-  EXPECT_EQ(items, with_codings({"SYC_PRO BON\"JOU\"R,-1", "SYC_PRO LEU\",-1", "SYC_PRO MON\"D,0,875",
-                                 "SYC_SGM PHR # 1"}))
+  EXPECT_EQ(items, with_codings({"SYC_PRO BON\"JOU\"R,66", "SYC_PRO LEU\",29", "SYC_PRO MON\"D,1,390",
+                                 "SYC_SGM GRS # 1"}))
       << joined(items);
 }
 
@@ -68,7 +70,7 @@ TEST_F(F2sModule, ItemsMetInsideASentenceLeaveAtTheirPlace) {
   ASSERT_EQ(items.size(), 8u) << joined(items);
   EXPECT_EQ(items[4], "SYC_PRO CH\"A,-1");
   EXPECT_EQ(items[5].substr(0, 9), "SYC_NOTIF");
-  EXPECT_EQ(items[6], "SYC_PRO DOR,0,875");
+  EXPECT_EQ(items[6], "SYC_PRO DOR,44,350");
 }
 
 // A word that takes the next one (the idiom "parce que") or several words
@@ -81,7 +83,7 @@ TEST_F(F2sModule, ItemsStayAtTheirPlaceAfterAWordTakingTwoTokensOrATokenGivingSe
   };
   const Case cases[] = {
       {"il part parce que la nuit ", "tombe.\n", "SYC_PRO NUI\"I,-1"},
-      {"il a 21 ", "ans.\n", "SYC_PRO AVIN\"TEI\"UN\",-1"},
+      {"il a 21 ", "ans.\n", "SYC_PRO VIN\"TEI\"UN\",70"},
   };
   for (const Case& c : cases) {
     const Lines items = Written({Text(c.before), Value(SYC_NOTIF, 7), Text(c.after), Flush()});
@@ -99,7 +101,7 @@ TEST_F(F2sModule, AnExceptionsPhonesReplaceItsWordsAndTextWithoutEndIsOneSentenc
   const Lines items = kvx::test::Written(run.items);
   ASSERT_GE(items.size(), 6u) << joined(run.items) << run.log;
   EXPECT_EQ(Lines(items.begin() + 3, items.end()),
-            (Lines{"SYC_PRO IL,-1", "SYC_PRO DI,-1", "SYC_PRO k\"o\"r,5", "SYC_PRO ISI,0,875", "SYC_SGM PHR # 1"}))
+            (Lines{"SYC_PRO IL,6", "SYC_PRO DI,-1", "SYC_PRO k\"o\"r,5", "SYC_PRO ISI,44,350", "SYC_SGM GRS # 1"}))
       << joined(items);
 }
 
