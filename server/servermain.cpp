@@ -9,6 +9,7 @@
 #include "global/syc/rtshared.h"
 #include "server/fdlimit.h"
 #include "server/serveroptions.h"
+#include "server/serversettings.h"
 #include "server/terminal.h"
 #include "server/vodraserver.h"
 
@@ -35,6 +36,8 @@ int RunServerProgram(int argc, char** argv) {
     // The status console needs a terminal on standard input.
     if (!ConsoleTerminal::IsTerminal()) options.console = false;
 
+    // Before the first engine thread: arenas are made as threads need them.
+    mallopt(M_ARENA_MAX, kvx::server_settings::HeapArenas());
     const DescriptorBudget budget = RaiseDescriptorLimit();
     std::printf("Descriptor limit %llu: about %llu client connections\n",
                 static_cast<unsigned long long>(budget.limit), static_cast<unsigned long long>(budget.connections));

@@ -14,12 +14,16 @@
 //                             frame of ordinary size is always read. Default 64.
 //   [SERVER] RequestDeadline  seconds a client has to finish a request frame
 //                             once its first bytes arrived. Default 30.
+//   [SERVER] HeapArenas   the most heaps (arenas) the C library's allocator
+//                         gives the threads. Default: the number of
+//                         processors.
 //
 // The paths, the debug switches and the capacity are read by
 // global/engchan/serverconf.h, which the engine channels share.
 #pragma once
 
 #include <string>
+#include <thread>
 
 #include "base/cprofile.h"
 #include "global/engchan/serverconf.h"
@@ -31,6 +35,7 @@ inline constexpr const char* kProductLineKey = "ProductLine";
 inline constexpr const char* kInfoTextKey = "InfoText";
 inline constexpr const char* kRequestBudgetKey = "RequestBudget";
 inline constexpr const char* kRequestDeadlineKey = "RequestDeadline";
+inline constexpr const char* kHeapArenasKey = "HeapArenas";
 inline constexpr int kDefaultRequestBudgetMiB = 64;
 inline constexpr int kDefaultRequestDeadlineSeconds = 30;
 
@@ -66,6 +71,16 @@ inline int PositiveSetting(const char* key, int defaultValue) {
   int status = 0;
   const int value = profile.GetInt(kSection, key, defaultValue, status, kvx::server_conf_path().c_str(), true);
   return value > 0 ? value : defaultValue;
+}
+
+// The most arenas of the C library's allocator. Each arena keeps a little
+// of what its threads freed; with the allocator's own limit (eight per
+// processor) a server that ran many channels holds on to megabytes after
+// they closed, while one arena per processor already keeps the engine
+// threads from waiting for each other.
+inline int HeapArenas() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return PositiveSetting(kHeapArenasKey, processors > 0 ? static_cast<int>(processors) : 1);
 }
 
 }  // namespace kvx::server_settings

@@ -4,7 +4,9 @@
 // once with pacing off (capacity 999), it prints
 //   - the server's memory (resident and proportional) with no channel, with
 //     one, with all N, the cost of each channel beyond the first, and after
-//     every channel has closed again;
+//     every channel has closed again, with its distance to the memory with
+//     one channel: resident, and anonymous alone (the program's code that
+//     the first synthesis read in stays resident but is no allocation);
 //   - the channel-open time (p50, p99), from the connection to the engine's
 //     start (status 1);
 //   - the first audio of the text (p50, p99), from sending it.
@@ -18,7 +20,9 @@
 //
 // The server runs in a folder holding a copy of the demo's configuration,
 // its voices (demo/voices, linked) and the data the build writes for the
-// language engines. Each channel speaks demo/text/NAME.txt. The memory
+// language engines, with the build's data root as the engines' (the English
+// lexicon the set-up built linked into it, as the demo does). Each channel
+// speaks demo/text/NAME.txt. The memory
 // after speaking is given resident and proportional (Pss): the pages of a
 // shared voice image that a channel read count in each channel's mapping of
 // it, but once in the proportional figure.
@@ -27,6 +31,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -53,12 +58,44 @@ struct Options {
 
 double MiB(long kib) { return static_cast<double>(kib) / 1024; }
 
+// The demo's resource file names the English lexicon as ../out/synth/...,
+// from demo/ to the source tree's out/synth; in the copy those names go to
+// the build's data root, where EnglishData links the lexicon.
+std::string ResourceText(const fs::path& file) {
+  std::string text = kvx::test::read_file(file);
+  const std::string from = "../out/synth/";
+  const std::string to = std::string(KVX_DATA_ROOT) + "/";
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The English engine reads the lexicon's files, and the transcriber its
+// model files, from the data root alone: they are linked there from the
+// source tree's out/synth, where the set-up builds them (as the demo does).
+void EnglishData() {
+  const fs::path lexicon = std::string(KVX_SOURCE_DIR) + "/out/synth/english/data";
+  const fs::path root = std::string(KVX_DATA_ROOT) + "/english/data";
+  std::error_code ec;
+  fs::create_directories(root, ec);
+  for (const char* f : {"lexicon_range.all", "total.all", "adr_fin_groupe.all", "offset_fin_grp.all"}) {
+    if (!fs::exists(lexicon / f) || fs::exists(root / f)) continue;
+    fs::create_symlink(lexicon / f, root / f, ec);
+  }
+}
+
 // The demo's configuration in dir: description files, rule files, the
 // voices and the data files the demo copies into demo/out.
 void CopyDemo(const kvx::test::TempDir& dir) {
   for (const auto& entry : fs::directory_iterator(kDemo)) {
+    const std::string name = entry.path().filename().string();
     const std::string ext = entry.path().extension().string();
-    if (ext == ".dsc" || ext == ".rgl") fs::copy_file(entry.path(), dir.file(entry.path().filename().string()));
+    if (name == "rsrc.dsc") {
+      dir.write(name, ResourceText(entry.path()));
+    } else if (ext == ".dsc" || ext == ".rgl") {
+      fs::copy_file(entry.path(), dir.file(name));
+    }
   }
   fs::create_directory_symlink(kDemo + "/voices", dir.file("voices"));
   fs::create_directories(dir.file("out"));
@@ -71,9 +108,15 @@ void CopyDemo(const kvx::test::TempDir& dir) {
 struct Memory {
   long rss = 0;  // KiB
   long pss = 0;
+  long anon = 0;  // resident anonymous memory: the heaps and stacks, not the program's code
 };
 
-Memory Sample(pid_t pid) { return {RollupKiB(pid, "Rss:"), RollupKiB(pid, "Pss:")}; }
+Memory Sample(pid_t pid) { return {RollupKiB(pid, "Rss:"), RollupKiB(pid, "Pss:"), StatusValue(pid, "RssAnon:")}; }
+
+// How far after is from before, in percent of before.
+double PercentOver(long after, long before) {
+  return before > 0 ? 100.0 * static_cast<double>(after - before) / static_cast<double>(before) : 0.0;
+}
 
 struct SpeakResult {
   double firstAudioMs = -1;  // -1: no audio
@@ -153,12 +196,12 @@ bool RunOnce(const Options& o, int channels, bool pacing) {
 
   const double perRss = channels > 1 ? MiB(all.rss - first.rss) / (channels - 1) : 0;
   const double perPss = channels > 1 ? MiB(all.pss - first.pss) / (channels - 1) : 0;
-  std::printf("%5d %6s | %7.1f %7.1f %7.1f %7.1f %7.1f | %6.2f %6.2f | %7.1f %7.1f | %7.1f %7.1f %6d | %7.1f %+6.1f%%\n",
+  std::printf("%5d %6s | %7.1f %7.1f %7.1f %7.1f %7.1f | %6.2f %6.2f | %7.1f %7.1f | %7.1f %7.1f %6d | %7.1f %+6.1f%% "
+              "%+6.1f%%\n",
               channels, pacing ? "on" : "off", MiB(base.rss), MiB(first.rss), MiB(all.rss), MiB(spoken.rss), MiB(spoken.pss), perRss,
               perPss, Percentile(openMs, 0.5), Percentile(openMs, 0.99), Percentile(firstAudioMs, 0.5),
-              Percentile(firstAudioMs, 0.99), silent, MiB(closed.rss),
-              first.rss > 0 ? 100.0 * static_cast<double>(closed.rss - first.rss) / static_cast<double>(first.rss)
-                            : 0.0);
+              Percentile(firstAudioMs, 0.99), silent, MiB(closed.rss), PercentOver(closed.rss, first.rss),
+              PercentOver(closed.anon, first.anon));
   std::fflush(stdout);
   return true;
 }
@@ -193,11 +236,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "server_voice_bench: no demo voice %s\n", o.voice.c_str());
     return 2;
   }
+  // The engines find their data where the demo's do: the build's data root.
+  setenv("KORVEX_DATA_ROOT", KVX_DATA_ROOT, 1);
+  EnglishData();
   std::printf("# %s, voice %s (demo/text/%s.txt), channels opened one after the other, then all speak once\n",
               o.server.c_str(), o.voice.c_str(), o.voice.c_str());
   std::printf("# memory in MiB (resident); per channel beyond the first: resident and proportional (Pss)\n");
   std::printf("# chan pacing |   none   first     all  spoken (Pss) | per-ch per-ch |  open p50 p99 ms | 1st audio p50 p99 "
-              "silent | closed  vs 1st\n");
+              "silent | closed  vs 1st  (anon)\n");
   for (int n : o.counts) {
     for (bool pacing : {true, false}) {
       if (!RunOnce(o, n, pacing)) return 1;
