@@ -46,6 +46,15 @@ constexpr int16_t sat16(int64_t v) {
          : v < std::numeric_limits<int16_t>::min() ? std::numeric_limits<int16_t>::min()
                                                     : static_cast<int16_t>(v);
 }
+// The same for a 32-bit value: loops over it run several samples at a time.
+constexpr int16_t sat16_32(int32_t v) {
+  return static_cast<int16_t>(v > std::numeric_limits<int16_t>::max()   ? std::numeric_limits<int16_t>::max()
+                              : v < std::numeric_limits<int16_t>::min() ? std::numeric_limits<int16_t>::min()
+                                                                        : v);
+}
+// (a + b) >> 1 without a 33-bit sum: the same bits as the sum taken in 64
+// bits, for two Q15 products.
+constexpr int32_t half_sum(int32_t a, int32_t b) { return (a >> 1) + (b >> 1) + (a & b & 1); }
 constexpr int16_t wrap16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
 
 // Narrowing to 32 bits with saturation.

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "base/byteio.h"
 #include "zezizo1/rgl/qfixed.h"
 
@@ -15,6 +19,7 @@ namespace {
 
 using kvx::q::kQ15Max;
 using kvx::q::sat16;
+using kvx::q::sat16_32;
 
 constexpr int kMaxStored = 64;
 constexpr int kGrowthPercent = 123;
@@ -57,6 +62,49 @@ const int16_t* stretched_window(const uint8_t* table, int len, PsolaWindowScratc
   }
   std::fill(out + base * m, out + len, int16_t{0});
   return out;
+}
+
+#if defined(__SSE2__)
+__m128i load8(const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+__m128i reverse8(__m128i x) {
+  x = _mm_shufflelo_epi16(x, _MM_SHUFFLE(0, 1, 2, 3));
+  x = _mm_shufflehi_epi16(x, _MM_SHUFFLE(0, 1, 2, 3));
+  return _mm_shuffle_epi32(x, _MM_SHUFFLE(1, 0, 3, 2));
+}
+
+// (a * wa + b * wb) >> 15 for eight samples, saturated to 16 bits: the
+// products are summed in 32 bits, as in the scalar loop.
+__m128i mix8(__m128i a, __m128i wa, __m128i b, __m128i wb) {
+  const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(a, b), _mm_unpacklo_epi16(wa, wb));
+  const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(a, b), _mm_unpackhi_epi16(wa, wb));
+  return _mm_packs_epi32(_mm_srai_epi32(lo, 15), _mm_srai_epi32(hi, 15));
+}
+#endif
+
+// n samples of a segment l faded out by wl plus a segment r faded in by a
+// falling window read backwards (sample i by rising_end[-1 - i]), either
+// left out by kLeft / kRight:
+//   out[i] = (l[i] * wl[i] + r[i] * rising_end[-1 - i]) >> 15, saturated.
+// Eight samples at a time where the processor can.
+template <bool kLeft, bool kRight>
+void mix(int16_t* out, const int16_t* l, const int16_t* wl, const int16_t* r, const int16_t* rising_end, int n) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 8 <= n; i += 8) {
+    const __m128i a = kLeft ? load8(l + i) : zero;
+    const __m128i wa = kLeft ? load8(wl + i) : zero;
+    const __m128i b = kRight ? load8(r + i) : zero;
+    const __m128i wb = kRight ? reverse8(load8(rising_end - 8 - i)) : zero;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), mix8(a, wa, b, wb));
+  }
+#endif
+  for (; i < n; ++i) {
+    const int32_t faded_out = kLeft ? int32_t{l[i]} * wl[i] : 0;
+    const int32_t faded_in = kRight ? int32_t{r[i]} * rising_end[-1 - i] : 0;
+    out[i] = sat16_32((faded_out + faded_in) >> 15);
+  }
 }
 
 }  // namespace
@@ -169,20 +217,19 @@ TdsPeriods psola_period_count(int a, int p, int d, int a2, int p2, int carried, 
 
 void psola_ola_period(int16_t* out, const int16_t* left, const int16_t* right, int t, const int16_t* wl,
                       int len_l, const int16_t* wr, int len_r) {
+  // The right segment starts at sample e; from there on both segments
+  // overlap up to len_l, then the right one goes on alone.
   const int e = t - len_r;
   const int left_only = std::min(len_l, e);
-  int k = 0;
-  for (; k < left_only; ++k) out[k] = sat16((int32_t{left[k]} * wl[k]) >> 15);
-  for (; k < e; ++k) out[k] = 0;
-  // The right segment: sample i = k - e, faded in by wr read backwards.
-  for (; k < len_l; ++k) {
-    const int i = k - e;
-    out[k] = sat16((int32_t{left[k]} * wl[k] + int32_t{right[i]} * wr[len_r - 1 - i]) >> 15);
-  }
-  for (; k < t; ++k) {
-    const int i = k - e;
-    out[k] = sat16((int32_t{right[i]} * wr[len_r - 1 - i]) >> 15);
-  }
+  if (left_only > 0) mix<true, false>(out, left, wl, nullptr, nullptr, left_only);
+  if (left_only < e) std::fill(out + left_only, out + e, int16_t{0});
+  const int both = std::max(len_l - e, 0);
+  if (both > 0) mix<true, true>(out + e, left + e, wl + e, right, wr + len_r, both);
+  mix<false, true>(out + e + both, nullptr, nullptr, right + both, wr + len_r - both, len_r - both);
+}
+
+void psola_window_reversed(const int16_t* window, int n, int16_t* rising) {
+  for (int i = 0; i < n; ++i) rising[i] = window[n - 1 - i];
 }
 
 void psola_fade_out(int16_t* samples, int n, const int16_t* window) {

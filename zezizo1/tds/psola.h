@@ -76,6 +76,11 @@ TdsPeriods psola_period_count(int a, int p, int d, int a2, int p2, int carried, 
 void psola_ola_period(int16_t* out, const int16_t* left, const int16_t* right, int t, const int16_t* wl,
                       int len_l, const int16_t* wr, int len_r);
 
+// The rising window: the falling window of n samples read backwards, so
+// that the loops over a faded-in signal run forwards (and the compiler does
+// several samples at a time).
+void psola_window_reversed(const int16_t* window, int n, int16_t* rising);
+
 // Multiplies n samples by a falling window (fade out) or by its reverse
 // (fade in), Q15.
 void psola_fade_out(int16_t* samples, int n, const int16_t* window);

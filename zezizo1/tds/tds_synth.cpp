@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kCrossShift = 16;  // two windowed signals summed: their average
-
 int32_t at_least_zero(int32_t v) { return v > 0 ? v : 0; }
 
 }  // namespace
@@ -92,27 +90,38 @@ bool TdsSynth::write_periods(const TdsPeriods& s, int j, Segment left, Segment r
 }
 
 void TdsSynth::build_cross(const TdsUnit& prev, const TdsUnit& u, int k, int m) {
+  using kvx::q::half_sum;
+  using kvx::q::sat16_32;
   const int32_t pm = m < prev.count - 1 ? at_least_zero(prev.period(m)) : 0;
   const int32_t pb = m > 0 ? at_least_zero(prev.period(m - 1)) : pm;
   const int32_t a = at_least_zero(u.period(k));
   const int32_t a2 = k + 1 < u.count - 1 ? at_least_zero(u.period(k + 1)) : a;
+  // Products of a sample and a window value (Q15); two of them are summed
+  // and averaged (shifted by 16) where both signals overlap. Every loop runs
+  // forwards over its arrays, the rising windows read from a reversed copy.
   int32_t acc[PSOLA_MAX_PERIOD];
+  int16_t rising[PSOLA_MAX_PERIOD];
 
   // X: both signals ending at their marks, faded in, ending together.
   m_x_len = std::min(pm, PSOLA_MAX_PERIOD);
   const int32_t l1 = std::min({pm, pb, m_x_len, prev.marks[m]});
   const int32_t l2 = std::min({pm, a, m_x_len, u.marks[k + 1]});
+  const int32_t x1 = m_x_len - l1;  // where each signal starts in X
+  const int32_t x2 = m_x_len - l2;
   std::fill(m_x, m_x + m_x_len, int16_t{0});
-  if (const int16_t* w = l1 > 0 ? psola_window_get(m_windows, l1, &m_fade_window) : nullptr)
-    for (int i = 0; i < l1; ++i) acc[m_x_len - l1 + i] = int32_t{prev.signal[prev.marks[m] - l1 + i]} * w[l1 - 1 - i];
-  const int32_t both_x = std::min(l1, l2);
-  for (int i = m_x_len - l1; i < m_x_len - l2; ++i) m_x[i] = kvx::q::sat16(acc[i] >> 15);
-  if (const int16_t* w = l2 > 0 ? psola_window_get(m_windows, l2, &m_fade_window) : nullptr)
-    for (int i = 0; i < l2; ++i) {
-      const int pos = m_x_len - l2 + i;
-      const int32_t q = int32_t{u.signal[u.marks[k + 1] - l2 + i]} * w[l2 - 1 - i];
-      m_x[pos] = pos >= m_x_len - both_x ? kvx::q::sat16((int64_t{acc[pos]} + q) >> kCrossShift) : kvx::q::sat16(q >> 15);
-    }
+  if (const int16_t* w = l1 > 0 ? psola_window_get(m_windows, l1, &m_fade_window) : nullptr) {
+    psola_window_reversed(w, l1, rising);
+    const int16_t* s = prev.signal + prev.marks[m] - l1;
+    for (int i = 0; i < l1; ++i) acc[x1 + i] = int32_t{s[i]} * rising[i];
+  }
+  for (int i = x1; i < x2; ++i) m_x[i] = sat16_32(acc[i] >> 15);
+  if (const int16_t* w = l2 > 0 ? psola_window_get(m_windows, l2, &m_fade_window) : nullptr) {
+    psola_window_reversed(w, l2, rising);
+    const int16_t* s = u.signal + u.marks[k + 1] - l2;
+    const int32_t alone = l2 - std::min(l1, l2);  // before the previous signal starts
+    for (int i = 0; i < alone; ++i) m_x[x2 + i] = sat16_32((int32_t{s[i]} * rising[i]) >> 15);
+    for (int i = alone; i < l2; ++i) m_x[x2 + i] = sat16_32(half_sum(acc[x2 + i], int32_t{s[i]} * rising[i]) >> 15);
+  }
 
   // Y: both signals from their marks, faded out, starting together.
   m_y_len = std::min(a, PSOLA_MAX_PERIOD);
@@ -120,15 +129,17 @@ void TdsSynth::build_cross(const TdsUnit& prev, const TdsUnit& u, int k, int m) 
   const int32_t l3 = std::min({pm, a, m_y_len, prev.samples - prev.marks[m]});
   const int32_t l4 = std::min({a, a2, m_y_len, u.samples - u.marks[mark_y]});
   std::fill(m_y, m_y + m_y_len, int16_t{0});
-  if (const int16_t* w = l3 > 0 ? psola_window_get(m_windows, l3, &m_fade_window) : nullptr)
-    for (int i = 0; i < l3; ++i) acc[i] = int32_t{prev.signal[prev.marks[m] + i]} * w[i];
-  const int32_t both_y = std::min(l3, l4);
-  for (int i = l4; i < l3; ++i) m_y[i] = kvx::q::sat16(acc[i] >> 15);
-  if (const int16_t* w = l4 > 0 ? psola_window_get(m_windows, l4, &m_fade_window) : nullptr)
-    for (int i = 0; i < l4; ++i) {
-      const int32_t q = int32_t{u.signal[u.marks[mark_y] + i]} * w[i];
-      m_y[i] = i < both_y ? kvx::q::sat16((int64_t{acc[i]} + q) >> kCrossShift) : kvx::q::sat16(q >> 15);
-    }
+  if (const int16_t* w = l3 > 0 ? psola_window_get(m_windows, l3, &m_fade_window) : nullptr) {
+    const int16_t* s = prev.signal + prev.marks[m];
+    for (int i = 0; i < l3; ++i) acc[i] = int32_t{s[i]} * w[i];
+  }
+  for (int i = l4; i < l3; ++i) m_y[i] = sat16_32(acc[i] >> 15);
+  if (const int16_t* w = l4 > 0 ? psola_window_get(m_windows, l4, &m_fade_window) : nullptr) {
+    const int16_t* s = u.signal + u.marks[mark_y];
+    const int32_t both = std::min(l3, l4);
+    for (int i = 0; i < both; ++i) m_y[i] = sat16_32(half_sum(acc[i], int32_t{s[i]} * w[i]) >> 15);
+    for (int i = both; i < l4; ++i) m_y[i] = sat16_32((int32_t{s[i]} * w[i]) >> 15);
+  }
 }
 
 bool TdsSynth::write_held(const TdsUnit& prev, const TdsUnit& u, int k, Join join, Segment* first_left) {

@@ -2,7 +2,9 @@
 // synthesis periods of one analysis period, and one overlap-added period.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "base/byteio.h"
@@ -186,6 +188,38 @@ TEST(OverlapAdd, SumsSaturate) {
   const std::vector<int16_t> ones(20, 32767);
   psola_ola_period(out.data(), loud.data(), loud.data(), 20, ones.data(), 20, ones.data(), 20);
   for (int16_t v : out) EXPECT_EQ(v, 32767);
+}
+
+// Every sample of a period as the definition gives it: the left segment
+// faded out, the right one ending at t faded in by its window read
+// backwards, their sum shifted by 15 and saturated. Lengths around the
+// eight-sample steps the loops may take, loud random samples.
+TEST(OverlapAdd, EverySampleIsTheWindowedSum) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> sample(-32768, 32767), weight(0, 32767);
+  auto noise = [&](int n, std::uniform_int_distribution<int>& d) {
+    std::vector<int16_t> v(static_cast<size_t>(n));
+    for (int16_t& x : v) x = static_cast<int16_t>(d(random));
+    return v;
+  };
+  const struct {
+    int t, len_l, len_r;
+  } cases[] = {{1, 1, 1},    {7, 7, 7},     {8, 8, 8},    {9, 5, 9},     {17, 17, 3},   {17, 3, 17},
+               {23, 0, 23},  {23, 23, 0},   {40, 10, 12}, {41, 33, 30},  {160, 160, 160}, {163, 101, 99}};
+  for (const auto& c : cases) {
+    const auto left = noise(c.len_l, sample), right = noise(c.len_r, sample);
+    const auto wl = noise(c.len_l, weight), wr = noise(c.len_r, weight);
+    std::vector<int16_t> out(static_cast<size_t>(c.t), 7);
+    psola_ola_period(out.data(), left.data(), right.data(), c.t, wl.data(), c.len_l, wr.data(), c.len_r);
+    const int e = c.t - c.len_r;
+    for (int k = 0; k < c.t; ++k) {
+      const int64_t l = k < c.len_l ? int64_t{left[k]} * wl[k] : 0;
+      const int64_t r = k >= e ? int64_t{right[k - e]} * wr[c.len_r - 1 - (k - e)] : 0;
+      const int64_t sum = (l + r) >> 15;
+      const int16_t want = static_cast<int16_t>(std::clamp<int64_t>(sum, -32768, 32767));
+      ASSERT_EQ(out[k], want) << "t " << c.t << " len_l " << c.len_l << " len_r " << c.len_r << " sample " << k;
+    }
+  }
 }
 
 TEST(Fades, InAndOut) {
