@@ -104,6 +104,10 @@ class ChannelClient {
     if (poll(&p, 1, kStepTimeoutMs) <= 0) return false;
     m_notify = accept(m_listen, nullptr, nullptr);
     if (m_notify < 0) return false;
+    // The server connects back once: without the listener a channel holds
+    // two descriptors, so that a run of 8000 fits a limit of 20000.
+    close(m_listen);
+    m_listen = -1;
     // The engine has started when the server reports status 1.
     for (;;) {
       const Frame f = Next(kStepTimeoutMs);
