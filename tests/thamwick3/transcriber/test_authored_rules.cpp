@@ -36,7 +36,7 @@ TEST(AuthoredRules, LoadWithoutWarningAndReadCommonWords) {
     const char* symbols;
   } words[] = {
       {"cat", "k a t"},         {"make", "m ei k"},        {"nation", "n ei sh @ n"}, {"think", "th i ng k"},
-      {"phone", "f ou n"},      {"church", "ch @@ ch"},    {"night", "n ai t"},       {"wanted", "w aa n t i d"},
+      {"phone", "f ou n"},      {"church", "ch @@ ch"},    {"night", "n ai t"},       {"wanted", "w aa n t @ d"},
       {"knife", "n ai f"},      {"the", "dh @"},           {"sister", "s i s t @"},   {"rain", "r ei n"},
   };
   for (const auto& w : words) {
@@ -247,7 +247,7 @@ TEST(AuthoredRulesOnTheLexicon, EveryWordFindsItsRules) {
 
 // The figure of the first measure on this sample, less a small margin: a
 // change of the rules or the matcher that loses accuracy fails here.
-constexpr double kPhonemesRightFloor = 0.815;
+constexpr double kPhonemesRightFloor = 0.845;
 
 TEST(AuthoredRulesOnTheLexicon, PhonemesRightOnAFixedSample) {
   REQUIRE_LEXICON();
