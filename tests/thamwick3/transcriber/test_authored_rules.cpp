@@ -36,7 +36,7 @@ TEST(AuthoredRules, LoadWithoutWarningAndReadCommonWords) {
     const char* symbols;
   } words[] = {
       {"cat", "k a t"},         {"make", "m ei k"},        {"nation", "n ei sh @ n"}, {"think", "th i ng k"},
-      {"phone", "f ou n"},      {"church", "ch @@ ch"},    {"night", "n ai t"},       {"wanted", "w aa n t @ d"},
+      {"phone", "f ou n"},      {"church", "ch @@ ch"},    {"night", "n ai t"},       {"wanted", "w aa n t i d"},
       {"knife", "n ai f"},      {"the", "dh @"},           {"sister", "s i s t @"},   {"rain", "r ei n"},
   };
   for (const auto& w : words) {
