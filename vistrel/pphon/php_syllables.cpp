@@ -182,6 +182,26 @@ void voice_word_end(unsigned char* out, unsigned char* in, int length, size_t la
   }
 }
 
+// The nasal part of a nasal vowel before a stop or affricate of its word
+// takes the stop's place: m before p b, n before t d ts dz tS dZ, n' before
+// Ts Dz (zab, reka, piatek); before k g and the fricatives it stays N.
+unsigned char nasal_before(unsigned char next) {
+  switch (next) {
+    case kP: case kB: return kM;
+    case kT: case kD: case kTs: case kDz: case kTS: case kDZ: return kN;
+    case kTsj: case kDzj: return kNj;
+    default: return kNasal;
+  }
+}
+
+// The code after position i within its word, past a syllable end mark (0
+// at the word's end).
+unsigned char next_in_word(const unsigned char* in, int length, size_t i) {
+  size_t j = i + 1;
+  if (j < static_cast<size_t>(length) && in[j] == kSyllableEnd) ++j;
+  return j < static_cast<size_t>(length) && !is_blank(in[j]) ? in[j] : 0;
+}
+
 }  // namespace
 
 int php_split_syllables(unsigned char* scratch, int length, const unsigned char* phoneme_class) {
@@ -272,6 +292,10 @@ int php_cross_word_rules(unsigned char* out, unsigned char* in, int length, cons
         if (next < static_cast<size_t>(length) && in[next] == kI) c = kKj;
       }
     }
+    if (c == kNasal) c = nasal_before(next_in_word(in, length, ui));
+    // A voiceless obstruent before a voiced one of its word is voiced
+    // (takze).
+    if (voiced_partner(c) != 0 && voices_what_precedes(next_in_word(in, length, ui))) c = voiced_partner(c);
     in[i] = c;
     out[i] = c;
     voice_word_end(out, in, length, ui);
