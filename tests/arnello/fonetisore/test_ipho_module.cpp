@@ -83,6 +83,7 @@ TEST(IphoModule, MidVowelsFollowTheStress) {
       {"stressed uo open", {"word=buono:tag=CN", "punct=.:tag=."}, "buono", "bw'Ono"},
       {"o before a nasal and a consonant closed", {"word=mondo:tag=CN", "punct=.:tag=."}, "mondo", "m'ondo"},
       {"open e under the stress kept", {"word=bella:tag=CW", "punct=.:tag=."}, "bella", "b'Ella"},
+      {"s of a first es- before a vowel voiced", {"word=esame:tag=CN", "punct=.:tag=."}, "esame", "ez'ame"},
       {"user transcription kept", {"word=per:tag=FE:xsc=pEr", "word=te:tag=FW", "punct=.:tag=."}, "per", "pEr"},
   };
   for (const ContextCase& c : cases) {
