@@ -107,7 +107,7 @@ TEST(SierrPhones, WordsBecomePhonesWithOneStress) {
       {"dijo gato", "[ D I: X O ] |1 [ GG A: T O ]"},
       {"cinco", "[ Z I: NG K O ]"},
       {"rey", "[ RR E: J ]"},
-      {"ciudad", "[ Z J U DD A: D ]"},
+      {"ciudad", "[ Z J U DD A: DD ]"},  // a final d stays the approximant
       {"casa", "[ K A: S A ]"},
       {"papel", "[ P A P E: L ]"},
       {"m\u00fasica", "[ M U: S I K A ]"},
