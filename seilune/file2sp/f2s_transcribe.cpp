@@ -421,8 +421,6 @@ int MatchPrefix(SycProcess* process, F2sWord* word, F2sContext* context) {
 }
 
 int MatchRoot(SycProcess* process, F2sWord* word, F2sContext* context) {
-  static constexpr int kIndex[27] = {1,    154,  215,  358,  471,  648,  701,  769,  811,  865,  873,  880,  913, 991,
-                                     1013, 1034, 1225, 1237, 1469, 1595, 1684, 1691, 1720, 1720, 1723, 1723, 1733};
   const F2sTables& t = context->tables;
   const bool set_n = table_set_n(process);
   trace(process, context, "Table des racines: %s", word->text);
@@ -433,8 +431,8 @@ int MatchRoot(SycProcess* process, F2sWord* word, F2sContext* context) {
       trace_text(process, context, " non\n");
       return 0;
     }
-    from = kIndex[c - 'a'] - 1;
-    to = kIndex[c - 'a' + 1] - 1;
+    from = F2S_ROOT_INDEX[c - 'a'] - 1;
+    to = F2S_ROOT_INDEX[c - 'a' + 1] - 1;
     if (to > t.rootCount) to = t.rootCount;
   }
   for (int r = from; t.roots != nullptr && r < to; ++r) {

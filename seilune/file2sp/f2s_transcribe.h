@@ -24,6 +24,15 @@ inline constexpr int F2S_RULE_LAST_CONDITION = 21;
 // 437, ç as 0x80): -1 for a character of no group (consumed silently).
 int F2sRuleGroup(uint8_t c);
 
+// Table set n's root index: the roots of letter c are the records
+// numbered F2S_ROOT_INDEX[c - 'a'] to F2S_ROOT_INDEX[c - 'a' + 1] - 1
+// (from 1); a record whose root is longer than 9 fills a slot and never
+// matches.
+inline constexpr int F2S_ROOT_INDEX[27] = {1,    154,  215,  358,  471,  648,  701,  769,  811,
+                                           865,  873,  880,  913,  991,  1013, 1034, 1225, 1237,
+                                           1469, 1595, 1684, 1691, 1720, 1720, 1723, 1723, 1733};
+inline constexpr uint8_t F2S_ROOT_FILLER = 10;
+
 bool InRange(int x, int lo, int hi);
 
 // The steps of the transcription order; each appends to workText and

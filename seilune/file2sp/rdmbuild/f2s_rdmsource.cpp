@@ -23,7 +23,7 @@ bool is_bitset(int block) { return block == F2S_B_SETS || block == F2S_B_CLASSES
 
 class Compiler {
  public:
-  Compiler(char set, RdmSourceError* error) : m_set(set), m_error(error) {}
+  Compiler(char set, RdmSourceError* error) : m_set(set), m_error(error) { m_words.set_table_set(set); }
 
   bool source(const std::string& file, const std::string& text) {
     m_file = file;

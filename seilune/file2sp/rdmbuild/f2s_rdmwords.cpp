@@ -10,6 +10,7 @@
 #include "seilune/file2sp/f2s_phonetic.h"
 #include "seilune/file2sp/f2s_rdm.h"
 #include "seilune/file2sp/f2s_transcribe.h"
+#include "seilune/file2sp/rdmbuild/f2s_rdmlexicon.h"
 
 extern const unsigned char ucs_table_cp437_to_cp1252[256];
 
@@ -249,9 +250,37 @@ bool RdmWordTables::bytes(int block, std::vector<uint8_t>* out, std::string* wha
     *out = m_letters;
     return true;
   }
+  if (block == F2S_B_ROOTS && m_set == 'n') return indexed_roots(out, what);
   const auto found = m_records.find(block);
   out->clear();
   if (found != m_records.end()) *out = found->second;
+  return true;
+}
+
+bool RdmWordTables::indexed_roots(std::vector<uint8_t>* out, std::string* what) const {
+  const size_t slots = static_cast<size_t>(F2S_ROOT_INDEX[26] - 1);
+  out->assign(slots * F2S_ROOT_RECORD, 0);
+  for (size_t r = 0; r < slots; ++r) (*out)[r * F2S_ROOT_RECORD] = F2S_ROOT_FILLER;
+  int used[26] = {};
+  const auto found = m_records.find(F2S_B_ROOTS);
+  if (found == m_records.end()) return true;
+  const std::vector<uint8_t>& records = found->second;
+  for (size_t at = 0; at + F2S_ROOT_RECORD <= records.size(); at += F2S_ROOT_RECORD) {
+    const std::string root = rdm_unaccented(pstr(&records[at], 9));
+    if (root.empty() || root[0] < 'a' || root[0] > 'z') {
+      *what = "a root that does not begin with a letter a-z (table set n): " + root;
+      return false;
+    }
+    const int letter = root[0] - 'a';
+    const int slot = F2S_ROOT_INDEX[letter] - 1 + used[letter]++;
+    if (slot >= F2S_ROOT_INDEX[letter + 1] - 1) {
+      *what = std::string("roots of letter ") + root[0] + " over their slots (table set n)";
+      return false;
+    }
+    uint8_t* rec = out->data() + static_cast<size_t>(slot) * F2S_ROOT_RECORD;
+    std::memcpy(rec, &records[at], F2S_ROOT_RECORD);
+    put_pstr(rec, root);
+  }
   return true;
 }
 
@@ -288,6 +317,7 @@ std::string rdm_dump_words(int block, const uint8_t* bytes, size_t length, std::
     if (block == F2S_B_PREFIXES) {
       out << pstr(rec, 7) << " " << notation(::pstr(rec + 8, 7)) << " " << int{rec[16]} << "\n";
     } else if (block == F2S_B_ROOTS) {
+      if (rec[0] > 9) continue;  // a slot of table set n's index left free
       out << pstr(rec, 9) << " " << or_blank(pstr(rec + 10, 10)) << " " << int{rec[21]} << "\n";
     } else {
       out << pstr(rec, 9) << " " << or_blank(pstr(rec + 10, 9)) << " " << kvx::get_le16s(rec + 20) << "\n";

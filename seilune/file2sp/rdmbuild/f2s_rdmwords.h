@@ -26,6 +26,9 @@ class RdmWordTables {
  public:
   // Whether the block is one of these tables.
   static bool handles(int block);
+  // The table set the bytes are for ('a' or 'n'): table set n places the
+  // roots at the built-in index of their first letter, without accents.
+  void set_table_set(char set) { m_set = set; }
   // One source row (its fields split at blanks); false with what.
   bool row(int block, int line, const std::vector<std::string>& fields, std::string* what);
   // The block's bytes; false with what and the line it is about.
@@ -45,11 +48,13 @@ class RdmWordTables {
   };
   bool rule_row(int line, const std::vector<std::string>& fields, std::string* what);
   bool rules_bytes(std::vector<uint8_t>* out, std::string* what, int* line) const;
+  bool indexed_roots(std::vector<uint8_t>* out, std::string* what) const;
 
   std::map<int, Group> m_groups;  // by first record
   int m_group = -1;
   std::map<int, std::vector<uint8_t>> m_records;  // the other tables
   std::vector<uint8_t> m_letters;
+  char m_set = 'a';
 };
 
 // The source rows of a word-table block of a glofic file; render writes a

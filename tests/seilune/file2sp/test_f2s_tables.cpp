@@ -64,7 +64,7 @@ TEST_F(F2sTables, SourceToFilesToLoadToDumpInBothSets) {
     EXPECT_TRUE((sets[32 * capitals + 0x90 / 8] >> (0x90 % 8)) & 1) << set;  // E acute in code page 437
     std::string dumped;
     ASSERT_TRUE(rdm_dump_glofic(bytes, &dumped));
-    EXPECT_EQ(compile('a', dumped), bytes) << dumped;
+    EXPECT_EQ(compile(set, dumped), bytes) << dumped;  // table set n places its roots again
   }
 }
 

@@ -715,6 +715,31 @@ TEST(F2sRuleSource, TheBuilderRefusesBadRules) {
   }
 }
 
+TEST(F2sRuleSource, TableSetNPlacesTheRootsAtTheIndexOfTheirFirstLetter) {
+  std::vector<uint8_t> bytes;
+  RdmSourceError error;
+  ASSERT_TRUE(rdm_compile_glofic(project_sources(data_file("rules.txt"), false), 'n', &bytes, &error)) << error.what;
+  const F2sGlofic g = f2s_parse_glofic(bytes.data(), bytes.size());
+  ASSERT_EQ(g.error, F2sGloficError::none);
+  const uint8_t* roots = bytes.data() + g.at[F2S_B_ROOTS];
+  const size_t length = static_cast<size_t>(g.tab_len[f2s_blocks[F2S_B_ROOTS].tab]);
+  ASSERT_EQ(length, static_cast<size_t>(F2S_ROOT_INDEX[26] - 1) * F2S_ROOT_RECORD);
+  auto root = [roots](int letter, int k) {
+    const uint8_t* rec = roots + F2S_ROOT_RECORD * static_cast<size_t>(F2S_ROOT_INDEX[letter - 'a'] - 1 + k);
+    return rec[0] > 9 ? std::string("(free)") : std::string(reinterpret_cast<const char*>(rec + 1), rec[0]);
+  };
+  // The first root of each letter in source order, without its accents.
+  EXPECT_EQ(root('s', 0), "second");
+  EXPECT_EQ(root('e', 0), "equat");
+  EXPECT_EQ(root('a', 0), "aqua");
+  EXPECT_EQ(root('z', 0), "(free)");
+  // A root not beginning with a letter a-z has no place in table set n.
+  const std::string bad = std::string("[roots]\n") + "\x31" + "abc abc 0\n";
+  EXPECT_FALSE(rdm_compile_glofic({{"r.txt", bad}}, 'n', &bytes, &error));
+  EXPECT_NE(error.what.find("a-z"), std::string::npos) << error.what;
+  EXPECT_TRUE(rdm_compile_glofic({{"r.txt", bad}}, 'a', &bytes, &error)) << error.what;
+}
+
 TEST(F2sRuleSource, TheProjectsTablesRoundTripInBothSets) {
   for (const char set : {'a', 'n'}) {
     std::vector<uint8_t> bytes, again;
