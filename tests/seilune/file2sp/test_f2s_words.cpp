@@ -366,6 +366,13 @@ TEST_F(F2sWords, MoreWordsOverTheRulesTheLexiconAndTheWordFamilies) {
       {"paysan", "P EI\" I Z AN\""},
       {"abbaye", "A B EI\" I"},
       {"printanier", "P R IN\" T A N Y EI\""},
+      {"absent", "A P S AN\""},
+      {"obtenir", "O P T ES\" N I R"},
+      {"exciter", "AI\" K S I T EI\""},
+      {"excès", "AI\" K S AI\""},
+      {"jeun", "J UN\""},
+      {"heaume", ". AU\" M ES\""},
+      {"hussard", ". U S A R"},
   };
   for (const Case& c : cases) EXPECT_EQ(transcribe(c.word), c.phonemes) << c.word;
 }
@@ -703,7 +710,7 @@ TEST(F2sRuleSource, TheBuilderRefusesBadRules) {
       {"\nb B 1 16\n", "\nb B 0 16\n", "consuming no letter"},
       {"\nb B 1 16\n", "\nb Bx 1 16\n", "outside the notation"},
       {"group z 551\n", "group z 551\nb B 1 16\n", "outside its letter's group"},
-      {"group k 353\nk K 1 16\n", "", "a group without rules"},
+      {"group k 353\nkh K 2 16\nk K 1 16\n", "", "a group without rules"},
   };
   for (const Case& c : cases) {
     std::string bad = rules;
