@@ -254,7 +254,8 @@ bool f_ok(int f) { return (f & 7) == 1 || (f & 7) == 2; }
 
 // "moins un": the un of a number after moins is a numeral of its own.
 void moins_un(F2sContext* context, int i) {
-  if (f2s_text_is(context, i, "moins") && f2s_lex_is(context, i + 1, "'\xB1") && f2s_category_of(context, i + 1) == 87) {
+  if (f2s_text_is(context, i, "moins") && f2s_lex_is(context, i + 1, "'\xB1") &&
+      f2s_category_of(context, i + 1) == 87) {
     f2s_set_lex(context, i + 1, "\xB1");
     set_category(context, i + 1, 38);
   }

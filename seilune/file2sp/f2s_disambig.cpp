@@ -33,8 +33,9 @@ constexpr int kFieldIndexA[F2S_FIELDS_A + 1] = {1,   18,  34,  58,  62,  80,  91
                                                 182, 192, 218, 226, 234, 243, 251, 265, 398, 515, 516, 521,
                                                 539, 550, 555, 592, 624, 636, 671, 690, 735, 757, 758};
 constexpr int kFieldIndexN[F2S_FIELDS_N + 1] = {
-    1,   18,  34,  58,  62,  80,  91,  128, 154, 165,  166,  180,  191,  226,  234,  243,  251,  265,  401,  521,  522,  527,  545,
-    582, 614, 626, 661, 706, 813, 838, 857, 907, 933, 982, 999, 1056, 1133, 1177, 1210, 1261, 1307, 1309, 1325, 1326, 1327};
+    1,   18,  34,  58,  62,  80,   91,   128,  154,  165,  166,  180,  191,  226,  234,
+    243, 251, 265, 401, 521, 522,  527,  545,  582,  614,  626,  661,  706,  813,  838,
+    857, 907, 933, 982, 999, 1056, 1133, 1177, 1210, 1261, 1307, 1309, 1325, 1326, 1327};
 
 // A semantic score of this sentence and the previous two returns to 0
 // when no field word was met for this many words.
@@ -256,7 +257,8 @@ bool SemanticTest(SycProcess* process, const uint8_t* rule, F2sContext* context)
     case 1: return SemanticFieldScore(process, a, false, context) >= SemanticFieldScore(process, b, false, context);
     case 2: return SemanticFieldScore(process, a, false, context) > SemanticFieldScore(process, b, false, context);
     case 3: return SemanticFieldScore(process, a, false, context) > 1;
-    case 4: return SemanticFieldScore(process, a, false, context) > 0 && SemanticFieldScore(process, b, false, context) > 0;
+    case 4:
+      return SemanticFieldScore(process, a, false, context) > 0 && SemanticFieldScore(process, b, false, context) > 0;
     case 5: return n && SemanticFieldScore(process, a, true, context) > 0;
     case 6: case 7:
       return n && SemanticFieldScore(process, a, false, context) == 0 && context->discourseMarkA == (type == 6 ? 1 : 0);
