@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "seilune/file2sp/f2s_context.h"
 #include "seilune/file2sp/f2s_phonetic.h"
+#include "seilune/file2sp/f2s_pstr.h"
 #include "tests/bench/engine_bench.h"
 
 namespace kvx::test {
@@ -33,6 +35,19 @@ inline std::string F2sNotation(const uint8_t* bytes, int n) {
 }
 
 inline std::string F2sNotation(const PStr* s) { return F2sNotation(s + 1, s[0]); }
+
+// A word of a hand-built sentence as the transcription leaves it: its text,
+// its phonemes (given in the notation), category and flags.
+inline void F2sSetWord(F2sWord* word, const char* text, const char* notation, int category, int flags) {
+  PStrFromC(word->text, sizeof word->text, text);
+  uint8_t bytes[F2S_PSTR_SIZE];
+  PStr lex[F2S_PSTR_SIZE];
+  lex[0] = static_cast<PStr>(TranscodePhonetic(bytes, notation));
+  std::memcpy(lex + 1, bytes, lex[0]);
+  word->lex = f2s_lex_new(lex);
+  word->category = static_cast<uint16_t>(category);
+  word->flags = static_cast<uint16_t>(flags);
+}
 
 class F2sTask : public ::testing::Test {
  protected:

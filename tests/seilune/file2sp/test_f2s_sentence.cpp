@@ -31,15 +31,7 @@ class F2sSentence : public kvx::test::F2sTask {
     F2sContext* c = context_;
     c->wordCount = static_cast<int>(ws.size());
     for (size_t i = 0; i < ws.size(); ++i) {
-      F2sWord& w = c->words[i];
-      PStrFromC(w.text, sizeof w.text, ws[i].text);
-      uint8_t bytes[F2S_PSTR_SIZE];
-      PStr lex[F2S_PSTR_SIZE];
-      lex[0] = static_cast<PStr>(TranscodePhonetic(bytes, ws[i].lex));
-      std::memcpy(lex + 1, bytes, lex[0]);
-      w.lex = f2s_lex_new(lex);
-      w.category = static_cast<uint16_t>(ws[i].category);
-      w.flags = static_cast<uint16_t>(ws[i].flags);
+      kvx::test::F2sSetWord(&c->words[i], ws[i].text, ws[i].lex, ws[i].category, ws[i].flags);
       c->wordMarks[i] = WordMark{0, 0};
     }
     c->groupLast = 0;
