@@ -201,7 +201,10 @@ int BackgroundProcess::wait_exit(std::chrono::milliseconds timeout) {
 void BackgroundProcess::stop() {
   if (!running()) return;
   signal(SIGINT);
-  if (wait_exit(std::chrono::milliseconds(5000)) == -1) {
+  // A sanitizer build's program checks for leaks as it exits, which takes
+  // seconds on a busy machine: killed before, its report would be lost.
+  const std::chrono::milliseconds grace(SanitizerWatch::enabled() ? 60000 : 5000);
+  if (wait_exit(grace) == -1) {
     signal(SIGKILL);
     wait_exit(std::chrono::milliseconds(5000));
   }

@@ -74,7 +74,8 @@ class BackgroundProcess {
   bool start(const std::string& path, const std::vector<std::string>& args,
              const ProcessSetup& setup);
   bool running();
-  // SIGINT, then SIGKILL when it does not end within a few seconds.
+  // SIGINT, then SIGKILL when it does not end within a few seconds (a
+  // minute in the sanitizer build, whose exit-time leak check is slow).
   void stop();
   void signal(int sig);
   // Waits at most timeout for the program to end: its wait status, or -1

@@ -183,8 +183,11 @@ TEST_F(FewDescriptors, ConnectedClientsAreServedWhileAcceptsFail) {
                                               std::chrono::steady_clock::now() - start)
                                               .count()));
   }
+  // A server that rested its 100 ms accept pause inside its loop would
+  // answer no sooner than that; a busy or sanitizer build may take tens of
+  // milliseconds but never the whole pause.
   std::sort(answer_ms.begin(), answer_ms.end());
-  EXPECT_LT(answer_ms[2], 20) << "median answer time in milliseconds";
+  EXPECT_LT(answer_ms[2], 100) << "median answer time in milliseconds";
 
   // Descriptors come back: new connections are accepted again.
   crowd.clear();
