@@ -22,10 +22,6 @@
 
 namespace kvx::test {
 
-// The milliseconds of sycrun's item text: every segment duration of its
-// SYC_PHO lines ("SYC_PHO   aa [ 91,0]  69 [117,0]  69 [113,0]": each
-// duration follows a pitch point) and the milliseconds of its SYC_SIL
-// lines ("SYC_SIL   480 ms").
 // The labels of sycrun's SYC_PHO lines but the given pause labels; when ms
 // is given, the durations that follow a pitch point with another after it
 // ("SYC_PHO  kk [120,0]  80 [118,0] ...") and the SYC_SIL milliseconds are
@@ -49,6 +45,10 @@ inline std::vector<std::string> item_phoneme_labels(const std::string& items, co
   return labels;
 }
 
+// The milliseconds of sycrun's item text: every segment duration of its
+// SYC_PHO lines ("SYC_PHO   aa [ 91,0]  69 [117,0]  69 [113,0]": each
+// duration follows a pitch point) and the milliseconds of its SYC_SIL
+// lines ("SYC_SIL   480 ms").
 inline int items_ms(const std::string& items) {
   int ms = 0;
   std::istringstream in(items);
