@@ -46,6 +46,7 @@ class Emitter {
   void VoicedConsonant(int p, int s, int e);
   void Vowel(int i);
   void Code(int i, uint8_t* out) const;
+  uint8_t* PhoHead(int i, int segments, int s, int e, int duration);
   void Pho(int i, int s, int e, int duration);
   void Pho2(int i, int s, int m, int e, int d1, int d2);
   void Queue(const uint8_t* payload, int length, int code);
@@ -386,16 +387,20 @@ void Emitter::Code(int i, uint8_t* out) const {
 
 uint8_t byte_duration(int ms) { return static_cast<uint8_t>(std::clamp(ms, 0, 255)); }
 
-void Emitter::Pho(int i, int s, int e, int duration) {
+// The payload of a phone item up to its first segment: segment count,
+// phone code, start pitch, the first segment's duration and F0 change.
+uint8_t* Emitter::PhoHead(int i, int segments, int s, int e, int duration) {
   uint8_t* b = m_c.phoPayload.data();
   std::memset(b, 0, PRS_PHO_TWO);
-  kvx::put_le16(b, 1);
+  kvx::put_le16(b, static_cast<uint16_t>(segments));
   Code(i, b + 2);
   kvx::put_le16(b + 4, static_cast<uint16_t>(s));
   b[8] = byte_duration(duration);
   b[9] = static_cast<uint8_t>(syll_narrow_df0(e - s));
-  Queue(b, PRS_PHO_ONE, 5);
+  return b;
 }
+
+void Emitter::Pho(int i, int s, int e, int duration) { Queue(PhoHead(i, 1, s, e, duration), PRS_PHO_ONE, 5); }
 
 void Emitter::Pho2(int i, int s, int m, int e, int d1, int d2) {
   if (Is(i, PRS_TWO_PART)) {
@@ -403,13 +408,7 @@ void Emitter::Pho2(int i, int s, int m, int e, int d1, int d2) {
     Pho(i, m, e, d2);
     return;
   }
-  uint8_t* b = m_c.phoPayload.data();
-  std::memset(b, 0, PRS_PHO_TWO);
-  kvx::put_le16(b, 2);
-  Code(i, b + 2);
-  kvx::put_le16(b + 4, static_cast<uint16_t>(s));
-  b[8] = byte_duration(d1);
-  b[9] = static_cast<uint8_t>(syll_narrow_df0(m - s));
+  uint8_t* b = PhoHead(i, 2, s, m, d1);
   b[12] = byte_duration(d2);
   b[13] = static_cast<uint8_t>(syll_narrow_df0(e - m));
   Queue(b, PRS_PHO_TWO, 6);
