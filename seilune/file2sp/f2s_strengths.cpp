@@ -32,6 +32,13 @@ class Strengths {
     return InSet(m_c, code, set);
   }
   GroupMark& mark(int g) { return m_c->groupMarks[g]; }
+  // A group end no rule names: the sentence's end in the last group of a
+  // sentence that does not go on, a weak boundary anywhere else.
+  void PlainEnd(GroupMark& m, int g) {
+    const bool sentenceEnd = g == last() && !m_continuation;
+    m.kind = sentenceEnd ? '+' : '-';
+    m.code = sentenceEnd ? 7 : 8;
+  }
   int& code(int g) { return m_c->groupMarks[g].code; }
   int last() const { return m_c->groupLast; }
   bool statement() const { return !m_question && !m_continuation; }
@@ -339,12 +346,8 @@ void Strengths::settle(int start, int g) {
       m.code = mapped(v) + 100;
       const int s = groupOnly(g) - (g == last() ? 1 : 0);
       if (v == 151 && s >= 2 && s <= 4) m.code = 27;
-    } else if (g == last() && !m_continuation) {
-      m.kind = '+';
-      m.code = 7;
     } else {
-      m.kind = '-';
-      m.code = 8;
+      PlainEnd(m, g);
     }
   }
   for (int q = g - 2; q >= start; --q) {
@@ -373,12 +376,8 @@ void Strengths::settle(int start, int g) {
           m.kind = '+';
           m.code = 7;
         }
-      } else if (g == last() && !m_continuation) {
-        m.kind = '+';
-        m.code = 7;
       } else {
-        m.kind = '-';
-        m.code = 8;
+        PlainEnd(m, g);
       }
       ref = was;
     }

@@ -112,19 +112,6 @@ std::string run_items(const kvx::test::TempDir& dir, const std::string& process,
   return dir.read("items.txt");
 }
 
-// The labels of the SYC_PHO lines of item text.
-std::vector<std::string> pho_labels(const std::string& items) {
-  std::vector<std::string> labels;
-  std::istringstream in(items);
-  for (std::string line; std::getline(in, line);) {
-    std::istringstream words(line);
-    std::string kind;
-    std::string label;
-    if (words >> kind >> label && kind == "SYC_PHO") labels.push_back(label);
-  }
-  return labels;
-}
-
 // Each label as a voiced phoneme item of 80 ms through appr: every one
 // comes out as phones of the voice (pf, ts and the nasal vowels as two).
 void expect_every_label_reaches_a_phone(const kvx::test::TempDir& dir, const GermanVoice& v,
@@ -134,7 +121,7 @@ void expect_every_label_reaches_a_phone(const kvx::test::TempDir& dir, const Ger
   const std::vector<std::string> labels = dpro_labels();
   for (const std::string& label : labels) input += "SYC_PHO " + label + " [100,0] 80 [110,0]\n";
   input += "SYC_FLUSH 0\n";
-  const std::vector<std::string> matched = pho_labels(run_items(dir, "matched", input));
+  const std::vector<std::string> matched = kvx::test::item_phoneme_labels(run_items(dir, "matched", input), {});
   const std::string log = dir.read("sycrun.log");
   EXPECT_EQ(log.find("n'a pas ete transforme"), std::string::npos) << log;
   EXPECT_GE(matched.size(), labels.size()) << log;
