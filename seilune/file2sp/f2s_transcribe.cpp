@@ -34,6 +34,16 @@ bool ends_with(const PStr* s, const uint8_t* tail) {
 
 bool spelled(const PStr* s) { return s[0] >= 2 && s[1] == F2S_SPELL_MARK && s[2] == F2S_SPELL_MARK; }
 
+// A transcription with readings that writes its own common part ("fi-s;l;"):
+// a "-" before its first ";". A prefix found before such a stem is part of
+// the common part, so no "-" goes between the prefix and the stem (a second
+// "-" would stay in the word whatever reading is chosen).
+bool has_common_part(const PStr* value) {
+  const int dash = PStrFindChar('-', value, 1);
+  const int semicolon = PStrFindChar(';', value, 1);
+  return dash != 0 && (semicolon == 0 || dash < semicolon);
+}
+
 // A lexicon entry: key, transcription, category.
 struct LexEntry {
   const uint8_t* key;
@@ -80,7 +90,7 @@ int lookup_lexicon(SycProcess* process, F2sWord* word, F2sContext* context, bool
   }
   PStr* work = context->workText;
   const bool alternatives = PStrFindChar(';', e.value, 1) != 0 && !PStrEqualsC(e.value, 1, e.value[0], "i;");
-  if (alternatives && context->stemStart > 1) {
+  if (alternatives && context->stemStart > 1 && !has_common_part(e.value)) {
     const PStr semicolon[2] = {1, ';'};
     PStrInsert(process, semicolon, work, 1, F2S_SENTENCE_MAX);
     PStrAppendC(process, work, F2S_SENTENCE_MAX, "-");
@@ -353,7 +363,7 @@ int LookupIdiom(SycProcess* process, F2sWord* word, F2sContext* context) {
   if (k == 0 && PStrFindChar(';', transcription, 1) != 0) {
     const PStr semicolon[2] = {1, ';'};
     PStrInsert(process, semicolon, work, 1, F2S_SENTENCE_MAX);
-    if (context->stemStart > 1) {
+    if (context->stemStart > 1 && !has_common_part(transcription)) {
       const PStr dash[2] = {1, '-'};
       PStrInsert(process, dash, transcription, 1, F2S_SENTENCE_MAX);
     }

@@ -156,9 +156,9 @@ TEST_F(F2sCategories, MoinsUnAndPlusDe) {
 }
 
 TEST_F(F2sCategories, TheSweepStopsWhenNothingMatches) {
-  // No rule settles a word of the open class 200 (no neighbours): one
+  // No rule settles a word of the open class 208 (no neighbours): one
   // sweep, then the default class (noun).
-  words({{"x", "IKS", 200}});
+  words({{"x", "IKS", 208}});
   EXPECT_FALSE(ApplyAnalysisRules(engine(), 0, context_));
   LinguisticAnalysisA(engine(), context_);
   EXPECT_EQ(category(0), 12);
@@ -195,12 +195,69 @@ TEST_F(F2sCategories, HomographsInContext) {
       {"ils convient", 1, 1, "K ON\" V I ES\""},
       {"les fils", 1, 9, "F I S"},
       {"le coton des fils", 3, 9, "F I L"},
+      {"le sens", 1, 9, "S AN\" S"},
+      {"je sens", 1, 1, "S AN\""},
+      {"je ne sens", 2, 1, "S AN\""},
+      // a prefix before a word of several readings joins their common part
+      {"le contresens", 1, 9, "K ON\" T R ES\" S AN\" S"},
+      {"tu contresens", 1, 1, "K ON\" T R ES\" S AN\""},
   };
   for (const Case& c : cases) {
     sentence(c.text);
     EXPECT_EQ(category(c.word), c.category) << c.text;
     EXPECT_EQ(lex(c.word), c.phonemes) << c.text;
   }
+}
+
+TEST_F(F2sCategories, OpenWordsSettledByTheirNeighbours) {
+  // Sentences of category_dev.txt: the words the lexicon leaves open
+  // (que, leur, l', the endings of morphology.txt) and the unknown words.
+  struct Case {
+    const char* text;
+    int word;
+    int category;
+  };
+  const Case cases[] = {
+      {"je pense que tu as raison", 2, 91},       // que after a verb: a conjunction
+      {"je ne pense pas que tu mentes", 4, 91},   // after a verb and pas
+      {"il ne mange que du pain", 3, 68},         // ne ... que
+      {"le livre que tu lis", 2, 50},             // the relative pronoun
+      {"il leur parle", 1, 46},                   // leur before a verb
+      {"leur maison", 0, 27},                     // the determiner
+      {"je liy aime", 1, 46},                     // l' after a subject pronoun
+      {"liy arbre", 0, 25},
+      {"la porte est fermée", 3, 104},            // -ée after être: a participle
+      {"la journée", 1, 10},                      // after a determiner: a noun
+      {"la porte fermée", 2, 104},                // after a noun
+      {"le boucher", 1, 10},                      // -er after a determiner
+      {"il faut parler", 2, 5},                   // else a verb
+      {"il parle doucement", 2, 68},              // -ment: an adverb
+      {"le moment", 1, 10},                       // a noun after a determiner
+      {"en marchant", 1, 108},                    // -ant after en: the gerund
+      {"un restaurant", 1, 10},
+      {"les oiseaux picorent", 2, 5},            // -ent after a noun: a verb
+      {"nous parlons", 1, 5},                     // -ons after nous
+      {"les maisons", 1, 10},
+      {"le professeur explique la leçon", 2, 5},  // -ique between a noun and a determiner
+      {"la politique", 1, 10},
+      {"un homme riche achète une voiture", 3, 5},
+      {"le président parle aux journalistes", 2, 5},
+      {"elle est partie", 2, 104},                // est before pass 2 counts as être
+  };
+  for (const Case& c : cases) {
+    sentence(c.text);
+    EXPECT_EQ(category(c.word), c.category) << c.text;
+  }
+}
+
+TEST_F(F2sCategories, ConditionSetsOfOneMeaningForEveryPass) {
+  // 444 is the conjugated verbs for the analysis, the marking and the
+  // breath groups; 516 the verbs a subject pronoun follows in a question.
+  words({{"vient", "VYIN\"", 1}, {"chat", "CH\"A", 9}, {"il", "IL", 46}});
+  EXPECT_TRUE(WordInClass(444, 0, context_));
+  EXPECT_FALSE(WordInClass(444, 1, context_));
+  EXPECT_TRUE(WordInClass(516, 0, context_));
+  EXPECT_FALSE(WordInClass(516, 2, context_));
 }
 
 TEST_F(F2sCategories, SelectAlternative) {
@@ -327,7 +384,8 @@ TEST(F2sAmbiguitySource, Refusals) {
 TEST(F2sAmbiguitySource, TheProjectsSourcesGiveEveryTestedConditionSetARow) {
   std::vector<std::pair<std::string, std::string>> sources;
   for (const char* name : {"cutting.txt", "sets.txt", "classes.txt", "phones.txt", "rules.txt", "morphology.txt",
-                           "lexicon.txt", "liaison.txt", "breath.txt", "analysis.txt", "homographs.txt"}) {
+                           "lexicon.txt", "liaison.txt", "breath.txt", "analysis.txt", "homographs.txt",
+                           "marks.txt"}) {
     sources.emplace_back(name, kvx::test::file_text(std::string(KVX_SOURCE_DIR) + "/seilune/file2sp/data/" + name));
   }
   for (const char set : {'a', 'n'}) {

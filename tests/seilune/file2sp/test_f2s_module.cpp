@@ -101,7 +101,7 @@ TEST_F(F2sModule, AnExceptionsPhonesReplaceItsWordsAndTextWithoutEndIsOneSentenc
   const Lines items = kvx::test::Written(run.items);
   ASSERT_GE(items.size(), 6u) << joined(run.items) << run.log;
   EXPECT_EQ(Lines(items.begin() + 3, items.end()),
-            (Lines{"SYC_PRO IL,6", "SYC_PRO DI,64", "SYC_PRO k\"o\"r,5", "SYC_PRO ISI,44,350", "SYC_SGM GRS # 1"}))
+            (Lines{"SYC_PRO IL,6", "SYC_PRO DI,64", "SYC_PRO k\"o\"r,64", "SYC_PRO ISI,44,350", "SYC_SGM GRS # 1"}))
       << joined(items);
 }
 

@@ -336,7 +336,6 @@ TEST_F(F2sWords, MoreWordsOverTheRulesTheLexiconAndTheWordFamilies) {
       {"ressentiment", "R ES\" S AN\" T I M AN\""},
       {"transaction", "T R AN\" Z A K S Y ON\""},
       {"transport", "T R AN\" S P O R"},
-      {"contresens", "K ON\" T R ES\" S AN\" S"},
       {"entresol", "AN\" T R ES\" S O L"},
       {"autoroute", "AU\" T O R OU\" T ES\""},
       {"vraisemblable", "V R AI\" S AN\" B L A B L ES\""},
