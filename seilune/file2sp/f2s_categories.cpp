@@ -237,16 +237,17 @@ constexpr DefaultPair kDefaultsN[] = {{672, 46}, {590, 42}, {674, 84}, {675, 82}
                                       {371, 36}, {769, 18}, {369, 19}, {477, 104}, {770, 21}, {379, 22}, {321, 20},
                                       {771, 23}, {126, 24}, {47, 10},  {359, 5},   {287, 12}};
 
-// Phase 4: every word still open takes the last default pair whose
-// condition holds.
+// Phase 4: every word still open goes through the default pairs in order;
+// a pair whose condition holds overwrites the category, and the pairs after
+// it test the category it wrote. So the last pair (the open words' set,
+// noun) only takes a word no pair before it settled: table set n's open
+// set holds every open class.
 void default_classes(F2sContext* context, const DefaultPair* pairs, size_t count) {
   for (int w = 0; w < context->wordCount; ++w) {
     if (!is_open(context, w)) continue;
-    int category = -1;
     for (size_t p = 0; p < count; ++p) {
-      if (WordInClass(pairs[p].condition, w, context)) category = pairs[p].category;
+      if (WordInClass(pairs[p].condition, w, context)) set_category(context, w, pairs[p].category);
     }
-    if (category >= 0) set_category(context, w, category);
   }
 }
 

@@ -243,6 +243,15 @@ TEST_F(F2sCategories, OpenWordsSettledByTheirNeighbours) {
       {"un homme riche achète une voiture", 3, 5},
       {"le président parle aux journalistes", 2, 5},
       {"elle est partie", 2, 104},                // est before pass 2 counts as être
+      {"le chien dort", 2, 5},                    // a determiner and a noun open the sentence
+      {"le petit garçon pleure", 3, 5},
+      {"un chat dort", 2, 5},
+      {"je te remercie", 2, 5},                   // -ie after a pronoun: a verb
+      {"le chien aboie", 2, 5},                   // after a noun
+      {"la sortie", 1, 10},                       // after a determiner: a noun
+      {"elle est sortie", 2, 104},                // after être: a participle
+      {"le vent souffle fort", 3, 71},            // fort after a verb: an adverb
+      {"un homme fort", 2, 18},
   };
   for (const Case& c : cases) {
     sentence(c.text);
