@@ -6,8 +6,8 @@
 // compared with the tag written after it. Prints the category error, the
 // commonest confusions and the worst words; -v lists every wrong word and
 // the sentences whose words do not line up with the tagged ones; --words
-// prints every sentence's words as the passes left them (word/category,
-// punctuation included). The
+// prints every sentence's words as the passes left them
+// (word/category/phonemes in the notation, punctuation included). The
 // build's table set is read (the checked-in sources); --setup reads the
 // set-up's (out/synth, with the set-up lexicon) when it exists.
 //
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "seilune/file2sp/f2s_context.h"
+#include "seilune/file2sp/f2s_phonetic.h"
 #include "seilune/file2sp/f2s_pstr.h"
 #include "tests/bench/accuracy.h"
 #include "tests/bench/engine_bench.h"
@@ -131,7 +132,12 @@ std::vector<Got> analyse(SycProcess* engine, F2sContext* c, const std::string& u
   std::vector<Got> out;
   if (F2sAnalyseSentence(engine, c) == 1) {
     for (int w = 0; w < c->wordCount; ++w) {
-      if (show) std::printf("%s/%d ", utf8_of(c->words[w].text).c_str(), c->words[w].category);
+      if (show) {
+        std::string phonemes;
+        const PStr* lex = c->words[w].lex.get();
+        for (int i = 1; lex != nullptr && i <= lex[0]; ++i) phonemes += F2sPhonemeNotation(lex[i]);
+        std::printf("%s/%d/%s ", utf8_of(c->words[w].text).c_str(), c->words[w].category, phonemes.c_str());
+      }
       if (!punctuation(c->words[w].text)) out.push_back({utf8_of(c->words[w].text), c->words[w].category});
     }
   }
