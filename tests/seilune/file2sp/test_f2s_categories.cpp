@@ -201,6 +201,22 @@ TEST_F(F2sCategories, HomographsInContext) {
       // a prefix before a word of several readings joins their common part
       {"le contresens", 1, 9, "K ON\" T R ES\" S AN\" S"},
       {"tu contresens", 1, 1, "K ON\" T R ES\" S AN\""},
+      {"le fait", 1, 9, "F AI\" T"},
+      {"il fait", 1, 1, "F AI\""},
+      {"il a fait", 2, 104, "F AI\""},
+      {"le bus", 1, 9, "B U S"},
+      {"il but", 1, 1, "B U"},
+      {"le but", 1, 9, "B U T"},
+      {"une lettre exprès", 2, 18, "AI\" K S P R AI\" S"},
+      {"il le fait exprès", 3, 68, "AI\" K S P R AI\""},
+      {"les magasins ferment", 2, 1, "F AI\" R M ES\""},  // after a noun: the verb
+      {"un ferment", 1, 9, "F AI\" R M AN\""},
+      {"le vent diy est", 3, 9, "AI\" S T"},              // after a preposition: the noun
+      // the semantic fields: reading against flowers, living against tools
+      {"lis ce livre", 0, 1, "L I"},
+      {"des lis au jardin", 1, 9, "L I S"},
+      {"vis ta vie", 0, 1, "V I"},
+      {"la vis et le tournevis", 1, 9, "V I S"},
   };
   for (const Case& c : cases) {
     sentence(c.text);
@@ -252,6 +268,12 @@ TEST_F(F2sCategories, OpenWordsSettledByTheirNeighbours) {
       {"elle est sortie", 2, 104},                // after être: a participle
       {"le vent souffle fort", 3, 71},            // fort after a verb: an adverb
       {"un homme fort", 2, 18},
+      {"une femme élégante traverse la rue", 2, 18},  // an adjective before the verb
+      {"une femme élégante traverse la rue", 3, 5},
+      {"serre la vis", 0, 6},                       // the first word before a determiner
+      {"pour prendre", 1, 5},                       // -re after a preposition
+      {"il a visité", 2, 104},                      // -ité after avoir
+      {"la qualité", 1, 10},
   };
   for (const Case& c : cases) {
     sentence(c.text);
