@@ -1,4 +1,4 @@
-// f2s_category_accuracy [-v] [-n WORST] [--setup] [--words] [SENTENCES]: the accuracy
+// f2s_category_accuracy [-v] [-n WORST] [--setup] [--set-n] [--words] [SENTENCES]: the accuracy
 // of the French analysis' word categories (run by hand) over hand-tagged
 // sentences (data/category_sentences.txt by default). Each sentence goes
 // through the text passes, the transcription and the category passes as
@@ -9,7 +9,8 @@
 // prints every sentence's words as the passes left them
 // (word/category/phonemes in the notation, punctuation included). The
 // build's table set is read (the checked-in sources); --setup reads the
-// set-up's (out/synth, with the set-up lexicon) when it exists.
+// set-up's (out/synth, with the set-up lexicon) when it exists. --set-n
+// runs table set n (the engine's module option -p, plain typography).
 //
 // A sentence line: words written "word/TAG", a word ending in an
 // apostrophe or a hyphen joined to the next one ("l'/D arbre/N", "vient-/V
@@ -173,10 +174,11 @@ void print(const Score& s, size_t worst) {
 
 int main(int argc, char** argv) {
   const auto options = kvx::test::ParseAccuracyOptions(argc, argv, KVX_TEST_DATA_DIR "/category_sentences.txt");
-  bool setup_tables = false, show = false;
+  bool setup_tables = false, show = false, set_n = false;
   for (const auto& o : options.others) {
     setup_tables = setup_tables || o == "--setup";
     show = show || o == "--words";
+    set_n = set_n || o == "--set-n";
   }
   const auto sentences = read_sentences(options.list);
   if (sentences.empty()) {
@@ -189,6 +191,7 @@ int main(int argc, char** argv) {
   setenv("KORVEX_DATA_ROOT", use_setup ? setup_root.c_str() : KVX_BINARY_DIR "/synth", 1);
   kvx::test::ChainSetup setup;
   setup.modules = "file2sp";
+  if (set_n) setup.args = {"-m", "-p"};
   kvx::test::ModuleChain chain(setup);
   if (!chain.Init()) {
     std::fprintf(stderr, "f2s_category_accuracy: the engine does not start\n%s", chain.Log().c_str());

@@ -51,10 +51,14 @@ inline void F2sSetWord(F2sWord* word, const char* text, const char* notation, in
 
 class F2sTask : public ::testing::Test {
  protected:
+  // Table set n (plain typography, the module option -p) instead of a.
+  explicit F2sTask(bool tableSetN = false) : tableSetN_(tableSetN) {}
+
   void SetUp() override {
     setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
     ChainSetup setup;
     setup.modules = "file2sp";
+    if (tableSetN_) setup.args = {"-m", "-p"};
     chain_ = std::make_unique<ModuleChain>(setup);
     ASSERT_TRUE(chain_->Init()) << chain_->Log();
     context_ = static_cast<F2sContext*>(chain_->Data(0));
@@ -62,6 +66,7 @@ class F2sTask : public ::testing::Test {
   }
   void TearDown() override { unsetenv("KORVEX_DATA_ROOT"); }
 
+  bool tableSetN_;
   std::unique_ptr<ModuleChain> chain_;
   F2sContext* context_ = nullptr;
 };

@@ -39,6 +39,8 @@ std::string cp437(const std::string& utf8) {
 
 class F2sCategories : public kvx::test::F2sTask {
  protected:
+  explicit F2sCategories(bool tableSetN = false) : F2sTask(tableSetN) {}
+
   void words(const std::vector<W>& ws) {
     F2sContext* c = context_;
     c->wordCount = static_cast<int>(ws.size());
@@ -274,10 +276,45 @@ TEST_F(F2sCategories, OpenWordsSettledByTheirNeighbours) {
       {"pour prendre", 1, 5},                       // -re after a preposition
       {"il a visité", 2, 104},                      // -ité after avoir
       {"la qualité", 1, 10},
+      {"il a faim", 1, 3},
+      {"qui a faim", 1, 3},
   };
   for (const Case& c : cases) {
     sentence(c.text);
     EXPECT_EQ(category(c.word), c.category) << c.text;
+  }
+}
+
+class F2sCategoriesSetN : public F2sCategories {
+ protected:
+  F2sCategoriesSetN() : F2sCategories(true) {}
+};
+
+TEST_F(F2sCategoriesSetN, EveryOpenWordIsSettledWithTableSetN) {
+  // Table set n's open words are those of condition set 287: every open
+  // class, so the analysis rules and the default pairs settle le/la/les,
+  // que and the endings' classes as with table set a.
+  struct Case {
+    const char* text;
+    int word;
+    int category;
+  };
+  const Case cases[] = {
+      {"les enfants arrivent", 0, 25}, {"il la regarde", 1, 46},   {"le chien dort", 2, 5},
+      {"je pense que tu viens", 2, 91}, {"la porte", 1, 10},       {"il porte", 1, 5},
+      {"le president", 1, 9},          {"ils president", 1, 1},    {"la journee", 1, 10},
+      {"un malade", 1, 10},            {"il parle doucement", 2, 68},
+      // a is avoir or (its accent dropped) à
+      {"il a faim", 1, 3},             {"il y a", 2, 3},           {"il va a la gare", 2, 57},
+      {"la fermee", 1, 10},            {"la porte est fermee", 3, 104},
+      {"je sens le vent", 1, 1},  // sens is no name looked up before the words
+  };
+  for (const Case& c : cases) {
+    sentence(c.text);
+    EXPECT_EQ(category(c.word), c.category) << c.text;
+    for (int w = 0; w < context_->wordCount; ++w) {
+      EXPECT_FALSE(category(w) >= 110 && category(w) <= 364) << c.text << ": word " << w << " left open";
+    }
   }
 }
 

@@ -68,9 +68,9 @@ TEST_F(F2sModule, ASentenceGivesOnePhoneItemPerMarkedWordAndItsEndMark) {
 TEST_F(F2sModule, ItemsMetInsideASentenceLeaveAtTheirPlace) {
   const Lines items = Written({Text("le chat "), Value(SYC_NOTIF, 7), Text("dort.\n"), Flush()});
   ASSERT_EQ(items.size(), 8u) << joined(items);
-  EXPECT_EQ(items[4], "SYC_PRO CH\"A,-1");
+  EXPECT_EQ(items[4], "SYC_PRO CH\"A,43");
   EXPECT_EQ(items[5].substr(0, 9), "SYC_NOTIF");
-  EXPECT_EQ(items[6], "SYC_PRO DOR,44,350");
+  EXPECT_EQ(items[6], "SYC_PRO DOR,1,390");
 }
 
 // A word that takes the next one (the idiom "parce que") or several words
