@@ -30,9 +30,7 @@
 #include "seilune/file2sp/f2s_pstr.h"
 #include "tests/bench/accuracy.h"
 #include "tests/bench/engine_bench.h"
-
-extern const unsigned char ucs_table_cp1252_to_cp437[256];
-extern const unsigned char ucs_table_cp437_to_cp1252[256];
+#include "tests/seilune/file2sp/f2s_text_codes.h"
 
 namespace {
 
@@ -91,26 +89,6 @@ std::vector<Sentence> read_sentences(const std::string& path) {
   return out;
 }
 
-std::string cp437(const std::string& utf8) {
-  std::string text = kvx::test::Cp1252(utf8);
-  for (char& ch : text) ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
-  return text;
-}
-
-std::string utf8_of(const PStr* s) {
-  std::string out;
-  for (int i = 1; i <= s[0]; ++i) {
-    const unsigned char cp1252 = ucs_table_cp437_to_cp1252[s[i] == 0x80 ? 0x87 : s[i]];
-    if (cp1252 < 0x80) {
-      out += static_cast<char>(cp1252);
-    } else {
-      out += static_cast<char>(0xC0 | (cp1252 >> 6));
-      out += static_cast<char>(0x80 | (cp1252 & 0x3F));
-    }
-  }
-  return out;
-}
-
 // A word the text passes made of punctuation alone (".." ",,"): not scored.
 bool punctuation(const PStr* s) {
   for (int i = 1; i <= s[0]; ++i) {
@@ -127,7 +105,7 @@ struct Got {
 
 // The words of one sentence after the module's passes.
 std::vector<Got> analyse(SycProcess* engine, F2sContext* c, const std::string& utf8, bool show) {
-  const std::string text = cp437(utf8);
+  const std::string text = kvx::test::F2sCp437(utf8);
   PStrFromC(c->sentence, sizeof c->sentence, text.c_str());
   PStrFromC(c->sentenceText, sizeof c->sentenceText, text.c_str());
   std::vector<Got> out;
@@ -137,9 +115,9 @@ std::vector<Got> analyse(SycProcess* engine, F2sContext* c, const std::string& u
         std::string phonemes;
         const PStr* lex = c->words[w].lex.get();
         for (int i = 1; lex != nullptr && i <= lex[0]; ++i) phonemes += F2sPhonemeNotation(lex[i]);
-        std::printf("%s/%d/%s ", utf8_of(c->words[w].text).c_str(), c->words[w].category, phonemes.c_str());
+        std::printf("%s/%d/%s ", kvx::test::F2sUtf8(c->words[w].text).c_str(), c->words[w].category, phonemes.c_str());
       }
-      if (!punctuation(c->words[w].text)) out.push_back({utf8_of(c->words[w].text), c->words[w].category});
+      if (!punctuation(c->words[w].text)) out.push_back({kvx::test::F2sUtf8(c->words[w].text), c->words[w].category});
     }
   }
   if (show) std::printf("\n");

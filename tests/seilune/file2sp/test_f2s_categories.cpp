@@ -15,8 +15,7 @@
 #include "seilune/file2sp/rdmbuild/f2s_rdmsource.h"
 #include "tests/bench/text_runs.h"
 #include "tests/seilune/file2sp/f2s_task.h"
-
-extern const unsigned char ucs_table_cp1252_to_cp437[256];
+#include "tests/seilune/file2sp/f2s_text_codes.h"
 
 namespace {
 
@@ -30,12 +29,6 @@ struct W {
   int category = 0;
   int flags = 0;
 };
-
-std::string cp437(const std::string& utf8) {
-  std::string word = kvx::test::Cp1252(utf8);
-  for (char& ch : word) ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
-  return word;
-}
 
 class F2sCategories : public kvx::test::F2sTask {
  protected:
@@ -56,7 +49,7 @@ class F2sCategories : public kvx::test::F2sTask {
     std::vector<std::string> ws;
     for (size_t at = 0; at < text.size();) {
       const size_t end = std::min(text.find(' ', at), text.size());
-      ws.push_back(cp437(text.substr(at, end - at)));
+      ws.push_back(kvx::test::F2sCp437(text.substr(at, end - at)));
       at = end + 1;
     }
     c->wordCount = static_cast<int>(ws.size());

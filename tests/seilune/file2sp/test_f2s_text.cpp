@@ -9,9 +9,7 @@
 
 #include "seilune/file2sp/f2s_words.h"
 #include "tests/seilune/file2sp/f2s_task.h"
-
-extern const unsigned char ucs_table_cp1252_to_cp437[256];
-extern const unsigned char ucs_table_cp437_to_cp1252[256];
+#include "tests/seilune/file2sp/f2s_text_codes.h"
 
 namespace {
 
@@ -21,8 +19,7 @@ class F2sText : public kvx::test::F2sTask {
   // where the reader writes them); the words joined by blanks, in UTF-8,
   // a word to spell written after "#".
   std::string words(const std::string& utf8) {
-    std::string text = kvx::test::Cp1252(utf8);
-    for (char& ch : text) ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
+    const std::string text = kvx::test::F2sCp437(utf8);
     F2sContext* c = context_;
     PStrFromC(c->sentence, sizeof c->sentence, text.c_str());
     // The text without the helper marks.
@@ -40,33 +37,23 @@ class F2sText : public kvx::test::F2sTask {
     PStrFromC(c->sentenceText, sizeof c->sentenceText, plain.c_str());
     F2sTextPasses(chain_->engine(), c);
     std::string out;
-    for (int w = 0; w < c->wordCount; ++w) out += (w ? " " : "") + utf8_of(c->words[w].text);
+    for (int w = 0; w < c->wordCount; ++w) {
+      if (w > 0) out += ' ';
+      out += utf8_of(c->words[w].text);
+    }
     return out;
   }
 
   std::string tokens() const {
     std::string out;
-    for (int t = 0; t <= context_->lastToken; ++t) out += (t ? " " : "") + utf8_of(context_->tokens[t].text);
-    return out;
-  }
-
-  static std::string utf8_of(const PStr* s) {
-    std::string out;
-    for (int i = 1; i <= s[0]; ++i) {
-      if (s[i] == 0xFE) {
-        if (i == 1) out += "#";
-        continue;
-      }
-      const unsigned char cp1252 = ucs_table_cp437_to_cp1252[s[i] == 0x80 ? 0x87 : s[i]];
-      if (cp1252 < 0x80) {
-        out += static_cast<char>(cp1252);
-      } else {
-        out += static_cast<char>(0xC0 | (cp1252 >> 6));
-        out += static_cast<char>(0x80 | (cp1252 & 0x3F));
-      }
+    for (int t = 0; t <= context_->lastToken; ++t) {
+      if (t > 0) out += ' ';
+      out += utf8_of(context_->tokens[t].text);
     }
     return out;
   }
+
+  static std::string utf8_of(const PStr* s) { return kvx::test::F2sUtf8(s); }
 };
 
 TEST_F(F2sText, ApostrophesNumbersUnitsAndDots) {
