@@ -311,6 +311,26 @@ TEST_F(F2sCategoriesSetN, EveryOpenWordIsSettledWithTableSetN) {
   }
 }
 
+// The marks of a sentence (UTF-8) through the module's passes.
+std::vector<int> sentence_marks(SycProcess* engine, F2sContext* c, const std::string& utf8) {
+  const std::string text = kvx::test::F2sCp437(utf8);
+  PStrFromC(c->sentence, sizeof c->sentence, text.c_str());
+  PStrFromC(c->sentenceText, sizeof c->sentenceText, text.c_str());
+  std::vector<int> marks;
+  if (F2sAnalyseSentence(engine, c) != 1) return marks;
+  F2sSentencePhones(engine, c);
+  for (int w = 0; w < c->wordCount; ++w) marks.push_back(c->wordMarks[w].mark);
+  return marks;
+}
+
+TEST_F(F2sCategories, AQuestionsInvertedVerbEndsItsPhrase) {
+  // 516: the verb before its subject pronoun takes the mark of an
+  // interrogative phrase's end.
+  const std::vector<int> marks = sentence_marks(engine(), context_, "vient-il demain ?");
+  ASSERT_GE(marks.size(), 3u);
+  EXPECT_EQ(marks[0], 30);
+}
+
 TEST_F(F2sCategories, ConditionSetsOfOneMeaningForEveryPass) {
   // 444 is the conjugated verbs for the analysis, the marking and the
   // breath groups; 516 the verbs a subject pronoun follows in a question.
