@@ -271,6 +271,10 @@ TEST_F(F2sCategories, OpenWordsSettledByTheirNeighbours) {
       {"la qualité", 1, 10},
       {"il a faim", 1, 3},
       {"qui a faim", 1, 3},
+      {"elle en veut", 1, 56},                      // en: the pronoun after a subject pronoun
+      {"il y en a", 2, 56},
+      {"en ville", 0, 47},                          // else the preposition
+      {"en marchant", 0, 47},
   };
   for (const Case& c : cases) {
     sentence(c.text);
@@ -311,8 +315,10 @@ TEST_F(F2sCategoriesSetN, EveryOpenWordIsSettledWithTableSetN) {
   }
 }
 
-// The marks of a sentence (UTF-8) through the module's passes.
+// The marks of a sentence (UTF-8) through the module's passes, after the
+// sentence before it is shifted into the context lists.
 std::vector<int> sentence_marks(SycProcess* engine, F2sContext* c, const std::string& utf8) {
+  F2sShiftContexts(c, 0);
   const std::string text = kvx::test::F2sCp437(utf8);
   PStrFromC(c->sentence, sizeof c->sentence, text.c_str());
   PStrFromC(c->sentenceText, sizeof c->sentenceText, text.c_str());
@@ -329,6 +335,18 @@ TEST_F(F2sCategories, AQuestionsInvertedVerbEndsItsPhrase) {
   const std::vector<int> marks = sentence_marks(engine(), context_, "vient-il demain ?");
   ASSERT_GE(marks.size(), 3u);
   EXPECT_EQ(marks[0], 30);
+}
+
+TEST_F(F2sCategories, ThePronounEnLinksToItsVerb) {
+  // en read as the pronoun (56) keeps the liaison n before its verb.
+  sentence_marks(engine(), context_, "j'en ai assez.");
+  ASSERT_GE(context_->wordCount, 3);
+  EXPECT_EQ(category(1), 56);
+  EXPECT_EQ(lex(2), "NL\" EI\"");  // NL": the liaison n
+  sentence_marks(engine(), context_, "il part en avion.");
+  ASSERT_GE(context_->wordCount, 4);
+  EXPECT_EQ(category(2), 47);
+  EXPECT_EQ(lex(3).rfind("NL\" ", 0), 0u) << lex(3);
 }
 
 TEST_F(F2sCategories, ConditionSetsOfOneMeaningForEveryPass) {
