@@ -441,6 +441,36 @@ void release_segment(SycProcess* engine, SycStaticData* sd, int segment) {
 
 namespace kvx {
 
+std::unique_ptr<StadRegion> stad_build_apart(SycProcess* engine, int segment, const SycStad* stad,
+                                             SycStadLoader loader, intptr_t user, int32_t* root) {
+  *root = 0;
+  SycStaticData* own = engine->stad;
+  uint8_t* const own_bases[SYC_STAD_SEGMENTS] = {engine->stad_base[0], engine->stad_base[1]};
+  SycStaticData* apart = new_static_data();
+  apart->modes_set = 1;
+  std::unique_ptr<StadRegion> built;
+  if (use_blocks(engine, apart)) {
+    engine->stad = apart;
+    set_bases(engine, apart);
+    SycStad record = *stad;
+    record.state = SYC_STAD_NOT_LOADED;
+    record.handle = 0;
+    record.users = 0;
+    record.next = 0;
+    const int loaded = loader(engine, segment, &record, user);
+    if (loaded != 0 && record.state != SYC_STAD_FAILED && record.handle > 0) {
+      built.reset(apart->region);
+      apart->region = nullptr;
+      *root = record.handle;
+    }
+  }
+  free_static_data(engine, apart, false);
+  engine->stad = own;
+  engine->stad_base[0] = own_bases[0];
+  engine->stad_base[1] = own_bases[1];
+  return built;
+}
+
 StadRegion* stad_heap_region(SycStaticData* sd) {
   if (sd->segment_mode) return nullptr;
   return sd->mapping != nullptr ? sd->mapping->region.get() : sd->region;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <unordered_map>
 
 #include "global/syc/sycdata.h"
@@ -47,5 +48,12 @@ StadRegion* stad_heap_region(SycStaticData* sd);
 // Frees a heap block handed out to the segment and forgets it; false when
 // the offset is no heap block of the segment.
 bool stad_free_block(SycStaticData* sd, int segment, int32_t offset);
+
+// Runs the loader for a copy of the record with a static data of its own
+// (block mode, a region of its own), the engine's static data left as they
+// were: the region that holds what the loader built, with *root the offset
+// it gave (relative to the region's start), or null when it failed.
+std::unique_ptr<StadRegion> stad_build_apart(SycProcess* engine, int segment, const SycStad* stad,
+                                             SycStadLoader loader, intptr_t user, int32_t* root);
 
 }  // namespace kvx

@@ -217,6 +217,12 @@ bool StadRegion::Free(void* p) {
   return true;
 }
 
+bool StadRegion::Seal() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_committed <= m_heapStart) return true;
+  return mprotect(m_start + m_heapStart, m_committed - m_heapStart, PROT_READ) == 0;
+}
+
 bool StadRegion::Owns(const void* p) const {
   const auto* b = static_cast<const uint8_t*>(p);
   if (b < m_start || b >= m_start + kReach) return false;

@@ -66,6 +66,9 @@ class StadRegion {
   // Frees a block handed out by Allocate or MapImage; false when p is no
   // such block.
   bool Free(void* p);
+  // Makes every block read-only from now on (a region whose content is
+  // built and then only read); false when the system refuses (errno set).
+  bool Seal();
   // True when p is a live block of this region.
   bool Owns(const void* p) const;
   size_t LiveBlocks() const;

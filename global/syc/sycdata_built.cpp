@@ -1,0 +1,196 @@
+// The process-wide store of built tables (see sycdata_built.h).
+#include "global/syc/sycdata_built.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "global/syc/sycdata_impl.h"
+#include "global/syc/sycmsg.h"
+
+namespace {
+
+// What tells two builds apart: the file's identity and how it is built.
+struct BuiltKey {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  SycStadLoader loader = nullptr;
+  std::string inputs;
+  SycBuiltFinish finish = nullptr;
+
+  bool same_file(const BuiltKey& other) const {
+    return device == other.device && inode == other.inode && size == other.size &&
+           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
+  }
+  bool operator==(const BuiltKey& other) const {
+    return same_file(other) && loader == other.loader && inputs == other.inputs && finish == other.finish;
+  }
+};
+
+bool key_of(const char* path, BuiltKey* key) {
+  struct stat st {};
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  key->device = st.st_dev;
+  key->inode = st.st_ino;
+  key->size = st.st_size;
+  key->modified = st.st_mtim;
+  return true;
+}
+
+// One kept table, or one being built (the engines that want it meanwhile
+// wait for it instead of building it too).
+struct Entry {
+  BuiltKey key;
+  bool building = true;
+  const SycBuiltTable* table = nullptr;  // the kept table (null while building)
+  std::weak_ptr<const SycBuiltTable> ref;
+};
+
+std::mutex g_mutex;
+std::condition_variable g_done;  // a build ended
+std::vector<Entry> g_entries;
+
+std::vector<Entry>::iterator find_key(const BuiltKey& key) {
+  return std::find_if(g_entries.begin(), g_entries.end(), [&](const Entry& e) { return e.key == key; });
+}
+
+// The last reference's release: the entry goes from the store, then the
+// tables (outside the lock).
+void drop(const SycBuiltTable* table) {
+  if (table == nullptr) return;
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = std::find_if(g_entries.begin(), g_entries.end(), [&](const Entry& e) { return e.table == table; });
+    if (it != g_entries.end()) g_entries.erase(it);
+  }
+  delete table;
+}
+
+}  // namespace
+
+// Builds tables for SycStaticDataShareBuilt.
+struct SycBuiltMaker {
+  static std::unique_ptr<SycBuiltTable> build(SycProcess* engine, int segment, const SycStad* stad,
+                                              const SycBuildRecipe& recipe) {
+    int32_t root = 0;
+    std::unique_ptr<kvx::StadRegion> space =
+        kvx::stad_build_apart(engine, segment, stad, recipe.loader, recipe.user, &root);
+    if (space == nullptr) return nullptr;
+    if (!space->Seal()) {
+      SycMsg(engine, SYC_LVL_ATTENTION, "%s (%d): cannot make the tables of %s read-only\n", kvx::kStadSource,
+             __LINE__, stad->path);
+      return nullptr;
+    }
+    auto table = std::make_unique<SycBuiltTable>(std::move(space), root);
+    if (recipe.finish != nullptr) {
+      table->m_extra = recipe.finish(engine, table->base(), root);
+      if (table->m_extra == nullptr) return nullptr;
+    }
+    return table;
+  }
+};
+
+SycBuiltTable::SycBuiltTable(std::unique_ptr<kvx::StadRegion> space, int32_t root)
+    : m_space(std::move(space)), m_root(root) {}
+
+SycBuiltTable::~SycBuiltTable() = default;
+
+const uint8_t* SycBuiltTable::base() const { return m_space->start(); }
+
+SycBuiltResult SycStaticDataShareBuilt(SycProcess* engine, int segment, const SycStad* stad,
+                                       const SycBuildRecipe& recipe, SycBuiltRef* ref) {
+  ref->reset();
+  SycStaticData* sd = kvx::stad_of(engine);
+  if (sd == nullptr || !sd->modes_set || !kvx::stad_segment_ok(segment) || stad == nullptr || recipe.loader == nullptr) {
+    return SycBuiltResult::kOwn;
+  }
+  // An engine that builds or uses saved static data keeps everything in its
+  // segments; a record loaded already stays as it is.
+  if (sd->segment_mode || sd->preloaded || sd->build_mode != SYC_STAD_BUILD_NONE || sd->mapping != nullptr ||
+      stad->state != SYC_STAD_NOT_LOADED) {
+    return SycBuiltResult::kOwn;
+  }
+  BuiltKey key;
+  if (!key_of(stad->path, &key)) return SycBuiltResult::kOwn;  // the loader says why
+  key.loader = recipe.loader;
+  key.inputs = recipe.inputs;
+  key.finish = recipe.finish;
+
+  SycMsg(engine, SYC_LVL_TRACE, "\tChargement de\t\t%s\n", stad->path);
+  std::unique_lock<std::mutex> lock(g_mutex);
+  for (;;) {
+    auto it = find_key(key);
+    if (it == g_entries.end()) break;
+    if (it->building) {
+      g_done.wait(lock);
+      continue;
+    }
+    if (SycBuiltRef kept = it->ref.lock()) {
+      *ref = std::move(kept);
+      return SycBuiltResult::kShared;
+    }
+    g_entries.erase(it);  // its last user is releasing it: build anew
+    break;
+  }
+  const bool keep = g_entries.size() < SYC_BUILT_TABLE_LIMIT;
+  if (keep) {
+    Entry entry;
+    entry.key = key;
+    g_entries.push_back(std::move(entry));
+  }
+  lock.unlock();
+
+  std::unique_ptr<SycBuiltTable> built = SycBuiltMaker::build(engine, segment, stad, recipe);
+  // A file changed while it was read: its tables are this engine's alone.
+  BuiltKey after = key;
+  const bool unchanged = built != nullptr && key_of(stad->path, &after) && after.same_file(key);
+
+  const SycBuiltTable* table = built.get();
+  SycBuiltRef shared;
+  if (built != nullptr) shared = SycBuiltRef(built.release(), drop);
+
+  lock.lock();
+  auto it = keep ? find_key(key) : g_entries.end();
+  SycBuiltResult result = SycBuiltResult::kFailed;
+  if (shared != nullptr) {
+    if (it != g_entries.end() && unchanged) {
+      it->building = false;
+      it->table = table;
+      it->ref = shared;
+      it = g_entries.end();
+    }
+    *ref = std::move(shared);
+    result = SycBuiltResult::kShared;
+  }
+  if (it != g_entries.end()) g_entries.erase(it);
+  g_done.notify_all();
+  return result;
+}
+
+void SycStaticDataReleaseBuilt(SycProcess* engine, const SycStad* stad, SycBuiltRef* ref) {
+  if (*ref == nullptr) return;
+  if (stad != nullptr) SycMsg(engine, SYC_LVL_TRACE, "\tDechargement de\t\t%s\n", stad->path);
+  ref->reset();
+}
+
+size_t SycBuiltTableCount() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return static_cast<size_t>(std::count_if(g_entries.begin(), g_entries.end(), [](const Entry& e) { return !e.building; }));
+}
+
+long SycBuiltTableUsers(const char* path) {
+  BuiltKey key;
+  if (path == nullptr || !key_of(path, &key)) return 0;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  long users = 0;
+  for (const Entry& e : g_entries) {
+    if (!e.building && e.key.same_file(key)) users += e.ref.use_count();
+  }
+  return users;
+}

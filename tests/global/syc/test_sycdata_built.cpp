@@ -1,0 +1,216 @@
+// Built tables shared between engines: one build per file and loader, the
+// same tables for every engine, freed with the last reference, built anew
+// when the file changes, built once when engines open at the same time.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "global/syc/sycdata.h"
+#include "global/syc/sycdata_built.h"
+#include "global/syc/sycengine.h"
+#include "tests/bench/test_engine.h"
+
+namespace {
+
+using kvx::test::TestEngine;
+using kvx::test::WorkDir;
+
+std::atomic<int> g_builds{0};
+std::atomic<int> g_build_ms{0};  // how long a build takes (to make opens meet)
+
+// The tables of a text file: a root block holding the offset of a block
+// with the text (offsets from the segment's base, like every loader's).
+int build_text(SycProcess* engine, int segment, SycStad* stad, intptr_t) {
+  ++g_builds;
+  std::this_thread::sleep_for(std::chrono::milliseconds(g_build_ms.load()));
+  const std::string text = kvx::test::read_file(stad->path);
+  const int32_t root = SycStaticDataMalloc(engine, segment, sizeof(int32_t));
+  const int32_t block = SycStaticDataMalloc(engine, segment, text.size() + 1);
+  if (root == 0 || block == 0) return 0;
+  std::memcpy(SycStaticDataAddr(engine, segment, block), text.c_str(), text.size() + 1);
+  std::memcpy(SycStaticDataAddr(engine, segment, root), &block, sizeof block);
+  stad->handle = root;
+  stad->state = SYC_STAD_LOADED;
+  return 1;
+}
+
+int refuse(SycProcess*, int, SycStad*, intptr_t) { return 0; }
+
+// What a module derives once: the text's length.
+struct Length : SycBuiltExtra {
+  explicit Length(size_t n) : bytes(n) {}
+  size_t bytes;
+};
+
+std::unique_ptr<const SycBuiltExtra> measure(SycProcess*, const uint8_t* base, int32_t root) {
+  int32_t block = 0;
+  std::memcpy(&block, base + root, sizeof block);
+  return std::make_unique<Length>(std::strlen(reinterpret_cast<const char*>(base + block)));
+}
+
+std::string text_of(const SycBuiltRef& table) {
+  int32_t block = 0;
+  std::memcpy(&block, table->base() + table->root(), sizeof block);
+  return reinterpret_cast<const char*>(table->base() + block);
+}
+
+class BuiltTables : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_builds = 0;
+    g_build_ms = 0;
+    write("rules.txt", "first rules");
+  }
+
+  void write(const char* name, const std::string& text) { kvx::test::write_file(dir_.file(name), text); }
+
+  // A block-mode engine's record of the file.
+  static SycStad* record(TestEngine& e, const char* name) {
+    if (e->stad == nullptr) {
+      EXPECT_EQ(SycStaticDataInit(e.get(), nullptr, nullptr, 0, 0), 1);
+    }
+    return SycGetStad(e.get(), SYC_STAD_EXEC, SYC_STAD_LOAD_FOUND, name, "", nullptr);
+  }
+
+  static SycBuildRecipe recipe(SycStadLoader loader = build_text, std::string_view inputs = {}) {
+    SycBuildRecipe r;
+    r.loader = loader;
+    r.inputs = inputs;
+    r.finish = measure;
+    return r;
+  }
+
+  static SycBuiltResult share(TestEngine& e, const char* name, SycBuiltRef* ref, const SycBuildRecipe& how = recipe()) {
+    SycStad* stad = record(e, name);
+    EXPECT_NE(stad, nullptr) << name;
+    return SycStaticDataShareBuilt(e.get(), SYC_STAD_EXEC, stad, how, ref);
+  }
+
+  std::string path(const char* name) { return dir_.file(name); }
+
+  WorkDir dir_;
+};
+
+TEST_F(BuiltTables, TwoEnginesShareOneBuildUntilTheLastReleasesIt) {
+  const size_t kept = SycBuiltTableCount();
+  TestEngine first, second;
+  SycBuiltRef a, b;
+  ASSERT_EQ(share(first, "rules.txt", &a), SycBuiltResult::kShared) << first.messages();
+  ASSERT_EQ(share(second, "rules.txt", &b), SycBuiltResult::kShared) << second.messages();
+  EXPECT_EQ(g_builds, 1);
+  EXPECT_EQ(a.get(), b.get());
+  EXPECT_EQ(a->base(), b->base()) << "both engines read the same tables";
+  EXPECT_EQ(text_of(b), "first rules");
+  ASSERT_NE(dynamic_cast<const Length*>(b->extra()), nullptr);
+  EXPECT_EQ(dynamic_cast<const Length*>(b->extra())->bytes, 11u);
+  EXPECT_EQ(SycBuiltTableUsers(path("rules.txt").c_str()), 2);
+  EXPECT_EQ(SycBuiltTableCount(), kept + 1);
+  // The engines' own static data hold nothing of it.
+  EXPECT_EQ(record(first, "rules.txt")->state, SYC_STAD_NOT_LOADED);
+
+  a.reset();
+  EXPECT_EQ(SycBuiltTableUsers(path("rules.txt").c_str()), 1);
+  EXPECT_EQ(text_of(b), "first rules");
+  b.reset();
+  EXPECT_EQ(SycBuiltTableUsers(path("rules.txt").c_str()), 0);
+  EXPECT_EQ(SycBuiltTableCount(), kept) << "the last release frees the tables";
+
+  SycBuiltRef again;
+  ASSERT_EQ(share(first, "rules.txt", &again), SycBuiltResult::kShared);
+  EXPECT_EQ(g_builds, 2);
+}
+
+TEST_F(BuiltTables, AChangedFileIsBuiltAnew) {
+  TestEngine first, second;
+  SycBuiltRef before, after;
+  ASSERT_EQ(share(first, "rules.txt", &before), SycBuiltResult::kShared);
+  write("rules.txt", "second set of rules");
+  ASSERT_EQ(share(second, "rules.txt", &after), SycBuiltResult::kShared);
+  EXPECT_EQ(g_builds, 2);
+  EXPECT_NE(before.get(), after.get());
+  EXPECT_EQ(text_of(before), "first rules") << "an engine keeps the tables it has";
+  EXPECT_EQ(text_of(after), "second set of rules");
+}
+
+// What else a build reads tells builds of one file apart.
+TEST_F(BuiltTables, OtherInputsGiveOtherTables) {
+  TestEngine e;
+  SycBuiltRef a, b, c;
+  ASSERT_EQ(share(e, "rules.txt", &a, recipe(build_text, "voice 1")), SycBuiltResult::kShared);
+  ASSERT_EQ(share(e, "rules.txt", &b, recipe(build_text, "voice 2")), SycBuiltResult::kShared);
+  ASSERT_EQ(share(e, "rules.txt", &c, recipe(build_text, "voice 1")), SycBuiltResult::kShared);
+  EXPECT_NE(a.get(), b.get());
+  EXPECT_EQ(a.get(), c.get());
+  EXPECT_EQ(g_builds, 2);
+}
+
+TEST_F(BuiltTables, EnginesOpeningTogetherBuildOnce) {
+  g_build_ms = 50;
+  constexpr int kEngines = 8;
+  std::vector<SycBuiltRef> refs(kEngines);
+  std::vector<SycBuiltResult> results(kEngines, SycBuiltResult::kFailed);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kEngines; ++i) {
+    threads.emplace_back([&, i] {
+      TestEngine e;
+      results[i] = share(e, "rules.txt", &refs[i]);
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(g_builds, 1);
+  for (int i = 0; i < kEngines; ++i) {
+    EXPECT_EQ(results[i], SycBuiltResult::kShared) << i;
+    EXPECT_EQ(refs[i].get(), refs[0].get()) << i;
+  }
+  EXPECT_EQ(SycBuiltTableUsers(path("rules.txt").c_str()), kEngines);
+}
+
+TEST_F(BuiltTables, AFailedBuildIsKeptByNobody) {
+  const size_t kept = SycBuiltTableCount();
+  TestEngine e;
+  SycBuiltRef ref;
+  EXPECT_EQ(share(e, "rules.txt", &ref, recipe(refuse)), SycBuiltResult::kFailed);
+  EXPECT_EQ(ref, nullptr);
+  EXPECT_EQ(SycBuiltTableCount(), kept);
+  EXPECT_EQ(share(e, "rules.txt", &ref), SycBuiltResult::kShared) << "another loader builds its own";
+}
+
+// An engine that builds static data, or has the file loaded already, keeps
+// its own copy in its segments.
+TEST_F(BuiltTables, EnginesThatKeepTheirOwnCopy) {
+  TestEngine building;
+  ASSERT_EQ(SycStaticDataInit(building.get(), nullptr, "built.dat", 65536, 8192), 1);
+  SycBuiltRef ref;
+  EXPECT_EQ(share(building, "rules.txt", &ref), SycBuiltResult::kOwn);
+  EXPECT_EQ(ref, nullptr);
+
+  TestEngine loaded;
+  SycStad* stad = record(loaded, "rules.txt");
+  ASSERT_EQ(SycLoadStad(build_text, loaded.get(), SYC_STAD_EXEC, stad, 0), 1);
+  EXPECT_EQ(SycStaticDataShareBuilt(loaded.get(), SYC_STAD_EXEC, stad, recipe(), &ref), SycBuiltResult::kOwn);
+}
+
+// Past the store's bound an engine still gets its tables, built for it
+// alone.
+TEST_F(BuiltTables, TheStoreIsBounded) {
+  const size_t kept = SycBuiltTableCount();
+  TestEngine e;
+  std::vector<SycBuiltRef> refs;
+  for (size_t i = 0; i <= SYC_BUILT_TABLE_LIMIT; ++i) {
+    const std::string name = "file" + std::to_string(i);
+    write(name.c_str(), name);
+    refs.emplace_back();
+    ASSERT_EQ(share(e, name.c_str(), &refs.back()), SycBuiltResult::kShared) << name;
+    EXPECT_EQ(text_of(refs.back()), name);
+  }
+  EXPECT_EQ(SycBuiltTableCount(), SYC_BUILT_TABLE_LIMIT);
+  refs.clear();
+  EXPECT_EQ(SycBuiltTableCount(), kept);
+}
+
+}  // namespace
