@@ -24,7 +24,7 @@ PhonemeLattice::PhonemeLattice(SycProcess* engine, const XscRuleContext& context
       m_home(context.lattice_storage.get()),
       m_rules(context.rules),
       m_index(*context.index),
-      m_base(SycStaticDataBase(engine, XSC_RULES_SEGMENT)),
+      m_base(context.base),
       m_word(word),
       m_length(static_cast<int32_t>(std::strlen(word))),
       m_live_words((static_cast<size_t>(context.rules.table->correspondence_count) + 64) / 64) {

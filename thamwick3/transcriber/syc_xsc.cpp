@@ -64,10 +64,9 @@ constexpr LoadTexts kRulesTexts{"\n%s (%d): cannot find \"%s\" (transcription ru
                                 "%s (%d): cannot load transcription rules from \"%s\"\n",
                                 "%s (%d): no transcription rules loaded into static data\n"};
 
-// Searches a file in "." then the default directory and loads it; the
-// record, or null after the message that says why.
-SycStad* load_file(SycProcess* engine, int segment, const DataFile& file, SycStadLoader loader,
-                   const LoadTexts& texts, SycStad** kept) {
+// Searches a file in "." then the default directory: its record, or null
+// after the message that says it is missing.
+SycStad* search_file(SycProcess* engine, int segment, const DataFile& file, const LoadTexts& texts) {
   const std::string name = file_name(engine, file);
   SycStad* stad = find_file(engine, segment, name, true);
   if (stad == nullptr) {
@@ -75,6 +74,13 @@ SycStad* load_file(SycProcess* engine, int segment, const DataFile& file, SycSta
     return nullptr;
   }
   SycMsg(engine, SYC_LVL_TRACE, "%s\n", stad->path);
+  return stad;
+}
+
+// Loads a file found by search_file into this engine's static data; the
+// record, or null after the message that says why.
+SycStad* load_found(SycProcess* engine, int segment, SycStad* stad, SycStadLoader loader, const LoadTexts& texts,
+                    SycStad** kept) {
   if (SycLoadStad(loader, engine, segment, stad, 0) == 0) {
     SycMsg(engine, SYC_LVL_INTERVENTION, texts.failed, kSource, __LINE__, stad->path);
     return nullptr;
@@ -85,6 +91,27 @@ SycStad* load_file(SycProcess* engine, int segment, const DataFile& file, SycSta
     return nullptr;
   }
   return stad;
+}
+
+// The rule file's tables and their index: the ones every engine of the
+// process shares when this engine may (built here when no engine has them
+// yet), else loaded into its own static data and bound there.
+bool load_rules(SycProcess* engine, XscPolicy& policy) {
+  SycStad* stad = search_file(engine, XSC_RULES_SEGMENT, kRules, kRulesTexts);
+  if (stad == nullptr) return false;
+  SycBuiltRef shared;
+  SycBuildRecipe recipe;
+  recipe.loader = exsc_load_rules;
+  recipe.finish = exsc_index_shared_rules;
+  switch (SycStaticDataShareBuilt(engine, XSC_RULES_SEGMENT, stad, recipe, &shared)) {
+    case SycBuiltResult::kShared: return exsc_bind_shared_rules(engine, &policy.rules, shared) != 0;
+    case SycBuiltResult::kFailed:
+      SycMsg(engine, SYC_LVL_INTERVENTION, kRulesTexts.failed, kSource, __LINE__, stad->path);
+      return false;
+    case SycBuiltResult::kOwn: break;
+  }
+  SycStad* rules = load_found(engine, XSC_RULES_SEGMENT, stad, exsc_load_rules, kRulesTexts, &policy.rulesFile);
+  return rules != nullptr && exsc_bind_rules(engine, &policy.rules, rules->handle) != 0;
 }
 
 // The model, block counts and block offsets, from the default directory.
@@ -113,15 +140,15 @@ bool load_tables(SycProcess* engine, XscPolicy& policy) {
 bool load_data(SycProcess* engine, XscStock& stock) {
   XscPolicy& policy = stock.policy;
   SycMsg(engine, SYC_LVL_TRACE, "\ttranscription lexicon:\t");
-  if (load_file(engine, LEXICON_SEGMENT, kEntries, lexicon_load_range, kEntriesTexts, &policy.lexiconFiles[0]) ==
-      nullptr) {
+  SycStad* entries = search_file(engine, LEXICON_SEGMENT, kEntries, kEntriesTexts);
+  if (entries == nullptr ||
+      load_found(engine, LEXICON_SEGMENT, entries, lexicon_load_range, kEntriesTexts, &policy.lexiconFiles[0]) ==
+          nullptr) {
     return false;
   }
   SycMsg(engine, SYC_LVL_TRACE, "\ttranscription rules:\t");
-  SycStad* rules = load_file(engine, XSC_RULES_SEGMENT, kRules, exsc_load_rules, kRulesTexts, &policy.rulesFile);
-  if (rules == nullptr) return false;
   policy.rules.country = stock.head.currentDialect;
-  if (exsc_bind_rules(engine, &policy.rules, rules->handle) == 0) return false;
+  if (!load_rules(engine, policy)) return false;
   if (!load_tables(engine, policy)) return false;
   return xsc_rule_context_tries(&policy.rules) == 1;
 }

@@ -38,6 +38,7 @@
 #include <memory>
 
 #include "global/syc/sycdata.h"
+#include "global/syc/sycdata_built.h"
 #include "global/syc/sykimpl.h"
 #include "thamwick3/common/trie.h"
 
@@ -91,21 +92,22 @@ struct XscRuleAddresses {
 static_assert(sizeof(XscRuleAddresses) == 30 * sizeof(void*), "the rule addresses take 30 words");
 
 class XscRuleIndex;
-struct XscRuleIndexDelete {
-  void operator()(const XscRuleIndex* index) const;
-};
 struct LatticeStorage;
 struct LatticeStorageDelete {
   void operator()(LatticeStorage* storage) const;
 };
 
 // The rule context that the transcriber's task data embed: the rule tables'
-// addresses and the matcher's index over them, the tries over the four
-// phoneme tables (a lookup gives the row's 1-based place) and the voice's
-// country code (850 American English).
+// addresses, the base their offsets are relative to and the matcher's index
+// over them, the tries over the four phoneme tables (a lookup gives the
+// row's 1-based place) and the voice's country code (850 American English).
+// Tables shared between engines (sycdata_built.h) and their index are the
+// process's: the index holds a reference to them; everything the matcher
+// changes is the context's own.
 struct XscRuleContext {
   XscRuleAddresses rules;
-  std::unique_ptr<const XscRuleIndex, XscRuleIndexDelete> index;
+  const uint8_t* base = nullptr;  // the tables' segment base, or the shared tables' base
+  std::shared_ptr<const XscRuleIndex> index;
   // The matcher's working storage, kept from word to word so that a word
   // reuses the previous words' allocations; it belongs to this context
   // alone, like the task data that embed it.
@@ -139,6 +141,15 @@ void exsc_unload_rules(int segment, SycStad* stad, SycProcess* engine);
 // in bounds): 0 with a level-2 warning when they do not hold or memory runs
 // out, else 1.
 int exsc_bind_rules(SycProcess* engine, XscRuleContext* context, int32_t table);
+
+// The matcher's index built once with tables shared between engines
+// (SycBuiltFinish of the rule loader): null after a level-2 warning when
+// memory runs out.
+std::unique_ptr<const SycBuiltExtra> exsc_index_shared_rules(SycProcess* engine, const uint8_t* base, int32_t table);
+// Binds shared tables and their index (built by exsc_index_shared_rules):
+// the context keeps them alive while it holds them. 1, or 0 with a level-2
+// warning when they have no index or memory runs out.
+int exsc_bind_shared_rules(SycProcess* engine, XscRuleContext* context, const SycBuiltRef& tables);
 
 // Fills a context for the transcriber's open and the tests: binds the
 // tables at the offset table and builds the four tries. 1, or 0 (with the

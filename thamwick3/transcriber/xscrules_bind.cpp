@@ -27,10 +27,42 @@ Trie* build_trie(const char* (*row)(int)) {
 
 }  // namespace
 
-void XscRuleIndexDelete::operator()(const XscRuleIndex* index) const { delete index; }
+namespace {
+
+// The addresses of the tables whose root is at offset table from base.
+XscRuleAddresses addresses_of(const uint8_t* base, int32_t table) {
+  XscRuleAddresses rules{};
+  const auto* root = reinterpret_cast<const RuleTable*>(base + table);
+  rules.table = root;
+  rules.correspondences = reinterpret_cast<const Correspondence*>(base + root->correspondences);
+  for (int t = 0; t < XSC_GRAPHEME_TABLES; ++t) {
+    rules.grapheme_tables[t] = reinterpret_cast<const GraphemeEntry*>(base + root->grapheme_tables[t]);
+  }
+  rules.rules = reinterpret_cast<const TransRule*>(base + root->rules);
+  return rules;
+}
+
+// Shared tables' addresses and index.
+struct SharedIndex : SycBuiltExtra {
+  SharedIndex(const uint8_t* base, int32_t table) : rules(addresses_of(base, table)), index(base, rules) {}
+  XscRuleAddresses rules;
+  XscRuleIndex index;
+};
+
+bool give_storage(XscRuleContext* context) {
+  try {
+    if (context->lattice_storage == nullptr) context->lattice_storage.reset(new LatticeStorage);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 int exsc_bind_rules(SycProcess* engine, XscRuleContext* context, int32_t table) {
   context->rules = XscRuleAddresses{};
+  context->base = nullptr;
   context->index.reset();
   const uint8_t* base = SycStaticDataBase(engine, XSC_RULES_SEGMENT);
   if (base == nullptr || table <= 0) return 0;
@@ -42,22 +74,40 @@ int exsc_bind_rules(SycProcess* engine, XscRuleContext* context, int32_t table) 
       return 0;
     }
   }
-  const auto* root = reinterpret_cast<const RuleTable*>(base + table);
-  XscRuleAddresses& rules = context->rules;
-  rules.table = root;
-  rules.correspondences = reinterpret_cast<const Correspondence*>(base + root->correspondences);
-  for (int t = 0; t < XSC_GRAPHEME_TABLES; ++t) {
-    rules.grapheme_tables[t] = reinterpret_cast<const GraphemeEntry*>(base + root->grapheme_tables[t]);
-  }
-  rules.rules = reinterpret_cast<const TransRule*>(base + root->rules);
+  context->rules = addresses_of(base, table);
   try {
-    context->index.reset(new XscRuleIndex(base, rules));
-    if (context->lattice_storage == nullptr) context->lattice_storage.reset(new LatticeStorage);
+    context->index = std::make_shared<const XscRuleIndex>(base, context->rules);
   } catch (const std::bad_alloc&) {
+    context->index.reset();
+  }
+  if (context->index == nullptr || !give_storage(context)) {
     SycMsg(engine, SYC_LVL_ATTENTION, "%s (%d): no memory for the rule index\n", XSC_RULES_SOURCE, __LINE__);
     context->rules = XscRuleAddresses{};
+    context->index.reset();
     return 0;
   }
+  context->base = base;
+  return 1;
+}
+
+std::unique_ptr<const SycBuiltExtra> exsc_index_shared_rules(SycProcess* engine, const uint8_t* base, int32_t table) {
+  try {
+    return std::make_unique<const SharedIndex>(base, table);
+  } catch (const std::bad_alloc&) {
+    SycMsg(engine, SYC_LVL_ATTENTION, "%s (%d): no memory for the rule index\n", XSC_RULES_SOURCE, __LINE__);
+    return nullptr;
+  }
+}
+
+int exsc_bind_shared_rules(SycProcess* engine, XscRuleContext* context, const SycBuiltRef& tables) {
+  const auto* shared = dynamic_cast<const SharedIndex*>(tables != nullptr ? tables->extra() : nullptr);
+  if (shared == nullptr || !give_storage(context)) {
+    SycMsg(engine, SYC_LVL_ATTENTION, "%s (%d): no memory for the rule index\n", XSC_RULES_SOURCE, __LINE__);
+    return 0;
+  }
+  context->rules = shared->rules;
+  context->base = tables->base();
+  context->index = std::shared_ptr<const XscRuleIndex>(tables, &shared->index);
   return 1;
 }
 

@@ -96,6 +96,29 @@ TEST_F(XscModule, OpenReportsWhatItLoads) {
   EXPECT_NE(log.find("/english/data/total.all\n"), std::string::npos) << log;
 }
 
+// Two transcribers on two engines read one copy of the rule tables and of
+// the matcher's index over them; each keeps its own working storage. The
+// tables stay while one of them is open.
+TEST_F(XscModule, TwoEnginesShareTheRuleTables) {
+  ASSERT_EQ(m->open(), 1) << m->te.messages();
+  Bench other(exsc_module_desc(), root(), std::vector<int>{LEXICON_BRITISH});
+  ASSERT_EQ(other.open(), 1) << other.te.messages();
+  const XscRuleContext& mine = m->stock()->policy.rules;
+  const XscRuleContext& theirs = other.stock()->policy.rules;
+  EXPECT_EQ(mine.rules.table, theirs.rules.table);
+  EXPECT_EQ(mine.index.get(), theirs.index.get());
+  EXPECT_NE(mine.lattice_storage.get(), theirs.lattice_storage.get());
+  const std::string rules = data_dir() + "/trans_rules";
+  EXPECT_EQ(SycBuiltTableUsers(rules.c_str()), 2);
+
+  m.reset();
+  EXPECT_EQ(SycBuiltTableUsers(rules.c_str()), 1);
+  other.helper({"dog's", "", "NN", "", ""});
+  other.item(SYC_FLUSH);
+  other.run();
+  EXPECT_EQ(other.out(), k84 + " dog's/NN{d o g * s} " + kFlush);
+}
+
 TEST_F(XscModule, InterruptsDropTheBlockAndMaySwitchTheVoice) {
   ASSERT_EQ(m->open(), 1) << m->te.messages();
   tagged("dog", "NN");
