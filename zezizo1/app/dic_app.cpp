@@ -207,7 +207,7 @@ bool AppVoiceTable::load_data(AppVoice& v) {
     SycMsg(m_engine, SYC_LVL_ATTENTION, "Impossible de lire la liste de crypto-polyphones %s.\n", d.crypto->path);
     return false;
   }
-  if (SycLoadStad(appr_load_access, m_engine, SYC_STAD_EXEC, d.access, user) == 0) {
+  if (!load_access(v)) {
     SycMsg(m_engine, SYC_LVL_ATTENTION, "Construction de la table d'acces impossible (axm: %s).\n", d.access->path);
     if (crypto) SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, d.crypto);
     return false;
@@ -215,7 +215,7 @@ bool AppVoiceTable::load_data(AppVoice& v) {
   if (SycLoadStad(appr_load_rules, m_engine, SYC_STAD_EXEC, v.rules, user) == 0) {
     SycMsg(m_engine, SYC_LVL_ATTENTION, "Chargement des regles impossible (%s).\n", v.rules->path);
     if (crypto) SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, d.crypto);
-    SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, d.access);
+    release_access(v);
     return false;
   }
   const DicophonPhones* phones = stad_data<DicophonPhones>(m_engine, SYC_STAD_EXEC, d.phones);
@@ -226,16 +226,47 @@ bool AppVoiceTable::load_data(AppVoice& v) {
     return false;
   }
   v.chunk.rules = v.env.get();
-  v.chunk.image = AccessImage(stad_data<uint8_t>(m_engine, SYC_STAD_EXEC, d.access), phones->count,
-                              d.compressed != 0, d.coding);
+  const uint8_t* image = v.access_tables != nullptr ? v.access_tables->base() + v.access_tables->root()
+                                                    : stad_data<uint8_t>(m_engine, SYC_STAD_EXEC, d.access);
+  v.chunk.image = AccessImage(image, phones->count, d.compressed != 0, d.coding);
   v.data_loaded = true;
   return true;
+}
+
+// The access image of a voice without crypto-polyphones is the one every
+// engine of the process shares when the engine may share it; otherwise (and
+// for crypto-polyphones, read from the engine's own static data) the
+// engine builds its own.
+bool AppVoiceTable::load_access(AppVoice& v) {
+  AppDictionary& d = *v.dict;
+  const auto* phones = stad_data<DicophonPhones>(m_engine, SYC_STAD_EXEC, d.phones);
+  if (d.unit_type != DICOPHON_CRYPTO && phones != nullptr) {
+    const AppAccessInputs inputs = appr_access_inputs(d, *phones);
+    SycBuildRecipe recipe;
+    recipe.loader = appr_build_access;
+    recipe.user = reinterpret_cast<intptr_t>(&inputs);
+    recipe.inputs = std::string_view(reinterpret_cast<const char*>(&inputs), sizeof inputs);
+    switch (SycStaticDataShareBuilt(m_engine, SYC_STAD_EXEC, d.access, recipe, &v.access_tables)) {
+      case SycBuiltResult::kShared: return true;
+      case SycBuiltResult::kFailed: return false;
+      case SycBuiltResult::kOwn: break;
+    }
+  }
+  return SycLoadStad(appr_load_access, m_engine, SYC_STAD_EXEC, d.access, reinterpret_cast<intptr_t>(&v)) != 0;
+}
+
+void AppVoiceTable::release_access(AppVoice& v) {
+  if (v.access_tables != nullptr) {
+    SycStaticDataReleaseBuilt(m_engine, v.dict->access, &v.access_tables);
+  } else {
+    SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, v.dict->access);
+  }
 }
 
 void AppVoiceTable::release_data(AppVoice& v) {
   AppDictionary& d = *v.dict;
   if (d.unit_type == DICOPHON_CRYPTO) SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, d.crypto);
-  SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, d.access);
+  release_access(v);
   SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, v.rules);
   v.env.reset();
   v.chunk = ChunkVoice{};
@@ -302,21 +333,17 @@ int appr_load_rules(SycProcess* engine, int segment, SycStad* stad, intptr_t use
   return 1;
 }
 
-int appr_load_access(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
-  const auto* v = reinterpret_cast<const AppVoice*>(user);
-  const AppDictionary& d = *v->dict;
-  const auto* phones = stad_data<DicophonPhones>(engine, SYC_STAD_EXEC, d.phones);
-  FILE* file = phones != nullptr ? std::fopen(stad->path, "rb") : nullptr;
+namespace {
+
+// Builds the access image of the record's .axm file for the source (its
+// phones, flags and crypto-polyphones set) into the segment.
+int load_access(SycProcess* engine, int segment, SycStad* stad, AccessSource source) {
+  FILE* file = std::fopen(stad->path, "rb");
   if (file == nullptr) {
     where(engine, "erreur dans le fichier %s ligne %d\n", __LINE__);
     SycMsg(engine, SYC_LVL_ATTENTION, "ouverture du fichier .axm %s impossible", stad->path);
     return 0;
   }
-  AccessSource source;
-  source.phones = phones->count;
-  source.extended = d.compressed != 0;
-  source.unit_type = d.unit_type;
-  source.part_count = d.part_count;
   // Only a file of the expected size is read; the builder refuses others.
   const long expected = static_cast<long>(source.phones) * source.phones *
                         (source.extended ? AXM_ENTRY_EXTENDED : AXM_ENTRY_COMPACT);
@@ -338,13 +365,6 @@ int appr_load_access(SycProcess* engine, int segment, SycStad* stad, intptr_t us
         return 0;
       }
     }
-    if (d.unit_type == DICOPHON_CRYPTO) {
-      const uint8_t* index = stad_data<uint8_t>(engine, SYC_STAD_EXEC, d.crypto);
-      if (index != nullptr) {
-        source.cry = static_cast<const uint8_t*>(SycStaticDataAddr(engine, SYC_STAD_EXEC, kvx::get_le32s(index)));
-        source.cry_count = source.cry != nullptr ? kvx::get_le32s(index + 4) : 0;
-      }
-    }
     built = access_build(engine, source, stad->path, &image);
   } catch (const std::bad_alloc&) {
     where(engine, "erreur dans le fichier %s ligne %d\n", __LINE__);
@@ -363,4 +383,50 @@ int appr_load_access(SycProcess* engine, int segment, SycStad* stad, intptr_t us
   stad->handle = offset;
   stad->state = SYC_STAD_LOADED;
   return 1;
+}
+
+}  // namespace
+
+AppAccessInputs appr_access_inputs(const AppDictionary& d, const DicophonPhones& phones) {
+  AppAccessInputs inputs{};
+  inputs.phones = phones.count;
+  inputs.extended = d.compressed != 0 ? 1 : 0;
+  inputs.unit_type = d.unit_type;
+  inputs.part_count = d.part_count;
+  return inputs;
+}
+
+int appr_load_access(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
+  const auto* v = reinterpret_cast<const AppVoice*>(user);
+  const AppDictionary& d = *v->dict;
+  const auto* phones = stad_data<DicophonPhones>(engine, SYC_STAD_EXEC, d.phones);
+  if (phones == nullptr) {
+    where(engine, "erreur dans le fichier %s ligne %d\n", __LINE__);
+    SycMsg(engine, SYC_LVL_ATTENTION, "ouverture du fichier .axm %s impossible", stad->path);
+    return 0;
+  }
+  const AppAccessInputs inputs = appr_access_inputs(d, *phones);
+  AccessSource source;
+  source.phones = inputs.phones;
+  source.extended = inputs.extended != 0;
+  source.unit_type = inputs.unit_type;
+  source.part_count = inputs.part_count;
+  if (d.unit_type == DICOPHON_CRYPTO) {
+    const uint8_t* index = stad_data<uint8_t>(engine, SYC_STAD_EXEC, d.crypto);
+    if (index != nullptr) {
+      source.cry = static_cast<const uint8_t*>(SycStaticDataAddr(engine, SYC_STAD_EXEC, kvx::get_le32s(index)));
+      source.cry_count = source.cry != nullptr ? kvx::get_le32s(index + 4) : 0;
+    }
+  }
+  return load_access(engine, segment, stad, source);
+}
+
+int appr_build_access(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
+  const auto* inputs = reinterpret_cast<const AppAccessInputs*>(user);
+  AccessSource source;
+  source.phones = inputs->phones;
+  source.extended = inputs->extended != 0;
+  source.unit_type = inputs->unit_type;
+  source.part_count = inputs->part_count;
+  return load_access(engine, segment, stad, source);
 }

@@ -11,6 +11,7 @@
 
 #include "global/appl/dicophon.h"
 #include "global/syc/sycdata.h"
+#include "global/syc/sycdata_built.h"
 #include "global/syc/sycmodule.h"
 #include "zezizo1/app/buffer.h"
 
@@ -44,6 +45,9 @@ struct AppVoice {
   SycStad* rules = nullptr;
   bool phones_loaded = false;  // its phone list is held
   bool data_loaded = false;    // its crypto list, access image and rule base are held
+  // Its access image when the engines of the process share it (else the
+  // dictionary's access record holds the engine's own).
+  SycBuiltRef access_tables;
   // The motors' and unit choice's view of the loaded data.
   std::unique_ptr<RuleEnv> env;
   ChunkVoice chunk;
@@ -80,6 +84,8 @@ class AppVoiceTable {
   SycStad* locate_rules(const char* name, const char* directory);
   bool locate_file(AppDictionary* d, const std::string& name, int access, SycStad** stad, const char* located);
   bool load_data(AppVoice& v);
+  bool load_access(AppVoice& v);
+  void release_access(AppVoice& v);
   void release_data(AppVoice& v);
 
   SycProcess* m_engine;
@@ -94,3 +100,16 @@ class AppVoiceTable {
 int appr_load_rules(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
 // The access image of an .axm file (and the voice's crypto-polyphones).
 int appr_load_access(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
+
+// What an access image is built from besides its .axm file (a voice
+// without crypto-polyphones): the same inputs give the same image.
+struct AppAccessInputs {
+  int32_t phones;      // N, the dictionary phones
+  int32_t extended;    // 1: the descriptor's compression flag is set
+  int32_t unit_type;
+  int32_t part_count;
+};
+AppAccessInputs appr_access_inputs(const AppDictionary& d, const DicophonPhones& phones);
+// The access image of an .axm file for the inputs (user: the
+// AppAccessInputs), built once for the engines that share it.
+int appr_build_access(SycProcess* engine, int segment, SycStad* stad, intptr_t user);

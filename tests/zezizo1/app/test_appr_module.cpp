@@ -2,9 +2,12 @@
 // loop, voice switches, interrupts and refused voices.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "global/modules/modules.h"
+#include "global/syc/sycdata_built.h"
 #include "global/syc/sycengine.h"
 #include "tests/zezizo1/app/voice_fixture.h"
 
@@ -199,6 +202,40 @@ TEST(ApprModule, UnusableVoicesAreRefusedAtOpen) {
                                run.log().find("Acces impossible a la voix #1 (v1)") != std::string::npos;
     EXPECT_TRUE(voice_refused) << c.name;
   }
+}
+
+// Two engines on one voice share its access image: built by the first,
+// found by the second, freed when the last closes. The second speaks as the
+// first did.
+TEST(ApprModule, TwoEnginesShareTheVoicesAccessImage) {
+  VoiceRun first({voice("v1", "voice1")}, "vox v1");
+  ASSERT_EQ(first.init(kTwoPhonemes), 0) << first.log();
+  std::string axm;
+  for (const auto& entry : std::filesystem::directory_iterator(first.dir().path())) {
+    if (entry.path().extension() == ".axm") axm = entry.path().string();
+  }
+  ASSERT_FALSE(axm.empty());
+  EXPECT_EQ(SycBuiltTableUsers(axm.c_str()), 1);
+
+  kvx::test::TempDir own;
+  own.write("in.txt", kTwoPhonemes);
+  const kvx::test::TempDir& shared = first.dir();
+  std::vector<std::string> args = {"appr_test", "-r", shared.file("rsrc.dsc"), "-v", shared.file("voix.dsc"),
+                                   "-c", shared.file("canaux.dsc"), "-i", own.file("in.txt"), "-o",
+                                   own.file("out.txt"), "-e", own.file("log"), "-p", "test"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  SycProcess* second = nullptr;
+  ASSERT_EQ(SycMain(static_cast<int>(args.size()), argv.data(), SYC_MAIN_INIT, &second, nullptr), 0)
+      << own.read("log");
+  EXPECT_EQ(SycBuiltTableUsers(axm.c_str()), 2);
+
+  first.finish();
+  EXPECT_EQ(SycBuiltTableUsers(axm.c_str()), 1);
+  SycMain(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &second, nullptr);
+  EXPECT_EQ(SycBuiltTableUsers(axm.c_str()), 0);
+  EXPECT_EQ(own.read("out.txt"), first.dir().read("out.txt"));
 }
 
 }  // namespace
