@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -85,6 +86,49 @@ void EnglishData() {
   }
 }
 
+// Links file into folder (under its own name).
+void LinkInto(const fs::path& file, const fs::path& folder) {
+  std::error_code ec;
+  if (fs::exists(file)) fs::create_symlink(file, folder / file.filename(), ec);
+}
+
+// The first of the folders that exists.
+fs::path FirstFolder(std::initializer_list<fs::path> folders) {
+  for (const fs::path& f : folders) {
+    if (fs::is_directory(f)) return f;
+  }
+  return {};
+}
+
+// The other languages' data files, where demo/rsrc.dsc names them (as
+// scripts/demo.sh lays them out in demo/out): the set-up's when it made
+// them, else the build's. A voice whose data are missing does not open.
+void LanguageData(const kvx::test::TempDir& dir) {
+  const fs::path source = KVX_SOURCE_DIR;
+  const fs::path build = KVX_BUILD_DIR;
+  const fs::path out = dir.file("out");
+  const fs::path dutch = source / "out/synth/dutch/g2p_lexicons.img";
+  LinkInto(fs::exists(dutch) ? dutch : build / "lowmarsh/dg2p/lexicons/g2p_lexicons.img", out);
+  LinkInto(build / "cariotta/gramm/lexico", out);
+  for (const char* f : {"fonemas", "f0", "sinapses", "prospedr", "prospedr_f"}) {
+    LinkInto(build / "cariotta/prosod" / f, out);
+  }
+  for (const fs::path& folder : {build / "synth/german/morph", build / "synth/french/data"}) {
+    if (!fs::is_directory(folder)) continue;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".lex" || ext == ".gram" || ext == ".rdm") LinkInto(entry.path(), out);
+    }
+  }
+  const fs::path russian = FirstFolder({source / "out/synth/volgrin", build / "synth/russian/volgrin"});
+  std::error_code ec;
+  fs::create_directories(out / "volgrin", ec);
+  if (russian.empty()) return;
+  for (const auto& entry : fs::directory_iterator(russian)) {
+    if (entry.path().filename() != "rsrc.dsc") LinkInto(entry.path(), out / "volgrin");
+  }
+}
+
 // The demo's configuration in dir: description files, rule files, the
 // voices and the data files the demo copies into demo/out.
 void CopyDemo(const kvx::test::TempDir& dir) {
@@ -103,6 +147,7 @@ void CopyDemo(const kvx::test::TempDir& dir) {
     std::error_code ec;
     fs::copy_file(data, dir.file("out/" + fs::path(data).filename().string()), ec);
   }
+  LanguageData(dir);
 }
 
 struct Memory {
