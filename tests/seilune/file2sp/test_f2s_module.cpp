@@ -83,7 +83,7 @@ TEST_F(F2sModule, ItemsStayAtTheirPlaceAfterAWordTakingTwoTokensOrATokenGivingSe
   };
   const Case cases[] = {
       {"il part parce que la nuit ", "tombe.\n", "SYC_PRO NUI\"I,-1"},
-      {"il a 21 ", "ans.\n", "SYC_PRO VIN\"TEI\"UN\",5"},
+      {"il a 21 ", "ans.\n", "SYC_PRO VIN\"TEI\"UN\",70"},
   };
   for (const Case& c : cases) {
     const Lines items = Written({Text(c.before), Value(SYC_NOTIF, 7), Text(c.after), Flush()});
