@@ -174,6 +174,8 @@ TEST_F(F2sCategories, HomographsInContext) {
       {"elles content", 1, 1, "K ON\" T ES\""},
       {"des portions", 1, 9, "P O R S Y ON\""},
       {"nous portions", 1, 1, "P O R T Y ON\""},
+      {"les exécutions", 1, 9, "AI\" G Z EI\" K U S Y ON\""},
+      {"nous exécutions", 1, 1, "AI\" G Z EI\" K U T Y ON\""},
       {"il est", 1, 2, "AI\""},
       {"à liy est", 2, 9, "AI\" S T"},
       {"un os", 1, 9, "O S"},
