@@ -182,12 +182,13 @@ TEST_F(F2sFrenchBreath, GroupEndsAreMarkedAsTheirPlaceAsks) {
     const char* marks;
   };
   const Case cases[] = {
-      // The pause after the subject is weak (sub-mark 10), the ends that
-      // run on carry their codes without a pause.
+      // The pause after the subject is weak (sub-mark 10) and rises as a
+      // continuation (code 2, not the value 49 that the final-mark table
+      // gives a falling end); the ends that run on carry no pause.
       {{le, conseil, municipal, de, la, ville, voisine, a, vote, hier, soir, un, budget, de, trois, millions, dapos,
         euros, kStop},
-       "le conseil |+43/0 municipal |-8/0 de la ville |-43/0 voisine |+49/10 a voté hier soir un budget |+43/0 de trois millions |+43/0 d' euros .. |.0/0"},
-      {{sur, le, quai, glace, ils, se, sont, precipites, vers, les, portes, kStop}, "sur le quai |-43/0 glacé |+51/10 ils se sont précipités |+43/0 vers les portes .. |.0/0"},
+       "le conseil |+43/0 municipal |-8/0 de la ville |-43/0 voisine |+2/10 a voté hier soir un budget |+43/0 de trois millions |+43/0 d' euros .. |.0/0"},
+      {{sur, le, quai, glace, ils, se, sont, precipites, vers, les, portes, kStop}, "sur le quai |-43/0 glacé |+60/10 ils se sont précipités |+43/0 vers les portes .. |.0/0"},
       // A short clause before a coordinator, a fronted adverb.
       {{il, pleut, mais, il, fait, beau, kStop}, "il pleut |+44/12 mais il fait beau .. |.0/0"},
       {{heureusement, la, pluie, cesse, kStop}, "heureusement |+60/10 la pluie |+43/0 cesse .. |.0/0"},
