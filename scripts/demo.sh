@@ -15,7 +15,8 @@
 # (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice,
 # pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine and
 # estxt16 Spanish text (demo/text/estxt16.txt) through the Spanish engine,
-# fratxt16 French text (demo/text/fratxt16.txt) through the French engine,
+# fratxt16 French text (demo/text/fratxt16.txt) through the French engine
+# (on the set-up's French table set when scripts/french.sh made it),
 # and engtxt16 reads English text (demo/text/engtxt16.txt) through the
 # English engine with the kal16 voice into demo/out/english.wav when the
 # English lexicon is built. Brazilian Portuguese text (demo/text/
@@ -150,8 +151,15 @@ else
 fi
 rm -f demo/out/volgrin/rsrc.dsc
 for f in fonemas f0 sinapses prospedr prospedr_f; do cp "$build/cariotta/prosod/$f" demo/out/; done
-# The French analysis's table files (both table sets), likewise.
-cp "$build"/synth/french/data/*.rdm demo/out/
+# The French analysis's table files (both table sets): the set-up's
+# (scripts/french.sh: FreeDict's words after the checked-in lexicon) when
+# it made them, else the build's.
+french_data=out/synth/french/data
+if [[ -f $french_data/.stamp ]]; then
+  cp "$french_data"/*.rdm demo/out/
+else
+  cp "$build"/synth/french/data/*.rdm demo/out/
+fi
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!

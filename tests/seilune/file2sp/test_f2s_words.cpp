@@ -497,6 +497,11 @@ TEST_F(F2sWords, TheTextPassesKeysTheExceptionsAndTheNames) {
       {"françois", 0x40, "F R AN\" S W A"},
       {"raphaël", 0x40, "R A F A AI\" L"},
       {"baudelaire", 0x40, "B AU\" D ES\" L AI\" R"},
+      // capitalised names as the tagger respells them (Lot, Condom, Marc, Suez)
+      {"lwzot", 0x40, "L O T"},
+      {"cywzondom", 0x40, "K ON\" D ON\""},
+      {"mwzarc", 0x40, "M A R K"},
+      {"swzuez", 0x40, "S UI\" AI\" Z"},
   };
   for (const Case& c : cases) EXPECT_EQ(transcribe(c.word, c.flags), c.phonemes) << c.word;
 }
@@ -686,6 +691,40 @@ TEST(F2sLexiconSource, EveryKeyTheTextPassesWriteIsInTheProjectsLexicon) {
     ASSERT_TRUE(rdm_compile_files({{"l.txt", "[lexicon]\npoin PWIN\" 9\ntr\xC3\xA8" "dunion _ 9\n"}}, set, &files, &error));
     const std::vector<std::string> missing = rdm_missing_keys(files, set, keys);
     EXPECT_EQ(missing.size(), keys.size() - 2) << set;
+  }
+}
+
+// The spellings the tagger gives capitalised names and letters (both of
+// its name tables, seilune/ftag/ftag_texts.txt), as the word lexicon's keys
+// are written (code page 437, c cedilla at 0x80).
+std::vector<std::string> tagger_name_spellings() {
+  std::ifstream in(std::string(KVX_SOURCE_DIR) + "/seilune/ftag/ftag_texts.txt", std::ios::binary);
+  std::vector<std::string> spellings;
+  bool names = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind('[', 0) == 0) names = line.rfind("[ftag_names_", 0) == 0;
+    const size_t open = line.find("\" \"");
+    if (!names || open == std::string::npos) continue;
+    std::string word = kvx::test::Cp1252(line.substr(open + 3, line.rfind('"') - open - 3));
+    for (char& ch : word) {
+      ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
+      if (ch == '\x87') ch = '\x80';
+    }
+    if (!word.empty()) spellings.push_back(word);
+  }
+  return spellings;
+}
+
+TEST(F2sLexiconSource, EveryNameTheTaggerRespellsIsInTheProjectsLexicon) {
+  const std::vector<std::string> spellings = tagger_name_spellings();
+  ASSERT_GT(spellings.size(), 70u);
+  for (char set : {'a', 'n'}) {
+    RdmTableFiles files;
+    RdmSourceError error;
+    ASSERT_TRUE(rdm_compile_files(project_sources(data_file("rules.txt")), set, &files, &error)) << error.what;
+    std::string missing;
+    for (const std::string& key : rdm_missing_keys(files, set, spellings)) missing += " " + key;
+    EXPECT_TRUE(missing.empty()) << set << ":" << missing;
   }
 }
 

@@ -241,8 +241,9 @@ TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
 // fratxt16, the demo's French text voice on itafr16 (festvox-itapc16k
 // converted with labels in prosodial's codes, when its package is cached):
 // its demo text speaks through the server on the demo's configuration, with
-// the build's French table files where demo/rsrc.dsc names them, as long as
-// the phones and pauses of the French engine say.
+// the French table files scripts/demo.sh takes (the set-up's when
+// scripts/french.sh made them, else the build's) where demo/rsrc.dsc names
+// them, as long as the phones and pauses of the French engine say.
 TEST(DemoTextSpeech, FrenchSpeaksOnItafr16) {
   const DemoVoice itafr16 = {"itafr16", "fr", kVoices[2].package, kVoices[2].group, "ita_fr_phones.csv"};
   const DemoVoice fratxt16 = {"fratxt16", "fr", nullptr, nullptr, nullptr};
@@ -251,7 +252,9 @@ TEST(DemoTextSpeech, FrenchSpeaksOnItafr16) {
   convert_package(itafr16, dir, dir.file("voices/itafr16"), &dictionary);
   if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
   fs::create_directories(dir.file("out"));
-  for (const auto& entry : fs::directory_iterator(KVX_BINARY_DIR "/synth/french/data")) {
+  const std::string seeded = kSource + "/out/synth/french/data";
+  const std::string tables = fs::exists(seeded + "/.stamp") ? seeded : KVX_BINARY_DIR "/synth/french/data";
+  for (const auto& entry : fs::directory_iterator(tables)) {
     if (entry.path().extension() == ".rdm")
       fs::copy_file(entry.path(), dir.file("out/" + entry.path().filename().string()));
   }
