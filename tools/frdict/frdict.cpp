@@ -2,6 +2,8 @@
 // frdict.h).
 #include "tools/frdict/frdict.h"
 
+#include <cctype>
+#include <cstring>
 #include <sstream>
 
 namespace frdict {
@@ -276,6 +278,46 @@ std::set<std::string> held_out_words(std::istream& list) {
   return words;
 }
 
+namespace {
+
+bool ends_with(const std::string& s, const char* end) {
+  const size_t n = std::strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+
+bool ascii_vowel(char c) { return std::strchr("aeiouy", c) != nullptr; }
+
+// A vowel and n or m before another consonant letter (lundi, contrat,
+// jungle): the spelling of a nasal vowel.
+bool spells_a_nasal(const std::string& word) {
+  for (size_t i = 0; i + 2 < word.size(); ++i) {
+    const char next = word[i + 2];
+    const bool consonant_after = std::isalpha(static_cast<unsigned char>(next)) != 0 && !ascii_vowel(next) &&
+                                 next != 'n' && next != 'm' && next != 'h';
+    if (ascii_vowel(word[i]) && (word[i + 1] == 'n' || word[i + 1] == 'm') && consonant_after) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool faulty_reading(const std::string& word, const std::string& notation) {
+  // The nasal of many words in -ien is dropped (chien /ʃi/, lien /li/).
+  if ((ends_with(word, "ien") || ends_with(word, "iens")) && !ends_with(notation, "IN\"")) return true;
+  // The t of -tion is read as t after other letters than s and x (notion
+  // /nɔtjɔ̃/, where question and mixtion keep it).
+  const bool tion = ends_with(word, "tion") || ends_with(word, "tions");
+  if (tion) {
+    const size_t t = word.rfind("tion");
+    if (t > 0 && word[t - 1] != 's' && word[t - 1] != 'x' && ends_with(notation, "TYON\"")) return true;
+  }
+  // A spelled nasal vowel read without any nasal (lundi /lydi/, contrat
+  // /kɔtʁa/).
+  const bool nasal = notation.find("AN\"") != std::string::npos || notation.find("IN\"") != std::string::npos ||
+                     notation.find("ON\"") != std::string::npos || notation.find("UN\"") != std::string::npos;
+  return spells_a_nasal(word) && !nasal;
+}
+
 Conversion convert(std::istream& dictionary, const SourceKeys& source, const std::set<std::string>& held_out,
                    const std::map<std::string, int>& hunspell) {
   Conversion out;
@@ -320,12 +362,7 @@ Conversion convert(std::istream& dictionary, const SourceKeys& source, const std
       ++out.unknown_sounds[unknown];
       continue;
     }
-    // The dictionary drops the nasal of many words in -ien (chien /ʃi/,
-    // lien /li/): such a reading is left out.
-    const std::string& spelled = keys.back();
-    const bool ien = spelled.size() >= 3 && (spelled.compare(spelled.size() - 3, 3, "ien") == 0 ||
-                                             (spelled.size() >= 4 && spelled.compare(spelled.size() - 4, 4, "iens") == 0));
-    if (ien && notation.size() >= 3 && notation.compare(notation.size() - 3, 3, "IN\"") != 0) {
+    if (faulty_reading(keys.back(), notation)) {
       ++out.unusable;
       continue;
     }

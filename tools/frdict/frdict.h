@@ -50,6 +50,13 @@ SourceKeys source_keys(std::istream& lexicon);
 // The words of the held-out accuracy list ("word | phonemes" lines).
 std::set<std::string> held_out_words(std::istream& list);
 
+// Whether the dictionary's reading of a word (its key) shows one of the
+// dictionary's known faults: -ien without its nasal, -tion after a letter
+// other than s or x read with t, or a spelled nasal vowel (a vowel and n or
+// m before another consonant letter) read without any nasal. Such a
+// reading is left out (the letter rules read the word).
+bool faulty_reading(const std::string& word, const std::string& notation);
+
 struct Conversion {
   std::vector<std::string> lexicon;  // [lexicon] rows
   std::vector<std::string> idioms;   // [idioms] rows

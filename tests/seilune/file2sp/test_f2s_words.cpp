@@ -66,16 +66,23 @@ TEST(F2sTranscode, TheNotationGivesItsPhonemes) {
   EXPECT_EQ(TranscodePhonetic(out, many.c_str()), 254);
 }
 
+// A word (UTF-8) in the code of the analysis' word texts: code page 437,
+// the c cedilla at 0x80.
+std::string word_code(const std::string& utf8) {
+  std::string word = kvx::test::Cp1252(utf8);
+  for (char& ch : word) {
+    ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
+    if (ch == '\x87') ch = '\x80';
+  }
+  return word;
+}
+
 // A file2sp task on the project's tables.
 class F2sWords : public kvx::test::F2sTask {
  protected:
   // The transcription of one word (UTF-8) alone in a sentence.
   std::string transcribe(const std::string& utf8, int flags = 0) {
-    std::string word = kvx::test::Cp1252(utf8);
-    for (char& ch : word) {
-      ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
-      if (ch == '\x87') ch = '\x80';  // words keep their c cedilla at 0x80
-    }
+    const std::string word = word_code(utf8);
     F2sContext* c = context_;
     c->wordCount = 1;
     c->curWord = 0;
@@ -695,8 +702,8 @@ TEST(F2sLexiconSource, EveryKeyTheTextPassesWriteIsInTheProjectsLexicon) {
 }
 
 // The spellings the tagger gives capitalised names and letters (both of
-// its name tables, seilune/ftag/ftag_texts.txt), as the word lexicon's keys
-// are written (code page 437, c cedilla at 0x80).
+// its name tables, seilune/ftag/ftag_texts.txt), in the code of the word
+// lexicon's keys.
 std::vector<std::string> tagger_name_spellings() {
   std::ifstream in(std::string(KVX_SOURCE_DIR) + "/seilune/ftag/ftag_texts.txt", std::ios::binary);
   std::vector<std::string> spellings;
@@ -705,11 +712,7 @@ std::vector<std::string> tagger_name_spellings() {
     if (line.rfind('[', 0) == 0) names = line.rfind("[ftag_names_", 0) == 0;
     const size_t open = line.find("\" \"");
     if (!names || open == std::string::npos) continue;
-    std::string word = kvx::test::Cp1252(line.substr(open + 3, line.rfind('"') - open - 3));
-    for (char& ch : word) {
-      ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
-      if (ch == '\x87') ch = '\x80';
-    }
+    const std::string word = word_code(line.substr(open + 3, line.rfind('"') - open - 3));
     if (!word.empty()) spellings.push_back(word);
   }
   return spellings;

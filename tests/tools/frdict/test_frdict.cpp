@@ -78,18 +78,26 @@ TEST(Frdict, ConversionLeavesTheCheckedInAndHeldOutWordsOut) {
       "cœur /kœʁ/ <n, masc>\nheart\n"
       "inconnu /ɛ̃kɔny/\nunknown\n"
       "chien /ʃi/ <n, masc>\ndog\n"
-      "païen /pajɛ̃/ <adj>\npagan\n");
+      "païen /pajɛ̃/ <adj>\npagan\n"
+      "notion /nɔtjɔ̃/ <n, fem>\nnotion\n"
+      "question /kɛstjɔ̃/ <n, fem>\nquestion\n"
+      "lundi /lydi/ <n, masc>\nMonday\n"
+      "nation /nasjɔ̃/ <n, fem>\nnation\n");
   std::istringstream lexicon("[lexicon]\nfemme FAM 9\n[idioms]\nparce que PARSKE 91\n");
   std::istringstream held("# held out\nmaison | M AI\" Z ON\"\n");
   const std::map<std::string, int> hunspell = {{"marcher", 1}};
   const frdict::Conversion c =
       frdict::convert(dictionary, frdict::source_keys(lexicon), frdict::held_out_words(held), hunspell);
-  EXPECT_EQ(c.lexicon, (std::vector<std::string>{"fenêtre FES\"NAI\"TRES\" 9", "marcher MARCH\"EI\" 1", "coeur KOE\"R 9", "païen PAYIN\" 18"}));
+  EXPECT_EQ(c.lexicon, (std::vector<std::string>{"fenêtre FES\"NAI\"TRES\" 9", "marcher MARCH\"EI\" 1", "coeur KOE\"R 9", "païen PAYIN\" 18",
+                                            "question KAI\"STYON\" 9", "nation NASYON\" 9"}));
   EXPECT_EQ(c.idioms, (std::vector<std::string>{"femme de+chambre FAMDES\"CH\"AN\"BRES\" 9"}));
-  EXPECT_EQ(c.read, 14u);  // the header's pseudo-headword counts
+  EXPECT_EQ(c.read, 18u);  // the header's pseudo-headword counts
   EXPECT_EQ(c.known, 3u);  // maison (held out), femme (checked in), the second cœur
   EXPECT_EQ(c.unknown_sound, 1u);  // θ
-  EXPECT_EQ(c.unusable, 5u);  // the header (digits), Paris, parler à and inconnu without category, chien without its nasal
+  // the header (digits), Paris, parler à and inconnu without category; the
+  // dictionary's faults: chien without its nasal, notion's t, lundi without
+  // its nasal
+  EXPECT_EQ(c.unusable, 7u);
 }
 
 }  // namespace
