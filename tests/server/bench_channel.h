@@ -74,6 +74,15 @@ inline ServerSample SampleServer(pid_t pid) {
 
 // -------------------------------------------------------------- a channel
 
+// A client's answer to a notification that waits for one: running with
+// 16000 bytes free to the flow-control questions, 0 to the others.
+inline uint32_t ClientAnswer(uint32_t id) {
+  if (id == WPN_FREESPACESTATUS) return (kFlowRunning << 24) | kDefaultFreeSpace;
+  if (id == WPN_FREESPACE) return kDefaultFreeSpace;
+  if (id == WPN_GETSTATUS) return kFlowRunning;
+  return 0;
+}
+
 // The client end of one channel: its request connection and the
 // notification connection the server makes back to it.
 class ChannelClient {
@@ -116,6 +125,10 @@ class ChannelClient {
     }
   }
 
+  // The connections, for a caller that serves them itself once open.
+  int request_fd() const { return m_request ? m_request->fd() : -1; }
+  int notify_fd() const { return m_notify; }
+
   bool Say(const std::string& text) { return SayRaw(*m_request, text, kStepTimeoutMs).has_value(); }
 
   struct Frame {
@@ -152,12 +165,8 @@ class ChannelClient {
 
  private:
   bool Answer(uint32_t id) {
-    uint32_t value = 0;
-    if (id == WPN_FREESPACESTATUS) value = (kFlowRunning << 24) | kDefaultFreeSpace;
-    if (id == WPN_FREESPACE) value = kDefaultFreeSpace;
-    if (id == WPN_GETSTATUS) value = kFlowRunning;
     unsigned char answer[4];
-    kvx::put_le32(answer, value);
+    kvx::put_le32(answer, ClientAnswer(id));
     return send(m_notify, answer, sizeof answer, MSG_NOSIGNAL) == sizeof answer;
   }
 

@@ -4,8 +4,12 @@
 //   - audio seconds per wall second and per server CPU second,
 //   - each channel's real-time ratio over the window (min, median, max),
 //   - the first-audio latency of the texts begun in the window (p50, p99),
+//     and how long their requests waited for the server's reply (p50, p99:
+//     the main loop's delay),
 //   - the server's CPU (whole process, and its main thread, which runs the
-//     event loop), threads, resident memory and descriptors.
+//     event loop), threads, resident memory and descriptors,
+//   - this program's own CPU over the window (its client threads): a
+//     benchmark that cannot keep up would show as the server's fault.
 //
 //   server_scaling_bench [options] N...
 //     --pacing on|off   on (default): capacity N, so that each channel may run
@@ -13,27 +17,30 @@
 //     --capacity C      the pacing capacity, whatever N is
 //     --seconds T       the measured window (default 20)
 //     --warmup T        seconds before the window (default 3)
+//     --clients K       client threads serving the open channels (default 4)
 //     --server PATH     the server program (default: this build's korvex_bench)
 //
 // The channels are opened first (32 at a time; the open column gives how
 // long that took), then they all begin to speak. At the end the server is
 // interrupted and the stop column gives how long it took to end.
 //
-// Each channel is a thread of this program with its own request connection
-// and notification listener; it answers the server's free-space questions
-// like the client library does (running, 16000 bytes free).
-#include <pthread.h>
+// Each channel has its own request connection and notification connection;
+// once open, K client threads serve them all (ChannelPump) and answer the
+// server's free-space questions like the client library does (running,
+// 16000 bytes free).
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
-#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench_channel.h"
+#include "bench_channel_pump.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
 
@@ -44,104 +51,116 @@ namespace {
 constexpr int kRate = 8000;
 constexpr double kBytesPerSecond = 2.0 * kRate;
 constexpr int kTextChars = 100;  // 2 s of tone
-constexpr int kPollMs = 500;
 constexpr int kConcurrentOpens = 32;
-constexpr size_t kChannelStack = 256 * 1024;
 
 struct Options {
   bool pacing = true;
   int capacity = 0;  // 0: from the pacing switch
   double seconds = 20;
   double warmup = 3;
+  int clients = 4;
   std::string server = KVX_BENCH_SERVER;
   std::vector<int> counts;
 };
 
 // ------------------------------------------------------------------ a run
 
-struct Shared {
-  int serverPort = 0;
-  std::counting_semaphore<kConcurrentOpens> openGate{kConcurrentOpens};
-  std::atomic<int> opened{0};
-  std::atomic<int> failed{0};
-  std::atomic<bool> go{false};  // every channel is open (or failed): texts begin
-  std::atomic<bool> stop{false};
-  std::atomic<int64_t> windowStart{0};  // steady-clock ticks; 0 before the window
-  std::atomic<int64_t> windowEnd{0};
+// The measured window in steady-clock ticks; 0 before it begins (and, for
+// its end, until it ends).
+struct Window {
+  std::atomic<int64_t> start{0};
+  std::atomic<int64_t> end{0};
+
+  bool Holds(Clock::time_point t) const {
+    const int64_t s = start.load(std::memory_order_relaxed);
+    const int64_t e = end.load(std::memory_order_relaxed);
+    const int64_t at = t.time_since_epoch().count();
+    return s != 0 && at >= s && (e == 0 || at < e);
+  }
 };
 
 struct ChannelResult {
   std::atomic<uint64_t> bytes{0};
   // Audio blocks arriving in the window: the time of the first and of the
   // last, and the bytes of all but the first. Their ratio is the channel's
-  // rate, free of the block granularity (a block holds up to 1 s).
-  std::atomic<int64_t> firstInWindow{0};
-  std::atomic<int64_t> lastInWindow{0};
-  std::atomic<uint64_t> windowBytes{0};
-  std::vector<double> latenciesMs;  // of texts begun in the window; read after the join
+  // rate, free of the block granularity (a block holds up to 1 s). Written
+  // by the channel's client thread only.
+  int64_t firstInWindow = 0;
+  int64_t lastInWindow = 0;
+  uint64_t windowBytes = 0;
+  Clock::time_point said{};
+  bool awaitingReply = false;
+  bool awaitingFirst = false;
+  // Of texts begun in the window; read after the join.
+  std::vector<double> latenciesMs;
+  std::vector<double> replyMs;
   std::atomic<bool> lost{false};
 };
 
-struct ChannelThread {
-  Shared* shared;
-  ChannelResult* result;
-  pthread_t thread{};
-  bool started = false;
+// Records what the client threads see, per channel.
+class Recorder : public ChannelEvents {
+ public:
+  Recorder(std::vector<std::unique_ptr<ChannelResult>>& results, const Window& window)
+      : m_results(results), m_window(window) {}
+
+  void OnSaid(size_t channel, Clock::time_point said) override {
+    ChannelResult& r = *m_results[channel];
+    r.said = said;
+    r.awaitingReply = true;
+    r.awaitingFirst = true;
+  }
+
+  void OnReplied(size_t channel, Clock::time_point at) override {
+    ChannelResult& r = *m_results[channel];
+    if (r.awaitingReply && m_window.Holds(r.said)) r.replyMs.push_back(Seconds(at - r.said) * 1000);
+    r.awaitingReply = false;
+  }
+
+  void OnAudio(size_t channel, uint32_t bytes, Clock::time_point at) override {
+    ChannelResult& r = *m_results[channel];
+    r.bytes.fetch_add(bytes, std::memory_order_relaxed);
+    if (m_window.Holds(at)) {
+      if (r.firstInWindow == 0) {
+        r.firstInWindow = at.time_since_epoch().count();
+      } else {
+        r.windowBytes += bytes;
+        r.lastInWindow = at.time_since_epoch().count();
+      }
+    }
+    if (r.awaitingFirst && m_window.Holds(r.said)) r.latenciesMs.push_back(Seconds(at - r.said) * 1000);
+    r.awaitingFirst = false;
+  }
+
+  void OnLost(size_t channel) override { m_results[channel]->lost = true; }
+
+ private:
+  std::vector<std::unique_ptr<ChannelResult>>& m_results;
+  const Window& m_window;
 };
 
-bool InWindow(const Shared& s, Clock::time_point t) {
-  const int64_t start = s.windowStart.load();
-  const int64_t end = s.windowEnd.load();
-  const int64_t at = t.time_since_epoch().count();
-  return start != 0 && at >= start && (end == 0 || at < end);
+// Opens the channels, kConcurrentOpens at a time; a channel that could not
+// be opened is null.
+std::vector<std::unique_ptr<ChannelClient>> OpenChannels(int port, int channels) {
+  std::vector<std::unique_ptr<ChannelClient>> clients(static_cast<size_t>(channels));
+  std::atomic<int> next{0};
+  std::vector<std::thread> openers;
+  for (int t = 0; t < std::min(kConcurrentOpens, channels); ++t) {
+    openers.emplace_back([&] {
+      for (int i = next++; i < channels; i = next++) {
+        auto client = std::make_unique<ChannelClient>();
+        if (client->Open(port, "tone")) clients[static_cast<size_t>(i)] = std::move(client);
+      }
+    });
+  }
+  for (std::thread& t : openers) t.join();
+  return clients;
 }
 
-void* RunChannel(void* arg) {
-  auto* self = static_cast<ChannelThread*>(arg);
-  Shared& s = *self->shared;
-  ChannelResult& r = *self->result;
-  ChannelClient client;
-  s.openGate.acquire();
-  const bool open = client.Open(s.serverPort, "tone");
-  s.openGate.release();
-  if (!open) {
-    ++s.failed;
-    return nullptr;
-  }
-  ++s.opened;
-  s.go.wait(false);
-
-  const std::string text(kTextChars, 'a');
-  while (!s.stop.load()) {
-    const Clock::time_point said = Clock::now();
-    if (!client.Say(text)) break;
-    bool first = true;
-    for (;;) {
-      const ChannelClient::Frame f = client.Next(kPollMs);
-      if (s.stop.load()) return nullptr;
-      if (f.timedOut) continue;
-      if (!f.ok) {
-        r.lost = true;
-        return nullptr;
-      }
-      if (f.id == WPN_DATA && f.kind == WPD_AUDIO) {
-        r.bytes += f.dataLength;
-        const Clock::time_point now = Clock::now();
-        if (InWindow(s, now)) {
-          if (r.firstInWindow == 0) {
-            r.firstInWindow = now.time_since_epoch().count();
-          } else {
-            r.windowBytes += f.dataLength;
-            r.lastInWindow = now.time_since_epoch().count();
-          }
-        }
-        if (first && InWindow(s, said)) r.latenciesMs.push_back(Seconds(Clock::now() - said) * 1000);
-        first = false;
-      }
-      if (f.id == WPN_TEXTDONE) break;
-    }
-  }
-  return nullptr;
+double OwnCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + tv.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 bool RunOnce(const Options& o, int channels) {
@@ -157,62 +176,77 @@ bool RunOnce(const Options& o, int channels) {
 
   // For a profiler run beside the bench.
   std::fprintf(stderr, "# server pid %d\n", static_cast<int>(server.pid()));
-  Shared shared;
-  shared.serverPort = server.port();
-  std::vector<std::unique_ptr<ChannelResult>> results;
-  std::vector<ChannelThread> threads(static_cast<size_t>(channels));
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, kChannelStack);
   const Clock::time_point begun = Clock::now();
-  for (int i = 0; i < channels; ++i) {
-    results.push_back(std::make_unique<ChannelResult>());
-    threads[i] = {&shared, results.back().get()};
-    threads[i].started = pthread_create(&threads[i].thread, &attr, RunChannel, &threads[i]) == 0;
-    if (!threads[i].started) ++shared.failed;
-  }
-  pthread_attr_destroy(&attr);
-  while (shared.opened + shared.failed < channels) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::vector<std::unique_ptr<ChannelClient>> clients = OpenChannels(server.port(), channels);
   const double openSeconds = Seconds(Clock::now() - begun);
-  shared.go = true;
-  shared.go.notify_all();
+
+  std::vector<std::unique_ptr<ChannelResult>> results;
+  std::vector<ChannelClient*> open;
+  std::vector<size_t> ids;
+  for (auto& client : clients) {
+    if (!client) continue;
+    ids.push_back(results.size());
+    results.push_back(std::make_unique<ChannelResult>());
+    open.push_back(client.get());
+  }
+  const int failed = channels - static_cast<int>(open.size());
+
+  // The open channels are dealt out to the client threads in turn.
+  Window window;
+  Recorder recorder(results, window);
+  const size_t pumpCount = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(o.clients), open.size()));
+  std::vector<std::unique_ptr<ChannelPump>> pumps;
+  for (size_t p = 0; p < pumpCount; ++p) {
+    std::vector<ChannelClient*> mine;
+    std::vector<size_t> mineIds;
+    for (size_t i = p; i < open.size(); i += pumpCount) {
+      mine.push_back(open[i]);
+      mineIds.push_back(ids[i]);
+    }
+    pumps.push_back(std::make_unique<ChannelPump>(mine, mineIds, std::string(kTextChars, 'a'), &recorder));
+  }
+  std::atomic<bool> stop{false};
+  std::vector<std::thread> threads;
+  for (auto& pump : pumps) threads.emplace_back([&pump, &stop] { pump->Run(stop); });
 
   std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
   std::vector<uint64_t> before(results.size());
   const ServerSample cpuBefore = SampleServer(server.pid());
+  const double ownBefore = OwnCpuSeconds();
   const Clock::time_point start = Clock::now();
-  shared.windowStart = start.time_since_epoch().count();
+  window.start = start.time_since_epoch().count();
   for (size_t i = 0; i < results.size(); ++i) before[i] = results[i]->bytes;
 
   std::this_thread::sleep_for(std::chrono::duration<double>(o.seconds));
   const Clock::time_point end = Clock::now();
-  shared.windowEnd = end.time_since_epoch().count();
-  std::vector<double> ratios;
-  double audioSeconds = 0;
-  int lost = 0;
-  for (size_t i = 0; i < results.size(); ++i) {
-    const double audio = static_cast<double>(results[i]->bytes - before[i]) / kBytesPerSecond;
-    audioSeconds += audio;
-    const ChannelResult& r = *results[i];
-    if (r.lost) {
-      ++lost;
-    } else if (threads[i].started) {
-      const double span = Seconds(Clock::duration(r.lastInWindow - r.firstInWindow));
-      ratios.push_back(r.lastInWindow > r.firstInWindow ? static_cast<double>(r.windowBytes) / kBytesPerSecond / span
-                                                        : 0.0);
-    }
-  }
+  window.end = end.time_since_epoch().count();
+  std::vector<uint64_t> after(results.size());
+  for (size_t i = 0; i < results.size(); ++i) after[i] = results[i]->bytes;
   const ServerSample cpuAfter = SampleServer(server.pid());
+  const double ownAfter = OwnCpuSeconds();
   const long serverThreads = StatusValue(server.pid(), "Threads:");
   const long rssKiB = StatusValue(server.pid(), "VmRSS:");
   const int descriptors = server.open_descriptors();
 
-  shared.stop = true;
+  stop = true;
+  for (std::thread& t : threads) t.join();
+  double audioSeconds = 0;
+  int lost = 0;
+  std::vector<double> ratios;
   std::vector<double> latencies;
-  for (size_t i = 0; i < threads.size(); ++i) {
-    if (!threads[i].started) continue;
-    pthread_join(threads[i].thread, nullptr);
-    latencies.insert(latencies.end(), results[i]->latenciesMs.begin(), results[i]->latenciesMs.end());
+  std::vector<double> replies;
+  for (size_t i = 0; i < results.size(); ++i) {
+    const ChannelResult& r = *results[i];
+    audioSeconds += static_cast<double>(after[i] - before[i]) / kBytesPerSecond;
+    latencies.insert(latencies.end(), r.latenciesMs.begin(), r.latenciesMs.end());
+    replies.insert(replies.end(), r.replyMs.begin(), r.replyMs.end());
+    if (r.lost) {
+      ++lost;
+      continue;
+    }
+    const double span = Seconds(Clock::duration(r.lastInWindow - r.firstInWindow));
+    ratios.push_back(r.lastInWindow > r.firstInWindow ? static_cast<double>(r.windowBytes) / kBytesPerSecond / span
+                                                      : 0.0);
   }
   // The server ends its channels and detaches from the rate record; a
   // server killed instead would leave the record behind.
@@ -221,16 +255,19 @@ bool RunOnce(const Options& o, int channels) {
   server.wait_exit(std::chrono::seconds(300));
   const double stopSeconds = Seconds(Clock::now() - stopping);
   server.stop();
+  clients.clear();
 
   const double wall = Seconds(end - start);
   const double cpu = cpuAfter.cpu - cpuBefore.cpu;
   std::sort(ratios.begin(), ratios.end());
-  std::printf("%6d %5d %7d %4d | %9.1f %9.1f | %5.2f %5.2f %5.2f | %8.1f %8.1f | %6.2f %6.1f%% | %6ld %7.1f %6d | %6.1f %6.1f\n",
-              channels, capacity, shared.failed.load(), lost, audioSeconds / wall, cpu > 0 ? audioSeconds / cpu : 0.0,
+  std::printf("%6d %5d %7d %4d | %9.1f %9.1f | %5.2f %5.2f %5.2f | %8.1f %8.1f | %6.1f %6.1f | %6.2f %6.1f%% | %6ld %7.1f %6d | %6.2f "
+              "| %6.1f %6.1f\n",
+              channels, capacity, failed, lost, audioSeconds / wall, cpu > 0 ? audioSeconds / cpu : 0.0,
               ratios.empty() ? 0.0 : ratios.front(), Percentile(ratios, 0.5), ratios.empty() ? 0.0 : ratios.back(),
-              Percentile(latencies, 0.5), Percentile(latencies, 0.99), cpu / wall,
+              Percentile(latencies, 0.5), Percentile(latencies, 0.99), Percentile(replies, 0.5),
+              Percentile(replies, 0.99), cpu / wall,
               100 * (cpuAfter.loopCpu - cpuBefore.loopCpu) / wall, serverThreads, static_cast<double>(rssKiB) / 1024,
-              descriptors, openSeconds, stopSeconds);
+              descriptors, (ownAfter - ownBefore) / wall, openSeconds, stopSeconds);
   std::fflush(stdout);
   return true;
 }
@@ -247,6 +284,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.seconds = std::atof(argv[++i]);
     } else if (a == "--warmup" && hasValue) {
       o.warmup = std::atof(argv[++i]);
+    } else if (a == "--clients" && hasValue) {
+      o.clients = std::atoi(argv[++i]);
     } else if (a == "--server" && hasValue) {
       o.server = argv[++i];
     } else if (std::atoi(a.c_str()) > 0) {
@@ -255,7 +294,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       return false;
     }
   }
-  return !o.counts.empty() && o.seconds > 0 && o.warmup >= 0;
+  return !o.counts.empty() && o.seconds > 0 && o.warmup >= 0 && o.clients > 0;
 }
 
 }  // namespace
@@ -265,13 +304,13 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: server_scaling_bench [--pacing on|off] [--capacity C] [--seconds T] [--warmup T] "
-                 "[--server PATH] N...\n");
+                 "[--clients K] [--server PATH] N...\n");
     return 2;
   }
-  std::printf("# %s, pacing %s, window %.0f s after %.0f s, one 2 s text in flight per channel\n", o.server.c_str(),
-              o.pacing ? "on" : "off", o.seconds, o.warmup);
-  std::printf("#  chan   cap  failed lost | audio s/s audio/cpu |  min   med   max  | 1st p50  1st p99  | cores  loop  "
-              "| thrds  RSS MiB    fds | open s stop s\n");
+  std::printf("# %s, pacing %s, window %.0f s after %.0f s, one 2 s text in flight per channel, %d client threads\n",
+              o.server.c_str(), o.pacing ? "on" : "off", o.seconds, o.warmup, o.clients);
+  std::printf("#  chan   cap  failed lost | audio s/s audio/cpu |  min   med   max  | 1st p50  1st p99  | rpl p50 p99   | cores  loop  "
+              "| thrds  RSS MiB    fds | client | open s stop s\n");
   for (int n : o.counts) {
     if (!RunOnce(o, n)) return 1;
   }
