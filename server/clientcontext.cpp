@@ -113,6 +113,7 @@ void CSockClientContext::OnFdRead(int fd) {
         WatchFor(FD_READ | FD_CLOSE);
         return;
       case ReadResult::Dispatched:
+        HandleBufferedRequests();
         // One request at a time: the next is read once this reply is out.
         if (!m_closed) WatchFor(m_replyPending ? (FD_WRITE | FD_CLOSE) : (FD_READ | FD_CLOSE));
         return;
@@ -172,9 +173,23 @@ void CSockClientContext::HandleRequest() {
     return;
   }
   DispatchRequest(request);
-  m_request.Reset();
+  if (m_closed) return;
+  m_nextFrame = m_request.Next();
   TimeFrame(false);
   HoldFrameBytes(0);
+  if (m_nextFrame == CRequestFrame::Progress::Bad) {
+    OnFdClose(0);
+  } else if (m_nextFrame == CRequestFrame::Progress::NeedMore && !m_request.Idle()) {
+    TimeFrame(true);  // the next frame has begun
+  }
+}
+
+void CSockClientContext::HandleBufferedRequests() {
+  // The buffer holds a few small frames at most: no receive happens here.
+  while (!m_closed && !m_replyPending && m_nextFrame == CRequestFrame::Progress::Complete) {
+    m_nextFrame = CRequestFrame::Progress::NeedMore;
+    HandleRequest();
+  }
 }
 
 bool CSockClientContext::HoldFrameBytes(size_t capacity) {
@@ -415,6 +430,7 @@ void CSockClientContext::OnFdWrite(int fd) {
   if (fd == -1 || m_closed) return;
   m_writable = true;
   SendReply();
+  HandleBufferedRequests();
   if (m_closed) return;
   // Reading resumes once the reply is out.
   WatchFor(m_replyPending ? (FD_WRITE | FD_CLOSE) : (FD_READ | FD_CLOSE));

@@ -71,6 +71,9 @@ class CSockClientContext : public CClientContext, public CSelectNotif, public CB
 
   ReadResult ReceiveSome();
   void HandleRequest();
+  // Handles the requests already received behind the one answered last,
+  // each once the previous reply is out.
+  void HandleBufferedRequests();
   void DispatchRequest(const ServerRequest& request);
   int DispatchChannel(const ServerRequest& request);
   void ReplyValue(int value);
@@ -96,6 +99,9 @@ class CSockClientContext : public CClientContext, public CSelectNotif, public CB
 
   std::unique_ptr<CEngineChannel> m_channel;
   CRequestFrame m_request;
+  // How far the frame after the last dispatched one is (Complete: it was
+  // received with it and waits for the reply to go out).
+  CRequestFrame::Progress m_nextFrame = CRequestFrame::Progress::NeedMore;
   bool m_frameTimed = false;     // an unfinished frame's deadline is armed
   CSock* m_socket;
   bool m_writable = true;

@@ -12,8 +12,10 @@ using namespace kvx::wire;
 CRequestFrame::CRequestFrame() : m_buffer(kInitialCapacity, 0) {}
 
 unsigned char* CRequestFrame::ReceiveAt(size_t* wanted) {
-  if (m_received < kLengthWord) {
-    *wanted = kLengthWord - m_received;
+  // Until the length is known, and for a frame that fits the buffer, the
+  // buffer's room: bytes past the frame are the next frame's.
+  if (m_received < kLengthWord || m_total <= m_buffer.size()) {
+    *wanted = m_buffer.size() - m_received;
     return m_buffer.data() + m_received;
   }
   const size_t target = std::min<size_t>(m_total, m_received + kGrowStep);
@@ -37,20 +39,41 @@ size_t CRequestFrame::NextCapacity() const {
   return std::max<size_t>(target > kStepwiseLimit ? m_total : target, m_buffer.capacity());
 }
 
-void CRequestFrame::Reset() {
-  m_received = 0;
+void CRequestFrame::ShrinkBuffer() {
   if (m_buffer.size() > kInitialCapacity) {
     m_buffer.resize(kInitialCapacity);
     m_buffer.shrink_to_fit();
   }
 }
 
+void CRequestFrame::Reset() {
+  m_received = 0;
+  m_total = 0;
+  ShrinkBuffer();
+}
+
+CRequestFrame::Progress CRequestFrame::Next() {
+  // Only a frame that fitted the initial buffer is received past its end,
+  // so what follows it fits the initial buffer too.
+  const size_t following = m_total != 0 && m_received > m_total ? m_received - m_total : 0;
+  if (following > 0) std::memmove(m_buffer.data(), m_buffer.data() + m_total, following);
+  m_received = following;
+  m_total = 0;
+  ShrinkBuffer();
+  return Check();
+}
+
 CRequestFrame::Progress CRequestFrame::Commit(size_t n) {
   m_received += n;
+  return Check();
+}
+
+CRequestFrame::Progress CRequestFrame::Check() {
   if (m_received < kLengthWord) return Progress::NeedMore;
-  if (m_received == kLengthWord) {
-    m_total = kvx::get_le32(m_buffer.data());
-    if (m_total < kReqBaseSize || m_total > kMaxTotal) return Progress::Bad;
+  if (m_total == 0) {
+    const uint32_t total = kvx::get_le32(m_buffer.data());
+    if (total < kReqBaseSize || total > kMaxTotal) return Progress::Bad;
+    m_total = total;
   }
   return m_received >= m_total ? Progress::Complete : Progress::NeedMore;
 }

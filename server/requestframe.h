@@ -2,10 +2,12 @@
 // anything acts on them.
 //
 // CRequestFrame assembles one frame from the bytes a non-blocking socket
-// delivers: the 4-byte total length first, then the rest. The announced
-// length is bounded before any memory is reserved for it, and the buffer
-// grows with the bytes that actually arrive, so a client that announces a
-// large frame and sends nothing costs nothing. DecodeRequest then checks the
+// delivers. The announced length is bounded before any memory is reserved
+// for it, and the buffer grows with the bytes that actually arrive, so a
+// client that announces a large frame and sends nothing costs nothing. While
+// the frame fits the initial buffer a receive may fill the buffer, so that a
+// small request takes one receive; bytes past the frame (a client that sent
+// its next request early) begin the next frame (Next). DecodeRequest then checks the
 // frame (item lengths inside the frame, texts and voice identifiers
 // terminated inside their items) and decodes what the request needs.
 #pragma once
@@ -45,7 +47,11 @@ class CRequestFrame {
   size_t NextCapacity() const;
   // Accounts for n bytes received at ReceiveAt.
   Progress Commit(size_t n);
-  // Starts the next frame (after a complete one was dispatched); a buffer
+  // After a complete frame was dispatched: starts the next frame with the
+  // bytes received past it, and says how far it is (Complete: it is there
+  // whole already). A buffer grown for a large frame is given back.
+  Progress Next();
+  // Drops the frame and every byte received (the connection ends); a buffer
   // grown for a large frame is given back.
   void Reset();
 
@@ -58,9 +64,13 @@ class CRequestFrame {
  private:
   static constexpr uint32_t kLengthWord = 4;
 
+  // Reads the length word once it is complete, and says how far the frame is.
+  Progress Check();
+  void ShrinkBuffer();
+
   std::vector<unsigned char> m_buffer;
-  size_t m_received = 0;
-  uint32_t m_total = 0;  // valid once the length word is complete
+  size_t m_received = 0;  // bytes in the buffer: the frame's, then the next one's
+  uint32_t m_total = 0;   // the frame's length; 0 until its length word is complete
 };
 
 // A request frame checked and decoded.

@@ -25,26 +25,21 @@ inline int FuzzRequestStream(const uint8_t* data, size_t size) {
     const size_t n = std::min({wanted, piece, size - at});
     std::memcpy(to, data + at, n);
     at += n;
-    switch (reader.Commit(n)) {
-      case CRequestFrame::Progress::NeedMore:
-        break;
-      case CRequestFrame::Progress::Complete: {
-        ServerRequest request;
-        if (DecodeRequest(reader.Data(), reader.Total(), request) == RequestCheck::Violation) return 0;
-        // What the server reads of a decoded request stays inside the frame.
-        if (request.text != nullptr) {
-          volatile size_t length = std::strlen(request.text);
-          (void)length;
-        }
-        volatile size_t voice = std::strlen(request.open.voice);
-        (void)voice;
-        reader.Reset();
-        break;
+    CRequestFrame::Progress progress = reader.Commit(n);
+    // Bytes past a frame begin the next one, which may be whole already.
+    while (progress == CRequestFrame::Progress::Complete) {
+      ServerRequest request;
+      if (DecodeRequest(reader.Data(), reader.Total(), request) == RequestCheck::Violation) return 0;
+      // What the server reads of a decoded request stays inside the frame.
+      if (request.text != nullptr) {
+        volatile size_t length = std::strlen(request.text);
+        (void)length;
       }
-      case CRequestFrame::Progress::Bad:
-      case CRequestFrame::Progress::NoMemory:
-        return 0;
+      volatile size_t voice = std::strlen(request.open.voice);
+      (void)voice;
+      progress = reader.Next();
     }
+    if (progress != CRequestFrame::Progress::NeedMore) return 0;
   }
   return 0;
 }

@@ -43,8 +43,61 @@ TEST(RequestFrame, AssembledFromSingleBytes) {
   ASSERT_EQ(DecodeRequest(reader.Data(), reader.Total(), request), RequestCheck::Ok);
   EXPECT_STREQ(request.text, "abc");
   EXPECT_EQ(request.textLength, 4u);
-  reader.Reset();
+  EXPECT_EQ(reader.Next(), CRequestFrame::Progress::NeedMore);
   EXPECT_TRUE(reader.Idle());
+}
+
+// A small request comes in one receive; bytes past it are the next frame's,
+// whole or in part.
+TEST(RequestFrame, FramesReceivedTogetherAreTakenInTurn) {
+  const auto first = Request(WP_SAYTEXT, {std::string("abc", 4)}, 0, 4);
+  const auto second = Request(WP_GETSTATUS);
+  const auto third = Request(WP_SAYTEXT, {std::string("defgh", 6)}, 0, 6);
+  std::vector<unsigned char> stream(first);
+  stream.insert(stream.end(), second.begin(), second.end());
+  stream.insert(stream.end(), third.begin(), third.begin() + 10);
+
+  CRequestFrame reader;
+  size_t wanted = 0;
+  unsigned char* to = reader.ReceiveAt(&wanted);
+  ASSERT_NE(to, nullptr);
+  ASSERT_GE(wanted, stream.size());
+  std::memcpy(to, stream.data(), stream.size());
+  ASSERT_EQ(reader.Commit(stream.size()), CRequestFrame::Progress::Complete);
+  ServerRequest request;
+  ASSERT_EQ(reader.Total(), first.size());
+  ASSERT_EQ(DecodeRequest(reader.Data(), reader.Total(), request), RequestCheck::Ok);
+  EXPECT_STREQ(request.text, "abc");
+
+  ASSERT_EQ(reader.Next(), CRequestFrame::Progress::Complete);
+  ASSERT_EQ(DecodeRequest(reader.Data(), reader.Total(), request), RequestCheck::Ok);
+  EXPECT_EQ(request.frame.code, WP_GETSTATUS);
+
+  ASSERT_EQ(reader.Next(), CRequestFrame::Progress::NeedMore);
+  EXPECT_FALSE(reader.Idle());
+  ASSERT_EQ(Feed(reader, {third.begin() + 10, third.end()}, 7), CRequestFrame::Progress::Complete);
+  ASSERT_EQ(DecodeRequest(reader.Data(), reader.Total(), request), RequestCheck::Ok);
+  EXPECT_STREQ(request.text, "defgh");
+  EXPECT_EQ(reader.Next(), CRequestFrame::Progress::NeedMore);
+  EXPECT_TRUE(reader.Idle());
+}
+
+// An impossible length behind a good frame ends the connection when that
+// frame is done; dropping a frame drops what followed it.
+TEST(RequestFrame, WhatFollowsAFrameIsCheckedAndDroppedWithIt) {
+  auto stream = Request(WP_GETSTATUS);
+  const unsigned char bad[4] = {1, 0, 0, 0};
+  stream.insert(stream.end(), bad, bad + 4);
+  CRequestFrame reader;
+  ASSERT_EQ(Feed(reader, stream, stream.size()), CRequestFrame::Progress::Complete);
+  EXPECT_EQ(reader.Next(), CRequestFrame::Progress::Bad);
+
+  CRequestFrame dropped;
+  auto two = Request(WP_GETSTATUS);
+  two.insert(two.end(), two.begin(), two.end());
+  ASSERT_EQ(Feed(dropped, two, two.size()), CRequestFrame::Progress::Complete);
+  dropped.Reset();
+  EXPECT_TRUE(dropped.Idle());
 }
 
 TEST(RequestFrame, LargeTextGrowsWithTheBytesThatArrive) {

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "client/kvxapi.h"
 #include "tests/bench/raw_client.h"
@@ -76,6 +77,27 @@ TEST_F(ServerProtocol, VoiceListingAndServerInformation) {
   EXPECT_EQ(voice.SamplesPerSec, 8000u);
   EXPECT_EQ(voice.Gender, 2u);
   kvxCloseCastlist(cursor);
+}
+
+// A client that sends its next requests before the reply to the first gets
+// every reply, in turn, however the requests fall into the server's reads.
+TEST_F(ServerProtocol, RequestsSentTogetherAreAnsweredInTurn) {
+  ASSERT_TRUE(server_.start_program(KVX_SERVER_BIN)) << server_.log();
+  RawClient client(server_.port());
+  ASSERT_TRUE(client.connected());
+  std::vector<unsigned char> together;
+  for (uint32_t code : {WP_GETNBMODE, WP_ENDREQUEST, WP_GETNBMODE, WP_ENDREQUEST}) {
+    const std::vector<unsigned char> request = Request(code);
+    together.insert(together.end(), request.begin(), request.end());
+  }
+  // A text request larger than the rest of the server's first read follows.
+  const std::string text(3000, 'a');
+  const std::vector<unsigned char> say = Request(WP_SAYTEXT, {text + '\0'}, 0, static_cast<uint32_t>(text.size() + 1));
+  together.insert(together.end(), say.begin(), say.end());
+  ASSERT_TRUE(client.Send(together));
+  for (int32_t expected : {2, 1, 2, 1, -1}) EXPECT_EQ(client.ReadBare(), expected);
+  ASSERT_TRUE(client.Send(Request(WP_GETNBMODE)));
+  EXPECT_EQ(client.ReadBare(), 2);
 }
 
 TEST_F(ServerProtocol, SoftExitWaitsForTheLastClient) {
