@@ -11,7 +11,10 @@
 //     start (status 1);
 //   - the first audio of the text (p50, p99), from sending it.
 //
-//   server_voice_bench [--voice NAME] [--server PATH] N...
+//   server_voice_bench [--voice NAME] [--server PATH] [--what-stays] N...
+//     --what-stays   after each run, the mappings whose resident memory after
+//                    the last close exceeds their memory with one channel
+//                    (64 KiB or more), on standard error
 //     --voice NAME   a voice of the demo (demo/Data/NAME.inf); default
 //                    itatxt16 (the Italian text voice on the converted ita16)
 //                    when the set-up made ita16, else tst16 (the synthetic
@@ -29,12 +32,17 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,6 +60,7 @@ const std::string kDemo = std::string(KVX_SOURCE_DIR) + "/demo";
 constexpr int kSettleMs = 3000;  // after the last close: the server trims its heap
 
 struct Options {
+  bool whatStays = false;
   std::string voice;
   std::string server = KVX_SERVER_BIN;
   std::vector<int> counts;
@@ -158,6 +167,43 @@ struct Memory {
 
 Memory Sample(pid_t pid) { return {RollupKiB(pid, "Rss:"), RollupKiB(pid, "Pss:"), StatusValue(pid, "RssAnon:")}; }
 
+// Resident KiB per kind of mapping, from /proc/<pid>/smaps: a file's name,
+// or its bracketed name ([heap], [stack]); anonymous mappings are "[anon]"
+// (thread arenas and stacks) and memory files "memfd:".
+std::map<std::string, long> ResidentByMapping(pid_t pid) {
+  std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+  std::map<std::string, long> resident;
+  std::string line;
+  std::string name;
+  while (std::getline(smaps, line)) {
+    if (line.empty()) continue;
+    if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find('-') < line.find(' ')) {
+      // "start-end perms offset dev inode   name"
+      std::istringstream fields(line);
+      std::string range, perms, offset, dev, inode;
+      fields >> range >> perms >> offset >> dev >> inode;
+      std::getline(fields >> std::ws, name);
+      if (name.empty()) name = "[anon]";
+      if (name.compare(0, 6, "/memfd") == 0 || name.compare(0, 6, "memfd:") == 0) name = "memfd:";
+      continue;
+    }
+    if (line.compare(0, 4, "Rss:") == 0) resident[name] += std::strtol(line.c_str() + 4, nullptr, 10);
+  }
+  return resident;
+}
+
+// The mappings that hold 64 KiB or more after than before, largest first.
+void PrintWhatStays(const std::map<std::string, long>& before, const std::map<std::string, long>& after) {
+  std::vector<std::pair<long, std::string>> grown;
+  for (const auto& [name, kib] : after) {
+    const auto it = before.find(name);
+    const long delta = kib - (it != before.end() ? it->second : 0);
+    if (delta >= 64) grown.emplace_back(delta, name);
+  }
+  std::sort(grown.rbegin(), grown.rend());
+  for (const auto& [delta, name] : grown) std::fprintf(stderr, "#   stays %+8ld KiB  %s\n", delta, name.c_str());
+}
+
 // How far after is from before, in percent of before.
 double PercentOver(long after, long before) {
   return before > 0 ? 100.0 * static_cast<double>(after - before) / static_cast<double>(before) : 0.0;
@@ -202,6 +248,7 @@ bool RunOnce(const Options& o, int channels, bool pacing) {
   std::vector<std::unique_ptr<ChannelClient>> clients;
   std::vector<double> openMs;
   Memory first;
+  std::map<std::string, long> firstMappings;
   for (int i = 0; i < channels; ++i) {
     auto client = std::make_unique<ChannelClient>();
     const Clock::time_point begun = Clock::now();
@@ -211,7 +258,10 @@ bool RunOnce(const Options& o, int channels, bool pacing) {
     }
     openMs.push_back(Seconds(Clock::now() - begun) * 1000);
     clients.push_back(std::move(client));
-    if (i == 0) first = Sample(pid);
+    if (i == 0) {
+      first = Sample(pid);
+      firstMappings = ResidentByMapping(pid);
+    }
   }
   const Memory all = Sample(pid);
 
@@ -237,6 +287,11 @@ bool RunOnce(const Options& o, int channels, bool pacing) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
   const Memory closed = Sample(pid);
+  if (o.whatStays) {
+    std::fprintf(stderr, "# %d channels, pacing %s: after the last close vs one channel open\n", channels,
+                 pacing ? "on" : "off");
+    PrintWhatStays(firstMappings, ResidentByMapping(pid));
+  }
   server.stop();
 
   const double perRss = channels > 1 ? MiB(all.rss - first.rss) / (channels - 1) : 0;
@@ -255,7 +310,9 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (a == "--voice" && hasValue) {
+    if (a == "--what-stays") {
+      o.whatStays = true;
+    } else if (a == "--voice" && hasValue) {
       o.voice = argv[++i];
     } else if (a == "--server" && hasValue) {
       o.server = argv[++i];
@@ -274,7 +331,7 @@ bool ParseOptions(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) {
-    std::fprintf(stderr, "usage: server_voice_bench [--voice NAME] [--server PATH] N...\n");
+    std::fprintf(stderr, "usage: server_voice_bench [--voice NAME] [--server PATH] [--what-stays] N...\n");
     return 2;
   }
   if (!fs::exists(kDemo + "/Data/" + o.voice + ".inf")) {
