@@ -16,11 +16,11 @@
 #   - the French table set in out/synth/french/data: FreeDict's French
 #     words and idioms after the checked-in lexicon (scripts/french.sh,
 #     which keeps its own stamp);
-#   - the English lexicon, the letter-to-sound rule file and the stress
-#     patterns derived from the lexicon in the data root's english/data
-#     (out/synth, or KORVEX_DATA_ROOT; scripts/lexicon.sh and
-#     scripts/transcriber.sh). The next build compiles the stress patterns
-#     into the engine.
+#   - the English lexicon, the letter-to-sound rules learned from it, the
+#     rule file and the stress patterns derived from the lexicon in the data
+#     root's english/data (out/synth, or KORVEX_DATA_ROOT; scripts/lexicon.sh
+#     and scripts/transcriber.sh). The next build compiles the stress
+#     patterns into the engine and takes the learned rules into its rule file.
 #
 # A part is made again only when its fingerprint changes: the packages it
 # comes from, the tables and scripts it is made with and the programs that
@@ -43,7 +43,7 @@ lexicon_packages=(festlex-cmu festlex-poslex)
 
 [[ -f $build/build.ninja ]] || cmake -S . -B "$build" -G Ninja >/dev/null
 echo "setup.sh: building the set-up's programs in $build"
-cmake --build "$build" -j"$(nproc)" --target festvox voicekit lexconv lexbuild xscrulegen xsc_stressgen
+cmake --build "$build" -j"$(nproc)" --target festvox voicekit lexconv lexbuild xscrulegen xsc_stressgen xsclearn
 . scripts/debcache.sh
 
 if ! fetch_debs "${voice_packages[@]}" "${lexicon_packages[@]}"; then
@@ -112,7 +112,7 @@ generators=$build/thamwick3/transcriber/generators
 # The transcriber's data, made from the lexicon's source.
 transcriber_print() {
   fingerprint "$english/lexicon_source.txt" thamwick3/transcriber/data/trans_rules.txt scripts/transcriber.sh \
-    "$generators/xscrulegen" "$generators/xsc_stressgen"
+    "$generators/xscrulegen" "$generators/xsc_stressgen" "$build/tools/xsclearn/xsclearn"
 }
 if [[ -z $(cached_deb festlex-cmu) || -z $(cached_deb festlex-poslex) ]]; then
   echo "setup.sh: the English lexicon is left out (its packages cannot be fetched)"

@@ -5,7 +5,8 @@
 // from (the rules' own test measures every 60th word from the first).
 // With --dev it scores the development slice instead: every 60th word from
 // the 10th, 20th, 40th and 50th, the words the rules may be tried on while
-// they are written. Each word is transcribed by the authored rules without
+// they are written. The rules the set-up learns (xsclearn) come from the
+// other words only (xscgen::is_training_place). Each word is transcribed by the authored rules without
 // the lexicon and scored against the lexicon's first pronunciation, stress
 // marks and boundaries left out (kvx::test::AccuracyScore); the commonest
 // confusions (a wanted phoneme read as another, left out or added) follow.
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr size_t kHeldOutStride = 60;
+constexpr size_t kHeldOutStride = xscgen::kSliceStride;
 constexpr size_t kHeldOutOffset = 30;
 constexpr size_t kDevelopmentOffsets[] = {10, 20, 40, 50};
 constexpr size_t kConfusionsShown = 25;

@@ -1,58 +1,21 @@
 // The words of the converted lexicon's source with their first
-// pronunciation, and how many phonemes a transcription gets right (stress
-// marks and boundaries ignored): used by the accuracy test and the bench.
+// pronunciation (thamwick3/transcriber/generators/lexicon_words.h), and how
+// many phonemes a transcription gets right (stress marks and boundaries
+// ignored): used by the accuracy test and the bench.
 #pragma once
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/bench/edit_distance.h"
+#include "thamwick3/transcriber/generators/lexicon_words.h"
 
 namespace xsctest {
 
-struct LexiconWord {
-  std::string word;                   // lower-case letters, apostrophes and hyphens
-  std::vector<std::string> phonemes;  // of its first pronunciation
-};
-
-// The phoneme symbols of a text, without ".", "+", "|" and stress marks.
-inline std::vector<std::string> phoneme_symbols(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string token; in >> token;) {
-    if (token == "." || token == "+" || token == "|" || token[0] == '*' || token[0] == '~') continue;
-    if (token[0] == '/') continue;  // a tag list
-    out.push_back(token);
-  }
-  return out;
-}
-
-// Words of a lexicon source ("word<TAB>/TAGS pron [/ pron] [// TAGS pron]")
-// made of letters (and apostrophes or hyphens), of two characters or more,
-// with a pronunciation; every stride-th of them from the offset-th.
-inline std::vector<LexiconWord> lexicon_words(const std::string& path, size_t stride = 1, size_t offset = 0) {
-  std::vector<LexiconWord> words;
-  std::ifstream in(path);
-  size_t eligible = 0;
-  for (std::string line; std::getline(in, line);) {
-    const size_t tab = line.find('\t');
-    if (line.empty() || line[0] == '#' || tab == std::string::npos || tab < 2) continue;
-    const std::string word = line.substr(0, tab);
-    if (!std::all_of(word.begin(), word.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '\'' || c == '-'; })) {
-      continue;
-    }
-    std::string value = line.substr(tab + 1);
-    const size_t other = value.find(" /");
-    if (other != std::string::npos) value.erase(other);
-    std::vector<std::string> phonemes = phoneme_symbols(value);
-    if (phonemes.empty()) continue;
-    if (eligible++ % stride == offset) words.push_back({word, std::move(phonemes)});
-  }
-  return words;
-}
+using xscgen::LexiconWord;
+using xscgen::lexicon_words;
+using xscgen::phoneme_symbols;
 
 using kvx::test::edit_distance;
 

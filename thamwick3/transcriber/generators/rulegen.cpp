@@ -92,24 +92,30 @@ class RuleFile {
   // so that contexts can name every correspondence).
   void declare(const SourceRule& source) { correspondence(source.grapheme, phonemes_of(source)); }
 
-  bool add(const SourceRule& source, int32_t weight, std::string* error) {
+  // The correspondence sequences of a rule's contexts (left nearest first).
+  bool expand(const SourceRule& source, std::vector<std::vector<int16_t>>* lefts,
+              std::vector<std::vector<int16_t>>* rights, std::string* error) const {
     std::vector<Place> left;
     std::vector<Place> right;
     if (!parse_context(source.left, true, &left, error) || !parse_context(source.right, false, &right, error)) {
       return false;
     }
     std::vector<Place> nearest_first(left.rbegin(), left.rend());
+    std::vector<int16_t> sequence;
+    if (!spell(nearest_first, 0, true, &sequence, lefts, error) || !spell(right, 0, false, &sequence, rights, error)) {
+      return false;
+    }
+    if (lefts->size() * rights->size() > kMaxExpansions) {
+      *error = "the contexts expand to " + std::to_string(lefts->size() * rights->size()) + " rules; keep them short";
+      return false;
+    }
+    return true;
+  }
+
+  bool add(const SourceRule& source, int32_t weight, std::string* error) {
     std::vector<std::vector<int16_t>> lefts;
     std::vector<std::vector<int16_t>> rights;
-    std::vector<int16_t> sequence;
-    if (!spell(nearest_first, 0, true, &sequence, &lefts, error) ||
-        !spell(right, 0, false, &sequence, &rights, error)) {
-      return false;
-    }
-    if (lefts.size() * rights.size() > kMaxExpansions) {
-      *error = "the contexts expand to " + std::to_string(lefts.size() * rights.size()) + " rules; keep them short";
-      return false;
-    }
+    if (!expand(source, &lefts, &rights, error)) return false;
     m_expansions.push_back(static_cast<int>(lefts.size() * rights.size()));
     const int16_t id = correspondence(source.grapheme, phonemes_of(source));
     std::vector<Rule>& list = m_rules[id];
@@ -260,6 +266,24 @@ class RuleFile {
 
 }  // namespace
 
+std::vector<size_t> expansion_counts(const std::vector<SourceRule>& rules) {
+  RuleFile file;
+  for (const SourceRule& rule : rules) file.declare(rule);
+  std::vector<size_t> counts;
+  counts.reserve(rules.size());
+  for (const SourceRule& rule : rules) {
+    std::vector<std::vector<int16_t>> lefts;
+    std::vector<std::vector<int16_t>> rights;
+    std::string error;
+    counts.push_back(file.expand(rule, &lefts, &rights, &error) ? lefts.size() * rights.size() : 0);
+  }
+  return counts;
+}
+
+std::string source_line(const SourceRule& rule) {
+  return rule.left + "[" + rule.grapheme + "]" + rule.right + " = " + (rule.phonemes.empty() ? "-" : rule.phonemes);
+}
+
 int32_t rule_weight(size_t grapheme_length, size_t place, size_t count) {
   const size_t span = count > 1 ? count - 1 : 1;
   const size_t rank = 1 + (999 * (count - 1 - place)) / span;
@@ -308,12 +332,16 @@ bool read_source(std::istream& in, std::vector<SourceRule>* rules, std::string* 
 
 bool write_rule_file(const std::vector<SourceRule>& rules, std::string* text, RuleFileFigures* figures,
                      std::string* error) {
-  // Rules by the first character of their grapheme, in source order.
-  std::map<char, std::vector<const SourceRule*>> by_letter;
-  for (const SourceRule& rule : rules) by_letter[rule.grapheme[0]].push_back(&rule);
+  // Rules by the first character of their grapheme, in source order; the
+  // learned ones apart, above the written ones.
+  std::map<std::pair<bool, char>, std::vector<const SourceRule*>> by_letter;
+  for (const SourceRule& rule : rules) by_letter[{rule.learned, rule.grapheme[0]}].push_back(&rule);
   std::map<const SourceRule*, int32_t> weights;
-  for (const auto& [letter, list] : by_letter) {
-    for (size_t i = 0; i < list.size(); ++i) weights[list[i]] = rule_weight(list[i]->grapheme.size(), i, list.size());
+  for (const auto& [key, list] : by_letter) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      const size_t length = list[i]->grapheme.size();
+      weights[list[i]] = rule_weight(length, i, list.size()) + (key.first ? static_cast<int32_t>(length) * 1000 : 0);
+    }
   }
   RuleFile file;
   for (const SourceRule& rule : rules) file.declare(rule);

@@ -29,7 +29,11 @@
 // rules' constraints. A rule's weight is its
 // grapheme's length times its rank among the rules of its first letter (the
 // first rule 1000, the last 1), so that specific rules, listed first, weigh
-// more.
+// more. Learned rules (an addition the set-up learns from the converted
+// lexicon, rulelearn.h) weigh more than every written rule of their first
+// letter: their grapheme's length times 1000 plus their own rank among the
+// learned rules of that letter, so that they correct the written rules where
+// their contexts hold.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +49,7 @@ struct SourceRule {
   std::string right;
   std::string phonemes;  // the symbols separated by single blanks, empty for none
   int line = 0;
+  bool learned = false;  // from the learned addition
 };
 
 // Reads the rule source; false with the first error ("line N: ...").
@@ -63,6 +68,13 @@ struct RuleFileFigures {
 // cannot be spelled or expands too far.
 bool write_rule_file(const std::vector<SourceRule>& rules, std::string* text, RuleFileFigures* figures,
                      std::string* error);
+
+// How many rules each source rule becomes (0 for one whose contexts cannot
+// be spelled or expand too far), beside the correspondences of all of them.
+std::vector<size_t> expansion_counts(const std::vector<SourceRule>& rules);
+
+// The source line of a rule ("LEFT[GRAPHEME]RIGHT = PHONEMES").
+std::string source_line(const SourceRule& rule);
 
 // The weight of a source rule: its grapheme's length times its rank among
 // the `count` rules of its first letter (place from 0).

@@ -1,0 +1,244 @@
+// The letter-to-sound rule learner: the wanted phonemes shared out along a
+// road, the letters around a step, proposals scored by the steps they put
+// right and wrong, batches without overlaps, and learned rules read by the
+// real matcher above the written ones.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <unordered_set>
+#include <string>
+#include <vector>
+
+#include "tests/bench/temp_dir.h"
+#include "thamwick3/transcriber/generators/rulegen.h"
+#include "tools/xsclearn/chunk_align.h"
+#include "tools/xsclearn/rule_learner.h"
+#include "tools/xsclearn/rule_runner.h"
+
+namespace {
+
+using xsclearn::Chunk;
+using xsclearn::Proposal;
+using xsclearn::Site;
+using xsclearn::Symbols;
+using xscgen::SourceRule;
+
+Symbols symbols(const std::string& text) {
+  Symbols out;
+  std::istringstream in(text);
+  for (std::string s; in >> s;) out.push_back(s);
+  return out;
+}
+
+// A road of chunks given as "phonemes" texts ("-" for none).
+std::vector<Chunk> road(const std::vector<std::string>& readings) {
+  std::vector<Chunk> chunks;
+  for (const std::string& r : readings) {
+    Chunk c;
+    if (r != "-") c.phonemes = symbols(r);
+    chunks.push_back(c);
+  }
+  return chunks;
+}
+
+std::string joined(const std::vector<Symbols>& shares) {
+  std::string out;
+  for (const Symbols& s : shares) {
+    out += "[";
+    for (size_t i = 0; i < s.size(); ++i) out += (i == 0 ? "" : " ") + s[i];
+    out += "]";
+  }
+  return out;
+}
+
+TEST(XscLearnShareOut, EachChunkGetsTheWantedPhonemesItStandsFor) {
+  struct Case {
+    std::vector<std::string> road;
+    std::string wanted;
+    std::string shares;
+  };
+  const Case cases[] = {
+      {{"k", "a", "t"}, "k a t", "[k][a][t]"},
+      {{"k", "a", "t"}, "k @ t", "[k][@][t]"},           // a substitution stays with its chunk
+      {{"m", "ei", "k", "-"}, "m ei k", "[m][ei][k][]"},  // a silent e keeps nothing
+      {{"t", "-", "b", "l"}, "t ei b @ l", "[t][ei][b][@ l]"},
+      {{"f", "o", "n", "ii"}, "f ou n", "[f][ou][n][]"},
+      {{"k", "s"}, "k", "[k][]"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(joined(xsclearn::share_out(road(c.road), symbols(c.wanted))), c.shares) << c.wanted;
+  }
+  EXPECT_TRUE(xsclearn::share_out({}, symbols("a")).empty());
+  // More wanted phonemes than the chunks can take: no sharing.
+  EXPECT_TRUE(xsclearn::share_out(road({"a"}), symbols("a b c d e f")).empty());
+}
+
+TEST(XscLearnSite, ContextsStopAtTheWordsEdgesAndAtSignsNoContextNames) {
+  struct Case {
+    std::string padded;
+    int start, end;
+    std::string left, right;
+  };
+  const Case cases[] = {
+      {" cat ", 2, 3, "c#", "t#"},
+      {" strength ", 4, 5, "rts", "ngt"},  // three letters each side at most
+      {" o'neil ", 3, 5, "", "il#"},       // the apostrophe ends the left context
+      {" a ", 1, 2, "#", "#"},
+  };
+  for (const Case& c : cases) {
+    Site site;
+    xsclearn::site_context(c.padded, c.start, c.end, &site);
+    EXPECT_EQ(site.left, c.left) << c.padded;
+    EXPECT_EQ(site.right, c.right) << c.padded;
+  }
+}
+
+// A road given as its steps' letters and readings ("ph:f").
+std::vector<Chunk> spelt_road(const std::vector<std::string>& steps) {
+  std::vector<Chunk> chunks;
+  int at = 1;
+  for (const std::string& step : steps) {
+    const size_t colon = step.find(':');
+    Chunk c;
+    c.start = at;
+    c.end = at + static_cast<int>(colon);
+    c.phonemes = symbols(step.substr(colon + 1));
+    at = c.end;
+    chunks.push_back(c);
+  }
+  return chunks;
+}
+
+TEST(XscLearnSite, EveryGraphemeOfTheRuleSourceSpeltOnTheRoadIsASite) {
+  // "phone" read p h o ne: every step is a site, so are "ph" and "one" over
+  // whole steps, and "e" cuts into the step "ne".
+  const std::vector<Chunk> road = spelt_road({"p:p", "h:h", "o:o", "ne:n"});
+  const std::vector<Symbols> shares = {symbols("f"), {}, symbols("ou"), symbols("n")};
+  const std::unordered_set<std::string> graphemes = {"p", "h", "o", "ne", "ph", "e", "one"};
+  std::vector<Site> sites;
+  xsclearn::road_sites(" phone ", road, shares, graphemes, &sites);
+  std::vector<std::string> seen;
+  for (const Site& s : sites) {
+    seen.push_back(s.grapheme + "=" + (s.target == xsclearn::kNoReading ? "cut" : s.target) + (s.right_now ? "+" : "-"));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"p=f-", "ph=f-", "h=-", "o=ou-", "one=ou n-", "ne=n+", "e=cut+"}));
+  EXPECT_EQ(sites[1].left, "#");
+  EXPECT_EQ(sites[1].right, "one");
+}
+
+Site site(const std::string& grapheme, const std::string& left, const std::string& right, const std::string& target,
+          bool right_now) {
+  return Site{grapheme, left, right, target, right_now};
+}
+
+TEST(XscLearnPropose, ScoresStepsPutRightAgainstStepsPutWrong) {
+  // A word-initial "a" wants ei (three wrong steps); one step before "te#"
+  // elsewhere reads @ rightly, so "[a]te#" nets 2 - 1 while "#[a]" nets 3.
+  const std::vector<Site> sites = {
+      site("a", "#", "te#", "ei", false), site("a", "#", "te#", "ei", false), site("a", "#", "ble", "ei", false),
+      site("a", "pi", "te#", "@", true),  site("a", "m#", "n#", "a", true),
+  };
+  const std::set<std::pair<std::string, std::string>> known = {{"a", "ei"}, {"a", "@"}, {"a", "a"}};
+  const auto proposals = xsclearn::propose(sites, xsclearn::LearnedRules{}, known, 1);
+  ASSERT_FALSE(proposals.empty());
+  EXPECT_EQ(xscgen::source_line(proposals[0].rule), "#[a] = ei");  // of the net 3 ones, the shortest
+  EXPECT_EQ(proposals[0].net(), 3);
+  bool general_seen = false;
+  for (const Proposal& p : proposals) {
+    if (xscgen::source_line(p.rule) == "[a]te# = ei") {
+      general_seen = true;
+      EXPECT_EQ(p.gain, 2);
+      EXPECT_EQ(p.loss, 1);
+    }
+    EXPECT_TRUE(p.rule.learned);
+  }
+  EXPECT_TRUE(general_seen);
+  // A reading the rule source does not know is never proposed.
+  EXPECT_TRUE(xsclearn::propose(sites, xsclearn::LearnedRules{}, {{"a", "@"}}, 1).empty());
+}
+
+TEST(XscLearnPropose, StepsOwnedByALongerLearnedRuleAreLeftToIt) {
+  const std::vector<Site> sites = {
+      site("a", "m#", "te#", "ei", false), site("a", "g#", "te#", "ei", false), site("a", "l#", "te#", "ei", false),
+  };
+  const std::set<std::pair<std::string, std::string>> known = {{"a", "ei"}};
+  xsclearn::LearnedRules learned;
+  SourceRule owner{"m", "a", "te", "ii", 0, true};
+  learned.add(owner);
+  EXPECT_EQ(learned.owner_span(sites[0]), 3);
+  EXPECT_EQ(learned.owner_span(sites[1]), -1);
+  for (const Proposal& p : xsclearn::propose(sites, learned, known, 1)) {
+    if (xscgen::source_line(p.rule) == "[a]te = ei") EXPECT_EQ(p.gain, 2);  // "mate" is the longer rule's
+  }
+  learned.remove_last(1);
+  EXPECT_EQ(learned.size(), 0u);
+  EXPECT_EQ(learned.owner_span(sites[0]), -1);
+}
+
+TEST(XscLearnBatch, OverlappingProposalsWaitForTheNextRound) {
+  const auto proposal = [](const std::string& left, const std::string& grapheme, const std::string& right, long gain) {
+    Proposal p;
+    p.rule = SourceRule{left, grapheme, right, "x", 0, true};
+    p.gain = gain;
+    return p;
+  };
+  const std::vector<Proposal> proposals = {
+      proposal("", "a", "te", 9),  proposal("m", "a", "te#", 8),  // overlaps the first
+      proposal("", "a", "n", 7),   proposal("", "e", "te", 6),    // other right context, other grapheme
+      proposal("#", "a", "", 5),                                    // holds where [a]te holds
+  };
+  const auto batch = xsclearn::choose_batch(proposals, 10);
+  std::vector<std::string> lines;
+  for (const Proposal& p : batch) lines.push_back(xscgen::source_line(p.rule));
+  EXPECT_EQ(lines, (std::vector<std::string>{"[a]te = x", "[a]n = x", "[e]te = x"}));
+  EXPECT_EQ(xsclearn::choose_batch(proposals, 1).size(), 1u);
+}
+
+// The written rules of a small alphabet and a learned addition, through the
+// generator and the real matcher.
+std::string read_with(const std::vector<SourceRule>& rules, const std::string& word) {
+  std::string text;
+  std::string error;
+  xscgen::RuleFileFigures figures;
+  EXPECT_TRUE(xscgen::write_rule_file(rules, &text, &figures, &error)) << error;
+  kvx::test::TempDir dir;
+  const std::string path = kvx::test::write_file(dir.path() / "rules", text);
+  xsclearn::RuleRunner runner;
+  EXPECT_TRUE(runner.load(path, &error)) << error;
+  std::string out;
+  for (const Chunk& c : runner.road(" " + word + " ")) {
+    for (const std::string& p : c.phonemes) out += (out.empty() ? "" : " ") + p;
+  }
+  return out;
+}
+
+TEST(XscLearnRules, LearnedRulesOutweighTheWrittenOnes) {
+  std::vector<SourceRule> rules;
+  std::istringstream source("[c]ab = k\n[c] = k\n[a] = a\n[b] = b\n");
+  std::string error;
+  ASSERT_TRUE(xscgen::read_source(source, &rules, &error)) << error;
+  EXPECT_EQ(read_with(rules, "cab"), "k a b");
+  // Appended after the written rules, a learned rule with a shorter context
+  // still wins where its context holds, and only there.
+  rules.push_back(SourceRule{"#", "c", "a", "s", 0, true});
+  EXPECT_EQ(read_with(rules, "cab"), "s a b");
+  EXPECT_EQ(read_with(rules, "bcab"), "b k a b");
+  // Written rules keep the weights they had without the addition.
+  std::string text;
+  xscgen::RuleFileFigures figures;
+  ASSERT_TRUE(xscgen::write_rule_file(rules, &text, &figures, &error)) << error;
+  EXPECT_NE(text.find("weight 1000 }"), std::string::npos);  // [c]ab, first of the written c rules
+  EXPECT_NE(text.find("weight 1001 }"), std::string::npos);  // #[c]a, the one learned c rule
+}
+
+TEST(XscLearnRules, ExpansionCountsFollowTheCorrespondences) {
+  std::vector<SourceRule> rules;
+  std::istringstream source("[a] = a\n[a] = ei\n[b] = b\nb[a] = @\n[b]a# = p\n[b]C = b\n");
+  std::string error;
+  ASSERT_TRUE(xscgen::read_source(source, &rules, &error)) << error;
+  // b[a]: either b reading; [b]a#: each of the three a readings, then the
+  // end; [b]C: either b reading.
+  EXPECT_EQ(xscgen::expansion_counts(rules), (std::vector<size_t>{1, 1, 1, 2, 3, 2}));
+}
+
+}  // namespace

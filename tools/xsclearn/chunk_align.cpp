@@ -1,0 +1,62 @@
+// Shares the wanted phonemes of a word out among the steps of a road.
+#include "tools/xsclearn/chunk_align.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace xsclearn {
+
+size_t edits(const Symbols& a, const Symbols& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+
+std::vector<Symbols> share_out(const std::vector<Chunk>& road, const Symbols& wanted) {
+  const size_t n = road.size();
+  const size_t m = wanted.size();
+  if (n == 0) return {};
+  constexpr size_t kNone = std::numeric_limits<size_t>::max();
+  // cost[i][j]: the fewest edits giving the first i chunks the first j phonemes.
+  std::vector<std::vector<size_t>> cost(n + 1, std::vector<size_t>(m + 1, kNone));
+  std::vector<std::vector<size_t>> taken(n + 1, std::vector<size_t>(m + 1, 0));
+  cost[0][0] = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const Symbols& got = road[i].phonemes;
+    for (size_t j = 0; j <= m; ++j) {
+      if (cost[i][j] == kNone) continue;
+      // The piece as long as the chunk's phonemes first: it wins ties.
+      std::vector<size_t> lengths{std::min(got.size(), m - j)};
+      for (size_t l = 0; l <= std::min(kMaxShare, m - j); ++l) {
+        if (l != lengths[0]) lengths.push_back(l);
+      }
+      for (size_t l : lengths) {
+        const Symbols piece(wanted.begin() + static_cast<long>(j), wanted.begin() + static_cast<long>(j + l));
+        const size_t total = cost[i][j] + edits(got, piece);
+        if (total < cost[i + 1][j + l]) {
+          cost[i + 1][j + l] = total;
+          taken[i + 1][j + l] = l;
+        }
+      }
+    }
+  }
+  if (cost[n][m] == kNone) return {};
+  std::vector<Symbols> shares(n);
+  for (size_t i = n, j = m; i > 0; --i) {
+    const size_t l = taken[i][j];
+    shares[i - 1].assign(wanted.begin() + static_cast<long>(j - l), wanted.begin() + static_cast<long>(j));
+    j -= l;
+  }
+  return shares;
+}
+
+}  // namespace xsclearn

@@ -1,0 +1,23 @@
+// Shares the wanted phonemes of a word out among the steps of a road.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/xsclearn/rule_runner.h"
+
+namespace xsclearn {
+
+using Symbols = std::vector<std::string>;
+
+// Each chunk's share of the wanted phonemes: the wanted sequence cut, in
+// order, into one piece per chunk (a piece of at most kMaxShare phonemes,
+// possibly none) with the fewest edits between every chunk's phonemes and
+// its piece. Empty when the road is empty.
+inline constexpr size_t kMaxShare = 4;
+std::vector<Symbols> share_out(const std::vector<Chunk>& road, const Symbols& wanted);
+
+// The edits between two phoneme sequences.
+size_t edits(const Symbols& a, const Symbols& b);
+
+}  // namespace xsclearn
