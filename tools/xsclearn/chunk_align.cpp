@@ -26,7 +26,9 @@ std::vector<Symbols> share_out(const std::vector<Chunk>& road, const Symbols& wa
   const size_t m = wanted.size();
   if (n == 0) return {};
   constexpr size_t kNone = std::numeric_limits<size_t>::max();
-  // cost[i][j]: the fewest edits giving the first i chunks the first j phonemes.
+  constexpr size_t kEditCost = 8;  // above any tie-break
+  // cost[i][j]: the fewest edits giving the first i chunks the first j
+  // phonemes (with the tie-break below).
   std::vector<std::vector<size_t>> cost(n + 1, std::vector<size_t>(m + 1, kNone));
   std::vector<std::vector<size_t>> taken(n + 1, std::vector<size_t>(m + 1, 0));
   cost[0][0] = 0;
@@ -41,7 +43,10 @@ std::vector<Symbols> share_out(const std::vector<Chunk>& road, const Symbols& wa
       }
       for (size_t l : lengths) {
         const Symbols piece(wanted.begin() + static_cast<long>(j), wanted.begin() + static_cast<long>(j + l));
-        const size_t total = cost[i][j] + edits(got, piece);
+        // Phonemes the chunk does not read go to a silent chunk rather than
+        // to one that reads something, where the edits tie.
+        const size_t extra = !got.empty() && l > got.size() ? l - got.size() : 0;
+        const size_t total = cost[i][j] + edits(got, piece) * kEditCost + extra;
         if (total < cost[i + 1][j + l]) {
           cost[i + 1][j + l] = total;
           taken[i + 1][j + l] = l;

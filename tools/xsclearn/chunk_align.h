@@ -13,7 +13,8 @@ using Symbols = std::vector<std::string>;
 // Each chunk's share of the wanted phonemes: the wanted sequence cut, in
 // order, into one piece per chunk (a piece of at most kMaxShare phonemes,
 // possibly none) with the fewest edits between every chunk's phonemes and
-// its piece. Empty when the road is empty.
+// its piece; where that ties, phonemes a chunk does not read go to a silent
+// chunk rather than to a reading one. Empty when the road is empty.
 inline constexpr size_t kMaxShare = 4;
 std::vector<Symbols> share_out(const std::vector<Chunk>& road, const Symbols& wanted);
 

@@ -17,6 +17,7 @@
 // depend on the machine.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -44,7 +45,7 @@ constexpr int kRounds = 5;                   // batches tried
 constexpr size_t kFirstBatch = 1500;         // rules a round may add at first
 constexpr size_t kSmallestBatch = 25;        // below this a failed round ends the learning
 constexpr size_t kMaxRuleExpansions = 1200;  // rules one learned rule may become
-constexpr size_t kConsidered = 8000;         // best proposals a round looks at
+constexpr size_t kConsidered = 20000;        // best proposals a round looks at
 constexpr int kMaxFileRules = 800000;        // rules of the whole file
 
 struct Options {
@@ -156,7 +157,9 @@ Evaluation evaluate(const Options& options, const std::vector<SourceRule>& writt
 
 // The first kConsidered proposals without those that expand too far (the
 // written rules fix the correspondences, so a rule's expansion never
-// changes): the others would stay first and crowd every batch.
+// changes: the others would stay first and crowd every batch), best first
+// by their net over the square root of the rules they become, so that the
+// file's room goes to rules that gain much for their size.
 std::vector<xsclearn::Proposal> spellable(const std::vector<SourceRule>& written,
                                           const std::vector<xsclearn::Proposal>& proposals) {
   std::vector<SourceRule> all = written;
@@ -164,11 +167,16 @@ std::vector<xsclearn::Proposal> spellable(const std::vector<SourceRule>& written
   const size_t considered = std::min(proposals.size(), kConsidered);
   for (size_t i = 0; i < considered; ++i) all.push_back(proposals[i].rule);
   const std::vector<size_t> counts = xscgen::expansion_counts(all);
-  std::vector<xsclearn::Proposal> kept;
+  std::vector<std::pair<double, size_t>> order;
   for (size_t i = 0; i < considered; ++i) {
     const size_t n = counts[from + i];
-    if (n > 0 && n <= kMaxRuleExpansions) kept.push_back(proposals[i]);
+    if (n > 0 && n <= kMaxRuleExpansions) {
+      order.emplace_back(static_cast<double>(proposals[i].net()) / std::sqrt(static_cast<double>(n)), i);
+    }
   }
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<xsclearn::Proposal> kept;
+  for (const auto& entry : order) kept.push_back(proposals[entry.second]);
   return kept;
 }
 

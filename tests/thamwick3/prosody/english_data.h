@@ -1,5 +1,5 @@
 // A data root for the English chain: the tests' lexicon, and the build's
-// letter-to-sound rules, duration models and abbreviation tables.
+// written letter-to-sound rules, duration models and abbreviation tables.
 #pragma once
 
 #include <filesystem>
@@ -19,7 +19,10 @@ class EnglishData {
     lextest::build_into(std::string(KVX_SOURCE_DIR) + "/tests/thamwick3/transcriber/data/transcriber_lexicon.txt",
                         english);
     const fs::path built = fs::path(KVX_BINARY_DIR) / "synth";
-    for (const char* file : {"trans_rules", "british_duration.mdl", "american_duration.mdl"}) {
+    // The written letter-to-sound rules alone: the chain's golden files
+    // stay the same whether or not the set-up learned rules.
+    fs::copy_file(built / "english/data/trans_rules_written", fs::path(english) / "trans_rules");
+    for (const char* file : {"british_duration.mdl", "american_duration.mdl"}) {
       fs::copy_file(built / "english/data" / file, fs::path(english) / file);
     }
     fs::create_directories(m_root.path() / "front/abrev");

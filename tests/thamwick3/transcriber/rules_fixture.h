@@ -151,7 +151,11 @@ class RuleEngine {
   XscRuleContext m_context{};
 };
 
-// The rule file the build generated from the authored source.
+// The rule file the build generated from the authored source, with the
+// rules the set-up learned when it learned them.
 inline std::string authored_rules() { return std::string(KVX_BINARY_DIR) + "/synth/english/data/trans_rules"; }
+// The rule file of the written source alone: the same with or without the
+// set-up.
+inline std::string written_rules() { return std::string(KVX_BINARY_DIR) + "/synth/english/data/trans_rules_written"; }
 
 }  // namespace xsctest

@@ -27,10 +27,16 @@ std::string symbols(const std::string& text) {
   return out;
 }
 
+// The written rules read common words so (the learned ones, when the set-up
+// made them, may read a word the lexicon holds otherwise).
 TEST(AuthoredRules, LoadWithoutWarningAndReadCommonWords) {
+  for (const std::string& file : {xsctest::authored_rules(), xsctest::written_rules()}) {
+    RuleEngine engine;
+    ASSERT_TRUE(engine.load(file)) << engine.messages();
+    EXPECT_EQ(engine.messages().find("thamwick3/transcriber"), std::string::npos) << engine.messages();
+  }
   RuleEngine engine;
-  ASSERT_TRUE(engine.load(xsctest::authored_rules())) << engine.messages();
-  EXPECT_EQ(engine.messages().find("thamwick3/transcriber"), std::string::npos) << engine.messages();
+  ASSERT_TRUE(engine.load(xsctest::written_rules())) << engine.messages();
   const struct {
     const char* word;
     const char* symbols;

@@ -61,7 +61,7 @@ TEST(XscLearnShareOut, EachChunkGetsTheWantedPhonemesItStandsFor) {
       {{"k", "a", "t"}, "k a t", "[k][a][t]"},
       {{"k", "a", "t"}, "k @ t", "[k][@][t]"},           // a substitution stays with its chunk
       {{"m", "ei", "k", "-"}, "m ei k", "[m][ei][k][]"},  // a silent e keeps nothing
-      {{"t", "-", "b", "l"}, "t ei b @ l", "[t][ei][b][@ l]"},
+      {{"t", "-", "b", "l"}, "t ei b @ l", "[t][ei][b][@ l]"},  // the silent chunk takes the vowel
       {{"f", "o", "n", "ii"}, "f ou n", "[f][ou][n][]"},
       {{"k", "s"}, "k", "[k][]"},
   };
@@ -168,7 +168,9 @@ TEST(XscLearnPropose, StepsOwnedByALongerLearnedRuleAreLeftToIt) {
   EXPECT_EQ(learned.owner_span(sites[0]), 3);
   EXPECT_EQ(learned.owner_span(sites[1]), -1);
   for (const Proposal& p : xsclearn::propose(sites, learned, known, 1)) {
-    if (xscgen::source_line(p.rule) == "[a]te = ei") EXPECT_EQ(p.gain, 2);  // "mate" is the longer rule's
+    if (xscgen::source_line(p.rule) == "[a]te = ei") {
+      EXPECT_EQ(p.gain, 2);  // "mate" is the longer rule's
+    }
   }
   learned.remove_last(1);
   EXPECT_EQ(learned.size(), 0u);
