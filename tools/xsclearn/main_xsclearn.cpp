@@ -40,7 +40,7 @@ using xscgen::LexiconWord;
 using xscgen::SourceRule;
 using xsclearn::Site;
 
-constexpr long kMinNet = 3;                  // steps a rule must put right, net
+constexpr long kMinNet = 2;                  // steps a rule must put right, net
 constexpr int kRounds = 5;                   // batches tried
 constexpr size_t kFirstBatch = 1500;         // rules a round may add at first
 constexpr size_t kSmallestBatch = 25;        // below this a failed round ends the learning
