@@ -1,6 +1,7 @@
 // The phoneme code of the French analysis (see f2s_phonetic.h).
 #include "seilune/file2sp/f2s_phonetic.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "seilune/file2sp/f2s_context.h"
@@ -13,6 +14,7 @@ struct Writer {
   uint8_t* out;
   int n = 0;
   int wrote = 0;  // bytes the current group gave
+  bool joined = false;  // the group was the join mark
   void put(uint8_t b) {
     ++wrote;
     if (n < kMaxOut) out[n++] = b;
@@ -28,6 +30,7 @@ int transcode_one(const char* text, size_t i, Writer& w) {
   auto pair = [&](char second) { return quoted && y == second; };
   switch (x) {
     case '.': w.put('\''); return 1;
+    case F2S_NOTATION_JOIN: w.joined = true; return 1;
     case 'A':
       if (pair('I')) { w.put(0xAB); return 3; }
       if (pair('N')) { w.put(0xB4); return 3; }
@@ -123,11 +126,21 @@ int TranscodePhonetic(uint8_t* out, const char* text, int* dropped) {
   if (dropped != nullptr) *dropped = 0;
   for (size_t i = 0; i < n;) {
     w.wrote = 0;
+    w.joined = false;
     i += static_cast<size_t>(transcode_one(text, i, w));
-    if (w.wrote == 0 && dropped != nullptr) ++*dropped;
+    if (w.wrote == 0 && !w.joined && dropped != nullptr) ++*dropped;
   }
   out[w.n] = 0;
   return w.n;
+}
+
+bool F2sNotationNeedsJoin(uint8_t first, uint8_t second) {
+  if (*F2sPhonemeNotation(first) == '\0' || *F2sPhonemeNotation(second) == '\0') return false;
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%s", F2sPhonemeNotation(first), F2sPhonemeNotation(second));
+  uint8_t bytes[F2S_SENTENCE_MAX + 1];
+  const int n = TranscodePhonetic(bytes, text);
+  return !(n == 2 && bytes[0] == first && bytes[1] == second);
 }
 
 const char* F2sPhonemeNotation(uint8_t phoneme) {

@@ -21,12 +21,21 @@ inline constexpr uint8_t F2S_PH_MUTE = 0xB0;     // optional schwa
 inline constexpr uint8_t F2S_PH_OPEN_E = 0xAB;
 inline constexpr uint8_t F2S_PH_LUNE_U = 0xB5;
 
+// The join mark of the notation: it writes nothing and keeps the phonemes
+// on its sides apart where written together they would read as one ("N+Y"
+// n j, not gn; "N+G" n g; "W+AI\"" w and open e, not wa).
+inline constexpr char F2S_NOTATION_JOIN = '+';
+
 // Transcodes the notation text into phoneme bytes in out (room for 255
 // bytes, zero-ended); at most 254 bytes are written. The bytes written;
-// dropped, when given, counts the characters that gave nothing.
+// dropped, when given, counts the characters that gave nothing (the join
+// mark aside).
 int TranscodePhonetic(uint8_t* out, const char* text, int* dropped = nullptr);
 // The notation of one phoneme byte ("" for a byte of no phoneme).
 const char* F2sPhonemeNotation(uint8_t phoneme);
+// True when the notations of the two phonemes written together do not read
+// back as the two (they need the join mark between them).
+bool F2sNotationNeedsJoin(uint8_t first, uint8_t second);
 
 // The transformation rules, each on context->workText (traced with traceP
 // when they change it).

@@ -183,13 +183,10 @@ bool ipa_to_notation(const std::string& ipa, std::string* notation, std::string*
     }
     if (nasal) ++i;
     // The notation reads NY and NG as one sound, and W before AI", AN" or
-    // AU" as wa: such sequences cannot be written.
+    // AU" as wa: the join mark keeps such a pair apart.
     const bool n_merges = !tokens.empty() && tokens.back() == "N" && (token[0] == 'Y' || token[0] == 'G');
     const bool w_merges = !tokens.empty() && tokens.back() == "W" && token[0] == 'A' && token != "A";
-    if (n_merges || w_merges) {
-      *unknown = tokens.back() + token;
-      return false;
-    }
+    if (n_merges || w_merges) tokens.back() += '+';
     tokens.push_back(token);
   }
   if (tokens.empty()) {

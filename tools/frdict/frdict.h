@@ -28,8 +28,8 @@ struct Entry {
 // One dictionary line; false when it is not a headword line.
 bool parse_line(const std::string& line, Entry* entry);
 // The IPA in the notation (phonemes written together); false with the
-// first sound outside the French inventory (or a sequence the notation
-// cannot write: n before j or g reads as one sound, w before ɛ ɑ̃ o as wa).
+// first sound outside the French inventory (n before j or g and w before
+// ɛ ɑ̃ o get the join mark "+" that keeps them apart).
 bool ipa_to_notation(const std::string& ipa, std::string* notation, std::string* unknown);
 // The number of phoneme bytes a notation gives.
 int notation_bytes(const std::string& notation);

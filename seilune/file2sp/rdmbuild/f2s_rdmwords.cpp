@@ -81,7 +81,11 @@ std::string pstr(const uint8_t* at, size_t cap) { return std::string(reinterpret
 
 std::string notation(const std::string& bytes) {
   std::string out;
-  for (const char c : bytes) out += F2sPhonemeNotation(static_cast<uint8_t>(c));
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const auto c = static_cast<uint8_t>(bytes[i]);
+    if (i > 0 && F2sNotationNeedsJoin(static_cast<uint8_t>(bytes[i - 1]), c)) out += F2S_NOTATION_JOIN;
+    out += F2sPhonemeNotation(c);
+  }
   return out.empty() ? "_" : out;
 }
 

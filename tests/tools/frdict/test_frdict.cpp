@@ -33,7 +33,7 @@ TEST(Frdict, IpaIntoTheNotation) {
       {"mɛzɔ̃", "MAI\"ZON\""},    {"fənɛtʀ", "FES\"NAI\"TR"},   {"ʃɑ̃bʁ", "CH\"AN\"BR"},
       {"ɥit", "UI\"IT"},          {"bjɛ̃", "BYIN\""},            {"œ̃", "UN\""},
       {"aɲo", "ANY\"AU\""},       {"paʁkiŋ", "PARKING\""},      {"ˈʒø.ne", "JEU\"NEI\""},
-      {"panje", ""},              {"wɛst", ""},                 {"wa", "WA"},
+      {"panje", "PAN+YEI\""},    {"wɛst", "W+AI\"ST"},        {"wa", "WA"},
                     {"θink", ""},                 {"", ""},
   };
   for (const Case& c : cases) {
