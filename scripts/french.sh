@@ -3,7 +3,7 @@
 # (dict-freedict-fra-eng) converted by tools/frdict into lexicon and idiom
 # rows (categories from hunspell-fr-classical where FreeDict gives none),
 # merged under the checked-in sources of seilune/file2sp/data (the
-# checked-in rows win; the words of the held-out accuracy list are left
+# checked-in rows win; the words of the held-out accuracy lists are left
 # out) and built by f2s_rdmbuild into both table sets in out/synth/french/data
 # (KORVEX_DATA_ROOT's french/data), beside the packages' copyright files, a
 # NOTICE and a rsrc.dsc naming the folder. Nothing is checked in. The
@@ -18,7 +18,7 @@ out=${KORVEX_DATA_ROOT:-$PWD/out/synth}/french/data
 dictionary=dict-freedict-fra-eng
 spelling=hunspell-fr-classical
 data=seilune/file2sp/data
-held_out=tests/seilune/file2sp/data/accuracy_words.txt
+held_out=(tests/seilune/file2sp/data/accuracy_words.txt tests/seilune/file2sp/data/accuracy_words_more.txt)
 sources=("$data/cutting.txt" "$data/sets.txt" "$data/classes.txt" "$data/phones.txt" "$data/rules.txt"
   "$data/morphology.txt" "$data/lexicon.txt" "$data/liaison.txt" "$data/breath.txt" "$data/analysis.txt"
   "$data/homographs.txt" "$data/marks.txt")
@@ -36,7 +36,7 @@ else
   echo "french.sh: $(cat "$deb_cache/$spelling.unavailable"); categories from FreeDict only" >&2
 fi
 cmake --build "$build" --target frdict f2s_rdmbuild >/dev/null
-stamp=$(cat "$deb" ${spelling_deb:+"$spelling_deb"} "${sources[@]}" "$held_out" tools/frdict/*.cpp tools/frdict/*.h \
+stamp=$(cat "$deb" ${spelling_deb:+"$spelling_deb"} "${sources[@]}" "${held_out[@]}" tools/frdict/*.cpp tools/frdict/*.h \
   seilune/file2sp/rdmbuild/*.cpp scripts/french.sh | sha1sum | cut -d' ' -f1)
 if [[ -f $out/.stamp && $(cat "$out/.stamp") == "$stamp" ]]; then
   exit 0
@@ -50,9 +50,10 @@ if [[ -n $spelling_deb ]]; then
   dic=$unpacked/usr/share/hunspell/fr.dic
 fi
 zcat "$unpacked/usr/share/dictd/freedict-fra-eng.dict.dz" >"$unpacked/fra-eng.txt"
+cat "${held_out[@]}" >"$unpacked/held_out.txt"
 rm -rf "$out"
 mkdir -p "$out"
-"$build/tools/frdict/frdict" "$unpacked/fra-eng.txt" "$dic" "$data/lexicon.txt" "$held_out" "$unpacked/seed.txt" \
+"$build/tools/frdict/frdict" "$unpacked/fra-eng.txt" "$dic" "$data/lexicon.txt" "$unpacked/held_out.txt" "$unpacked/seed.txt" \
   2>"$out/frdict.log"
 tail -n 1 "$out/frdict.log"
 for set in a n; do

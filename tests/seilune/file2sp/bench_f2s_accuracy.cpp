@@ -15,15 +15,15 @@
 #include "tests/bench/accuracy.h"
 #include "tests/bench/engine_bench.h"
 
-extern const unsigned char ucs_table_cp1252_to_cp437[256];
-
 namespace {
 
 // The phonemes of one word (UTF-8), one notation token each.
 std::vector<std::string> transcribe(kvx::test::ModuleChain& chain, F2sContext* c, const std::string& utf8) {
-  std::string word = kvx::test::Cp1252(utf8);
+  // As the module reads text: œ becomes oe, ç is stored at 0x80.
+  char converted[F2S_PSTR_SIZE];
+  f2s_to_cp437(kvx::test::Cp1252(utf8).c_str(), converted, sizeof converted);
+  std::string word = converted;
   for (char& ch : word) {
-    ch = static_cast<char>(ucs_table_cp1252_to_cp437[static_cast<unsigned char>(ch)]);
     if (ch == '\x87') ch = '\x80';
   }
   c->wordCount = 1;
