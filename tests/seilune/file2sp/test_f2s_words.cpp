@@ -48,6 +48,11 @@ TEST(F2sTranscode, TheNotationGivesItsPhonemes) {
       {"GL\"ZL\"TL\"", "GL\" ZL\" TL\"", 3},
       {"NL\"NY\"NX\"", "NL\" NY\" N", 3},
       {"A.B", "A . B", 3},
+      // the join mark keeps apart what written together reads as one
+      {"PAN+YEI\"", "P A N Y EI\"", 5},
+      {"SAN+GL\"", "S A N GL\"", 4},
+      {"W+AI\"ST", "W AI\" S T", 4},
+      {"NY\"+", "NY\"", 1},
       {"xyz\"Q", "", 0},
   };
   for (const Case& c : cases) {
@@ -183,7 +188,7 @@ TEST_F(F2sWords, TheProjectsLetterToSoundRules) {
       {"fleur", "F L OE\" R"},
       {"deux", "D EU\""},
       {"heureux", "OE\" R EU\""},
-      {"jeune", "J EU\" N ES\""},
+      {"veuve", "V OE\" V ES\""},
       {"feu", "F EU\""},
       {"coeur", "K OE\" R"},
       {"soeur", "S OE\" R"},
@@ -299,7 +304,7 @@ TEST_F(F2sWords, MoreWordsOverTheRulesTheLexiconAndTheWordFamilies) {
       {"thorax", "T O R A K S"},
       {"démocratie", "D EI\" M O K R A S I"},
       {"diplomatie", "D I P L O M A S I"},
-      {"essentiel", "AI\" S AN\" S Y AI\" L"},
+      {"essentiel", "EI\" S AN\" S Y AI\" L"},
       {"initial", "I N I S Y A L"},
       {"ambitieux", "AN\" B I S Y EU\""},
       {"patience", "P A S Y AN\" S ES\""},
@@ -378,6 +383,95 @@ TEST_F(F2sWords, MoreWordsOverTheRulesTheLexiconAndTheWordFamilies) {
       {"jeun", "J UN\""},
       {"heaume", ". AU\" M ES\""},
       {"hussard", ". U S A R"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(transcribe(c.word), c.phonemes) << c.word;
+}
+
+TEST_F(F2sWords, SpellingsPrefixesRootsAndEndings) {
+  struct Case {
+    const char* word;
+    const char* phonemes;
+  };
+  // The rules of the spellings below (closed e before a doubled consonant
+  // at a word's start, open eu, -en, ill-, co- and des-, uy, uill, tch ...),
+  // prefixes that keep an s unvoiced or a mute h out, roots that respell a
+  // word family and endings that respell the end of a word.
+  const Case cases[] = {
+      {"effet", "EI\" F AI\""},
+      {"errer", "EI\" R EI\""},
+      {"enivrer", "AN\" N I V R EI\""},
+      {"poney", "P O N AI\""},
+      {"seule", "S OE\" L ES\""},
+      {"meuble", "M OE\" B L ES\""},
+      {"fleuve", "F L OE\" V ES\""},
+      {"totem", "T O T AI\" M"},
+      {"gluten", "G L U T AI\" N"},
+      {"naviguant", "N A V I G AN\""},
+      {"illusion", "I L U Z Y ON\""},
+      {"voeu", "V EU\""},
+      {"poing", "P W IN\""},
+      {"fenouil", "F ES\" N OU\" Y"},
+      {"ajonc", "A J ON\""},
+      {"plomb", "P L ON\""},
+      {"match", "M A T CH\""},
+      {"fuyant", "F UI\" I Y AN\""},
+      {"cuillère", "K UI\" I Y AI\" R ES\""},
+      {"mitoyen", "M I T W A Y IN\""},
+      {"choléra", "K O L EI\" R A"},
+      {"coordonner", "K O O R D O N EI\""},
+      {"dessécher", "D EI\" S EI\" CH\" EI\""},
+      {"descente", "D EI\" S AN\" T ES\""},
+      {"regret", "R ES\" G R AI\""},
+      {"mangeur", "M AN\" J OE\" R"},
+      {"ambiguïté", "AN\" B I G UI\" I T EI\""},
+      {"déshabiller", "D EI\" Z A B I Y EI\""},
+      {"antisocial", "AN\" T I S O S Y A L"},
+      {"antiquaire", "AN\" T I K AI\" R ES\""},
+      {"uniforme", "U N I F O R M ES\""},
+      {"archipel", "A R CH\" I P AI\" L"},
+      {"omnivore", "O M N I V O R ES\""},
+      {"aiguiller", "AI\" G UI\" I Y EI\""},
+      {"soixantaine", "S W A S AN\" T AI\" N ES\""},
+      {"tournesol", "T OU\" R N ES\" S O L"},
+      {"linguiste", "L IN\" G UI\" I S T ES\""},
+      {"asymétrie", "A S I M EI\" T R I"},
+      {"quadrupède", "K W A D R U P AI\" D ES\""},
+      {"impatient", "IN\" P A S Y AN\""},
+      {"eucalyptus", "EU\" K A L I P T U S"},
+      {"vingtaine", "V IN\" T AI\" N ES\""},
+      {"asseoir", "A S W A R"},
+      {"quartz", "K W A R T S"},
+      {"initiative", "I N I S Y A T I V ES\""},
+      {"oedème", "EI\" D AI\" M ES\""},
+      {"chiendent", "CH\" Y IN\" D AN\""},
+      {"mexicain", "M AI\" K S I K IN\""},
+      {"interrompre", "IN\" T AI\" R ON\" P R ES\""},
+      {"gigantesque", "J I G AN\" T AI\" S K ES\""},
+      {"antique", "AN\" T I K ES\""},
+      {"psychique", "P S I CH\" I K ES\""},
+      {"psychologue", "P S I K O L O G ES\""},
+      {"échouer", "EI\" CH\" W EI\""},
+      {"trahir", "T R A I R"},
+      {"chenille", "CH\" ES\" N I Y ES\""},
+      {"stagner", "S T A G N EI\""},
+      {"subsister", "S U B Z I S T EI\""},
+      {"autochtone", "AU\" T O K T O N ES\""},
+      {"zoom", "Z OU\" M"},
+      {"cocktail", "K O K T AI\" L"},
+      {"sangsue", "S AN\" S U"},
+      {"gentilhomme", "J AN\" T I Y O M ES\""},
+      {"almanach", "A L M A N A"},
+      {"acupuncture", "A K U P ON\" K T U R ES\""},
+      {"leader", "L I D OE\" R"},
+      {"show", "CH\" AU\""},
+      {"univers", "U N I V AI\" R"},
+      {"tiers", "T Y AI\" R"},
+      {"soustraire", "S OU\" S T R AI\" R ES\""},
+      {"recherche", "R ES\" CH\" AI\" R CH\" ES\""},
+      {"frappent", "F R A P ES\""},
+      {"croient", "K R W A"},
+      {"retiennent", "R ES\" T Y AI\" N ES\""},
+      {"fabriquent", "F A B R I K ES\""},
   };
   for (const Case& c : cases) EXPECT_EQ(transcribe(c.word), c.phonemes) << c.word;
 }
@@ -518,7 +612,9 @@ TEST_F(F2sWords, EndingsGiveACategoryAndIdiomsStayWithinTheirKey) {
     const char* word;
     int category;
   };
-  const Case cases[] = {{"nationalité", 146}, {"organiser", 1}, {"actif", 18}, {"heureux", 18}, {"maison", 0}};
+  const Case cases[] = {{"nationalité", 146},   {"organiser", 1},    {"actif", 18},          {"heureux", 18},
+                        {"maison", 0},          {"finissaient", 1},  {"naturellement", 68},  {"lapin", 0},
+                        {"prochainement", 68},  {"parlerons", 1},    {"frappent", 1}};
   for (const Case& c : cases) {
     transcribe(c.word);
     EXPECT_EQ(context_->words[0].category, c.category) << c.word;
@@ -572,7 +668,7 @@ TEST_F(F2sWords, TheLexiconsComeBeforeTheRules) {
       {"femme", 0, "F A M", 9},          {"monsieur", 0, "M ES\" S Y EU\"", 9},
       {"héros", 0, ". EI\" R AU\"", 9},  {"les", 0, "L EI\"", 138},
       {"paris", 0x40, "P A R I", 109},   {"metz", 0x40, "M AI\" S", 109},
-      {"metz", 0, "M AI\" T Z", 1},      // a proper name needs its capital (table set a)
+      {"metz", 0, "M AI\" T S", 1},      // a proper name needs its capital (table set a)
       {"femmes", 0, "F A M", 9},
   };
   for (const Case& c : cases) {
@@ -761,6 +857,38 @@ TEST(F2sRuleSource, TheBuilderRefusesBadRules) {
   }
 }
 
+TEST(F2sTranscode, PhonemesThatReadAsOneWhenWrittenTogetherNeedTheJoinMark) {
+  EXPECT_TRUE(F2sNotationNeedsJoin('n', 'j'));
+  EXPECT_TRUE(F2sNotationNeedsJoin('n', 'g'));
+  EXPECT_TRUE(F2sNotationNeedsJoin('w', 0xAB));
+  EXPECT_TRUE(F2sNotationNeedsJoin('w', 0xB4));
+  EXPECT_FALSE(F2sNotationNeedsJoin('w', 'a'));
+  EXPECT_FALSE(F2sNotationNeedsJoin('n', 'a'));
+  EXPECT_FALSE(F2sNotationNeedsJoin('a', 'i'));
+  int dropped = -1;
+  uint8_t out[F2S_PSTR_SIZE];
+  TranscodePhonetic(out, "N+Y", &dropped);
+  EXPECT_EQ(dropped, 0);
+}
+
+TEST(F2sRuleSource, TheBuilderWritesAndDumpsPhonemesKeptApartByTheJoinMark) {
+  // A rule writing n then j (panier): the dump writes the join mark back.
+  const std::string rules = data_file("rules.txt");
+  std::string src = rules;
+  const size_t at = src.find("\nnn N 2 16\n");
+  ASSERT_NE(at, std::string::npos);
+  src.insert(at + 1, "nier N+YEI\" 4 7\n");
+  std::vector<uint8_t> bytes;
+  RdmSourceError error;
+  ASSERT_TRUE(rdm_compile_glofic(project_sources(src, false), 'a', &bytes, &error)) << error.line << ": " << error.what;
+  std::string dumped;
+  ASSERT_TRUE(rdm_dump_glofic(bytes, &dumped));
+  EXPECT_NE(dumped.find("nier N+YEI\" 4 7"), std::string::npos);
+  std::vector<uint8_t> again;
+  ASSERT_TRUE(rdm_compile_glofic({{"dump.txt", dumped}}, 'a', &again, &error)) << error.what;
+  EXPECT_EQ(again, bytes);
+}
+
 TEST(F2sRuleSource, TableSetNPlacesTheRootsAtTheIndexOfTheirFirstLetter) {
   std::vector<uint8_t> bytes;
   RdmSourceError error;
@@ -778,7 +906,8 @@ TEST(F2sRuleSource, TableSetNPlacesTheRootsAtTheIndexOfTheirFirstLetter) {
   EXPECT_EQ(root('s', 0), "second");
   EXPECT_EQ(root('e', 0), "equat");
   EXPECT_EQ(root('a', 0), "aqua");
-  EXPECT_EQ(root('z', 0), "(free)");
+  EXPECT_EQ(root('z', 0), "zoom");
+  EXPECT_EQ(root('z', 1), "(free)");
   // A root not beginning with a letter a-z has no place in table set n.
   const std::string bad = std::string("[roots]\n") + "\x31" + "abc abc 0\n";
   EXPECT_FALSE(rdm_compile_glofic({{"r.txt", bad}}, 'n', &bytes, &error));
