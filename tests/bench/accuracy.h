@@ -33,7 +33,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/bench/edit_distance.h"
+#include "base/edit_distance.h"
 
 namespace kvx::test {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bench/edit_distance.h"
+#include "base/edit_distance.h"
 #include "tests/volgrin/volgrin_codes.h"
 #include "tests/volgrin/volgrin_prompts.h"
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   size_t phones = 0;
   for (const Entry& e : entries) {
     const std::vector<std::string> got = volgrin_test::spoken_codes(resources, e.word + ".");
-    const size_t distance = kvx::test::edit_distance(got, e.codes);
+    const size_t distance = kvx::edit_distance(got, e.codes);
     errors += distance;
     phones += e.codes.size();
     if (stressed_vowel(got) != stressed_vowel(e.codes)) ++wrong_stress;

@@ -4,22 +4,11 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/edit_distance.h"
+
 namespace xsclearn {
 
-size_t edits(const Symbols& a, const Symbols& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = up;
-    }
-  }
-  return row[b.size()];
-}
+size_t edits(const Symbols& a, const Symbols& b) { return kvx::edit_distance(a, b); }
 
 std::vector<Symbols> share_out(const std::vector<Chunk>& road, const Symbols& wanted) {
   const size_t n = road.size();

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "cariotta/convof/syc_fon.h"
-#include "tests/bench/edit_distance.h"
+#include "base/edit_distance.h"
 #include "tests/bench/engine_bench.h"
 #include "tests/bench/table_rows.h"
 
@@ -47,7 +47,7 @@ std::vector<std::string> convert(const std::string& utf8_word) {
   return result;
 }
 
-using kvx::test::edit_distance;
+using kvx::edit_distance;
 
 bool is_vowel(const std::string& token) {
   static const char* const kVowels[] = {"aa", "AA", "a~", "ee", "EE", "e~", "ii", "II", "i~",

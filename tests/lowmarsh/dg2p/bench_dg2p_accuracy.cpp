@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "base/edit_distance.h"
 #include "global/lib_ucs/ucs_utf8.h"
 #include "tests/bench/engine_bench.h"
 #include "tests/bench/text_runs.h"
@@ -56,25 +57,18 @@ int stressed(const std::string& t) {
   return 0;
 }
 
-size_t distance(const std::string& a, const std::string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t up = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = up;
+// The list's pronunciation in the engine's codes ("ø" is 0x94).
+std::string reference(const std::string& text) {
+  std::string codes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\xC3\xB8") == 0) {
+      codes += '\x94';
+      ++i;
+    } else {
+      codes += text[i];
     }
   }
-  return row[b.size()];
-}
-
-// The list's pronunciation in the engine's codes ("ø" is 0x94).
-std::string reference(std::string text) {
-  for (size_t at = text.find("\xC3\xB8"); at != std::string::npos; at = text.find("\xC3\xB8")) text.replace(at, 2, "\x94");
-  return text;
+  return codes;
 }
 
 // The engine's code of a phoneme name as ddtp writes it (the accented
@@ -148,7 +142,7 @@ int main(int argc, char** argv) {
     const std::string p_want = phonemes(want);
     const std::string p_got = whole_chain ? chain_phonemes(word) : phonemes(got);
     phones += p_want.size();
-    phone_errors += distance(p_got, p_want);
+    phone_errors += kvx::edit_distance(p_got, p_want);
     const bool right = p_got == p_want;
     if (!right) ++word_errors;
     if (syllables(got) != syllables(want)) ++syllable_errors;

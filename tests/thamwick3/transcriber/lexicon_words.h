@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bench/edit_distance.h"
+#include "base/edit_distance.h"
 #include "thamwick3/transcriber/generators/lexicon_words.h"
 
 namespace xsctest {
@@ -17,7 +17,7 @@ using xscgen::LexiconWord;
 using xscgen::lexicon_words;
 using xscgen::phoneme_symbols;
 
-using kvx::test::edit_distance;
+using kvx::edit_distance;
 
 // Phonemes right over a set of words: 1 - edits / reference phonemes.
 struct Accuracy {

@@ -17,7 +17,7 @@
 
 #include "global/lib_ucs/ucs_codepage.h"
 #include "global/lib_ucs/ucs_utf8.h"
-#include "tests/bench/edit_distance.h"
+#include "base/edit_distance.h"
 #include "tests/bench/table_rows.h"
 #include "tests/bench/text_runs.h"
 #include "tests/zadedarar/transcription_labels.h"
@@ -49,7 +49,7 @@ void accuracy(kvx::test::MorEngine& mor, const char* path) {
     const std::vector<std::string> want = zad_test::labels_of(row[1], &want_stress);
     const std::vector<std::string> got = zad_test::labels_of(result, &got_stress);
     phones += want.size();
-    const size_t distance = kvx::test::edit_distance(want, got);
+    const size_t distance = kvx::edit_distance(want, got);
     phone_errors += distance;
     ++words;
     if (distance != 0 || want_stress != got_stress) {

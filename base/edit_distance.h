@@ -1,16 +1,17 @@
-// The edit distance between two sequences of phoneme symbols (insertions,
-// deletions and substitutions of one symbol each cost 1), for the accuracy
-// benchmarks of the letter-to-sound rules.
+// The edit distance between two sequences (insertions, deletions and
+// substitutions of one element each cost 1): how far a transcription is
+// from the one wanted, for the letter-to-sound learner and the accuracy
+// benchmarks.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
 #include <vector>
 
-namespace kvx::test {
+namespace kvx {
 
-inline size_t edit_distance(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+template <typename Sequence>
+size_t edit_distance(const Sequence& a, const Sequence& b) {
   std::vector<size_t> row(b.size() + 1);
   for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
@@ -25,4 +26,4 @@ inline size_t edit_distance(const std::vector<std::string>& a, const std::vector
   return row[b.size()];
 }
 
-}  // namespace kvx::test
+}  // namespace kvx
