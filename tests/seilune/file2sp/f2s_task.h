@@ -36,6 +36,22 @@ inline std::string F2sNotation(const uint8_t* bytes, int n) {
 
 inline std::string F2sNotation(const PStr* s) { return F2sNotation(s + 1, s[0]); }
 
+// A phonetic string written as its bytes, "{XX}" standing for the byte of
+// hex value XX, as a length-prefixed string (out holds F2S_PSTR_SIZE).
+inline void F2sEscapedPStr(PStr* out, const char* escaped) {
+  size_t length = 0;
+  for (const char* p = escaped; *p != 0 && length + 1 < F2S_PSTR_SIZE;) {
+    if (p[0] == '{' && p[1] != 0 && p[2] != 0 && p[3] == '}') {
+      const char hex[3] = {p[1], p[2], 0};
+      out[++length] = static_cast<PStr>(std::strtol(hex, nullptr, 16));
+      p += 4;
+    } else {
+      out[++length] = static_cast<PStr>(*p++);
+    }
+  }
+  out[0] = static_cast<PStr>(length);
+}
+
 // A word of a hand-built sentence as the transcription leaves it: its text,
 // its phonemes (given in the notation), category and flags.
 inline void F2sSetWord(F2sWord* word, const char* text, const char* notation, int category, int flags) {

@@ -22,20 +22,6 @@ struct W {
   int category;
 };
 
-std::vector<uint8_t> Bytes(const char* notation) {
-  std::vector<uint8_t> out;
-  for (const char* p = notation; *p != 0;) {
-    if (*p == '{') {
-      char hex[3] = {p[1], p[2], 0};
-      out.push_back(static_cast<uint8_t>(std::strtol(hex, nullptr, 16)));
-      p += 4;
-    } else {
-      out.push_back(static_cast<uint8_t>(*p++));
-    }
-  }
-  return out;
-}
-
 struct Group {
   int first, last, value;
   bool operator==(const Group& o) const { return first == o.first && last == o.last && value == o.value; }
@@ -69,10 +55,8 @@ class F2sBreath : public F2sTask {
     for (size_t i = 0; i < words.size(); ++i) {
       F2sWord& w = context_->words[i];
       PStrFromC(w.text, sizeof w.text, words[i].text);
-      const std::vector<uint8_t> bytes = Bytes(words[i].lex);
       PStr lex[F2S_PSTR_SIZE];
-      lex[0] = static_cast<PStr>(bytes.size());
-      std::memcpy(lex + 1, bytes.data(), bytes.size());
+      F2sEscapedPStr(lex, words[i].lex);
       w.lex = f2s_lex_new(lex);
       w.category = static_cast<uint16_t>(words[i].category);
       w.flags = 0;
@@ -116,10 +100,8 @@ TEST_F(F2sBreath, SyllablesAreTheVowelsAndAnInnerOptionalSchwa) {
       {"{B0}", 0},     {"tr{B4}kil", 2},   {"kwa", 1},      {"{AA}r{AC}", 2},
   };
   for (const Case& c : cases) {
-    const std::vector<uint8_t> bytes = Bytes(c.lex);
     PStr s[F2S_PSTR_SIZE];
-    s[0] = static_cast<PStr>(bytes.size());
-    std::memcpy(s + 1, bytes.data(), bytes.size());
+    F2sEscapedPStr(s, c.lex);
     EXPECT_EQ(CountSyllables(s, context_), c.syllables) << c.lex;
   }
   EXPECT_EQ(CountSyllables(nullptr, context_), 0);

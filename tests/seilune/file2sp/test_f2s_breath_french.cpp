@@ -32,20 +32,6 @@ struct W {
 
 const W kStop{"..", "", 0};
 
-std::vector<uint8_t> Bytes(const char* notation) {
-  std::vector<uint8_t> out;
-  for (const char* p = notation; *p != 0;) {
-    if (*p == '{') {
-      const char hex[3] = {p[1], p[2], 0};
-      out.push_back(static_cast<uint8_t>(std::strtol(hex, nullptr, 16)));
-      p += 4;
-    } else {
-      out.push_back(static_cast<uint8_t>(*p++));
-    }
-  }
-  return out;
-}
-
 class F2sFrenchBreath : public F2sTask {
  protected:
   void Sentence(const std::vector<W>& words) {
@@ -54,10 +40,8 @@ class F2sFrenchBreath : public F2sTask {
     for (size_t i = 0; i < words.size(); ++i) {
       F2sWord& w = context_->words[i];
       PStrFromC(w.text, sizeof w.text, words[i].text);
-      const std::vector<uint8_t> bytes = Bytes(words[i].lex);
       PStr lex[F2S_PSTR_SIZE];
-      lex[0] = static_cast<PStr>(bytes.size());
-      std::memcpy(lex + 1, bytes.data(), bytes.size());
+      F2sEscapedPStr(lex, words[i].lex);
       w.lex = f2s_lex_new(lex);
       w.category = static_cast<uint16_t>(words[i].category);
       w.flags = 0;
