@@ -143,7 +143,8 @@ TEST_F(CorpusCutTest, ChoosesTheMiddleOfThreeDurations) {
   EXPECT_DOUBLE_EQ(m_a[1].left_ms, 80.0);
   EXPECT_EQ(choose_instance(m_a, ChoiceRule::First).index, 0);
   // The unit of m-a is cut from ru_0004: m's 80 ms halved before the middle.
-  const voicekit::Unit* unit_m_a = unit(cut(ChoiceRule::Median), "m", "a");
+  const CorpusCut median = cut(ChoiceRule::Median);
+  const voicekit::Unit* unit_m_a = unit(median, "m", "a");
   ASSERT_NE(unit_m_a, nullptr);
   EXPECT_EQ(unit_m_a->marks[static_cast<size_t>(unit_m_a->middle)].position, 640);
 }
