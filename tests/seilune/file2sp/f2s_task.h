@@ -53,16 +53,28 @@ inline void F2sEscapedPStr(PStr* out, const char* escaped) {
 }
 
 // A word of a hand-built sentence as the transcription leaves it: its text,
-// its phonemes (given in the notation), category and flags.
-inline void F2sSetWord(F2sWord* word, const char* text, const char* notation, int category, int flags) {
+// its phonetic string, category and flags.
+inline void F2sSetWordLex(F2sWord* word, const char* text, const PStr* lex, int category, int flags) {
   PStrFromC(word->text, sizeof word->text, text);
+  word->lex = f2s_lex_new(lex);
+  word->category = static_cast<uint16_t>(category);
+  word->flags = static_cast<uint16_t>(flags);
+}
+
+// The same with the phonemes given in the notation.
+inline void F2sSetWord(F2sWord* word, const char* text, const char* notation, int category, int flags) {
   uint8_t bytes[F2S_PSTR_SIZE];
   PStr lex[F2S_PSTR_SIZE];
   lex[0] = static_cast<PStr>(TranscodePhonetic(bytes, notation));
   std::memcpy(lex + 1, bytes, lex[0]);
-  word->lex = f2s_lex_new(lex);
-  word->category = static_cast<uint16_t>(category);
-  word->flags = static_cast<uint16_t>(flags);
+  F2sSetWordLex(word, text, lex, category, flags);
+}
+
+// The same with the phonetic string given as its bytes ("{XX}" escapes).
+inline void F2sSetEscapedWord(F2sWord* word, const char* text, const char* escaped, int category, int flags) {
+  PStr lex[F2S_PSTR_SIZE];
+  F2sEscapedPStr(lex, escaped);
+  F2sSetWordLex(word, text, lex, category, flags);
 }
 
 class F2sTask : public ::testing::Test {

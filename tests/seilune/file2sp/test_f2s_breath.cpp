@@ -54,12 +54,7 @@ class F2sBreath : public F2sTask {
     context_->wordCount = static_cast<int>(words.size());
     for (size_t i = 0; i < words.size(); ++i) {
       F2sWord& w = context_->words[i];
-      PStrFromC(w.text, sizeof w.text, words[i].text);
-      PStr lex[F2S_PSTR_SIZE];
-      F2sEscapedPStr(lex, words[i].lex);
-      w.lex = f2s_lex_new(lex);
-      w.category = static_cast<uint16_t>(words[i].category);
-      w.flags = 0;
+      F2sSetEscapedWord(&w, words[i].text, words[i].lex, words[i].category, 0);
       w.syllables = static_cast<uint8_t>(CountSyllables(w.lex.get(), context_));
     }
     context_->groupLast = 0;

@@ -7,6 +7,7 @@
 // prepositions, relative words, adverbs, acronyms ...): emptied or
 // swapped sets move or lose these ends.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,7 @@ class F2sFrenchBreath : public F2sTask {
     std::string sentence;
     for (size_t i = 0; i < words.size(); ++i) {
       F2sWord& w = context_->words[i];
-      PStrFromC(w.text, sizeof w.text, words[i].text);
-      PStr lex[F2S_PSTR_SIZE];
-      F2sEscapedPStr(lex, words[i].lex);
-      w.lex = f2s_lex_new(lex);
-      w.category = static_cast<uint16_t>(words[i].category);
-      w.flags = 0;
+      F2sSetEscapedWord(&w, words[i].text, words[i].lex, words[i].category, 0);
       context_->wordMarks[i] = WordMark{0, 0};
       if (!sentence.empty()) sentence += ' ';
       sentence += words[i].category != 0 ? words[i].text : std::string(words[i].text).substr(0, 1);
@@ -52,21 +48,24 @@ class F2sFrenchBreath : public F2sTask {
     PStrFromC(context_->sentence, sizeof context_->sentence, sentence.c_str());
   }
 
-  // The words with "|v" after the last word of each group (v its value
-  // after balancing; a value from 1 to 97 is a breath pause).
-  std::string Groups(const std::vector<W>& words) {
-    Sentence(words);
-    BreathGroupDriver(chain_->engine(), context_);
+  // The words with a label after the last word of each group.
+  std::string Annotated(const std::vector<W>& words, const std::function<std::string(int group)>& label) const {
     std::string out;
     int g = 0;
     for (int w = 0; w < context_->wordCount; ++w) {
       if (!out.empty()) out += ' ';
       out += words[static_cast<size_t>(w)].text;
-      for (; g <= context_->groupLast && context_->breathGroups[g].last == w; ++g) {
-        out += " |" + std::to_string(context_->breathGroups[g].value);
-      }
+      for (; g <= context_->groupLast && context_->breathGroups[g].last == w; ++g) out += " |" + label(g);
     }
     return out;
+  }
+
+  // The words with "|v" after the last word of each group (v its value
+  // after balancing; a value from 1 to 97 is a breath pause).
+  std::string Groups(const std::vector<W>& words) {
+    Sentence(words);
+    BreathGroupDriver(chain_->engine(), context_);
+    return Annotated(words, [this](int g) { return std::to_string(context_->breathGroups[g].value); });
   }
 
   // The words with the mark of the boundary after each group end, as
@@ -75,18 +74,10 @@ class F2sFrenchBreath : public F2sTask {
     Sentence(words);
     BreathGroupDriver(chain_->engine(), context_);
     ProsodicMarkingA(context_);
-    std::string out;
-    int g = 0;
-    for (int w = 0; w < context_->wordCount; ++w) {
-      if (!out.empty()) out += ' ';
-      out += words[static_cast<size_t>(w)].text;
-      for (; g <= context_->groupLast && context_->breathGroups[g].last == w; ++g) {
-        const GroupMark& m = context_->groupMarks[g];
-        out += std::string(" |") + (m.kind != 0 ? m.kind : '?') + std::to_string(m.code) + "/" +
-               std::to_string(m.subMark);
-      }
-    }
-    return out;
+    return Annotated(words, [this](int g) {
+      const GroupMark& m = context_->groupMarks[g];
+      return std::string(1, m.kind != 0 ? m.kind : '?') + std::to_string(m.code) + "/" + std::to_string(m.subMark);
+    });
   }
 };
 
