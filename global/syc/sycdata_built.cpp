@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "global/syc/sycdata_file_id.h"
 #include "global/syc/sycdata_impl.h"
 #include "global/syc/sycmsg.h"
 
@@ -16,30 +17,20 @@ namespace {
 
 // What tells two builds apart: the file's identity and how it is built.
 struct BuiltKey {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
+  kvx::StadFileId file;
   SycStadLoader loader = nullptr;
   std::string inputs;
   SycBuiltFinish finish = nullptr;
 
-  bool same_file(const BuiltKey& other) const {
-    return device == other.device && inode == other.inode && size == other.size &&
-           modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec;
-  }
   bool operator==(const BuiltKey& other) const {
-    return same_file(other) && loader == other.loader && inputs == other.inputs && finish == other.finish;
+    return file == other.file && loader == other.loader && inputs == other.inputs && finish == other.finish;
   }
 };
 
-bool key_of(const char* path, BuiltKey* key) {
+bool file_of(const char* path, kvx::StadFileId* file) {
   struct stat st {};
   if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  key->device = st.st_dev;
-  key->inode = st.st_ino;
-  key->size = st.st_size;
-  key->modified = st.st_mtim;
+  *file = kvx::StadFileId::of(st);
   return true;
 }
 
@@ -117,7 +108,7 @@ SycBuiltResult SycStaticDataShareBuilt(SycProcess* engine, int segment, const Sy
     return SycBuiltResult::kOwn;
   }
   BuiltKey key;
-  if (!key_of(stad->path, &key)) return SycBuiltResult::kOwn;  // the loader says why
+  if (!file_of(stad->path, &key.file)) return SycBuiltResult::kOwn;  // the loader says why
   key.loader = recipe.loader;
   key.inputs = recipe.inputs;
   key.finish = recipe.finish;
@@ -148,8 +139,8 @@ SycBuiltResult SycStaticDataShareBuilt(SycProcess* engine, int segment, const Sy
 
   std::unique_ptr<SycBuiltTable> built = SycBuiltMaker::build(engine, segment, stad, recipe);
   // A file changed while it was read: its tables are this engine's alone.
-  BuiltKey after = key;
-  const bool unchanged = built != nullptr && key_of(stad->path, &after) && after.same_file(key);
+  kvx::StadFileId after;
+  const bool unchanged = built != nullptr && file_of(stad->path, &after) && after == key.file;
 
   const SycBuiltTable* table = built.get();
   SycBuiltRef shared;
@@ -185,12 +176,12 @@ size_t SycBuiltTableCount() {
 }
 
 long SycBuiltTableUsers(const char* path) {
-  BuiltKey key;
-  if (path == nullptr || !key_of(path, &key)) return 0;
+  kvx::StadFileId file;
+  if (path == nullptr || !file_of(path, &file)) return 0;
   std::lock_guard<std::mutex> lock(g_mutex);
   long users = 0;
   for (const Entry& e : g_entries) {
-    if (!e.building && e.key.same_file(key)) users += e.ref.use_count();
+    if (!e.building && e.key.file == file) users += e.ref.use_count();
   }
   return users;
 }

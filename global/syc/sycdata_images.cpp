@@ -11,13 +11,12 @@
 #include <mutex>
 #include <vector>
 
+#include "global/syc/sycdata_file_id.h"
+
 namespace kvx {
 
 struct StadImage {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{};
+  kvx::StadFileId file;
   std::string prefix;
   size_t bytes = 0;
   int fd = -1;  // the memory file: prefix, then the file's bytes
@@ -30,10 +29,7 @@ namespace {
 std::mutex g_mutex;
 std::vector<std::unique_ptr<StadImage>> g_images;
 
-bool same_file(const StadImage& image, const struct stat& st) {
-  return image.device == st.st_dev && image.inode == st.st_ino && image.size == st.st_size &&
-         image.modified.tv_sec == st.st_mtim.tv_sec && image.modified.tv_nsec == st.st_mtim.tv_nsec;
-}
+bool same_file(const StadImage& image, const struct stat& st) { return image.file == kvx::StadFileId::of(st); }
 
 bool write_all(int fd, const void* data, size_t n, off_t at) {
   const auto* p = static_cast<const uint8_t*>(data);
@@ -66,10 +62,7 @@ bool copy_file_bytes(int from, int to, size_t bytes, off_t at) {
 std::unique_ptr<StadImage> make_image(int fd, const struct stat& st, const void* prefix, size_t prefix_size,
                                       size_t bytes) {
   auto image = std::make_unique<StadImage>();
-  image->device = st.st_dev;
-  image->inode = st.st_ino;
-  image->size = st.st_size;
-  image->modified = st.st_mtim;
+  image->file = kvx::StadFileId::of(st);
   image->prefix.assign(static_cast<const char*>(prefix), prefix_size);
   image->bytes = bytes;
   image->length = prefix_size + bytes;
