@@ -4,6 +4,10 @@
 #   ./scripts/test.sh                     normal build in build/
 #   KORVEX_SANITIZE=1 ./scripts/test.sh   ASan+UBSan build in build-asan/
 #
+# The normal build carries no debug information and the sanitizer build
+# only line tables: each of the 400-odd test programs links the whole
+# engine, and with full debug information the build needs some 14 GB.
+#
 # The set-up (scripts/setup.sh) fetches the demo's Debian packages and
 # makes the converted voices and the English lexicon, once: the tests of
 # the letter-to-sound rules, the converted lexicon, the English chain and
@@ -18,10 +22,10 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 if [[ "${KORVEX_SANITIZE:-0}" == 1 ]]; then
   build=build-asan
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVEX_SANITIZE=ON
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVEX_SANITIZE=ON -DKORVEX_DEBUG_INFO=lines
 else
   build=build
-  cmake -S . -B "$build" -G Ninja
+  cmake -S . -B "$build" -G Ninja -DKORVEX_DEBUG_INFO=none
 fi
 start=$SECONDS
 KORVEX_BUILD_DIR=$PWD/$build ./scripts/setup.sh
