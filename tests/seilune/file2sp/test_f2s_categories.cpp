@@ -222,6 +222,78 @@ TEST_F(F2sCategories, HomographsInContext) {
   }
 }
 
+TEST_F(F2sCategories, HomographFamilies) {
+  // One table a family: the reading each sentence's neighbours or the
+  // fields of the sentence pick.
+  struct Case {
+    const char* text;
+    int word;
+    int category;
+    const char* phonemes;
+  };
+  const Case cases[] = {
+      // couvent: the noun after a determiner, the verb after a plural
+      // subject, ne or a noun, or with hens and eggs about
+      {"le couvent", 1, 9, "K OU\" V AN\""},
+      {"les soeurs du couvent", 3, 9, "K OU\" V AN\""},
+      {"elles couvent", 1, 1, "K OU\" V ES\""},
+      {"les poules couvent", 2, 1, "K OU\" V ES\""},
+      {"puis couvent leurs oeufs", 1, 1, "K OU\" V ES\""},  // by the field
+      {"couvent", 0, 9, "K OU\" V AN\""},
+      // ranger: the verb, the noun after a determiner or among soldiers
+      {"il faut ranger la chambre", 2, 1, "R AN\" J EI\""},
+      {"pour ranger", 1, 1, "R AN\" J EI\""},
+      {"il faut le ranger", 3, 1, "R AN\" J EI\""},
+      {"un ranger", 1, 9, "R AN\" D J OE\" R"},
+      {"ranger du parc", 0, 9, "R AN\" D J OE\" R"},
+      // reporter: the verb, the journalist after a determiner or with the
+      // press about
+      {"il faut reporter la réunion", 2, 1, "R ES\" P O R T EI\""},
+      {"le reporter", 1, 9, "R ES\" P O R T AI\" R"},
+      {"reporter au journal", 0, 9, "R ES\" P O R T AI\" R"},
+      {"je vais le reporter", 3, 1, "R ES\" P O R T EI\""},
+      // supporter: the verb, the fan
+      {"je ne peux pas supporter", 4, 1, "S U P O R T EI\""},
+      {"un supporter", 1, 9, "S U P O R T AI\" R"},
+      {"supporter du stade", 0, 9, "S U P O R T AI\" R"},
+      // poster: the picture, the verb after a verb or with mail about
+      {"un poster", 1, 9, "P O S T AI\" R"},
+      {"il faut poster", 2, 1, "P O S T EI\""},
+      {"poster ta lettre", 0, 1, "P O S T EI\""},
+      {"poster", 0, 9, "P O S T AI\" R"},
+      // boxer and pointer: the verb, the dog after a determiner or with
+      // dogs about
+      {"il aime boxer", 2, 1, "B O K S EI\""},
+      {"le boxer", 1, 9, "B O K S AI\" R"},
+      {"boxer et chiens", 0, 9, "B O K S AI\" R"},
+      {"pointer du doigt", 0, 1, "P W IN\" T EI\""},
+      {"un pointer", 1, 9, "P W IN\" T OE\" R"},
+      {"pointer de chasse", 0, 9, "P W IN\" T OE\" R"},
+      // the other borrowed nouns in -er
+      {"le manager", 1, 9, "M A N A D J OE\" R"},
+      {"il faut manager", 2, 1, "M A N A J EI\""},
+      {"un scanner", 1, 9, "S K A N AI\" R"},
+      {"scanner", 0, 1, "S K A N EI\""},
+      {"le challenger", 1, 9, "CH\" A L AI\" N D J OE\" R"},
+      {"pour challenger", 1, 1, "CH\" A L AN\" J EI\""},
+      // donc: with its k, without it after a verb with no subject
+      {"je pense donc je suis", 2, 105, "D ON\" K"},
+      {"dis donc", 1, 68, "D ON\""},
+      {"viens donc", 1, 68, "D ON\""},
+      {"donc il vient", 0, 105, "D ON\" K"},
+      {"le christ", 1, 109, "K R I S T"},  // without its st after Jésus: below
+      // bis: the adverb, the adjective after a noun
+      {"le douze bis", 2, 68, "B I S"},
+      {"du pain bis", 2, 18, "B I"},
+      {"bis", 0, 68, "B I S"},
+  };
+  for (const Case& c : cases) {
+    sentence(c.text);
+    EXPECT_EQ(category(c.word), c.category) << c.text;
+    EXPECT_EQ(lex(c.word), c.phonemes) << c.text;
+  }
+}
+
 TEST_F(F2sCategories, OpenWordsSettledByTheirNeighbours) {
   // Sentences of category_dev.txt: the words the lexicon leaves open
   // (que, leur, l', the endings of morphology.txt) and the unknown words.
@@ -284,6 +356,37 @@ TEST_F(F2sCategories, OpenWordsSettledByTheirNeighbours) {
   }
 }
 
+TEST_F(F2sCategories, UnknownVerbFormsByTheirEndings) {
+  // Inflected verbs the lexicon lacks: their endings give them a verb or a
+  // verb-or-noun class that the neighbours settle; the nouns of the same
+  // endings stay nouns.
+  struct Case {
+    const char* text;
+    int word;
+    int category;
+  };
+  const Case cases[] = {
+      {"les enfants jouaient dans le jardin", 2, 5},
+      {"vous chantiez", 1, 5},
+      {"il mangera", 1, 1},
+      {"les prix augmenteront", 2, 1},
+      {"le chien dort", 2, 5},
+      {"mon frère dort", 2, 5},
+      {"il dort", 1, 5},
+      {"le port", 1, 10},
+      {"le film commence", 2, 5},
+      {"il commence", 1, 5},
+      {"la présence", 1, 10},
+      {"elle pense à toi", 1, 5},
+      {"la dépense", 1, 10},
+      {"une caméra", 1, 10},
+  };
+  for (const Case& c : cases) {
+    sentence(c.text);
+    EXPECT_EQ(category(c.word), c.category) << c.text;
+  }
+}
+
 class F2sCategoriesSetN : public F2sCategories {
  protected:
   F2sCategoriesSetN() : F2sCategories(true) {}
@@ -317,18 +420,74 @@ TEST_F(F2sCategoriesSetN, EveryOpenWordIsSettledWithTableSetN) {
   }
 }
 
-// The marks of a sentence (UTF-8) through the module's passes, after the
-// sentence before it is shifted into the context lists.
-std::vector<int> sentence_marks(SycProcess* engine, F2sContext* c, const std::string& utf8) {
+// A sentence (UTF-8) through the module's analysis passes, after the
+// sentence before it is shifted into the context lists; false when the
+// passes refuse it.
+bool analyse_text(SycProcess* engine, F2sContext* c, const std::string& utf8) {
   F2sShiftContexts(c, 0);
   const std::string text = kvx::test::F2sCp437(utf8);
   PStrFromC(c->sentence, sizeof c->sentence, text.c_str());
   PStrFromC(c->sentenceText, sizeof c->sentenceText, text.c_str());
+  return F2sAnalyseSentence(engine, c) == 1;
+}
+
+// The marks of a sentence (UTF-8) through the module's passes.
+std::vector<int> sentence_marks(SycProcess* engine, F2sContext* c, const std::string& utf8) {
   std::vector<int> marks;
-  if (F2sAnalyseSentence(engine, c) != 1) return marks;
+  if (!analyse_text(engine, c, utf8)) return marks;
   F2sSentencePhones(engine, c);
   for (int w = 0; w < c->wordCount; ++w) marks.push_back(c->wordMarks[w].mark);
   return marks;
+}
+
+// The words of a sentence (UTF-8) after the module's passes, with " |"
+// after the last word of each breath group but the sentence's last.
+std::string sentence_groups(SycProcess* engine, F2sContext* c, const std::string& utf8) {
+  if (!analyse_text(engine, c, utf8)) return "";
+  F2sSentencePhones(engine, c);
+  std::string out;
+  int g = 0;
+  for (int w = 0; w < c->wordCount; ++w) {
+    char word[F2S_PSTR_SIZE];
+    PStrToC(c->words[w].text, word, sizeof word);
+    if (!out.empty()) out += ' ';
+    out += word;
+    for (; g < c->groupLast && c->breathGroups[g].last == w; ++g) out += " |";
+  }
+  return out;
+}
+
+TEST_F(F2sCategories, DatesHoldTogether) {
+  // The weekdays and months are the date nouns (49): a date is one group
+  // that ends after its month when a noun or a name follows it, and a group
+  // ends between a noun and the weekday after it.
+  struct Case {
+    const char* text;
+    const char* groups;
+  };
+  const Case cases[] = {
+      {"le lundi 3 mars Paul viendra.", "le lundi 3 mars | paul viendra .."},
+      {"le 3 mars Paul viendra.", "le 3 mars | paul viendra .."},
+      {"la réunion lundi.", "la r\x82union | lundi .."},
+      {"nous partirons le lundi 3 mars à Paris.", "nous partiron le lundi 3 mars \x85 paris .."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sentence_groups(engine(), context_, c.text), c.groups) << c.text;
+  }
+  sentence(std::string("le lundi 3 mars"));
+  EXPECT_EQ(category(1), 49);
+  EXPECT_EQ(category(3), 49);
+}
+
+TEST_F(F2sCategories, ChristAfterJesus) {
+  // The hyphen of Jésus-Christ parts the words; christ after the name is
+  // said without its st.
+  ASSERT_TRUE(analyse_text(engine(), context_, "Jésus-Christ est né."));
+  ASSERT_GE(context_->wordCount, 2);
+  EXPECT_EQ(category(0), 109);
+  EXPECT_EQ(lex(1), "K R I");
+  ASSERT_TRUE(analyse_text(engine(), context_, "le Christ."));
+  EXPECT_EQ(lex(1), "K R I S T");
 }
 
 TEST_F(F2sCategories, AQuestionsInvertedVerbEndsItsPhrase) {
