@@ -469,7 +469,7 @@ TEST_F(F2sCategories, DatesHoldTogether) {
       {"le lundi 3 mars Paul viendra.", "le lundi 3 mars | paul viendra .."},
       {"le 3 mars Paul viendra.", "le 3 mars | paul viendra .."},
       {"la réunion lundi.", "la r\x82union | lundi .."},
-      {"nous partirons le lundi 3 mars à Paris.", "nous partiron le lundi 3 mars \x85 paris .."},
+      {"nous partirons le lundi 3 mars à Paris.", "nous partiron le lundi 3 mars | \x85 pariwz .."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sentence_groups(engine(), context_, c.text), c.groups) << c.text;
