@@ -460,14 +460,15 @@ std::string sentence_groups(SycProcess* engine, F2sContext* c, const std::string
 TEST_F(F2sCategories, DatesHoldTogether) {
   // The weekdays and months are the date nouns (49): a date is one group
   // that ends after its month when a noun or a name follows it, and a group
-  // ends between a noun and the weekday after it.
+  // ends between a noun and the weekday after it. (The end between the
+  // subject name and its verb is a run-on end.)
   struct Case {
     const char* text;
     const char* groups;
   };
   const Case cases[] = {
-      {"le lundi 3 mars Paul viendra.", "le lundi 3 mars | paul viendra .."},
-      {"le 3 mars Paul viendra.", "le 3 mars | paul viendra .."},
+      {"le lundi 3 mars Paul viendra.", "le lundi 3 mars | paul | viendra .."},
+      {"le 3 mars Paul viendra.", "le 3 mars | paul | viendra .."},
       {"la réunion lundi.", "la r\x82union | lundi .."},
       {"nous partirons le lundi 3 mars à Paris.", "nous partiron le lundi 3 mars | \x85 pariwz .."},
   };
@@ -477,6 +478,15 @@ TEST_F(F2sCategories, DatesHoldTogether) {
   sentence(std::string("le lundi 3 mars"));
   EXPECT_EQ(category(1), 49);
   EXPECT_EQ(category(3), 49);
+}
+
+TEST_F(F2sCategories, AnUnknownWordAfterANameIsItsVerb) {
+  // Through the whole sentence analysis: the capital makes the name.
+  ASSERT_TRUE(analyse_text(engine(), context_, "Pierre chante."));
+  EXPECT_EQ(category(0), 109);
+  EXPECT_EQ(category(1), 5);
+  ASSERT_TRUE(analyse_text(engine(), context_, "Pierre mange une pomme."));
+  EXPECT_EQ(category(1), 5);
 }
 
 TEST_F(F2sCategories, ChristAfterJesus) {
