@@ -125,6 +125,11 @@ void CSockClientContext::OnFdRead(int fd) {
 }
 
 CSockClientContext::ReadResult CSockClientContext::ReceiveSome() {
+  if (m_evicted) {
+    // Its bytes are no longer counted: it takes in nothing more.
+    CloseEvicted();
+    return ReadResult::Closed;
+  }
   if (!HoldFrameBytes(m_request.NextCapacity())) {
     // The budget of unfinished frames is full and this frame would be the
     // largest of them: it ends.
@@ -195,11 +200,28 @@ void CSockClientContext::HandleBufferedRequests() {
 bool CSockClientContext::HoldFrameBytes(size_t capacity) {
   CRequestBudget* budget = m_server != nullptr ? m_server->RequestBudget() : nullptr;
   if (budget == nullptr) return true;
-  return budget->Hold(this, capacity > CRequestFrame::kInitialCapacity ? capacity : 0);
+  const size_t bytes = capacity > CRequestFrame::kInitialCapacity ? capacity : 0;
+  // Every request asks for nothing beyond the initial buffer: the shared
+  // budget is not bothered with that.
+  if (bytes == 0 && m_heldBytes == 0) return true;
+  if (!budget->Hold(this, bytes)) return false;
+  m_heldBytes = bytes;
+  return true;
 }
 
 void CSockClientContext::OnBudgetEvicted(size_t held) {
-  ReportBudgetClose(held);
+  m_evictedBytes = held;
+  m_evicted = true;
+  if (m_target != nullptr) {
+    m_target->PostMessage(MSG_CLOSE_CONTEXT, 0, reinterpret_cast<long>(this));
+  } else {
+    CloseEvicted();
+  }
+}
+
+void CSockClientContext::CloseEvicted() {
+  if (m_closed) return;
+  ReportBudgetClose(m_evictedBytes);
   OnFdClose(0);
 }
 
@@ -211,6 +233,8 @@ void CSockClientContext::ReportBudgetClose(size_t held) const {
 }
 
 void CSockClientContext::TimeFrame(bool armed) {
+  // Most frames arrive whole: nothing was armed, nothing to disarm.
+  if (!armed && !m_frameTimed) return;
   CFrameDeadlines* deadlines = m_server != nullptr ? m_server->FrameDeadlines() : nullptr;
   const CRequestBudget* budget = m_server != nullptr ? m_server->RequestBudget() : nullptr;
   m_frameTimed = armed && deadlines != nullptr && budget != nullptr;

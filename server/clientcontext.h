@@ -62,9 +62,13 @@ class CSockClientContext : public CClientContext, public CSelectNotif, public CB
   // The frame being received is past its deadline: the connection ends.
   void OnFrameOverdue() override;
 
-  // The server's budget of unfinished frames closes this connection to
-  // make room for another.
+  // The server's budget of unfinished frames takes this connection's bytes
+  // back to make room for another (on any loop's thread): the connection is
+  // closed on its own thread (MSG_CLOSE_CONTEXT to its target, then
+  // CloseEvicted) and reads nothing more meanwhile.
   void OnBudgetEvicted(size_t held) override;
+  // Ends the connection that the budget evicted (nothing when it has ended).
+  void CloseEvicted();
 
  private:
   enum class ReadResult { More, Waiting, Dispatched, Closed };
@@ -103,6 +107,9 @@ class CSockClientContext : public CClientContext, public CSelectNotif, public CB
   // received with it and waits for the reply to go out).
   CRequestFrame::Progress m_nextFrame = CRequestFrame::Progress::NeedMore;
   bool m_frameTimed = false;     // an unfinished frame's deadline is armed
+  size_t m_heldBytes = 0;        // what this connection last held of the budget
+  std::atomic<bool> m_evicted{false};  // the budget took its bytes back
+  std::atomic<size_t> m_evictedBytes{0};
   CSock* m_socket;
   bool m_writable = true;
   bool m_replyPending = false;

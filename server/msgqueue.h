@@ -1,6 +1,6 @@
-// The server's message queue: engine threads and client connections post
-// small messages ({id, wparam, lparam}) that the main loop hands to the
-// queue's own SendMessage.
+// A message queue of the server's loops: engine threads and client
+// connections post small messages ({id, wparam, lparam}) that the loop
+// hands to the queue's own SendMessage.
 #pragma once
 
 #include <deque>
@@ -8,9 +8,11 @@
 #include "base/critsec.h"
 #include "base/dispatch.h"
 
-// The one message in use: remove the client connection given as lparam
-// (wparam 0).
+// Remove the client connection given as lparam (wparam 0).
 inline constexpr unsigned int MSG_REMOVE_CONTEXT = 1027;
+// The budget of unfinished frames took the bytes of the connection given as
+// lparam back (wparam 0): close it.
+inline constexpr unsigned int MSG_CLOSE_CONTEXT = 1028;
 
 class CMsgQueue : public CMsgTarget {
  public:

@@ -1,7 +1,8 @@
 #include "server/requestbudget.h"
 
 bool CRequestBudget::Hold(CBudgetHolder* holder, size_t bytes) {
-  const size_t mine = HeldBy(holder);
+  std::lock_guard<std::recursive_mutex> hold(m_lock);
+  const size_t mine = HeldLocked(holder);
   if (bytes <= mine) {
     Set(holder, bytes);
     return true;
@@ -9,7 +10,7 @@ bool CRequestBudget::Hold(CBudgetHolder* holder, size_t bytes) {
   while (m_held - mine + bytes > m_limit) {
     CBudgetHolder* victim = LargestOther(holder);
     if (victim == nullptr) return false;
-    const size_t held = HeldBy(victim);
+    const size_t held = HeldLocked(victim);
     if (bytes > kOrdinaryBytes && held <= bytes) return false;  // the asker would hold the most
     Set(victim, 0);
     victim->OnBudgetEvicted(held);
@@ -19,6 +20,11 @@ bool CRequestBudget::Hold(CBudgetHolder* holder, size_t bytes) {
 }
 
 size_t CRequestBudget::HeldBy(const CBudgetHolder* holder) const {
+  std::lock_guard<std::recursive_mutex> hold(m_lock);
+  return HeldLocked(holder);
+}
+
+size_t CRequestBudget::HeldLocked(const CBudgetHolder* holder) const {
   const auto it = m_byHolder.find(holder);
   return it != m_byHolder.end() ? it->second : 0;
 }

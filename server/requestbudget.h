@@ -9,11 +9,13 @@
 // a text) is always granted, and to make room the holder of the most bytes
 // is closed first. A connection that would itself hold the most is refused
 // instead. The holders stay within the limit at all times.
-// Used on the main thread only.
+// Shared by the server's loops: every operation takes the budget's lock, and
+// an evicted holder is told under it (from whichever loop asked for room).
 #pragma once
 
 #include <cstddef>
 #include <map>
+#include <mutex>
 #include <set>
 #include <utility>
 
@@ -23,6 +25,8 @@ class CBudgetHolder {
   // The budget took the holder's bytes back to make room for another
   // connection: the holder ends its connection and frees its buffer. Its
   // bytes are no longer counted; giving them back again does nothing.
+  // Called with the budget locked, possibly on another holder's thread
+  // (the lock is recursive: the holder may give its bytes back from here).
   virtual void OnBudgetEvicted(size_t held) = 0;
 
  protected:
@@ -51,20 +55,28 @@ class CRequestBudget {
   bool Hold(CBudgetHolder* holder, size_t bytes);
   // Gives back everything the holder holds (a holder that holds nothing, or
   // was evicted, is not known).
-  void Release(CBudgetHolder* holder) { Set(holder, 0); }
+  void Release(CBudgetHolder* holder) {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    Set(holder, 0);
+  }
 
-  size_t Held() const { return m_held; }
+  size_t Held() const {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    return m_held;
+  }
   size_t HeldBy(const CBudgetHolder* holder) const;
   size_t Limit() const { return m_limit; }
   int DeadlineMs() const { return m_deadlineMs; }
 
  private:
+  size_t HeldLocked(const CBudgetHolder* holder) const;
   void Set(CBudgetHolder* holder, size_t bytes);
   // The holder of the most bytes other than the one given; null when none.
   CBudgetHolder* LargestOther(const CBudgetHolder* holder) const;
 
-  size_t m_limit;
-  int m_deadlineMs;
+  const size_t m_limit;
+  const int m_deadlineMs;
+  mutable std::recursive_mutex m_lock;
   size_t m_held = 0;
   std::map<const CBudgetHolder*, size_t> m_byHolder;  // holders of more than 0 bytes
   std::set<std::pair<size_t, CBudgetHolder*>> m_bySize;

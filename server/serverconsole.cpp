@@ -44,6 +44,8 @@ int CVodraServer::TerminalRows() const {
 }
 
 void CVodraServer::ConsoleCommand(signed char key) {
+  // The loops add and remove lines while a key redraws them.
+  std::lock_guard<std::recursive_mutex> hold(m_linesLock);
   switch (key) {
     case kEscape:
       m_helpScreen = false;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 
 #include "base/bounded.h"
 #include "server/clientcontext.h"
@@ -65,6 +66,7 @@ int CVodraLineStatus::ComputeRateAt(bool reset, int64_t nowMs) {
 
 void CVodraLineStatus::SetVoiceName(const char* name) {
   kvx::bounded_copy(m_voiceName, sizeof m_voiceName, name != nullptr ? name : "");
+  m_hasVoice = std::strcmp(m_voiceName, "ENUMERATOR") != 0 && std::strcmp(m_voiceName, "NO VOICE") != 0;
   m_changed = true;
   if (m_modes == nullptr) return;
   int index = -1;

@@ -3,8 +3,9 @@
 //
 // The engine thread writes the state and the byte counts (through the
 // notification connection); the main thread reads them when it draws and
-// computes the rate. Those fields are atomic. The voice name is written on
-// the main thread only (when a channel opens).
+// computes the rate. Those fields are atomic. The voice is set by the
+// connection's loop when a channel opens; whether the line has one, its
+// mode and its rate are atomic, for the main thread's sums.
 #pragma once
 
 #include <atomic>
@@ -37,6 +38,9 @@ class CVodraLineStatus : public CAbstractLineStatus {
   const char* GetNetStatusText() const override;
   const char* GetRateText() override;
   int GetModeIndex() const override { return m_modeIndex; }
+  // The line runs a voice (its name is neither "NO VOICE" nor the
+  // enumerator's).
+  bool HasVoice() const { return m_hasVoice; }
   // The client connection told of every state change.
   void SetOwner(CClientContext* owner) { m_owner = owner; }
 
@@ -60,7 +64,8 @@ class CVodraLineStatus : public CAbstractLineStatus {
   static constexpr int kNameSize = 150;
 
   std::atomic<bool> m_changed{false};
-  int m_realTimeRate = kDefaultRealTimeRate;
+  std::atomic<int> m_realTimeRate{kDefaultRealTimeRate};
+  std::atomic<bool> m_hasVoice{false};
   int m_relativeRate = 0;          // thousandths of real time
   std::atomic<int> m_netState{1};  // 1 Connected, 0 Listening
   std::atomic<int> m_state{kInitializing};
@@ -73,6 +78,6 @@ class CVodraLineStatus : public CAbstractLineStatus {
   std::atomic<int64_t> m_lastCountMs{0};
   CClientContext* m_owner = nullptr;
   int m_lineNumber = -1;
-  int m_modeIndex = -1;
+  std::atomic<int> m_modeIndex{-1};
   const CModeEnum* m_modes;
 };

@@ -7,7 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
+#include <string>
+#include <thread>
 #include <utility>
 
 #include "base/csock.h"
@@ -41,8 +42,9 @@ CVodraServer::CVodraServer(const ServerOptions& options, ServerConfig config)
 }
 
 CVodraServer::~CVodraServer() {
-  // Contexts first (they join their engine threads), then their sockets.
-  m_clients.clear();
+  // The loops close their connections (joining the engine threads) before
+  // the screen and the listening socket go.
+  StopLoops();
   m_listen.reset();
   m_screen.reset();
   m_dispatch.reset();
@@ -58,6 +60,11 @@ int CVodraServer::Init() {
   if (!m_modes->Init()) return SERVER_INIT_MODES;
 
   m_dispatch = std::make_unique<CDispatch>();
+  const int loops = ClientLoopCount();
+  for (int i = 0; i < loops; ++i) {
+    m_loops.push_back(std::make_unique<CClientLoop>(this, this));
+    if (!m_loops.back()->Start(("kvx-loop-" + std::to_string(i)).c_str())) return SERVER_INIT_LOOPS;
+  }
 
   if (m_console) {
     char title[CStatusServerText::kTitleSize];
@@ -89,7 +96,18 @@ bool CVodraServer::RefreshDue(uint64_t nowMs, uint64_t lastMs) const {
   return lastMs == 0 || nowMs - lastMs > static_cast<uint64_t>(m_refreshDelayMs);
 }
 
+int CVodraServer::ClientLoopCount() {
+  const int processors = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(processors / 2, 2, 8);
+}
+
+void CVodraServer::StopLoops() {
+  for (const std::unique_ptr<CClientLoop>& loop : m_loops) loop->RequestStop();
+  m_loops.clear();
+}
+
 void CVodraServer::Refresh() {
+  std::lock_guard<std::recursive_mutex> hold(m_linesLock);
   if (!m_console) {
     UpdateLineRates(true);
     return;
@@ -112,11 +130,8 @@ int CVodraServer::Run() {
       Refresh();
     }
     m_dispatch->GetandProcess(NextWaitMs(now));
-    m_frameDeadlines.CloseOverdue(static_cast<uint64_t>(CVodraLineStatus::NowMs()));
-    while (ProcessMessage()) {
-    }
     TrimHeapWhenDue(static_cast<uint64_t>(CVodraLineStatus::NowMs()));
-    if (m_flags.shutdown && m_clients.empty()) Quit();
+    if (m_flags.shutdown && ClientCount() == 0) Quit();
   }
   return 0;
 }
@@ -145,8 +160,18 @@ void CVodraServer::OnFdWrite(int /*fd*/) { m_flags.quit = true; }
 void CVodraServer::OnFdExcept(int /*fd*/) {}
 void CVodraServer::OnFdClose(int /*fd*/) { m_flags.quit = true; }
 
+CClientLoop* CVodraServer::NextLoop() {
+  if (m_loops.empty()) return nullptr;
+  m_nextLoop = (m_nextLoop + 1) % m_loops.size();
+  return m_loops[m_nextLoop].get();
+}
+
 void CVodraServer::AcceptClient() {
-  auto socket = std::make_unique<CSock>(m_dispatch.get(), 0, AF_INET, 0);
+  CClientLoop* loop = NextLoop();
+  if (loop == nullptr) return;
+  // The socket belongs to its loop's dispatcher from the start; only the
+  // loop registers it.
+  auto socket = std::make_unique<CSock>(loop->Dispatch(), 0, AF_INET, 0);
   // The failures are reported by AcceptFailed, not by the socket.
   m_listen->SetVerbose(0);
   bool accepted = false;
@@ -160,13 +185,7 @@ void CVodraServer::AcceptClient() {
     AcceptFailed(error, static_cast<uint64_t>(CVodraLineStatus::NowMs()));
     return;
   }
-  auto context = std::make_unique<CSockClientContext>(socket.get(), this, this);
-  CAbstractLineStatus* line = context->GetLineStatus(true);
-  m_clients.push_back({std::move(socket), std::move(context)});
-  if (m_console) {
-    UpdateStatusLine();
-    if (line != nullptr) m_screen->AddLine(line);
-  }
+  loop->Adopt(std::move(socket));
 }
 
 void CVodraServer::AcceptFailed(int error, uint64_t nowMs) {
@@ -182,10 +201,7 @@ void CVodraServer::AcceptFailed(int error, uint64_t nowMs) {
 }
 
 int CVodraServer::NextWaitMs(uint64_t nowMs) {
-  uint64_t wait = static_cast<uint64_t>(m_refreshDelayMs);
-  if (const std::optional<uint64_t> deadline = m_frameDeadlines.Next()) {
-    wait = std::min(wait, *deadline > nowMs ? *deadline - nowMs : 0);
-  }
+  const uint64_t wait = static_cast<uint64_t>(m_refreshDelayMs);
   if (m_acceptResumeMs == 0) return static_cast<int>(wait);
   if (nowMs >= m_acceptResumeMs) {
     m_acceptResumeMs = 0;
@@ -196,23 +212,26 @@ int CVodraServer::NextWaitMs(uint64_t nowMs) {
 }
 
 // ---------------------------------------------------------------------------
-// Messages.
+// Connections of the loops.
 
-int CVodraServer::SendMessage(unsigned int id, unsigned int wparam, long lparam) {
-  if (id != MSG_REMOVE_CONTEXT || wparam != 0 || lparam == 0) return 0;
-  RemoveClient(reinterpret_cast<CSockClientContext*>(lparam));
-  return 0;
+void CVodraServer::ClientAdded(CAbstractLineStatus* line) {
+  std::lock_guard<std::recursive_mutex> hold(m_linesLock);
+  m_clientCount.fetch_add(1, std::memory_order_relaxed);
+  if (line == nullptr) return;
+  m_lines.push_back(line);
+  if (m_console) {
+    UpdateStatusLine();
+    m_screen->AddLine(line);
+  }
 }
 
-void CVodraServer::RemoveClient(CSockClientContext* context) {
-  const auto it = std::find_if(m_clients.begin(), m_clients.end(),
-                               [context](const Client& c) { return c.context.get() == context; });
-  if (it == m_clients.end()) return;
-  const Client client = std::move(*it);
-  CAbstractLineStatus* line = context->GetLineStatus(false);
-  m_clients.erase(it);
+void CVodraServer::ClientRemoved(CAbstractLineStatus* line) {
+  std::lock_guard<std::recursive_mutex> hold(m_linesLock);
+  m_clientCount.fetch_sub(1, std::memory_order_relaxed);
   m_trimDue = true;
-  if (m_console && line != nullptr) {
+  if (line == nullptr) return;
+  std::erase(m_lines, line);
+  if (m_console) {
     UpdateStatusLine();
     m_screen->RemoveLine(line);
   }
@@ -231,23 +250,21 @@ void CVodraServer::TrimHeapWhenDue(uint64_t nowMs) {
 // Rates and server information.
 
 void CVodraServer::UpdateLineRates(bool reset) {
+  std::lock_guard<std::recursive_mutex> hold(m_linesLock);
   int sum = 0;
-  for (const Client& client : m_clients) {
-    if (auto* line = dynamic_cast<CVodraLineStatus*>(client.context->GetLineStatus(false))) {
-      sum += line->ComputeRate(reset);
-    }
+  for (CAbstractLineStatus* status : m_lines) {
+    if (auto* line = dynamic_cast<CVodraLineStatus*>(status)) sum += line->ComputeRate(reset);
   }
   m_totalRate = sum;
 }
 
-int CVodraServer::CountRunningChannels() const {
+int CVodraServer::CountRunningChannels() {
   if (m_rateMode == RT_MODE_BATCH) return rt_get_channels();
+  std::lock_guard<std::recursive_mutex> hold(m_linesLock);
   int running = 0;
-  for (const Client& client : m_clients) {
-    const CAbstractLineStatus* line = client.context->GetLineStatus(false);
-    if (line == nullptr) continue;
-    const std::string voice = line->GetVoiceName();
-    if (voice != "ENUMERATOR" && voice != "NO VOICE") ++running;
+  for (const CAbstractLineStatus* status : m_lines) {
+    const auto* line = dynamic_cast<const CVodraLineStatus*>(status);
+    if (line != nullptr && line->HasVoice()) ++running;
   }
   return running;
 }
@@ -271,7 +288,7 @@ std::string CVodraServer::BuildStatusLine() const {
   char text[CStatusServer::kStatusSize];
   const char* format = m_rateMode == RT_MODE_BATCH ? "UlRTP[%d/%d] Channels | \tcurrent connections#%d\n[%s]"
                                                    : "%d/%d Channels | \tcurrent connections#%d\n[%s]";
-  std::snprintf(text, sizeof text, format, m_totalRate / 1000, m_config.capacity, ClientCount(),
+  std::snprintf(text, sizeof text, format, m_totalRate.load() / 1000, m_config.capacity, ClientCount(),
                 m_config.infoText.c_str());
   std::string line = text;
   if (m_flags.shutdown) line += " SHUTDOWN in progress...";

@@ -1,21 +1,24 @@
 // The speech server: one object that owns the listening socket, the
-// dispatcher, the client connections, the mode enumerator and the status
-// console, and runs the main loop.
+// client loops, the mode enumerator and the status console, and runs the
+// main loop.
 //
 // Main loop: refresh the line rates (and the console) every refresh delay,
-// wait for readiness of every registered descriptor for at most that delay,
-// dispatch it, then drain the message queue. Engine threads reach the server
-// only through the message queue.
+// wait for readiness of the listening socket and the console for at most
+// that delay, and hand every accepted connection to a client loop (in
+// turn). The client loops (CClientLoop, one thread each) serve the
+// connections; engine threads reach a connection only through its loop's
+// message queue.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "base/dispatch.h"
-#include "server/framedeadlines.h"
-#include "server/msgqueue.h"
+#include "server/clientloop.h"
 #include "server/requestbudget.h"
 #include "server/serverstate.h"
 #include "server/serveroptions.h"
@@ -38,6 +41,7 @@ enum : int {
   SERVER_INIT_LISTEN = -5,       // the listening socket failed to bind or listen
   SERVER_INIT_SOCKET = -6,       // the listening socket was not created
   SERVER_INIT_SIGNALS = -7,      // the signal handlers were not installed
+  SERVER_INIT_LOOPS = -8,        // a client loop's thread was not started
 };
 
 // The server's settings (FromConfigFile reads them from korvex.conf).
@@ -54,7 +58,7 @@ struct ServerConfig {
   static ServerConfig FromConfigFile();
 };
 
-class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState {
+class CVodraServer : public CSelectNotif, public CServerState, public CClientRegistry {
  public:
   static constexpr int kAcceptAttempts = 3;
   // Out of descriptors, the listening socket rests this long.
@@ -64,9 +68,11 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   static constexpr int kListenBacklog = 128;
   static constexpr int kDelayStepMs = 500;
   static constexpr uint64_t kTrimIntervalMs = 1000;
+  // Client loops: half the processors, at least two, at most eight.
+  static int ClientLoopCount();
 
   CVodraServer(const ServerOptions& options, ServerConfig config);
-  ~CVodraServer() override;
+  ~CVodraServer();
 
   CVodraServer(const CVodraServer&) = delete;
   CVodraServer& operator=(const CVodraServer&) = delete;
@@ -83,15 +89,17 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   void OnFdExcept(int fd) override;
   void OnFdClose(int fd) override;
 
-  // Handles MSG_REMOVE_CONTEXT.
-  int SendMessage(unsigned int id, unsigned int wparam, long lparam) override;
+  // CClientRegistry: the loops' connections come and go (any loop's
+  // thread).
+  void ClientAdded(CAbstractLineStatus* line) override;
+  void ClientRemoved(CAbstractLineStatus* line) override;
 
   // One key of the console.
   void ConsoleCommand(signed char key);
 
   // Sums the output rates of all lines into the total rate.
   void UpdateLineRates(bool reset);
-  int CountRunningChannels() const;
+  int CountRunningChannels();
 
   // CServerState
   bool ShuttingDown() const override { return m_flags.shutdown; }
@@ -100,7 +108,6 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   const CModeEnum* Modes() const override { return m_modes.get(); }
   _GET_SRVINFO_DATA ServerInfo() override;
   CRequestBudget* RequestBudget() override { return &m_requestBudget; }
-  CFrameDeadlines* FrameDeadlines() override { return &m_frameDeadlines; }
 
   // The status line text of the console.
   std::string BuildStatusLine() const;
@@ -110,29 +117,25 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   bool HelpScreen() const { return m_helpScreen; }
   bool QuitRequested() const { return m_flags.quit; }
   bool ConsoleOn() const { return m_console; }
-  int ClientCount() const { return static_cast<int>(m_clients.size()); }
+  int ClientCount() const { return m_clientCount.load(std::memory_order_relaxed); }
   void SetRateMode(int mode) { m_rateMode = mode; }
   ConsoleTerminal& Terminal() { return m_terminal; }
 
  private:
-  // The context uses the socket: it is declared after it, so it goes first.
-  struct Client {
-    std::unique_ptr<CSock> socket;
-    std::unique_ptr<CSockClientContext> context;
-  };
-
   bool RefreshDue(uint64_t nowMs, uint64_t lastMs) const;
   void Refresh();
   void AcceptClient();
+  // The loop the next connection goes to.
+  CClientLoop* NextLoop();
+  // Stops the client loops, all of them closing their connections at once.
+  void StopLoops();
   // Reports a failed accept (at most once a second); out of descriptors,
   // stops watching the listening socket for a while: the pending connection
   // would make it ready again at once.
   void AcceptFailed(int error, uint64_t nowMs);
   // The delay of the next wait of the main loop (at most the refresh
-  // delay, and no later than the next frame deadline); watches the
-  // listening socket again once its rest is over.
+  // delay); watches the listening socket again once its rest is over.
   int NextWaitMs(uint64_t nowMs);
-  void RemoveClient(CSockClientContext* context);
   // Gives the memory that closed channels left in the C library's heaps
   // back to the system, at most once per kTrimIntervalMs.
   void TrimHeapWhenDue(uint64_t nowMs);
@@ -153,7 +156,14 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   static constexpr int kFrameRows = 5;
 
   ServerSignalFlags m_flags;
-  std::vector<Client> m_clients;
+  std::vector<std::unique_ptr<CClientLoop>> m_loops;
+  size_t m_nextLoop = 0;
+  // The lines of every connection, the console's screen and its drawing:
+  // the loops add and remove lines while the main thread sums and draws
+  // them.
+  std::recursive_mutex m_linesLock;
+  std::vector<CAbstractLineStatus*> m_lines;
+  std::atomic<int> m_clientCount{0};
   bool m_helpScreen = false;
   int m_autoRefresh = -1;  // -1 automatic, 0 off, n > 0 single refreshes requested
   int m_refreshDelayMs;
@@ -164,15 +174,14 @@ class CVodraServer : public CSelectNotif, public CMsgQueue, public CServerState 
   bool m_console;
   int m_firstShownLine = 0;
   int m_shownLines;
-  int m_totalRate = 0;
+  std::atomic<int> m_totalRate{0};
   int m_port;
-  int m_rateMode = 0;
+  std::atomic<int> m_rateMode{0};
   std::unique_ptr<CModeEnum> m_modes;
   ServerConfig m_config;
   CRequestBudget m_requestBudget;
-  CFrameDeadlines m_frameDeadlines;
   uint64_t m_acceptResumeMs = 0;  // end of the listening socket's rest (0: none)
   uint64_t m_acceptReportMs = 0;  // when a failed accept was last reported
-  bool m_trimDue = false;         // a channel closed since the heap was last trimmed
+  std::atomic<bool> m_trimDue{false};  // a channel closed since the heap was last trimmed
   uint64_t m_trimMs = 0;          // when the heap was last trimmed
 };

@@ -4,6 +4,7 @@
 // like the client library does (running, 16000 bytes free).
 #pragma once
 
+#include <dirent.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -62,14 +63,36 @@ inline long StatusValue(pid_t pid, const char* key) {
   return -1;
 }
 
+// The threads of the process whose name begins with prefix (the server's
+// client loops are "kvx-loop-N").
+inline std::vector<pid_t> ThreadsNamed(pid_t pid, const std::string& prefix) {
+  std::vector<pid_t> found;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* dir = opendir(tasks.c_str());
+  if (dir == nullptr) return found;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream comm(tasks + "/" + entry->d_name + "/comm");
+    std::string name;
+    if (std::getline(comm, name) && name.compare(0, prefix.size(), prefix) == 0) {
+      found.push_back(static_cast<pid_t>(std::atoi(entry->d_name)));
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
 struct ServerSample {
-  double cpu = 0;      // whole process
-  double loopCpu = 0;  // main thread
+  double cpu = 0;               // whole process
+  double mainCpu = 0;           // main thread (accepts, console)
+  std::vector<double> loopCpu;  // each client loop thread
 };
 
-inline ServerSample SampleServer(pid_t pid) {
+inline ServerSample SampleServer(pid_t pid, const std::vector<pid_t>& loops) {
   const std::string base = "/proc/" + std::to_string(pid);
-  return {CpuSeconds(base + "/stat"), CpuSeconds(base + "/task/" + std::to_string(pid) + "/stat")};
+  ServerSample sample{CpuSeconds(base + "/stat"), CpuSeconds(base + "/task/" + std::to_string(pid) + "/stat"), {}};
+  for (pid_t tid : loops) sample.loopCpu.push_back(CpuSeconds(base + "/task/" + std::to_string(tid) + "/stat"));
+  return sample;
 }
 
 // -------------------------------------------------------------- a channel

@@ -6,8 +6,10 @@
 //   - the first-audio latency of the texts begun in the window (p50, p99),
 //     and how long their requests waited for the server's reply (p50, p99:
 //     the main loop's delay),
-//   - the server's CPU (whole process, and its main thread, which runs the
-//     event loop), threads, resident memory and descriptors,
+//   - the server's CPU (whole process; its client loops, which receive the
+//     requests and send the replies: the busiest loop thread and all of
+//     them together; its main thread, which accepts), threads, resident
+//     memory and descriptors,
 //   - this program's own CPU over the window (its client threads): a
 //     benchmark that cannot keep up would show as the server's fault.
 //
@@ -211,7 +213,8 @@ bool RunOnce(const Options& o, int channels) {
 
   std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
   std::vector<uint64_t> before(results.size());
-  const ServerSample cpuBefore = SampleServer(server.pid());
+  const std::vector<pid_t> loopThreads = ThreadsNamed(server.pid(), "kvx-loop");
+  const ServerSample cpuBefore = SampleServer(server.pid(), loopThreads);
   const double ownBefore = OwnCpuSeconds();
   const Clock::time_point start = Clock::now();
   window.start = start.time_since_epoch().count();
@@ -222,7 +225,7 @@ bool RunOnce(const Options& o, int channels) {
   window.end = end.time_since_epoch().count();
   std::vector<uint64_t> after(results.size());
   for (size_t i = 0; i < results.size(); ++i) after[i] = results[i]->bytes;
-  const ServerSample cpuAfter = SampleServer(server.pid());
+  const ServerSample cpuAfter = SampleServer(server.pid(), loopThreads);
   const double ownAfter = OwnCpuSeconds();
   const long serverThreads = StatusValue(server.pid(), "Threads:");
   const long rssKiB = StatusValue(server.pid(), "VmRSS:");
@@ -259,14 +262,21 @@ bool RunOnce(const Options& o, int channels) {
 
   const double wall = Seconds(end - start);
   const double cpu = cpuAfter.cpu - cpuBefore.cpu;
+  double loopsCpu = 0;
+  double busiestLoop = 0;
+  for (size_t l = 0; l < loopThreads.size(); ++l) {
+    const double used = cpuAfter.loopCpu[l] - cpuBefore.loopCpu[l];
+    loopsCpu += used;
+    busiestLoop = std::max(busiestLoop, used);
+  }
   std::sort(ratios.begin(), ratios.end());
-  std::printf("%6d %5d %7d %4d | %9.1f %9.1f | %5.2f %5.2f %5.2f | %8.1f %8.1f | %6.1f %6.1f | %6.2f %6.1f%% | %6ld %7.1f %6d | %6.2f "
-              "| %6.1f %6.1f\n",
+  std::printf("%6d %5d %7d %4d | %9.1f %9.1f | %5.2f %5.2f %5.2f | %8.1f %8.1f | %6.1f %6.1f | %6.2f %5.1f%% %5.1f%% "
+              "%5.1f%% | %6ld %7.1f %6d | %6.2f | %6.1f %6.1f\n",
               channels, capacity, failed, lost, audioSeconds / wall, cpu > 0 ? audioSeconds / cpu : 0.0,
               ratios.empty() ? 0.0 : ratios.front(), Percentile(ratios, 0.5), ratios.empty() ? 0.0 : ratios.back(),
               Percentile(latencies, 0.5), Percentile(latencies, 0.99), Percentile(replies, 0.5),
-              Percentile(replies, 0.99), cpu / wall,
-              100 * (cpuAfter.loopCpu - cpuBefore.loopCpu) / wall, serverThreads, static_cast<double>(rssKiB) / 1024,
+              Percentile(replies, 0.99), cpu / wall, 100 * busiestLoop / wall, 100 * loopsCpu / wall,
+              100 * (cpuAfter.mainCpu - cpuBefore.mainCpu) / wall, serverThreads, static_cast<double>(rssKiB) / 1024,
               descriptors, (ownAfter - ownBefore) / wall, openSeconds, stopSeconds);
   std::fflush(stdout);
   return true;
@@ -309,7 +319,7 @@ int main(int argc, char** argv) {
   }
   std::printf("# %s, pacing %s, window %.0f s after %.0f s, one 2 s text in flight per channel, %d client threads\n",
               o.server.c_str(), o.pacing ? "on" : "off", o.seconds, o.warmup, o.clients);
-  std::printf("#  chan   cap  failed lost | audio s/s audio/cpu |  min   med   max  | 1st p50  1st p99  | rpl p50 p99   | cores  loop  "
+  std::printf("#  chan   cap  failed lost | audio s/s audio/cpu |  min   med   max  | 1st p50  1st p99  | rpl p50 p99   | cores   loop  loops   main "
               "| thrds  RSS MiB    fds | client | open s stop s\n");
   for (int n : o.counts) {
     if (!RunOnce(o, n)) return 1;
