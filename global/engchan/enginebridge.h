@@ -1,5 +1,5 @@
-// The part of an engine channel that the server's main thread and the
-// channel's engine thread share, and the locks the engine side takes.
+// The part of an engine channel that the server thread serving its
+// connection and the channel's engine thread share, and the locks the engine side takes.
 //
 // The server half (CEngineChannel) writes client text, commands and
 // parameters; the engine half is used by the text input module (text), the
@@ -43,7 +43,7 @@ struct BridgeCommand {
 
 struct EngineBridge {
   // 1 once the engine runs with a notification sink; until then the server
-  // half refuses text and commands. Read by the main thread without a lock.
+  // half refuses text and commands. Read by the server side without a lock.
   std::atomic<int32_t> running;
   int other_notify_id;  // id of parameter notifications other than pitch, speed, volume
   CSpeechNotifySink* sink;
@@ -79,7 +79,7 @@ struct EngineBridge {
 };
 
 // ---------------------------------------------------------------------------
-// Server half (main thread).
+// Server half (the thread serving the channel's connection).
 
 // All fields cleared, idle state 2, both locks and both events created.
 // false when one of them cannot be created (the bridge is then freed again).

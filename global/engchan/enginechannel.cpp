@@ -79,6 +79,9 @@ int CEngineChannel::Start(const char* voiceId) {
     return -1;
   }
   m_threadStarted = true;
+  // A thread takes its creator's name: the engine's would be its server
+  // loop's.
+  pthread_setname_np(m_thread, "kvx-engine");
   return 1;
 }
 

@@ -4,7 +4,8 @@
 // port; the open request starts the engine thread on a command line built
 // from the voice's mode file; the other channel requests become calls on
 // this object, which hands text and commands to the engine through the
-// channel's bridge. Every operation runs on the server's main thread; the
+// channel's bridge. Every operation runs on the one server thread that
+// serves the channel's connection (its client loop); the
 // results go to the client unchanged (1 ok, 0 refused, -3 engine not
 // running, -4 no memory, -5 busy).
 #pragma once

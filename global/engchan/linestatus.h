@@ -2,8 +2,8 @@
 // channel and the notification connection see it. The server implements
 // it; nothing here names the server's own classes.
 //
-// The engine thread writes states and byte counts; the main thread reads
-// them when it draws. States: 0 Initializing, 1 Ready, 2 Speaking, 3 Error,
+// The engine thread writes states and byte counts; the server's main
+// thread reads them when it draws. States: 0 Initializing, 1 Ready, 2 Speaking, 3 Error,
 // 4 Ending, 5 Ended (any other value is taken as 3).
 #pragma once
 

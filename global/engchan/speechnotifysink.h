@@ -4,7 +4,8 @@
 // implements it over its socket.
 //
 // Only the channel's engine thread sends, and always while it holds the
-// channel lock; the main thread creates, installs and frees the sink.
+// channel lock; the server thread serving the connection creates,
+// installs and frees the sink.
 #pragma once
 
 #include <cstdint>

@@ -178,6 +178,7 @@ bool RunOnce(const Options& o, int channels) {
 
   // For a profiler run beside the bench.
   std::fprintf(stderr, "# server pid %d\n", static_cast<int>(server.pid()));
+  const std::vector<pid_t> loopThreads = ThreadsNamed(server.pid(), "kvx-loop");
   const Clock::time_point begun = Clock::now();
   std::vector<std::unique_ptr<ChannelClient>> clients = OpenChannels(server.port(), channels);
   const double openSeconds = Seconds(Clock::now() - begun);
@@ -213,7 +214,6 @@ bool RunOnce(const Options& o, int channels) {
 
   std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
   std::vector<uint64_t> before(results.size());
-  const std::vector<pid_t> loopThreads = ThreadsNamed(server.pid(), "kvx-loop");
   const ServerSample cpuBefore = SampleServer(server.pid(), loopThreads);
   const double ownBefore = OwnCpuSeconds();
   const Clock::time_point start = Clock::now();
