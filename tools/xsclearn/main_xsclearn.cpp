@@ -11,7 +11,10 @@
 // training words with the rules so far, proposes context rules where the
 // roads read wrong (rule_learner.h), and adds the best batch; a batch that
 // does not lower the training words' errors is taken back and a smaller one
-// tried. It stops after kRounds batches, when no proposal gains enough or
+// tried. The learned rules' contexts are spelled only with the readings
+// that the first roads take at least kMinContextSteps times ("context"
+// lines of OUTPUT), so that rare readings do not multiply every learned
+// rule. It stops after kRounds batches, when no proposal gains enough or
 // when the rule file would grow past kMaxFileRules; S seconds (default 400)
 // only guard a very slow machine, as a stop by time makes the outcome
 // depend on the machine.
@@ -21,6 +24,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,6 +51,7 @@ constexpr size_t kSmallestBatch = 25;        // below this a failed round ends t
 constexpr size_t kMaxRuleExpansions = 1200;  // rules one learned rule may become
 constexpr size_t kConsidered = 20000;        // best proposals a round looks at
 constexpr int kMaxFileRules = 800000;        // rules of the whole file
+constexpr long kMinContextSteps = 30;        // steps of the first roads a reading needs to spell learned contexts
 
 struct Options {
   double seconds = 400;
@@ -83,6 +88,7 @@ struct Evaluation {
   size_t edits = 0;
   size_t words_wrong = 0;
   int file_rules = 0;
+  std::map<std::pair<std::string, std::string>, long> readings;  // steps of the roads by grapheme and phonemes
 };
 
 // The sites and errors of the words from `first`, every `stride`-th.
@@ -98,6 +104,13 @@ void read_words(const std::string& path, const std::vector<LexiconWord>& words,
     xsclearn::Symbols got;
     for (const auto& chunk : road) got.insert(got.end(), chunk.phonemes.begin(), chunk.phonemes.end());
     const size_t wrong = std::min(xsclearn::edits(word.phonemes, got), word.phonemes.size());
+    for (const auto& chunk : road) {
+      if (!chunk.ruled) continue;
+      std::string phonemes;
+      for (const std::string& p : chunk.phonemes) phonemes += (phonemes.empty() ? "" : " ") + p;
+      ++out->readings[{padded.substr(static_cast<size_t>(chunk.start), static_cast<size_t>(chunk.end - chunk.start)),
+                       phonemes}];
+    }
     out->phonemes += word.phonemes.size();
     out->edits += wrong;
     if (wrong != 0) ++out->words_wrong;
@@ -148,6 +161,7 @@ Evaluation evaluate(const Options& options, const std::vector<SourceRule>& writt
     result.phonemes += parts[t].phonemes;
     result.edits += parts[t].edits;
     result.words_wrong += parts[t].words_wrong;
+    for (const auto& [reading, n] : parts[t].readings) result.readings[reading] += n;
     result.sites.insert(result.sites.end(), std::make_move_iterator(parts[t].sites.begin()),
                         std::make_move_iterator(parts[t].sites.end()));
   }
@@ -180,14 +194,35 @@ std::vector<xsclearn::Proposal> spellable(const std::vector<SourceRule>& written
   return kept;
 }
 
-bool write_learned(const std::string& path, const xsclearn::LearnedRules& learned, size_t words) {
+// The readings that learned contexts are spelled with: those the roads of
+// the written rules take at least kMinContextSteps times. A neighbour read
+// otherwise leaves a learned rule aside; the rare readings would make most
+// of each learned rule's expansion.
+std::vector<SourceRule> context_readings(const Evaluation& first) {
+  std::vector<SourceRule> readings;
+  for (const auto& [reading, n] : first.readings) {
+    if (n < kMinContextSteps) continue;
+    SourceRule rule;
+    rule.grapheme = reading.first;
+    rule.phonemes = reading.second;
+    rule.learned = true;
+    rule.context_only = true;
+    readings.push_back(std::move(rule));
+  }
+  return readings;
+}
+
+bool write_learned(const std::string& path, const std::vector<SourceRule>& contexts,
+                   const xsclearn::LearnedRules& learned, size_t words) {
   std::ofstream out(path, std::ios::trunc);
   out << "// Letter-to-sound rules learned by korvex's xsclearn from the converted lexicon's\n"
          "// training words ("
       << words
       << " words: every eligible word outside the rule test's sample and\n"
          "// exsc_accuracy's held-out and development slices). Written by the set-up; xscrulegen\n"
-         "// --learned adds them above the written rules of their first letter.\n";
+         "// --learned adds them above the written rules of their first letter; their contexts\n"
+         "// are spelled with the \"context\" readings only.\n";
+  for (const SourceRule& rule : contexts) out << xscgen::source_line(rule) << "\n";
   for (const SourceRule& rule : learned.ordered()) out << xscgen::source_line(rule) << "\n";
   return static_cast<bool>(out);
 }
@@ -234,6 +269,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   };
   print(0, current);
+  const std::vector<SourceRule> contexts = context_readings(current);
+  written.insert(written.end(), contexts.begin(), contexts.end());
+  std::printf("xsclearn: %zu of %zu readings spell learned contexts\n", contexts.size(), current.readings.size());
   size_t batch_size = kFirstBatch;
   for (int round = 1; round <= kRounds && elapsed() < options.seconds && current.file_rules < kMaxFileRules; ++round) {
     const auto chosen =
@@ -254,7 +292,7 @@ int main(int argc, char** argv) {
     current = std::move(next);
     print(round, current);
   }
-  if (!write_learned(options.output, learned, words.size())) {
+  if (!write_learned(options.output, contexts, learned, words.size())) {
     std::cerr << options.output << ": cannot write\n";
     return 1;
   }

@@ -2,6 +2,8 @@
 #include "tools/xsclearn/rule_learner.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 namespace xsclearn {
@@ -17,26 +19,82 @@ std::string left_window(const Site& site, size_t a) {
   return left;
 }
 
-// Calls f(left, right) for every context window of a site (at least one
-// letter, at most kMaxSpan).
+char class_of(char letter) { return std::string_view("aeiouy").find(letter) == std::string_view::npos ? 'C' : 'V'; }
+
+// Calls f(left, right) for a window and for its variants whose outermost
+// letters on either side are written as their class (C or V), up to
+// kMaxClassSigns of them: a rule on the class holds for every letter of it.
+template <typename F>
+void for_each_class_variant(const std::string& left, const std::string& right, F f) {
+  const size_t left_from = !left.empty() && left[0] == '#' ? 1 : 0;
+  const size_t right_to = !right.empty() && right.back() == '#' ? right.size() - 1 : right.size();
+  for (size_t j = 0; j <= left.size() - left_from && j <= kMaxClassSigns; ++j) {
+    std::string l = left;
+    for (size_t i = left_from; i < left_from + j; ++i) l[i] = class_of(l[i]);
+    for (size_t k = 0; k <= right_to && j + k <= kMaxClassSigns; ++k) {
+      std::string r = right;
+      for (size_t i = right_to - k; i < right_to; ++i) r[i] = class_of(r[i]);
+      f(l, r);
+    }
+  }
+}
+
+// A sign of a grapheme or context in 5 bits (0 for none).
+uint64_t sign_code(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint64_t>(c - 'a' + 1);
+  switch (c) {
+    case '#': return 27;
+    case 'C': return 28;
+    case 'V': return 29;
+    case '\'': return 30;
+    default: return 31;  // '-'
+  }
+}
+
+char code_sign(uint64_t code) {
+  static constexpr const char* kOthers = "#CV'-";
+  return code <= 26 ? static_cast<char>('a' + code - 1) : kOthers[code - 27];
+}
+
+// The signs of a text, the first in the lowest bits.
+uint64_t pack(const std::string& text) {
+  uint64_t bits = 0;
+  for (size_t i = 0; i < text.size(); ++i) bits |= sign_code(text[i]) << (5 * i);
+  return bits;
+}
+
+std::string unpack(uint64_t bits) {
+  std::string text;
+  for (; (bits & 31) != 0; bits >>= 5) text += code_sign(bits & 31);
+  return text;
+}
+
+constexpr int kLeftShift = 5 * 4;   // after a grapheme of up to 4 letters
+constexpr int kRightShift = kLeftShift + 5 * static_cast<int>(kMaxSide);
+
+// Calls f(code, span) for every context window of a site (at least one
+// letter, at most kMaxSpan), in letters and with class signs.
 template <typename F>
 void for_each_window(const Site& site, F f) {
+  const uint64_t grapheme = pack(site.grapheme);
   for (size_t a = 0; a <= site.left.size(); ++a) {
     const std::string left = left_window(site, a);
     for (size_t b = 0; b <= site.right.size() && a + b <= kMaxSpan; ++b) {
       if (a + b == 0) continue;
-      f(left, site.right.substr(0, b));
+      for_each_class_variant(left, site.right.substr(0, b), [&](const std::string& l, const std::string& r) {
+        f(grapheme | pack(l) << kLeftShift | pack(r) << kRightShift, static_cast<int>(a + b));
+      });
     }
   }
 }
 
 struct Counts {
-  std::vector<std::pair<std::string, long>> gains;  // by target
-  std::vector<std::pair<std::string, long>> rights;  // by target
+  std::vector<std::pair<int, long>> gains;   // by target
+  std::vector<std::pair<int, long>> rights;  // by target
   long right_total = 0;
 };
 
-void bump(std::vector<std::pair<std::string, long>>* list, const std::string& target) {
+void bump(std::vector<std::pair<int, long>>* list, int target) {
   for (auto& [t, n] : *list) {
     if (t == target) {
       ++n;
@@ -46,15 +104,32 @@ void bump(std::vector<std::pair<std::string, long>>* list, const std::string& ta
   list->emplace_back(target, 1);
 }
 
-// Whether one context can hold where the other holds: the shorter left is
-// the longer one's end, the shorter right its start.
+// Whether two signs of a context can stand for one letter.
+bool signs_meet(char a, char b) {
+  if (a == b) return true;
+  const auto letters = [](char c) {
+    return c == 'C' ? std::string("bcdfghjklmnpqrstvwxz") : c == 'V' ? std::string("aeiouy") : std::string(1, c);
+  };
+  const std::string x = letters(a);
+  return letters(b).find_first_of(x) != std::string::npos;
+}
+
+// Whether the signs of `shorter` meet those of `longer` from `at` on.
+bool meet_at(const std::string& longer, size_t at, const std::string& shorter) {
+  for (size_t i = 0; i < shorter.size(); ++i) {
+    if (!signs_meet(longer[at + i], shorter[i])) return false;
+  }
+  return true;
+}
+
+// Whether one context can hold where the other holds: the shorter left
+// meets the longer one's end, the shorter right its start.
 bool overlaps(const xscgen::SourceRule& a, const xscgen::SourceRule& b) {
   if (a.grapheme != b.grapheme) return false;
   const auto& [short_left, long_left] = std::minmax(a.left, b.left, [](auto& x, auto& y) { return x.size() < y.size(); });
   const auto& [short_right, long_right] =
       std::minmax(a.right, b.right, [](auto& x, auto& y) { return x.size() < y.size(); });
-  return long_left.compare(long_left.size() - short_left.size(), short_left.size(), short_left) == 0 &&
-         long_right.compare(0, short_right.size(), short_right) == 0;
+  return meet_at(long_left, long_left.size() - short_left.size(), short_left) && meet_at(long_right, 0, short_right);
 }
 
 }  // namespace
@@ -136,35 +211,41 @@ void road_sites(const std::string& padded, const std::vector<Chunk>& road, const
   }
 }
 
-std::string window_key(const std::string& grapheme, const std::string& left, const std::string& right) {
-  return grapheme + '\x01' + left + '\x01' + right;
+uint64_t window_code(const std::string& grapheme, const std::string& left, const std::string& right) {
+  return pack(grapheme) | pack(left) << kLeftShift | pack(right) << kRightShift;
 }
 
 void LearnedRules::add(const xscgen::SourceRule& rule) {
   m_rules.push_back(rule);
-  m_keys.insert(window_key(rule.grapheme, rule.left, rule.right));
+  m_keys.insert(window_code(rule.grapheme, rule.left, rule.right));
 }
 
 void LearnedRules::remove_last(size_t count) {
   count = std::min(count, m_rules.size());
   m_rules.resize(m_rules.size() - count);
   m_keys.clear();
-  for (const auto& rule : m_rules) m_keys.insert(window_key(rule.grapheme, rule.left, rule.right));
+  for (const auto& rule : m_rules) m_keys.insert(window_code(rule.grapheme, rule.left, rule.right));
 }
 
 int LearnedRules::owner_span(const Site& site) const {
   int best = -1;
   if (m_keys.empty()) return best;
-  for_each_window(site, [&](const std::string& left, const std::string& right) {
-    const int span = static_cast<int>(left.size() + right.size());
-    if (span > best && m_keys.count(window_key(site.grapheme, left, right)) != 0) best = span;
+  for_each_window(site, [&](uint64_t code, int span) {
+    if (span > best && m_keys.count(code) != 0) best = span;
   });
   return best;
 }
 
 std::vector<xscgen::SourceRule> LearnedRules::ordered() const {
   std::vector<xscgen::SourceRule> rules = m_rules;
-  std::stable_sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) { return span_of(a) > span_of(b); });
+  // Longest contexts first; of one span, letters before classes.
+  const auto classes = [](const xscgen::SourceRule& r) {
+    return std::count_if(r.left.begin(), r.left.end(), [](char c) { return c == 'C' || c == 'V'; }) +
+           std::count_if(r.right.begin(), r.right.end(), [](char c) { return c == 'C' || c == 'V'; });
+  };
+  std::stable_sort(rules.begin(), rules.end(), [&](const auto& a, const auto& b) {
+    return span_of(a) != span_of(b) ? span_of(a) > span_of(b) : classes(a) < classes(b);
+  });
   return rules;
 }
 
@@ -172,25 +253,32 @@ std::vector<Proposal> propose(const std::vector<Site>& sites, const LearnedRules
                               const std::set<std::pair<std::string, std::string>>& known, long min_net) {
   std::vector<int> owners(sites.size());
   for (size_t i = 0; i < sites.size(); ++i) owners[i] = learned.owner_span(sites[i]);
+  // The sites' targets by number.
+  std::unordered_map<std::string, int> target_ids;
+  std::vector<std::string> targets;
+  std::vector<int> target_of(sites.size());
+  for (size_t i = 0; i < sites.size(); ++i) {
+    const auto [it, added] = target_ids.try_emplace(sites[i].target, static_cast<int>(targets.size()));
+    if (added) targets.push_back(sites[i].target);
+    target_of[i] = it->second;
+  }
   // The windows of the wrong steps, then what every step in them would become.
-  std::unordered_map<std::string, Counts> windows;
+  std::unordered_map<uint64_t, Counts> windows;
   for (size_t i = 0; i < sites.size(); ++i) {
     const Site& site = sites[i];
     if (site.right_now || known.count({site.grapheme, site.target}) == 0) continue;
-    for_each_window(site, [&](const std::string& left, const std::string& right) {
-      if (static_cast<int>(left.size() + right.size()) <= owners[i]) return;
-      bump(&windows[window_key(site.grapheme, left, right)].gains, site.target);
+    for_each_window(site, [&](uint64_t code, int span) {
+      if (span > owners[i]) bump(&windows[code].gains, target_of[i]);
     });
   }
   for (size_t i = 0; i < sites.size(); ++i) {
-    const Site& site = sites[i];
-    if (!site.right_now) continue;
-    for_each_window(site, [&](const std::string& left, const std::string& right) {
-      if (static_cast<int>(left.size() + right.size()) <= owners[i]) return;
-      const auto found = windows.find(window_key(site.grapheme, left, right));
+    if (!sites[i].right_now) continue;
+    for_each_window(sites[i], [&](uint64_t code, int span) {
+      if (span <= owners[i]) return;
+      const auto found = windows.find(code);
       if (found == windows.end()) return;
       ++found->second.right_total;
-      bump(&found->second.rights, site.target);
+      bump(&found->second.rights, target_of[i]);
     });
   }
   std::vector<Proposal> proposals;
@@ -204,12 +292,10 @@ std::vector<Proposal> propose(const std::vector<Site>& sites, const LearnedRules
       p.gain = gain;
       p.loss = counts.right_total - kept;
       if (p.net() < min_net) continue;
-      const size_t a = key.find('\x01');
-      const size_t b = key.find('\x01', a + 1);
-      p.rule.grapheme = key.substr(0, a);
-      p.rule.left = key.substr(a + 1, b - a - 1);
-      p.rule.right = key.substr(b + 1);
-      p.rule.phonemes = target;
+      p.rule.grapheme = unpack(key & ((uint64_t{1} << kLeftShift) - 1));
+      p.rule.left = unpack((key >> kLeftShift) & ((uint64_t{1} << (kRightShift - kLeftShift)) - 1));
+      p.rule.right = unpack(key >> kRightShift);
+      p.rule.phonemes = targets[static_cast<size_t>(target)];
       p.rule.learned = true;
       proposals.push_back(std::move(p));
     }

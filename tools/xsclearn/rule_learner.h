@@ -1,13 +1,15 @@
 // Learns context rules for the letter-to-sound rule source from the roads
 // the real matcher takes through training words: every step of a road whose
 // phonemes differ from its share of the wanted ones proposes rules "the
-// step's grapheme, in a window of the letters around it, reads its share";
+// step's grapheme, in a window of the letters around it (the outer ones
+// possibly as their class, C or V), reads its share";
 // a proposal is scored by the steps it would put right minus those it would
 // put wrong, and the best ones that do not overlap are taken, a batch at a
 // time.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -22,6 +24,8 @@ namespace xsclearn {
 // At most this many letters of context on either side, and on both.
 inline constexpr size_t kMaxSide = 3;
 inline constexpr size_t kMaxSpan = 4;
+// At most this many of a window's letters written as their class (C, V).
+inline constexpr size_t kMaxClassSigns = 2;
 
 // One step of a training word's road, with the letters around it.
 struct Site {
@@ -73,11 +77,12 @@ class LearnedRules {
 
  private:
   std::vector<xscgen::SourceRule> m_rules;
-  std::unordered_set<std::string> m_keys;
+  std::unordered_set<uint64_t> m_keys;
 };
 
-// The key of a context window: grapheme, left (reading order), right.
-std::string window_key(const std::string& grapheme, const std::string& left, const std::string& right);
+// The key of a context window: grapheme (up to 4 letters), left (reading
+// order) and right (up to kMaxSide signs each), 5 bits a sign.
+uint64_t window_code(const std::string& grapheme, const std::string& left, const std::string& right);
 inline int span_of(const xscgen::SourceRule& rule) { return static_cast<int>(rule.left.size() + rule.right.size()); }
 
 // The proposals with a positive net over the sites, best first; a proposal

@@ -4,6 +4,7 @@
 // real matcher above the written ones.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <unordered_set>
 #include <string>
@@ -143,16 +144,18 @@ TEST(XscLearnPropose, ScoresStepsPutRightAgainstStepsPutWrong) {
   ASSERT_FALSE(proposals.empty());
   EXPECT_EQ(xscgen::source_line(proposals[0].rule), "#[a] = ei");  // of the net 3 ones, the shortest
   EXPECT_EQ(proposals[0].net(), 3);
-  bool general_seen = false;
+  // A window's outer letters also stand as their class: "[a]C" holds
+  // before t, b and n alike.
+  std::map<std::string, std::pair<long, long>> seen;
   for (const Proposal& p : proposals) {
-    if (xscgen::source_line(p.rule) == "[a]te# = ei") {
-      general_seen = true;
-      EXPECT_EQ(p.gain, 2);
-      EXPECT_EQ(p.loss, 1);
-    }
+    seen[xscgen::source_line(p.rule)] = {p.gain, p.loss};
     EXPECT_TRUE(p.rule.learned);
   }
-  EXPECT_TRUE(general_seen);
+  EXPECT_EQ(seen["[a]te# = ei"], std::make_pair(2L, 1L));
+  EXPECT_EQ(seen["[a]tV# = ei"], std::make_pair(2L, 1L));
+  EXPECT_EQ(seen["[a]C = ei"], std::make_pair(3L, 2L));
+  EXPECT_EQ(seen.count("#[a]bCV = ei"), 1u);
+  EXPECT_EQ(seen.count("#[a]CCV = ei"), 0u);  // at most two class signs
   // A reading the rule source does not know is never proposed.
   EXPECT_TRUE(xsclearn::propose(sites, xsclearn::LearnedRules{}, {{"a", "@"}}, 1).empty());
 }
@@ -188,11 +191,13 @@ TEST(XscLearnBatch, OverlappingProposalsWaitForTheNextRound) {
       proposal("", "a", "te", 9),  proposal("m", "a", "te#", 8),  // overlaps the first
       proposal("", "a", "n", 7),   proposal("", "e", "te", 6),    // other right context, other grapheme
       proposal("#", "a", "", 5),                                    // holds where [a]te holds
+      proposal("", "a", "Ce", 4),                                   // its C stands for t too
+      proposal("", "a", "Ve", 3),                                   // meets neither [a]te nor [a]n
   };
   const auto batch = xsclearn::choose_batch(proposals, 10);
   std::vector<std::string> lines;
   for (const Proposal& p : batch) lines.push_back(xscgen::source_line(p.rule));
-  EXPECT_EQ(lines, (std::vector<std::string>{"[a]te = x", "[a]n = x", "[e]te = x"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"[a]te = x", "[a]n = x", "[e]te = x", "[a]Ve = x"}));
   EXPECT_EQ(xsclearn::choose_batch(proposals, 1).size(), 1u);
 }
 
@@ -241,6 +246,54 @@ TEST(XscLearnRules, ExpansionCountsFollowTheCorrespondences) {
   // b[a]: either b reading; [b]a#: each of the three a readings, then the
   // end; [b]C: either b reading.
   EXPECT_EQ(xscgen::expansion_counts(rules), (std::vector<size_t>{1, 1, 1, 2, 3, 2}));
+}
+
+TEST(XscLearnRules, LearnedContextsAreSpelledWithTheContextReadingsOnly) {
+  std::vector<SourceRule> rules;
+  std::istringstream source(
+      "[a] = a\n[a] = ei\n[b] = b\n[b] = p\nb[a] = @\n"
+      "context [b] = b\ncontext [a] = ei\ncontext [q] = k\n");
+  std::string error;
+  ASSERT_TRUE(xscgen::read_source(source, &rules, &error)) << error;
+  ASSERT_TRUE(rules[5].context_only);
+  EXPECT_EQ(xscgen::source_line(rules[5]), "context [b] = b");
+  for (auto& rule : rules) rule.learned = rule.context_only;
+  rules.push_back(SourceRule{"b", "a", "", "a", 0, true});
+  rules.push_back(SourceRule{"", "b", "a", "p", 0, true});
+  // The written b[a] keeps both b readings; the learned ones are spelled
+  // with the context readings only; the context lines make no rules.
+  EXPECT_EQ(xscgen::expansion_counts(rules), (std::vector<size_t>{1, 1, 1, 1, 2, 0, 0, 0, 1, 1}));
+  // A context line of a reading no rule has makes no correspondence.
+  std::string text;
+  xscgen::RuleFileFigures figures;
+  ASSERT_TRUE(xscgen::write_rule_file(rules, &text, &figures, &error)) << error;
+  EXPECT_EQ(figures.correspondences, 7);  // the two blanks, a a, a ei, b b, b p, a @
+  // Without context readings every reading spells a learned context.
+  rules.erase(rules.begin() + 5, rules.begin() + 8);
+  EXPECT_EQ(xscgen::expansion_counts(rules), (std::vector<size_t>{1, 1, 1, 1, 2, 2, 3}));
+}
+
+TEST(XscLearnRules, ALearnedRuleWaitsForItsContextReadings) {
+  std::vector<SourceRule> rules;
+  std::istringstream source("[a] = ei\n[a] = a\n[b]a# = p\n[b] = b\n");
+  std::string error;
+  ASSERT_TRUE(xscgen::read_source(source, &rules, &error)) << error;
+  rules.push_back(SourceRule{"b", "a", "", "a", 0, true});
+  // b before a final a reads p, and the learned rule holds after either b.
+  EXPECT_EQ(read_with(rules, "ba"), "p a");
+  // Spelled with the context reading b alone, it holds after that b only.
+  SourceRule reading{"", "b", "", "b", 0, true};
+  reading.context_only = true;
+  rules.push_back(reading);
+  EXPECT_EQ(read_with(rules, "ba"), "p ei");
+}
+
+TEST(XscLearnRules, AContextLineNamesAReadingWithoutContext) {
+  std::vector<SourceRule> rules;
+  std::istringstream source("context b[a] = a\n");
+  std::string error;
+  EXPECT_FALSE(xscgen::read_source(source, &rules, &error));
+  EXPECT_EQ(error, "line 1: a context line names a reading without context");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace xscgen {
@@ -89,8 +90,16 @@ class RuleFile {
   }
 
   // Makes the rule's correspondence known (before any context is spelled,
-  // so that contexts can name every correspondence).
-  void declare(const SourceRule& source) { correspondence(source.grapheme, phonemes_of(source)); }
+  // so that contexts can name every correspondence); a "context" line only
+  // marks a known correspondence as one that learned contexts are spelled
+  // with (call after every rule is declared).
+  void declare(const SourceRule& source) {
+    if (!source.context_only) correspondence(source.grapheme, phonemes_of(source));
+  }
+  void declare_context_reading(const SourceRule& source) {
+    const auto found = m_ids.find({source.grapheme, phonemes_of(source)});
+    if (source.context_only && found != m_ids.end()) m_context_readings.insert(found->second);
+  }
 
   // The correspondence sequences of a rule's contexts (left nearest first).
   bool expand(const SourceRule& source, std::vector<std::vector<int16_t>>* lefts,
@@ -102,7 +111,10 @@ class RuleFile {
     }
     std::vector<Place> nearest_first(left.rbegin(), left.rend());
     std::vector<int16_t> sequence;
-    if (!spell(nearest_first, 0, true, &sequence, lefts, error) || !spell(right, 0, false, &sequence, rights, error)) {
+    const std::set<int16_t>* readings =
+        source.learned && !m_context_readings.empty() ? &m_context_readings : nullptr;
+    if (!spell(nearest_first, 0, true, readings, &sequence, lefts, error) ||
+        !spell(right, 0, false, readings, &sequence, rights, error)) {
       return false;
     }
     if (lefts->size() * rights->size() > kMaxExpansions) {
@@ -113,6 +125,10 @@ class RuleFile {
   }
 
   bool add(const SourceRule& source, int32_t weight, std::string* error) {
+    if (source.context_only) {
+      m_expansions.push_back(0);
+      return true;
+    }
     std::vector<std::vector<int16_t>> lefts;
     std::vector<std::vector<int16_t>> rights;
     if (!expand(source, &lefts, &rights, error)) return false;
@@ -211,10 +227,11 @@ class RuleFile {
     return id;
   }
 
-  // Every sequence of correspondences whose graphemes spell the places from
-  // `at` on (left contexts: nearest first, graphemes read backwards).
-  bool spell(const std::vector<Place>& places, size_t at, bool left, std::vector<int16_t>* sequence,
-             std::vector<std::vector<int16_t>>* out, std::string* error) const {
+  // Every sequence of correspondences (of `readings` only, when given) whose
+  // graphemes spell the places from `at` on (left contexts: nearest first,
+  // graphemes read backwards).
+  bool spell(const std::vector<Place>& places, size_t at, bool left, const std::set<int16_t>* readings,
+             std::vector<int16_t>* sequence, std::vector<std::vector<int16_t>>* out, std::string* error) const {
     if (sequence->size() > kMaxContext) {
       *error = "a context spells more than 15 correspondences";
       return false;
@@ -229,13 +246,14 @@ class RuleFile {
     }
     if (places[at].boundary) {
       sequence->push_back(left ? kWordStart : kWordEnd);
-      const bool ok = spell(places, places.size(), left, sequence, out, error);
+      const bool ok = spell(places, places.size(), left, readings, sequence, out, error);
       sequence->pop_back();
       return ok;
     }
     for (size_t id = kWordEnd + 1; id < m_correspondences.size(); ++id) {
       const std::string& g = m_correspondences[id].grapheme;
       if (!is_lower(g[0]) || !class_fits(places, at, g)) continue;
+      if (readings != nullptr && readings->count(static_cast<int16_t>(id)) == 0) continue;
       bool fits = true;
       for (size_t j = 0; j < g.size() && fits && at + j < places.size(); ++j) {
         const char letter = left ? g[g.size() - 1 - j] : g[j];
@@ -243,7 +261,7 @@ class RuleFile {
       }
       if (!fits) continue;
       sequence->push_back(static_cast<int16_t>(id));
-      const bool ok = spell(places, at + g.size(), left, sequence, out, error);
+      const bool ok = spell(places, at + g.size(), left, readings, sequence, out, error);
       sequence->pop_back();
       if (!ok) return false;
     }
@@ -261,27 +279,35 @@ class RuleFile {
   std::vector<int16_t> m_tables[kGraphemeTables];
   std::map<int16_t, std::vector<Rule>> m_rules;
   std::map<int16_t, size_t> m_context_free;
+  std::set<int16_t> m_context_readings;  // the readings learned contexts are spelled with
   std::vector<int> m_expansions;  // rules without context of an entry, listed first
 };
+
+void declare_all(const std::vector<SourceRule>& rules, RuleFile* file) {
+  for (const SourceRule& rule : rules) file->declare(rule);
+  for (const SourceRule& rule : rules) file->declare_context_reading(rule);
+}
 
 }  // namespace
 
 std::vector<size_t> expansion_counts(const std::vector<SourceRule>& rules) {
   RuleFile file;
-  for (const SourceRule& rule : rules) file.declare(rule);
+  declare_all(rules, &file);
   std::vector<size_t> counts;
   counts.reserve(rules.size());
   for (const SourceRule& rule : rules) {
     std::vector<std::vector<int16_t>> lefts;
     std::vector<std::vector<int16_t>> rights;
     std::string error;
-    counts.push_back(file.expand(rule, &lefts, &rights, &error) ? lefts.size() * rights.size() : 0);
+    counts.push_back(!rule.context_only && file.expand(rule, &lefts, &rights, &error) ? lefts.size() * rights.size()
+                                                                                    : 0);
   }
   return counts;
 }
 
 std::string source_line(const SourceRule& rule) {
-  return rule.left + "[" + rule.grapheme + "]" + rule.right + " = " + (rule.phonemes.empty() ? "-" : rule.phonemes);
+  return std::string(rule.context_only ? "context " : "") + rule.left + "[" + rule.grapheme + "]" + rule.right + " = " +
+         (rule.phonemes.empty() ? "-" : rule.phonemes);
 }
 
 int32_t rule_weight(size_t grapheme_length, size_t place, size_t count) {
@@ -297,6 +323,8 @@ bool read_source(std::istream& in, std::vector<SourceRule>* rules, std::string* 
     if (const size_t comment = line.find("//"); comment != std::string::npos) line.erase(comment);
     line = trimmed(line);
     if (line.empty()) continue;
+    const bool context_only = line.rfind("context ", 0) == 0;
+    if (context_only) line = trimmed(line.substr(8));
     const size_t open = line.find('[');
     const size_t close = line.find(']', open == std::string::npos ? 0 : open);
     const size_t equals = line.find('=', close == std::string::npos ? 0 : close);
@@ -306,9 +334,14 @@ bool read_source(std::istream& in, std::vector<SourceRule>* rules, std::string* 
     }
     SourceRule rule;
     rule.line = number;
+    rule.context_only = context_only;
     rule.left = trimmed(line.substr(0, open));
     rule.grapheme = line.substr(open + 1, close - open - 1);
     rule.right = trimmed(line.substr(close + 1, equals - close - 1));
+    if (context_only && !(rule.left.empty() && rule.right.empty())) {
+      *error = "line " + std::to_string(number) + ": a context line names a reading without context";
+      return false;
+    }
     std::istringstream symbols(line.substr(equals + 1));
     for (std::string symbol; symbols >> symbol;) {
       if (symbol == "-") continue;
@@ -335,7 +368,9 @@ bool write_rule_file(const std::vector<SourceRule>& rules, std::string* text, Ru
   // Rules by the first character of their grapheme, in source order; the
   // learned ones apart, above the written ones.
   std::map<std::pair<bool, char>, std::vector<const SourceRule*>> by_letter;
-  for (const SourceRule& rule : rules) by_letter[{rule.learned, rule.grapheme[0]}].push_back(&rule);
+  for (const SourceRule& rule : rules) {
+    if (!rule.context_only) by_letter[{rule.learned, rule.grapheme[0]}].push_back(&rule);
+  }
   std::map<const SourceRule*, int32_t> weights;
   for (const auto& [key, list] : by_letter) {
     for (size_t i = 0; i < list.size(); ++i) {
@@ -344,7 +379,7 @@ bool write_rule_file(const std::vector<SourceRule>& rules, std::string* text, Ru
     }
   }
   RuleFile file;
-  for (const SourceRule& rule : rules) file.declare(rule);
+  declare_all(rules, &file);
   for (const SourceRule& rule : rules) {
     if (!file.add(rule, weights[&rule], error)) {
       *error = "line " + std::to_string(rule.line) + ": " + *error;

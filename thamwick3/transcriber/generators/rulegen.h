@@ -10,7 +10,13 @@
 // one sign per letter: a lower-case letter, C (a consonant: b c d f g h j k
 // l m n p q r s t v w x z), V (a vowel: a e i o u y), F (a front vowel: e i
 // y), and # for the word's start (leftmost in LEFT) or end (rightmost in
-// RIGHT).
+// RIGHT). A line "context [GRAPHEME] = PHONEMES" (the learned addition
+// writes them) makes no rule: it names a reading that the contexts of the
+// learned rules are spelled with; when there is such a line, the contexts
+// of learned rules are spelled with the named readings only (the readings
+// the roads of the training words take), which keeps each learned rule a
+// few generated rules where every reading of its letters would make
+// hundreds. Written rules' contexts keep every reading.
 //
 // In the rule file every distinct pair of grapheme and phonemes is a
 // correspondence: 1 is the word's start (a blank, no phonemes), 2 its end (a
@@ -50,6 +56,7 @@ struct SourceRule {
   std::string phonemes;  // the symbols separated by single blanks, empty for none
   int line = 0;
   bool learned = false;  // from the learned addition
+  bool context_only = false;  // a "context" line: a reading for learned contexts, no rule
 };
 
 // Reads the rule source; false with the first error ("line N: ...").
