@@ -45,7 +45,7 @@ using xscgen::SourceRule;
 using xsclearn::Site;
 
 constexpr long kMinNet = 2;                  // steps a rule must put right, net
-constexpr int kRounds = 5;                   // batches tried
+constexpr int kRounds = 4;                   // batches tried
 constexpr size_t kFirstBatch = 1500;         // rules a round may add at first
 constexpr size_t kSmallestBatch = 25;        // below this a failed round ends the learning
 constexpr size_t kMaxRuleExpansions = 1200;  // rules one learned rule may become

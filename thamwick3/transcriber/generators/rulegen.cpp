@@ -124,6 +124,25 @@ class RuleFile {
     return true;
   }
 
+  // How many rules expand() makes of a rule, counted without spelling them
+  // out (0 where expand() fails).
+  size_t count_expansions(const SourceRule& source) const {
+    std::vector<Place> left;
+    std::vector<Place> right;
+    std::string error;
+    if (source.context_only || !parse_context(source.left, true, &left, &error) ||
+        !parse_context(source.right, false, &right, &error) || left.size() > kMaxContext ||
+        right.size() > kMaxContext) {
+      return 0;
+    }
+    std::vector<Place> nearest_first(left.rbegin(), left.rend());
+    const std::set<int16_t>* readings =
+        source.learned && !m_context_readings.empty() ? &m_context_readings : nullptr;
+    const size_t lefts = count_spellings(nearest_first, true, readings);
+    const size_t rights = count_spellings(right, false, readings);
+    return lefts > kMaxExpansions || rights > kMaxExpansions || lefts * rights > kMaxExpansions ? 0 : lefts * rights;
+  }
+
   bool add(const SourceRule& source, int32_t weight, std::string* error) {
     if (source.context_only) {
       m_expansions.push_back(0);
@@ -252,18 +271,44 @@ class RuleFile {
     }
     for (size_t id = kWordEnd + 1; id < m_correspondences.size(); ++id) {
       const std::string& g = m_correspondences[id].grapheme;
-      if (!is_lower(g[0]) || !class_fits(places, at, g)) continue;
-      if (readings != nullptr && readings->count(static_cast<int16_t>(id)) == 0) continue;
-      bool fits = true;
-      for (size_t j = 0; j < g.size() && fits && at + j < places.size(); ++j) {
-        const char letter = left ? g[g.size() - 1 - j] : g[j];
-        fits = !places[at + j].boundary && places[at + j].letters.find(letter) != std::string::npos;
-      }
-      if (!fits) continue;
+      if (!fits(places, at, left, readings, id)) continue;
       sequence->push_back(static_cast<int16_t>(id));
       const bool ok = spell(places, at + g.size(), left, readings, sequence, out, error);
       sequence->pop_back();
       if (!ok) return false;
+    }
+    return true;
+  }
+
+  // How many sequences spell() makes of the places: from each place on, the
+  // sum over the graphemes that fit there of the count after them.
+  size_t count_spellings(const std::vector<Place>& places, bool left, const std::set<int16_t>* readings) const {
+    std::vector<size_t> from(places.size() + 1, 0);
+    from[places.size()] = 1;
+    for (size_t at = places.size(); at-- > 0;) {
+      if (places[at].boundary) {
+        from[at] = 1;
+        continue;
+      }
+      for (size_t id = kWordEnd + 1; id < m_correspondences.size(); ++id) {
+        if (!fits(places, at, left, readings, id)) continue;
+        from[at] += from[std::min(at + m_correspondences[id].grapheme.size(), places.size())];
+      }
+    }
+    return from[0];
+  }
+
+  // Whether correspondence id (of `readings`, when given) can spell the
+  // places from `at` on (left contexts: its grapheme read backwards; at the
+  // far end it may reach beyond).
+  bool fits(const std::vector<Place>& places, size_t at, bool left, const std::set<int16_t>* readings,
+            size_t id) const {
+    const std::string& g = m_correspondences[id].grapheme;
+    if (!is_lower(g[0]) || !class_fits(places, at, g)) return false;
+    if (readings != nullptr && readings->count(static_cast<int16_t>(id)) == 0) return false;
+    for (size_t j = 0; j < g.size() && at + j < places.size(); ++j) {
+      const char letter = left ? g[g.size() - 1 - j] : g[j];
+      if (places[at + j].boundary || places[at + j].letters.find(letter) == std::string::npos) return false;
     }
     return true;
   }
@@ -295,13 +340,7 @@ std::vector<size_t> expansion_counts(const std::vector<SourceRule>& rules) {
   declare_all(rules, &file);
   std::vector<size_t> counts;
   counts.reserve(rules.size());
-  for (const SourceRule& rule : rules) {
-    std::vector<std::vector<int16_t>> lefts;
-    std::vector<std::vector<int16_t>> rights;
-    std::string error;
-    counts.push_back(!rule.context_only && file.expand(rule, &lefts, &rights, &error) ? lefts.size() * rights.size()
-                                                                                    : 0);
-  }
+  for (const SourceRule& rule : rules) counts.push_back(file.count_expansions(rule));
   return counts;
 }
 
