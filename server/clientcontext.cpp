@@ -344,8 +344,12 @@ int CSockClientContext::DispatchChannel(const ServerRequest& request) {
       if (started == 1) m_engineStarted = true;
       return started;
     }
-    case WP_SAYTEXT:
-      return m_channel->AddText(request.text, static_cast<int>(request.textLength));
+    case WP_SAYTEXT: {
+      std::vector<CEngineChannel*>* later = m_server != nullptr ? m_server->EngineWakes() : nullptr;
+      const int added = m_channel->AddText(request.text, static_cast<int>(request.textLength), later == nullptr);
+      if (added == 1 && later != nullptr) later->push_back(m_channel.get());
+      return added;
+    }
     case WP_SENDRQT:
       return m_channel->PostCommand(static_cast<char>(frame.command), value);
     case WP_GETSPEED:

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/csock.h"
+#include "global/engchan/enginechannel.h"
 #include "server/clientcontext.h"
 #include "server/vodralinestatus.h"
 
@@ -52,10 +53,17 @@ void CClientLoop::Run() {
   m_threadId = std::this_thread::get_id();
   while (!m_stop.load()) {
     m_dispatch.GetandProcess(NextWaitMs(static_cast<uint64_t>(CVodraLineStatus::NowMs())));
+    // Before anything may end a connection and free its channel.
+    WakeEngines();
     m_deadlines.CloseOverdue(static_cast<uint64_t>(CVodraLineStatus::NowMs()));
     TakeWork();
   }
   RemoveAll();
+}
+
+void CClientLoop::WakeEngines() {
+  for (CEngineChannel* channel : m_engineWakes) channel->WakeForText();
+  m_engineWakes.clear();
 }
 
 int CClientLoop::NextWaitMs(uint64_t nowMs) const {

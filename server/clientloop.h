@@ -29,6 +29,7 @@
 #include "server/serverstate.h"
 
 class CAbstractLineStatus;
+class CEngineChannel;
 class CSock;
 class CSockClientContext;
 
@@ -85,6 +86,7 @@ class CClientLoop : public CMsgQueue, public CServerState, private CSelectNotif 
   _GET_SRVINFO_DATA ServerInfo() override { return m_server->ServerInfo(); }
   CRequestBudget* RequestBudget() override { return m_server->RequestBudget(); }
   CFrameDeadlines* FrameDeadlines() override { return &m_deadlines; }
+  std::vector<CEngineChannel*>* EngineWakes() override { return &m_engineWakes; }
 
  private:
   // The context uses the socket: it is declared after it, so it goes first.
@@ -99,6 +101,7 @@ class CClientLoop : public CMsgQueue, public CServerState, private CSelectNotif 
   void AddClient(std::unique_ptr<CSock> socket);
   void RemoveClient(CSockClientContext* context);
   void RemoveAll();
+  void WakeEngines();
   void Wake();
   int NextWaitMs(uint64_t nowMs) const;
   bool OnLoopThread() const { return std::this_thread::get_id() == m_threadId.load(); }
@@ -113,6 +116,11 @@ class CClientLoop : public CMsgQueue, public CServerState, private CSelectNotif 
   CClientRegistry* m_registry;
   CDispatch m_dispatch;
   CFrameDeadlines m_deadlines;
+  // The engines given text in this pass: woken after the pass, once its
+  // replies are out. A burst of texts would otherwise wake as many engine
+  // threads before the loop answered the rest, and the loop would wait
+  // behind all of them for a processor.
+  std::vector<CEngineChannel*> m_engineWakes;
   std::unordered_map<CSockClientContext*, Client> m_clients;
   std::atomic<int> m_count{0};
 

@@ -2,8 +2,11 @@
 // The server object implements it; tests may give their own.
 #pragma once
 
+#include <vector>
+
 #include "client/wirerecords.h"
 
+class CEngineChannel;
 class CFrameDeadlines;
 class CModeEnum;
 class CRequestBudget;
@@ -24,6 +27,9 @@ class CServerState {
   virtual CRequestBudget* RequestBudget() { return nullptr; }
   // The deadlines of unfinished request frames (null: frames have none).
   virtual CFrameDeadlines* FrameDeadlines() { return nullptr; }
+  // Channels given text whose engines are woken once the replies of the
+  // current pass went out (null: an engine is woken with its text).
+  virtual std::vector<CEngineChannel*>* EngineWakes() { return nullptr; }
 
  protected:
   ~CServerState() = default;

@@ -105,7 +105,7 @@ int CEngineChannel::Stop() {
   return 1;
 }
 
-int CEngineChannel::AddText(const char* text, int length) {
+int CEngineChannel::AddText(const char* text, int length, bool wake) {
   if (text == nullptr || length < 0) return -5;
   const size_t n = length == 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(length));
   if (n == 0) return -5;
@@ -123,10 +123,12 @@ int CEngineChannel::AddText(const char* text, int length) {
     m_bridge.text_cursor = m_bridge.text;
   }
   if (!m_bridge.running) return -3;
-  EngineEventPost(m_bridge.text_event);
+  if (wake) WakeForText();
   SetLine(CAbstractLineStatus::kSpeaking);
   return 1;
 }
+
+void CEngineChannel::WakeForText() { EngineEventPost(m_bridge.text_event); }
 
 int CEngineChannel::PostCommand(char command, int value) {
   {

@@ -44,8 +44,11 @@ class CEngineChannel {
   int Stop();
   // Queues client text (length 0: up to its NUL). 1 queued, -5 no text or the
   // previous text not consumed yet, -4 no memory, -3 stored but the engine is
-  // not running.
-  int AddText(const char* text, int length);
+  // not running. Without wake the engine is not woken: the caller calls
+  // WakeForText later (after its replies went out).
+  int AddText(const char* text, int length, bool wake = true);
+  // Wakes the engine for the text queued last.
+  void WakeForText();
   // 1 posted, 0 command ring full, -3 engine not running.
   int PostCommand(char command, int value);
 
