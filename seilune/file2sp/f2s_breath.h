@@ -3,6 +3,8 @@
 // stretches between two breath pauses.
 #pragma once
 
+#include <vector>
+
 #include "seilune/file2sp/f2s_context.h"
 
 // The syllables of one phonetic string: its phonemes in set 0 (vowels),
@@ -23,3 +25,6 @@ void BalanceGroups(int* a, int b, int* c, F2sContext* context);
 // r + 1 (or the value the rule gives), the last group value 0. end is the
 // last word handled.
 void SegmentBreathGroups(int start, int* end, F2sContext* context);
+// The condition sets the segmentation tests in table set 'a' or 'n' (the
+// rule pairs and the sets of the rule bodies), sorted.
+std::vector<int> BreathTestedSets(char set);

@@ -4,6 +4,7 @@
 // group's end and the sentence-final mark.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "seilune/file2sp/f2s_markrun.h"
 
@@ -484,3 +485,33 @@ void prosodic_marking(F2sContext* context, bool setN) {
 
 void ProsodicMarkingA(F2sContext* context) { prosodic_marking(context, false); }
 void ProsodicMarkingN(F2sContext* context) { prosodic_marking(context, true); }
+
+namespace {
+
+// The condition sets the marking tests: its number in table set a, its
+// number in table set n (-1: a test made in the other table set only).
+struct MarkSetPair {
+  int a, n;
+};
+constexpr MarkSetPair kMarkSets[] = {
+    {103, 103}, {106, 106}, {119, 119}, {192, 192}, {209, 209}, {221, 221}, {240, 240}, {240, 923}, {245, 245},
+    {255, 255}, {256, 256}, {261, 261}, {263, 263}, {265, 265}, {270, 270}, {271, 271}, {273, 273}, {274, 274},
+    {275, 275}, {316, 316}, {368, 738}, {375, 375}, {391, 391}, {407, 407}, {413, 413}, {444, 444}, {475, 475},
+    {516, 675}, {529, 598}, {554, 800}, {556, 802}, {557, 803}, {561, 807}, {562, -1}, {562, 579}, {562, 808},
+    {564, 810}, {568, 814}, {-1, 579}, {579, 825}, {582, 828}, {590, 836}, {598, 844}, {602, 848}, {611, 857},
+    {614, 860}, {620, 866}, {629, 875}, {630, 876}, {633, 879}, {635, 881}, {636, 882}, {644, 890}, {647, 893},
+    {648, 894}, {669, 915}, {678, 926},
+};
+
+}  // namespace
+
+std::vector<int> MarkTestedSets(char set) {
+  std::vector<int> sets;
+  for (const MarkSetPair& p : kMarkSets) {
+    const int c = set == 'n' ? p.n : p.a;
+    if (c >= 0) sets.push_back(c);
+  }
+  std::sort(sets.begin(), sets.end());
+  sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+  return sets;
+}

@@ -5,6 +5,8 @@
 // the marking and the groups' strengths share.
 #pragma once
 
+#include <vector>
+
 #include "seilune/file2sp/f2s_context.h"
 
 // A group whose code is at most this ends with a breath pause; above it
@@ -35,3 +37,6 @@ int FollowingSyllables(int g, int mode, const F2sContext* context);
 // -1) out.
 void GroupStrengths(F2sContext* context, bool questionMode, int s2, bool continuation, bool* final21,
                     int* accentGroup);
+
+// The condition sets the marking tests in table set 'a' or 'n', sorted.
+std::vector<int> MarkTestedSets(char set);

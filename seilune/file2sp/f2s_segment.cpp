@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <iterator>
+#include <vector>
 
 #include "seilune/file2sp/f2s_breath.h"
 #include "seilune/file2sp/f2s_breath_rules.h"
@@ -77,6 +79,22 @@ constexpr BreathPair kSetsN[] = {
     {671, 917}, {673, 919}, {676, 924}, {677, 925},
 };
 
+// The condition sets the rule bodies test, by their numbers in table set a
+// (table set n reads them through BreathSetN).
+constexpr int kBodySets[] = {
+    3,   54,  59,  95,  102, 103, 106, 115, 119, 129, 137, 139, 151, 158, 164, 189, 192, 214, 221, 222, 227,
+    232, 236, 240, 245, 248, 252, 255, 256, 263, 265, 268, 269, 270, 273, 275, 295, 316, 371, 374, 375, 382,
+    391, 393, 411, 413, 417, 424, 436, 441, 443, 444, 453, 458, 469, 475, 481, 492, 494, 518, 529, 530, 533,
+    560, 561, 562, 563, 564, 567, 568, 569, 571, 573, 576, 578, 579, 581, 585, 586, 590, 591, 592, 594, 596,
+    597, 598, 599, 600, 604, 605, 606, 607, 611, 612, 614, 618, 619, 620, 621, 624, 627, 628, 630, 635, 636,
+    637, 639, 641, 642, 645, 646, 647, 648, 649, 651, 652, 654, 655, 656, 657, 658, 660, 662, 664, 665, 666,
+    667, 668, 669, 671, 673, 676, 677,
+};
+// Sets a body reads under one number whatever the table set (rule 16's
+// 598), and in table set n alone (rule 142's 899, rule 146's 153).
+constexpr int kRawSets[] = {598};
+constexpr int kRawSetsN[] = {153, 899};
+
 const PStr kEmpty[2] = {0, 0};
 
 // The rules' phonetic literals write the vowel of "lune" as y and the
@@ -122,6 +140,22 @@ int BreathSetN(int c) {
     if (p.left == c) return p.right;
   }
   return c;
+}
+
+std::vector<int> BreathTestedSets(char set) {
+  const bool n = set == 'n';
+  const BreathPair* pairs = n ? kPairsN : kPairsA;
+  std::vector<int> sets;
+  for (int r = 0; r < F2S_BREATH_RULES; ++r) {
+    sets.push_back(pairs[r].left);
+    sets.push_back(pairs[r].right);
+  }
+  for (int c : kBodySets) sets.push_back(n ? BreathSetN(c) : c);
+  sets.insert(sets.end(), std::begin(kRawSets), std::end(kRawSets));
+  if (n) sets.insert(sets.end(), std::begin(kRawSetsN), std::end(kRawSetsN));
+  std::sort(sets.begin(), sets.end());
+  sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+  return sets;
 }
 
 bool BreathScan::inRaw(int k, int c) const { return has(k) && WordInClass(c, m_i + k, m_context); }

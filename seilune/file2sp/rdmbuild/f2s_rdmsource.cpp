@@ -8,6 +8,9 @@
 
 #include "base/byteio.h"
 #include "global/lib_ucs/ucs_utf8.h"
+#include "seilune/file2sp/f2s_breath.h"
+#include "seilune/file2sp/f2s_categories.h"
+#include "seilune/file2sp/f2s_marks.h"
 #include "seilune/file2sp/f2s_rdm.h"
 #include "seilune/file2sp/rdmbuild/f2s_rdmambig.h"
 #include "seilune/file2sp/rdmbuild/f2s_rdmlexicon.h"
@@ -82,7 +85,13 @@ class Compiler {
     tab_len[F2S_TAB_WORD_BYTES] = static_cast<int32_t>(files->sen2.size());
     tab_len[F2S_TAB_NP_BYTES] = static_cast<int32_t>(files->sen3.size());
     files->classRows.clear();
-    for (const auto& [number, set] : m_bitsets[F2S_B_CLASSES]) files->classRows.push_back(number);
+    files->filledClassRows.clear();
+    for (const auto& [number, set] : m_bitsets[F2S_B_CLASSES]) {
+      files->classRows.push_back(number);
+      if (std::any_of(set.begin(), set.end(), [](uint8_t b) { return b != 0; })) {
+        files->filledClassRows.push_back(number);
+      }
+    }
     std::vector<uint8_t>* glofic = &files->glofic;
     glofic->assign(F2S_HEADER_BYTES, 0);
     for (int i = 0; i < F2S_TAB_LEN_WORDS; ++i) kvx::put_le32(glofic->data() + 4 * i, static_cast<uint32_t>(tab_len[i]));
@@ -454,4 +463,19 @@ std::vector<std::string> rdm_missing_keys(const RdmTableFiles& files, char set, 
     if (!std::binary_search(present.begin(), present.end(), wanted)) missing.push_back(k);
   }
   return missing;
+}
+
+std::vector<int> rdm_absent_tested_sets(const RdmTableFiles& files, char set) {
+  std::vector<int> absent;
+  const auto lacks = [&absent](const std::vector<int>& rows, const std::vector<int>& tested) {
+    for (int c : tested) {
+      if (std::find(rows.begin(), rows.end(), c) == rows.end()) absent.push_back(c);
+    }
+  };
+  lacks(files.classRows, f2s_tested_condition_sets(set));
+  lacks(files.filledClassRows, BreathTestedSets(set));
+  lacks(files.filledClassRows, MarkTestedSets(set));
+  std::sort(absent.begin(), absent.end());
+  absent.erase(std::unique(absent.begin(), absent.end()), absent.end());
+  return absent;
 }

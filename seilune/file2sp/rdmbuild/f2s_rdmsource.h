@@ -41,7 +41,8 @@ struct RdmSourceError {
 // The table files of one table set.
 struct RdmTableFiles {
   std::vector<uint8_t> glofic, sen1, sen2, sen3, ambirl;
-  std::vector<int> classRows;  // the condition sets the sources give a row
+  std::vector<int> classRows;        // the condition sets the sources give a row
+  std::vector<int> filledClassRows;  // those of them with at least one member
 };
 
 // Compiles the sources (file name, text) for table set 'a' or 'n' into the
@@ -56,6 +57,11 @@ bool rdm_compile_glofic(const std::vector<std::pair<std::string, std::string>>& 
 // The keys of the list (code page 437) that the word lexicon of the
 // compiled files lacks (for table set n, compared without accents).
 std::vector<std::string> rdm_missing_keys(const RdmTableFiles& files, char set, const std::vector<std::string>& keys);
+
+// The condition sets the passes test that the compiled files lack: a set
+// the category analysis tests without a row (its default sets may be
+// empty), a set the segmentation or the marking tests without a member.
+std::vector<int> rdm_absent_tested_sets(const RdmTableFiles& files, char set);
 
 // The source text of a glofic file (its sets and classes under the numbers
 // of the file); false when the file is not a valid glofic file.

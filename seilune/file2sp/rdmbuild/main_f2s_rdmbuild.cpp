@@ -5,7 +5,6 @@
 //                                       SETsen2.rdm, SETsen3.rdm and
 //                                       SETambirl.rdm (SET: a or n)
 //   f2s_rdmbuild --dump FILE            writes a glofic file back as source
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "seilune/file2sp/f2s_categories.h"
 #include "seilune/file2sp/f2s_wordtables.h"
 #include "seilune/file2sp/rdmbuild/f2s_rdmsource.h"
 
@@ -84,19 +82,14 @@ int main(int argc, char** argv) {
     std::cerr << "\n";
     return 1;
   }
-  // Every condition set the category analysis tests must have a row.
-  std::vector<int> rows = files.classRows;
-  std::sort(rows.begin(), rows.end());
-  std::string absent;
-  for (int c : f2s_tested_condition_sets(set[0])) {
-    if (!std::binary_search(rows.begin(), rows.end(), c)) {
-      absent += ' ';
-      absent += std::to_string(c);
-    }
-  }
+  // Every condition set a pass tests must be in the table set.
+  const std::vector<int> absent = rdm_absent_tested_sets(files, set[0]);
   if (!absent.empty()) {
-    std::cerr << "f2s_rdmbuild: condition sets the category analysis tests have no row in table set " << set << ":"
-              << absent << "\n";
+    std::cerr << "f2s_rdmbuild: condition sets the analysis, the breath groups or the marking test are missing "
+                 "from table set "
+              << set << ":";
+    for (int c : absent) std::cerr << " " << c;
+    std::cerr << "\n";
     return 1;
   }
   bool ok = write_file(out + "/" + set + "glofic.rdm", files.glofic) && write_file(out + "/" + set + "sen1.rdm", files.sen1) &&

@@ -55,7 +55,10 @@ class F2sFrenchBreath : public F2sTask {
     for (int w = 0; w < context_->wordCount; ++w) {
       if (!out.empty()) out += ' ';
       out += words[static_cast<size_t>(w)].text;
-      for (; g <= context_->groupLast && context_->breathGroups[g].last == w; ++g) out += " |" + label(g);
+      for (; g <= context_->groupLast && context_->breathGroups[g].last == w; ++g) {
+        out += " |";
+        out += label(g);
+      }
     }
     return out;
   }
@@ -76,7 +79,11 @@ class F2sFrenchBreath : public F2sTask {
     ProsodicMarkingA(context_);
     return Annotated(words, [this](int g) {
       const GroupMark& m = context_->groupMarks[g];
-      return std::string(1, m.kind != 0 ? m.kind : '?') + std::to_string(m.code) + "/" + std::to_string(m.subMark);
+      std::string label(1, m.kind != 0 ? m.kind : '?');
+      label += std::to_string(m.code);
+      label += '/';
+      label += std::to_string(m.subMark);
+      return label;
     });
   }
 };
@@ -151,6 +158,41 @@ TEST_F(F2sFrenchBreath, GroupsEndWhereAFrenchReaderBreathes) {
   for (const Case& c : cases) EXPECT_EQ(Groups(c.words), c.groups);
 }
 
+// Words of the cases that read the sets of the rule bodies beside their
+// pairs.
+const W ainsi{"ainsi", "{B2}si", kAdv}, pense{"pense", "p{B4}s{B0}", kVerb}, quapos{"qu'", "k", kQue},
+    viendra{"viendra", "vj{B2}dra", kVerb}, travaille{"travaille", "travaj{B0}", kVerb},
+    toujours{"toujours", "tu{B7}ur", kAdv}, dimanche{"dimanche", "dim{B4}{B6}{B0}", kNoun},
+    maire{"maire", "m{AB}r{B0}", kNoun}, leur{"leur", "l{AC}r", kPron}, donne{"donne", "d{AD}n{B0}", kVerb},
+    parole{"parole", "par{AD}l{B0}", kNoun}, selon{"selon", "s{B0}l{B3}", kPrep}, moi{"moi", "mwa", kPron},
+    demain{"demain", "d{B0}m{B2}", kAdv};
+
+// Each case ends a group through a set that only a rule body tests (the
+// pair of its rule holds without it): with that set emptied the end moves
+// or goes.
+TEST_F(F2sFrenchBreath, TheRuleBodiesSetsPlaceTheirEnds) {
+  struct Case {
+    std::vector<W> words;
+    const char* groups;
+  };
+  const Case cases[] = {
+      // 324 (a verb after an adverb and its clitic) and 262 (que): rule 83
+      // (the end after the fronted adverb is rule 51's).
+      {{ainsi, il, pense, quapos, il, viendra, kStop}, "ainsi |52 il pense |84 qu' il viendra .. |0"},
+      // 675 (an adverb before a determiner): rule 70.
+      {{il, travaille, toujours, le, dimanche, kStop}, "il travaille toujours |71 le dimanche .. |0"},
+      // 595 (an adverb) and 371 (a preposition): rule 43; 584 leaves the
+      // adverb with its verb (rule 81).
+      {{il, travaille, toujours, dans, le, jardin, kStop}, "il travaille toujours |44 dans le jardin .. |0"},
+      // 596 (a preposition before a stressed pronoun) and 588 (the subject
+      // pronoun after it): rule 80.
+      {{selon, moi, il, viendra, demain, kStop}, "selon moi |81 il viendra demain .. |0"},
+      // Category set 57 (the verb after a clitic): rule 47.
+      {{le, maire, leur, donne, la, parole, kStop}, "le maire |48 leur donne la parole .. |0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Groups(c.words), c.groups);
+}
+
 TEST_F(F2sFrenchBreath, GroupEndsAreMarkedAsTheirPlaceAsks) {
   struct Case {
     std::vector<W> words;
@@ -167,6 +209,8 @@ TEST_F(F2sFrenchBreath, GroupEndsAreMarkedAsTheirPlaceAsks) {
       // A short clause before a coordinator, a fronted adverb.
       {{il, pleut, mais, il, fait, beau, kStop}, "il pleut |+44/12 mais il fait beau .. |.0/0"},
       {{heureusement, la, pluie, cesse, kStop}, "heureusement |+60/10 la pluie |+43/0 cesse .. |.0/0"},
+      // The end of a rule of the project's own (value set 46): a weak pause.
+      {{il, travaille, toujours, le, dimanche, kStop}, "il travaille toujours |+44/12 le dimanche .. |.0/0"},
   };
   for (const Case& c : cases) EXPECT_EQ(Marks(c.words), c.marks);
 }

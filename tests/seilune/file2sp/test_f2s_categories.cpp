@@ -651,22 +651,51 @@ TEST(F2sAmbiguitySource, Refusals) {
   }
 }
 
-TEST(F2sAmbiguitySource, TheProjectsSourcesGiveEveryTestedConditionSetARow) {
+std::vector<std::pair<std::string, std::string>> project_sources() {
   std::vector<std::pair<std::string, std::string>> sources;
   for (const char* name : {"cutting.txt", "sets.txt", "classes.txt", "phones.txt", "rules.txt", "morphology.txt",
                            "lexicon.txt", "liaison.txt", "breath.txt", "analysis.txt", "homographs.txt",
                            "marks.txt"}) {
     sources.emplace_back(name, kvx::test::file_text(std::string(KVX_SOURCE_DIR) + "/seilune/file2sp/data/" + name));
   }
-  for (const char set : {'a', 'n'}) {
-    RdmTableFiles files;
-    RdmSourceError error;
-    ASSERT_TRUE(rdm_compile_files(sources, set, &files, &error))
-        << error.file << ":" << error.line << ": " << error.what;
-    for (int c : f2s_tested_condition_sets(set)) {
-      EXPECT_TRUE(std::find(files.classRows.begin(), files.classRows.end(), c) != files.classRows.end())
-          << c << " in table set " << set;
-    }
+  return sources;
+}
+
+// The tested condition sets the sources compiled for one table set lack.
+std::vector<int> absent_sets(const std::vector<std::pair<std::string, std::string>>& sources, char set) {
+  RdmTableFiles files;
+  RdmSourceError error;
+  EXPECT_TRUE(rdm_compile_files(sources, set, &files, &error)) << error.file << ":" << error.line << ": " << error.what;
+  return rdm_absent_tested_sets(files, set);
+}
+
+TEST(F2sAmbiguitySource, TheProjectsSourcesGiveEveryTestedConditionSetItsMembers) {
+  const auto sources = project_sources();
+  for (const char set : {'a', 'n'}) EXPECT_EQ(absent_sets(sources, set), std::vector<int>{}) << "table set " << set;
+}
+
+// A set the breath groups test, its row taken out or left without members
+// (in both table sets or in one), is refused.
+TEST(F2sAmbiguitySource, ATestedSetWithoutMembersIsRefused) {
+  struct Case {
+    const char* row;
+    const char* replacement;
+    std::vector<int> absentA, absentN;
+  };
+  const Case cases[] = {
+      {"\n3: 109\n", "\n", {3}, {3}},
+      {"\n3: 109\n", "\n3:\n", {3}, {3}},
+      {"\n-/153: 31 57\n", "\n", {}, {153}},
+      {"\n595/841: 68 71 72 73\n", "\n-/841: 68\n", {595}, {}},
+  };
+  for (const Case& c : cases) {
+    auto sources = project_sources();
+    std::string& breath = sources[8].second;
+    const size_t at = breath.find(c.row);
+    ASSERT_NE(at, std::string::npos) << c.row;
+    breath.replace(at, std::strlen(c.row), c.replacement);
+    EXPECT_EQ(absent_sets(sources, 'a'), c.absentA) << c.row;
+    EXPECT_EQ(absent_sets(sources, 'n'), c.absentN) << c.row;
   }
 }
 
