@@ -22,10 +22,10 @@
 namespace xsclearn {
 
 // At most this many letters of context on either side, and on both.
-inline constexpr size_t kMaxSide = 3;
-inline constexpr size_t kMaxSpan = 4;
+inline constexpr size_t kMaxSide = 4;
+inline constexpr size_t kMaxSpan = 5;
 // At most this many of a window's letters written as their class (C, V).
-inline constexpr size_t kMaxClassSigns = 2;
+inline constexpr size_t kMaxClassSigns = 1;
 
 // One step of a training word's road, with the letters around it.
 struct Site {

@@ -82,7 +82,7 @@ TEST(XscLearnSite, ContextsStopAtTheWordsEdgesAndAtSignsNoContextNames) {
   };
   const Case cases[] = {
       {" cat ", 2, 3, "c#", "t#"},
-      {" strength ", 4, 5, "rts", "ngt"},  // three letters each side at most
+      {" strengths ", 4, 5, "rts#", "ngth"},  // four signs each side at most
       {" o'neil ", 3, 5, "", "il#"},       // the apostrophe ends the left context
       {" a ", 1, 2, "#", "#"},
   };
@@ -124,7 +124,7 @@ TEST(XscLearnSite, EveryGraphemeOfTheRuleSourceSpeltOnTheRoadIsASite) {
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"p=f-", "ph=f-", "h=-", "o=ou-", "one=ou n-", "ne=n+", "e=cut+"}));
   EXPECT_EQ(sites[1].left, "#");
-  EXPECT_EQ(sites[1].right, "one");
+  EXPECT_EQ(sites[1].right, "one#");
 }
 
 Site site(const std::string& grapheme, const std::string& left, const std::string& right, const std::string& target,
@@ -154,8 +154,8 @@ TEST(XscLearnPropose, ScoresStepsPutRightAgainstStepsPutWrong) {
   EXPECT_EQ(seen["[a]te# = ei"], std::make_pair(2L, 1L));
   EXPECT_EQ(seen["[a]tV# = ei"], std::make_pair(2L, 1L));
   EXPECT_EQ(seen["[a]C = ei"], std::make_pair(3L, 2L));
-  EXPECT_EQ(seen.count("#[a]bCV = ei"), 1u);
-  EXPECT_EQ(seen.count("#[a]CCV = ei"), 0u);  // at most two class signs
+  EXPECT_EQ(seen.count("#[a]blV = ei"), 1u);
+  EXPECT_EQ(seen.count("#[a]bCV = ei"), 0u);  // one class sign at most
   // A reading the rule source does not know is never proposed.
   EXPECT_TRUE(xsclearn::propose(sites, xsclearn::LearnedRules{}, {{"a", "@"}}, 1).empty());
 }
