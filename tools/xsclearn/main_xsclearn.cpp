@@ -32,6 +32,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <unistd.h>
+
 #include "thamwick3/transcriber/generators/lexicon_words.h"
 #include "thamwick3/transcriber/generators/rulegen.h"
 #include "tools/xsclearn/chunk_align.h"
@@ -136,7 +138,9 @@ Evaluation evaluate(const Options& options, const std::vector<SourceRule>& writt
     return result;
   }
   result.file_rules = figures.rules;
-  const std::string path = options.output + ".rules.tmp";
+  // The round's rule file is named after this process, so that two learners
+  // writing beside one output never read each other's rules.
+  const std::string path = options.output + ".rules." + std::to_string(getpid()) + ".tmp";
   {
     std::ofstream out(path, std::ios::trunc | std::ios::binary);
     out << text;
