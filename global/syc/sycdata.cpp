@@ -17,6 +17,7 @@
 #include "base/byteio.h"
 #include "base/paths.h"
 #include "global/syc/sycfile.h"
+#include "global/syc/sycdata_built.h"
 #include "global/syc/sycdata_impl.h"
 #include "global/syc/sycdata_images.h"
 #include "global/syc/sycdata_share.h"
@@ -329,6 +330,7 @@ void free_static_data(SycProcess* engine, SycStaticData* sd, bool remove_created
   }
   for (auto& [fd, stream] : sd->streams->by_fd) std::fclose(stream);
   delete sd->streams;
+  kvx::stad_drop_kept(sd);
   delete sd->region;
   if (sd->mapping != nullptr) kvx::stad_mapping_release(sd->mapping);
   delete sd;

@@ -164,6 +164,53 @@ SycBuiltResult SycStaticDataShareBuilt(SycProcess* engine, int segment, const Sy
   return result;
 }
 
+namespace kvx {
+
+struct StadKeptTables {
+  std::vector<std::pair<std::string, SycBuiltRef>> tables;
+};
+
+void stad_drop_kept(SycStaticData* sd) {
+  delete sd->kept;
+  sd->kept = nullptr;
+}
+
+}  // namespace kvx
+
+void SycStaticDataKeepBuilt(SycProcess* engine, const char* name, SycBuiltRef ref) {
+  SycStaticData* sd = kvx::stad_of(engine);
+  if (sd == nullptr || name == nullptr) return;
+  if (sd->kept == nullptr) sd->kept = new kvx::StadKeptTables;
+  for (auto& [kept_name, kept] : sd->kept->tables) {
+    if (kept_name == name) {
+      kept = std::move(ref);
+      return;
+    }
+  }
+  sd->kept->tables.emplace_back(name, std::move(ref));
+}
+
+const SycBuiltTable* SycStaticDataKeptBuilt(SycProcess* engine, const char* name) {
+  const SycStaticData* sd = kvx::stad_of(engine);
+  if (sd == nullptr || sd->kept == nullptr || name == nullptr) return nullptr;
+  for (const auto& [kept_name, kept] : sd->kept->tables) {
+    if (kept_name == name) return kept.get();
+  }
+  return nullptr;
+}
+
+bool SycBuiltAddFileInput(const char* path, std::string* inputs) {
+  kvx::StadFileId file;
+  if (path == nullptr || !file_of(path, &file)) return false;
+  inputs->append(path).push_back('\0');
+  inputs->append(reinterpret_cast<const char*>(&file.device), sizeof file.device);
+  inputs->append(reinterpret_cast<const char*>(&file.inode), sizeof file.inode);
+  inputs->append(reinterpret_cast<const char*>(&file.size), sizeof file.size);
+  inputs->append(reinterpret_cast<const char*>(&file.modified.tv_sec), sizeof file.modified.tv_sec);
+  inputs->append(reinterpret_cast<const char*>(&file.modified.tv_nsec), sizeof file.modified.tv_nsec);
+  return true;
+}
+
 void SycStaticDataReleaseBuilt(SycProcess* engine, const SycStad* stad, SycBuiltRef* ref) {
   if (*ref == nullptr) return;
   if (stad != nullptr) SycMsg(engine, SYC_LVL_TRACE, "\tDechargement de\t\t%s\n", stad->path);

@@ -22,12 +22,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "global/syc/sycdata.h"
 
 namespace kvx {
 class StadRegion;
+// Drops the tables an engine's static data keep (SycStaticDataKeepBuilt).
+void stad_drop_kept(SycStaticData* sd);
 }
 
 // What a module derives from built tables once (an index over them): kept
@@ -92,9 +95,23 @@ struct SycBuildRecipe {
 SycBuiltResult SycStaticDataShareBuilt(SycProcess* engine, int segment, const SycStad* stad,
                                        const SycBuildRecipe& recipe, SycBuiltRef* ref);
 
+// Appends the path and identity of a further file a build reads (a module
+// whose tables come from several files builds them all from one record's
+// loader) to a recipe's inputs, so that a change to any of the files gives a
+// build of its own. False when the path names no regular file.
+bool SycBuiltAddFileInput(const char* path, std::string* inputs);
+
 // Gives up an engine's reference to shared tables (null: nothing), traced
 // like an unload.
 void SycStaticDataReleaseBuilt(SycProcess* engine, const SycStad* stad, SycBuiltRef* ref);
+
+// Tables an engine-wide load shares (what a module's global init builds,
+// read by every task of the engine): held under a name until the engine's
+// static data are released. A second keep under one name replaces the
+// first.
+void SycStaticDataKeepBuilt(SycProcess* engine, const char* name, SycBuiltRef ref);
+// The tables the engine keeps under the name (null: none).
+const SycBuiltTable* SycStaticDataKeptBuilt(SycProcess* engine, const char* name);
 
 // Built tables kept in the store, and the engines' references to the tables
 // of one file (0 when it has none): for tests and the curious.
