@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "global/syc/sycdata_built.h"
 #include "global/syc/sykimpl.h"
 #include "volgrin/volgrin_data.h"
 
@@ -151,6 +152,10 @@ struct Canal {
   SycTask* Task = nullptr;
   SycProcess* Engine = nullptr;
   VolgrinGlobals* Globals = nullptr;
+  // The base of the tables Globals' offsets point into, and the shared
+  // tables when the channel reads those (null: the engine's own segment).
+  const uint8_t* Tables = nullptr;
+  SycBuiltRef Shared;
 
   // Kept items (null once released).
   std::unique_ptr<SycItem[]> BufNonTextSycItem;

@@ -104,13 +104,13 @@ void match_class(Canal* canal, const Table& table, int y, int type, const char* 
 
 Table nonverb_table(const Canal* canal) {
   const auto* bytes = canal->Globals == nullptr ? nullptr
-                                                 : static_cast<const uint8_t*>(volgrin_block(canal->Engine, canal->Globals->NonVerbFlx));
+                                                 : static_cast<const uint8_t*>(volgrin_table(canal, canal->Globals->NonVerbFlx));
   return {bytes, VOLGRIN_NON_VERB_BLOCK, canal->NonVerbClass};
 }
 
 Table verb_table(const Canal* canal) {
   const auto* bytes = canal->Globals == nullptr ? nullptr
-                                                 : static_cast<const uint8_t*>(volgrin_block(canal->Engine, canal->Globals->VerbFlx));
+                                                 : static_cast<const uint8_t*>(volgrin_table(canal, canal->Globals->VerbFlx));
   return {bytes, VOLGRIN_VERB_BLOCK, canal->VerbClass};
 }
 
@@ -275,7 +275,7 @@ void volgrin_match_entry(uint8_t* out, const uint8_t* entry, const char* ending)
 void volgrin_add_analysis(Canal* canal, const uint8_t* matched, int type, int line, int stress, int stress2, int entry,
                           int cls, int candidate) {
   VolgrinAnalysis a = of_candidate(canal, candidate);
-  const uint8_t* cell = volgrin_types_cell(canal->Engine, canal->Globals, type, line, type_byte(type, entry));
+  const uint8_t* cell = volgrin_types_cell(canal, type, line, type_byte(type, entry));
   const int stem_length = static_cast<int>(std::strlen(canal->Stem));
   if (cell != nullptr && *cell == '+') {
     a.Stress1 = static_cast<uint8_t>(stress);

@@ -57,10 +57,10 @@ int volgrin_in_list(int value, std::initializer_list<int> list);
 
 // The words for numbers (null when the table is missing or the place lies
 // outside it).
-const char* volgrin_digit1(SycProcess* engine, const VolgrinGlobals* globals, char digit, int form, int place);
-const char* volgrin_digit4(SycProcess* engine, const VolgrinGlobals* globals, int row, int form);
-const char* volgrin_digit2(SycProcess* engine, const VolgrinGlobals* globals, char digit, int form);
-const char* volgrin_digit3(SycProcess* engine, const VolgrinGlobals* globals, char digit, int form);
+const char* volgrin_digit1(const Canal* canal, char digit, int form, int place);
+const char* volgrin_digit4(const Canal* canal, int row, int form);
+const char* volgrin_digit2(const Canal* canal, char digit, int form);
+const char* volgrin_digit3(const Canal* canal, char digit, int form);
 
 // Context scoring (volgrin_score.cpp): adds to the Score of every
 // analysis of the word (CurWord) the points its neighbours give.

@@ -97,9 +97,9 @@ void apply_analysis(Canal* canal, int w) {
   mark_stress(word, chosen.Stress1, chosen.Stress2);
 }
 
-const uint8_t* digit_entry(SycProcess* engine, int32_t table, size_t size, long index) {
+const uint8_t* digit_entry(const Canal* canal, int32_t table, size_t size, long index) {
   if (table == 0 || index < 0 || static_cast<size_t>(index + 1) * VOLGRIN_DIGIT_ENTRY > size) return nullptr;
-  const auto* block = static_cast<const uint8_t*>(volgrin_block(engine, table));
+  const auto* block = static_cast<const uint8_t*>(volgrin_table(canal, table));
   return block == nullptr ? nullptr : block + static_cast<size_t>(index) * VOLGRIN_DIGIT_ENTRY;
 }
 
@@ -204,27 +204,31 @@ void volgrin_unknown_stress(Canal* canal, int word) {
   }
 }
 
-const char* volgrin_digit1(SycProcess* engine, const VolgrinGlobals* globals, char digit, int form, int place) {
+const char* volgrin_digit1(const Canal* canal, char digit, int form, int place) {
+  const VolgrinGlobals* globals = canal->Globals;
   if (globals == nullptr || form < 0 || form >= VOLGRIN_DIGIT_FORMS || place < 0 || place >= VOLGRIN_DIGIT_PLACES) {
     return nullptr;
   }
   const long index = (static_cast<long>(digit - '0') * 15 + form) * 9 + place;
-  return reinterpret_cast<const char*>(digit_entry(engine, globals->Digit1, VOLGRIN_DIGIT_BLOCK, index));
+  return reinterpret_cast<const char*>(digit_entry(canal, globals->Digit1, VOLGRIN_DIGIT_BLOCK, index));
 }
 
-const char* volgrin_digit4(SycProcess* engine, const VolgrinGlobals* globals, int row, int form) {
+const char* volgrin_digit4(const Canal* canal, int row, int form) {
+  const VolgrinGlobals* globals = canal->Globals;
   if (globals == nullptr || form < 0 || form >= VOLGRIN_DIGIT_FORMS) return nullptr;
-  return reinterpret_cast<const char*>(digit_entry(engine, globals->Digit4, VOLGRIN_DIGIT4_BLOCK, row * 15L + form));
+  return reinterpret_cast<const char*>(digit_entry(canal, globals->Digit4, VOLGRIN_DIGIT4_BLOCK, row * 15L + form));
 }
 
-const char* volgrin_digit2(SycProcess* engine, const VolgrinGlobals* globals, char digit, int form) {
-  if (globals == nullptr || form < 0 || form >= VOLGRIN_DIGIT_FORMS) return nullptr;
-  return reinterpret_cast<const char*>(
-      digit_entry(engine, globals->Digit2, VOLGRIN_DIGIT_BLOCK, static_cast<long>(digit - '0') * 15 + form));
-}
-
-const char* volgrin_digit3(SycProcess* engine, const VolgrinGlobals* globals, char digit, int form) {
+const char* volgrin_digit2(const Canal* canal, char digit, int form) {
+  const VolgrinGlobals* globals = canal->Globals;
   if (globals == nullptr || form < 0 || form >= VOLGRIN_DIGIT_FORMS) return nullptr;
   return reinterpret_cast<const char*>(
-      digit_entry(engine, globals->Digit3, VOLGRIN_DIGIT_BLOCK, static_cast<long>(digit - '0') * 15 + form));
+      digit_entry(canal, globals->Digit2, VOLGRIN_DIGIT_BLOCK, static_cast<long>(digit - '0') * 15 + form));
+}
+
+const char* volgrin_digit3(const Canal* canal, char digit, int form) {
+  const VolgrinGlobals* globals = canal->Globals;
+  if (globals == nullptr || form < 0 || form >= VOLGRIN_DIGIT_FORMS) return nullptr;
+  return reinterpret_cast<const char*>(
+      digit_entry(canal, globals->Digit3, VOLGRIN_DIGIT_BLOCK, static_cast<long>(digit - '0') * 15 + form));
 }

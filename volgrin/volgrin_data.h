@@ -2,12 +2,15 @@
 // engine instance shares (VolgrinGlobals), the layouts of the loaded
 // tables, and the loaders that read the data files into static data.
 //
-// Every file is located and loaded once per engine instance into
-// static-data segment 0 (a later channel finds the access record loaded and
-// gets the same block). VolgrinGlobals lives there too, in a block of its
+// The files are built once per process into tables every engine instance
+// shares (global/syc/sycdata_built.h); an engine that builds or uses saved
+// static data loads them into its own static-data segment 0 instead (a
+// later channel finds the access record loaded and gets the same block).
+// The instance's VolgrinGlobals lives in its segment 0, in a block of its
 // own found through a named access record; like every static-data record
-// it holds offsets from the segment's base (docs/design.md, decision 2),
-// never addresses. The files are DOS code page 866 text or binary tables
+// it holds offsets (docs/design.md, decision 2), never addresses: offsets
+// from the base of the tables the channel reads (Canal::Tables), which are
+// the shared tables or the engine's own segment. The files are DOS code page 866 text or binary tables
 // whose fields are decoded little-endian.
 #pragma once
 
@@ -102,8 +105,14 @@ struct VolgrinGlobals {
 // The engine instance's record, made zeroed the first time it is asked
 // for; null when static data cannot hold it.
 VolgrinGlobals* volgrin_globals(SycProcess* engine);
-// The address of an offset in segment 0 (null for 0).
+// The address of an offset in segment 0 (null for 0): what the loaders
+// fill.
 void* volgrin_block(SycProcess* engine, int32_t offset);
+
+struct Canal;
+// The address of an offset of the channel's tables (null for 0): what the
+// channel reads.
+const void* volgrin_table(const Canal* canal, int32_t offset);
 
 // What a load hands its loader: the selector and the instance's record.
 struct VolgrinLoad {
@@ -125,19 +134,12 @@ int volgrin_load_transfers(SycProcess* engine, int segment, SycStad* stad, intpt
 int volgrin_load_dictionary(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
 int volgrin_load_pitch(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
 
-// Locates a file of the data directory (or of the default directory) and
-// loads it; the address of its block, or null (missing_text, taking the
-// short name, written at level 3 when it is not found and at level 4 when
-// its load fails; loaded_text, taking the path, at level 1 when found).
-void* volgrin_load_file(SycProcess* engine, const char* directory, const char* name, const char* missing_text,
-                        const char* loaded_text, SycStadLoader loader, VolgrinLoad* load);
-
 // "Error: Memory Overfload [%s]\n" at level 2.
 void volgrin_memory_error(SycProcess* engine, const char* what);
 
 // The address of byte `byte` of cell `line` of slot `slot` of TypesTable
 // (null when the types were not loaded or the place lies outside).
-uint8_t* volgrin_types_cell(SycProcess* engine, const VolgrinGlobals* globals, int slot, int line, int byte);
+const uint8_t* volgrin_types_cell(const Canal* canal, int slot, int line, int byte);
 
 // The number of lines of a text file (0 when it cannot be opened).
 int volgrin_count_lines(const char* path);

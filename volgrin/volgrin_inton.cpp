@@ -36,7 +36,7 @@ struct Tune {
 Tune tune_of(const Canal* canal, int type) {
   Tune t;
   if (canal->Globals == nullptr || canal->Globals->IntonTable == 0 || type < 0 || type > VOLGRIN_TUNES) return t;
-  const auto* table = static_cast<const int8_t*>(volgrin_block(canal->Engine, canal->Globals->IntonTable));
+  const auto* table = static_cast<const int8_t*>(volgrin_table(canal, canal->Globals->IntonTable));
   if (table != nullptr) t.bytes = table + static_cast<size_t>(type) * VOLGRIN_TUNE_RECORD;
   return t;
 }

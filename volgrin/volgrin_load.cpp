@@ -1,9 +1,11 @@
 // volgrin's data at channel open: the instance's record, the files loaded
 // once per engine instance, and the channel's own tables (the word
 // characters, the code tables, the copy of the dictionary index).
+#include <array>
 #include <cstdarg>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/bounded.h"
 #include "base/byteio.h"
@@ -157,8 +159,8 @@ int32_t count_durations(const Canal* canal, int32_t entries) {
 // One file: its name, its messages, its loader and selector.
 struct DataFile {
   const char* name;
-  const char* missing;
-  const char* loaded;
+  const char* missing;  // takes the short name
+  const char* loaded;   // takes the path ("": nothing said)
   SycStadLoader loader;
   int selector;
 };
@@ -168,6 +170,188 @@ constexpr const char* kNonVerbMissing = "Cannot find the non_verb inflexion info
 constexpr const char* kVerbMissing = "Cannot find the verb inflexion inform table \"verb.flx\", module %s.\n";
 constexpr const char* kDigitsMissing = "Cannot find the digit words  table \"digit.ini\", module %s.\n";
 constexpr const char* kTransfersMissing = "Cannot find file \"tr_file.lst\", module %s.\n";
+constexpr const char* kNumMissing = "Cannot find the file \"types.num\", module %s.\n";
+constexpr const char* kSubMissing = "Cannot find the file \"types.sub\", module %s.\n";
+constexpr const char* kAdjMissing = "Cannot find the file \"types.adj\", module %s.\n";
+constexpr const char* kVrbMissing = "Cannot find the file \"types.vrb\", module %s.\n";
+constexpr const char* kInflexion = "\tinflexion initialization\t%s\n";
+constexpr const char* kDigits = "\tdigit words initialization\t%s\n";
+constexpr const char* kTransfers = "\ttransfers initialization\t%s\n";
+constexpr const char* kDictionary = "\tdictionary initialization\t%s\n";
+
+// The files in their load order (later loaders read what earlier ones
+// left in VolgrinGlobals).
+constexpr DataFile kFiles[] = {
+    {"f1.dat", kF1Missing, kInflexion, volgrin_load_inflexion, 0},
+    {"f2.dat", kF1Missing, kInflexion, volgrin_load_inflexion, 1},
+    {"non_verb1.flx", kNonVerbMissing, "\tnon_verb inflexion initialization\t%s\n", volgrin_load_flx, 0},
+    {"non_verb2.flx", kNonVerbMissing, "\tnon_verb_class initialization\t%s\n", volgrin_load_flx, 1},
+    {"vverb1.flx", kVerbMissing, "\tverb inflexion initialization\t%s\n", volgrin_load_flx, 2},
+    {"vverb2.flx", kVerbMissing, "\tverb_class initialization\t%s\n", volgrin_load_flx, 3},
+    {"types.num", kNumMissing, "", volgrin_load_types, 0},
+    {"types.sub", kSubMissing, "", volgrin_load_types, 1},
+    {"types.sub", kSubMissing, "", volgrin_load_types, 2},
+    {"types.adj", kAdjMissing, "", volgrin_load_types, 3},
+    {"types.adj", kAdjMissing, "", volgrin_load_types, 4},
+    {"types.adj", kAdjMissing, "", volgrin_load_types, 5},
+    {"types.vrb", kVrbMissing, "", volgrin_load_types, 6},
+    {"types.vrb", kVrbMissing, "", volgrin_load_types, 7},
+    {"duration.par", "Cannot find the allophones duration  table \"duration.par\", module %s.\n",
+     "\tallophones duration\t%s\n", volgrin_load_durations, 0},
+    {"wordstr.par", "Cannot find the prosodic parameters  table \"wordstr\", module %s.\n",
+     "\tprosodic parameters\t%s\n", volgrin_load_wordstr, 0},
+    {"digit1.ini", kDigitsMissing, kDigits, volgrin_load_digits, 0},
+    {"digit2.ini", kDigitsMissing, kDigits, volgrin_load_digits, 1},
+    {"digit3.ini", kDigitsMissing, kDigits, volgrin_load_digits, 2},
+    {"digit4.ini", kDigitsMissing, kDigits, volgrin_load_digits, 3},
+    {"physical.int", "Cannot find file \"physical.int\", module %s.\n", "\tphysical initialization\t%s\n",
+     volgrin_load_physical, 0},
+    {"tr_file1.lst", kTransfersMissing, kTransfers, volgrin_load_transfers, 0},
+    {"tr_file2.lst", kTransfersMissing, kTransfers, volgrin_load_transfers, 1},
+    {"d.dat", "Cannot find file \"d.dat\", module %s.\n", kDictionary, volgrin_load_dictionary, 0},
+    {"d.ind", "Cannot find file \"d.ind\", module %s.\n", kDictionary, volgrin_load_dictionary, 1},
+    {"s.dat", "Cannot find file \"s.ind\", module %s.\n", kDictionary, volgrin_load_dictionary, 2},
+    {"pitch.par", "Cannot find file \"pitch.par\", module %s.\n", "\tpitch initialization\t%s\n", volgrin_load_pitch,
+     0},
+};
+constexpr size_t kFileCount = std::size(kFiles);
+
+// Each file's block (offsets from the tables' base; 0: not loaded).
+using FileBlocks = std::array<int32_t, kFileCount>;
+
+// The root of the shared tables: the record the loaders filled and each
+// file's block.
+struct SharedRoot {
+  VolgrinGlobals globals;
+  FileBlocks blocks;
+};
+
+// Where the files are: searched in the data directory then the default
+// one, or at the paths found before (the shared build, which has no
+// resources of its own).
+struct FilePlaces {
+  const char* directory = "";
+  const std::vector<std::string>* paths = nullptr;
+};
+
+// The access record of file i (null when it is not found).
+SycStad* find_file(SycProcess* engine, const FilePlaces& places, size_t i) {
+  if (places.paths != nullptr) {
+    return SycGetStad(engine, VOLGRIN_ACCESS_SEGMENT, SYC_STAD_LOAD_FOUND, (*places.paths)[i].c_str(), "", nullptr);
+  }
+  const std::string fallback = kvx::data_path(VOLGRIN_DEFAULT_DIR);
+  return SycGetStad(engine, VOLGRIN_ACCESS_SEGMENT, SYC_STAD_LOAD_FOUND, kFiles[i].name, places.directory,
+                    fallback.c_str(), nullptr);
+}
+
+// Locates and loads file i; the offset of its block, or 0 (the missing
+// text, taking the short name, at level 3 when it is not found and at
+// level 4 when its load fails; the loaded text, taking the path, at level
+// 1 when found and `say_loaded`).
+int32_t load_file(SycProcess* engine, const FilePlaces& places, size_t i, VolgrinGlobals* g, bool say_loaded) {
+  const DataFile& file = kFiles[i];
+  SycStad* stad = find_file(engine, places, i);
+  if (stad == nullptr) {
+    SycMsg(engine, SYC_LVL_INTERVENTION, file.missing, VOLGRIN_SHORT_NAME);
+    return 0;
+  }
+  if (say_loaded && file.loaded[0] != '\0') SycMsg(engine, SYC_LVL_TRACE, file.loaded, stad->path);
+  VolgrinLoad load{file.selector, g};
+  if (SycLoadStad(file.loader, engine, VOLGRIN_DATA_SEGMENT, stad, reinterpret_cast<intptr_t>(&load)) == 0 ||
+      stad->state != SYC_STAD_LOADED) {
+    SycMsg(engine, SYC_LVL_PERTE, file.missing, VOLGRIN_SHORT_NAME);
+    return 0;
+  }
+  return stad->handle;
+}
+
+// Loads every file (each one even after one failed, so that every fault is
+// reported); false when one is missing or failed.
+bool load_files(SycProcess* engine, const FilePlaces& places, VolgrinGlobals* g, FileBlocks* blocks, bool say_loaded) {
+  bool complete = true;
+  for (size_t i = 0; i < kFileCount; ++i) {
+    (*blocks)[i] = load_file(engine, places, i, g, say_loaded);
+    complete = complete && (*blocks)[i] != 0;
+  }
+  return complete;
+}
+
+// The shared build's loader (user: the paths of the files): every file
+// into the tables, with the record and the blocks at their root.
+int build_shared(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
+  const int32_t root = SycStaticDataCalloc(engine, segment, 1, sizeof(SharedRoot));
+  if (root == 0) return 0;
+  FilePlaces places;
+  places.paths = reinterpret_cast<const std::vector<std::string>*>(user);
+  auto* shared = static_cast<SharedRoot*>(volgrin_block(engine, root));
+  FileBlocks blocks{};
+  if (!load_files(engine, places, &shared->globals, &blocks, false)) return 0;
+  shared = static_cast<SharedRoot*>(volgrin_block(engine, root));
+  shared->blocks = blocks;
+  stad->handle = root;
+  stad->state = SYC_STAD_LOADED;
+  return 1;
+}
+
+// The prosodic parameters the in-text commands change: the instance's own
+// copy of the shared ones (user: their address), one for all its channels.
+int copy_parameters(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
+  constexpr size_t kBytes = VOLGRIN_PROSO_PARAMS * sizeof(float);
+  const int32_t offset = SycStaticDataMalloc(engine, segment, kBytes);
+  if (offset == 0) return 0;
+  std::memcpy(volgrin_block(engine, offset), reinterpret_cast<const void*>(user), kBytes);
+  stad->handle = offset;
+  stad->state = SYC_STAD_LOADED;
+  return 1;
+}
+
+float* own_parameters(SycProcess* engine, const float* shared) {
+  SycStad* stad = SycGetStad(engine, VOLGRIN_ACCESS_SEGMENT, SYC_STAD_LOAD_NAMED, "volgrin prosodic parameters", nullptr);
+  if (stad == nullptr || SycLoadStad(copy_parameters, engine, VOLGRIN_DATA_SEGMENT, stad,
+                                     reinterpret_cast<intptr_t>(shared)) == 0) {
+    return nullptr;
+  }
+  return static_cast<float*>(volgrin_block(engine, stad->handle));
+}
+
+enum class SharedLoad { kShared, kOwn, kFailed };
+
+// The tables every engine of the process shares (built here when none has
+// them): the record copied into the instance's own and the blocks. kOwn
+// when the engine keeps its own copy (it builds or uses saved static data,
+// has the files loaded already, or a file is missing: its own load then
+// reports which).
+SharedLoad load_shared(Canal* canal, const char* directory, VolgrinGlobals* g, FileBlocks* blocks) {
+  SycProcess* engine = canal->Engine;
+  std::vector<std::string> paths;
+  std::string inputs;
+  SycStad* first = nullptr;
+  for (size_t i = 0; i < kFileCount; ++i) {
+    FilePlaces places;
+    places.directory = directory;
+    SycStad* stad = find_file(engine, places, i);
+    if (stad == nullptr || !SycBuiltAddFileInput(stad->path, &inputs)) return SharedLoad::kOwn;
+    if (first == nullptr) first = stad;
+    paths.emplace_back(stad->path);
+  }
+  SycBuildRecipe recipe;
+  recipe.loader = build_shared;
+  recipe.user = reinterpret_cast<intptr_t>(&paths);
+  recipe.inputs = inputs;
+  switch (SycStaticDataShareBuilt(engine, VOLGRIN_DATA_SEGMENT, first, recipe, &canal->Shared)) {
+    case SycBuiltResult::kOwn: return SharedLoad::kOwn;
+    case SycBuiltResult::kFailed: return SharedLoad::kFailed;
+    case SycBuiltResult::kShared: break;
+  }
+  const auto* root = reinterpret_cast<const SharedRoot*>(canal->Shared->base() + canal->Shared->root());
+  *g = root->globals;
+  *blocks = root->blocks;
+  for (size_t i = 0; i < kFileCount; ++i) {
+    if (kFiles[i].loaded[0] != '\0') SycMsg(engine, SYC_LVL_TRACE, kFiles[i].loaded, paths[i].c_str());
+  }
+  canal->Tables = canal->Shared->base();
+  return SharedLoad::kShared;
+}
 
 }  // namespace
 
@@ -185,31 +369,18 @@ void volgrin_memory_error(SycProcess* engine, const char* what) {
   SycMsg(engine, SYC_LVL_ATTENTION, "Error: Memory Overfload [%s]\n", what);
 }
 
-uint8_t* volgrin_types_cell(SycProcess* engine, const VolgrinGlobals* g, int slot, int line, int byte) {
+const uint8_t* volgrin_types_cell(const Canal* canal, int slot, int line, int byte) {
+  const VolgrinGlobals* g = canal->Globals;
   if (g == nullptr || g->TypesTable == 0 || slot < 0 || slot >= VOLGRIN_TYPE_SLOTS || line < 0 ||
       line >= VOLGRIN_TYPE_CELLS || byte < 0 || byte >= static_cast<int>(VOLGRIN_TYPE_CELL)) {
     return nullptr;
   }
-  return static_cast<uint8_t*>(volgrin_block(engine, g->TypesTable)) + static_cast<size_t>(slot) * VOLGRIN_TYPE_SLOT +
+  return static_cast<const uint8_t*>(volgrin_table(canal, g->TypesTable)) + static_cast<size_t>(slot) * VOLGRIN_TYPE_SLOT +
          static_cast<size_t>(line) * VOLGRIN_TYPE_CELL + static_cast<size_t>(byte);
 }
 
-void* volgrin_load_file(SycProcess* engine, const char* directory, const char* name, const char* missing_text,
-                        const char* loaded_text, SycStadLoader loader, VolgrinLoad* load) {
-  const std::string fallback = kvx::data_path(VOLGRIN_DEFAULT_DIR);
-  SycStad* stad = SycGetStad(engine, VOLGRIN_ACCESS_SEGMENT, SYC_STAD_LOAD_FOUND, name, directory, fallback.c_str(),
-                             nullptr);
-  if (stad == nullptr) {
-    SycMsg(engine, SYC_LVL_INTERVENTION, missing_text, VOLGRIN_SHORT_NAME);
-    return nullptr;
-  }
-  if (loaded_text[0] != '\0') SycMsg(engine, SYC_LVL_TRACE, loaded_text, stad->path);
-  if (SycLoadStad(loader, engine, VOLGRIN_DATA_SEGMENT, stad, reinterpret_cast<intptr_t>(load)) == 0 ||
-      stad->state != SYC_STAD_LOADED) {
-    SycMsg(engine, SYC_LVL_PERTE, missing_text, VOLGRIN_SHORT_NAME);
-    return nullptr;
-  }
-  return volgrin_block(engine, stad->handle);
+const void* volgrin_table(const Canal* canal, int32_t offset) {
+  return offset != 0 && canal->Tables != nullptr ? canal->Tables + offset : nullptr;
 }
 
 int volgrin_load_data(Canal* canal) {
@@ -226,69 +397,46 @@ int volgrin_load_data(Canal* canal) {
   const char* resource = rsrc_get(engine, nullptr, "Syc", "Russkij", "DataDir", nullptr);
   const std::string directory = resource != nullptr ? resource : "";
 
-  // The type files: the file name fills the first placeholder of the
-  // message when its load starts.
-  auto types_missing = [](const char* file) {
-    return std::string("Cannot find the file \"") + file + "\", module %s.\n";
-  };
-  const std::string num = types_missing("types.num"), sub = types_missing("types.sub"),
-                    adj = types_missing("types.adj"), vrb = types_missing("types.vrb");
-  const DataFile files[] = {
-      {"f1.dat", kF1Missing, "\tinflexion initialization\t%s\n", volgrin_load_inflexion, 0},
-      {"f2.dat", kF1Missing, "\tinflexion initialization\t%s\n", volgrin_load_inflexion, 1},
-      {"non_verb1.flx", kNonVerbMissing, "\tnon_verb inflexion initialization\t%s\n", volgrin_load_flx, 0},
-      {"non_verb2.flx", kNonVerbMissing, "\tnon_verb_class initialization\t%s\n", volgrin_load_flx, 1},
-      {"vverb1.flx", kVerbMissing, "\tverb inflexion initialization\t%s\n", volgrin_load_flx, 2},
-      {"vverb2.flx", kVerbMissing, "\tverb_class initialization\t%s\n", volgrin_load_flx, 3},
-      {"types.num", num.c_str(), "", volgrin_load_types, 0},
-      {"types.sub", sub.c_str(), "", volgrin_load_types, 1},
-      {"types.sub", sub.c_str(), "", volgrin_load_types, 2},
-      {"types.adj", adj.c_str(), "", volgrin_load_types, 3},
-      {"types.adj", adj.c_str(), "", volgrin_load_types, 4},
-      {"types.adj", adj.c_str(), "", volgrin_load_types, 5},
-      {"types.vrb", vrb.c_str(), "", volgrin_load_types, 6},
-      {"types.vrb", vrb.c_str(), "", volgrin_load_types, 7},
-      {"duration.par", "Cannot find the allophones duration  table \"duration.par\", module %s.\n",
-       "\tallophones duration\t%s\n", volgrin_load_durations, 0},
-      {"wordstr.par", "Cannot find the prosodic parameters  table \"wordstr\", module %s.\n",
-       "\tprosodic parameters\t%s\n", volgrin_load_wordstr, 0},
-      {"digit1.ini", kDigitsMissing, "\tdigit words initialization\t%s\n", volgrin_load_digits, 0},
-      {"digit2.ini", kDigitsMissing, "\tdigit words initialization\t%s\n", volgrin_load_digits, 1},
-      {"digit3.ini", kDigitsMissing, "\tdigit words initialization\t%s\n", volgrin_load_digits, 2},
-      {"digit4.ini", kDigitsMissing, "\tdigit words initialization\t%s\n", volgrin_load_digits, 3},
-      {"physical.int", "Cannot find file \"physical.int\", module %s.\n", "\tphysical initialization\t%s\n",
-       volgrin_load_physical, 0},
-      {"tr_file1.lst", kTransfersMissing, "\ttransfers initialization\t%s\n", volgrin_load_transfers, 0},
-      {"tr_file2.lst", kTransfersMissing, "\ttransfers initialization\t%s\n", volgrin_load_transfers, 1},
-      {"d.dat", "Cannot find file \"d.dat\", module %s.\n", "\tdictionary initialization\t%s\n",
-       volgrin_load_dictionary, 0},
-      {"d.ind", "Cannot find file \"d.ind\", module %s.\n", "\tdictionary initialization\t%s\n",
-       volgrin_load_dictionary, 1},
-      {"s.dat", "Cannot find file \"s.ind\", module %s.\n", "\tdictionary initialization\t%s\n",
-       volgrin_load_dictionary, 2},
-      {"pitch.par", "Cannot find file \"pitch.par\", module %s.\n", "\tpitch initialization\t%s\n",
-       volgrin_load_pitch, 0},
-  };
+  FileBlocks blocks{};
   bool complete = true;
-  for (const DataFile& file : files) {
-    VolgrinLoad load{file.selector, g};
-    void* block = volgrin_load_file(engine, directory.c_str(), file.name, file.missing, file.loaded, file.loader, &load);
-    complete = complete && block != nullptr;
-    const std::string name = file.name;
-    if (name == "f2.dat") canal->F2Index = static_cast<const uint8_t*>(block);
-    if (name == "non_verb2.flx") canal->NonVerbClass = static_cast<const int32_t*>(block);
-    if (name == "vverb2.flx") canal->VerbClass = static_cast<const int32_t*>(block);
-    if (name == "d.dat") canal->DictD = static_cast<const uint8_t*>(block);
-    if (name == "s.dat") canal->DictS = static_cast<const uint8_t*>(block);
+  switch (load_shared(canal, directory.c_str(), g, &blocks)) {
+    case SharedLoad::kShared: break;
+    case SharedLoad::kFailed: return 0;  // the build said why
+    case SharedLoad::kOwn: {
+      FilePlaces places;
+      places.directory = directory.c_str();
+      complete = load_files(engine, places, g, &blocks, true);
+      canal->Tables = static_cast<const uint8_t*>(SycStaticDataBase(engine, VOLGRIN_DATA_SEGMENT));
+      break;
+    }
+  }
+  for (size_t i = 0; i < kFileCount; ++i) {
+    const auto* block = static_cast<const uint8_t*>(volgrin_table(canal, blocks[i]));
+    const std::string name = kFiles[i].name;
+    if (name == "f2.dat") canal->F2Index = block;
+    if (name == "non_verb2.flx") canal->NonVerbClass = reinterpret_cast<const int32_t*>(block);
+    if (name == "vverb2.flx") canal->VerbClass = reinterpret_cast<const int32_t*>(block);
+    if (name == "d.dat") canal->DictD = block;
+    if (name == "s.dat") canal->DictS = block;
     if (name == "d.ind") {
-      canal->DictIndex = static_cast<const uint8_t*>(block);
+      canal->DictIndex = block;
       copy_index(canal);
     }
-    if (name == "tr_file1.lst") canal->TransferA = static_cast<const uint8_t*>(block);
-    if (name == "tr_file2.lst") canal->TransferB = static_cast<const uint8_t*>(block);
-    if (name == "wordstr.par") canal->ProsoPar = static_cast<float*>(block);
+    if (name == "tr_file1.lst") canal->TransferA = block;
+    if (name == "tr_file2.lst") canal->TransferB = block;
+    if (name == "wordstr.par") {
+      // Shared tables are read-only: the parameters the commands change are
+      // the instance's own.
+      canal->ProsoPar = canal->Shared == nullptr ? static_cast<float*>(volgrin_block(engine, blocks[i]))
+                        : block != nullptr        ? own_parameters(engine, reinterpret_cast<const float*>(block))
+                                                  : nullptr;
+      if (canal->ProsoPar == nullptr && block != nullptr) {
+        volgrin_memory_error(engine, "ProsoPar");
+        return 0;
+      }
+    }
     if (name == "duration.par") {
-      canal->DurTable = static_cast<const uint8_t*>(block);
+      canal->DurTable = block;
       canal->DurCount = block != nullptr ? count_durations(canal, g->DurEntries) : 0;
       if (canal->DurCount > VOLGRIN_DUR_MAX) {
         SycMsg(engine, SYC_LVL_PERTE, "bad static data file (TabAlo)");

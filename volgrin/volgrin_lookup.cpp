@@ -117,7 +117,7 @@ int volgrin_lookup(Canal* canal, const char* word) {
 
 int volgrin_find_ending(Canal* canal, const char* ending, int n) {
   if (canal->F2Index == nullptr || canal->Globals == nullptr || n < 0 || n > kMaxEnding) return 0;
-  const auto* table = static_cast<const uint8_t*>(volgrin_block(canal->Engine, canal->Globals->F1Table));
+  const auto* table = static_cast<const uint8_t*>(volgrin_table(canal, canal->Globals->F1Table));
   if (table == nullptr) return 0;
   const uint8_t* entry = canal->F2Index + static_cast<size_t>(n) * VOLGRIN_F2_ENTRY;
   const int count = std::clamp(static_cast<int>(kvx::get_le32(entry)), 0, VOLGRIN_F2_PER_CLASS);

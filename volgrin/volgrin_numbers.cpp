@@ -110,7 +110,7 @@ void agreement(Canal* canal, int w, const char* digits, int* form, int* gender) 
 
 }  // namespace
 
-void volgrin_number_group(SycProcess* engine, const VolgrinGlobals* globals, char* out, size_t out_size, char* text,
+void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* text,
                           const char* digits, int gender, int form, int level) {
   const size_t n = std::strlen(digits);
   const char u = digits[n - 1];
@@ -123,12 +123,12 @@ void volgrin_number_group(SycProcess* engine, const VolgrinGlobals* globals, cha
       else if (f == 14) f = 8;
     }
   }
-  auto units = [&](char d) { return text_of(volgrin_digit1(engine, globals, d, f, gender)); };
-  auto tens = [&](char d) { return text_of(volgrin_digit2(engine, globals, d, f)); };
-  auto hundreds = [&](char d) { return text_of(volgrin_digit3(engine, globals, d, f)); };
+  auto units = [&](char d) { return text_of(volgrin_digit1(canal, d, f, gender)); };
+  auto tens = [&](char d) { return text_of(volgrin_digit2(canal, d, f)); };
+  auto hundreds = [&](char d) { return text_of(volgrin_digit3(canal, d, f)); };
   auto teens = [&](char t, char d) {
     const int value = (t - '0') * 10 + (d - '0');
-    return text_of(volgrin_digit4(engine, globals, value < 20 ? value : t - '0', f));
+    return text_of(volgrin_digit4(canal, value < 20 ? value : t - '0', f));
   };
   std::string reading;
   if (n == 1) {
@@ -175,7 +175,7 @@ void volgrin_read_numbers(Canal* canal) {
       const std::string group = number.substr(number.size() - take);
       number.resize(number.size() - take);
       char reading[256];
-      volgrin_number_group(canal->Engine, canal->Globals, reading, sizeof reading, text, group.c_str(),
+      volgrin_number_group(canal, reading, sizeof reading, text, group.c_str(),
                            level == 0 ? gender : level == 1 ? 2 : 1, form, level);
       const std::string joined = std::string(reading) + " " + text;
       kvx::bounded_copy(text, sizeof text, joined.c_str());

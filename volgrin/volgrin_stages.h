@@ -49,7 +49,7 @@ void volgrin_default_stress(Canal* canal);
 
 // Number reading (volgrin_numbers.cpp).
 void volgrin_read_numbers(Canal* canal);
-void volgrin_number_group(SycProcess* engine, const VolgrinGlobals* globals, char* out, size_t out_size, char* text,
+void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* text,
                           const char* digits, int gender, int form, int level);
 void volgrin_place_reading(Canal* canal, const char* reading, int word);
 

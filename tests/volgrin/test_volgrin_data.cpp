@@ -24,7 +24,7 @@ size_t count(const std::string& text, const std::string& part) {
 }
 
 const uint8_t* block(const Canal* canal, int32_t offset) {
-  return static_cast<const uint8_t*>(volgrin_block(canal->Engine, offset));
+  return static_cast<const uint8_t*>(volgrin_table(canal, offset));
 }
 
 TEST(VolgrinData, TheSetLoadsIntoItsTables) {
@@ -47,10 +47,10 @@ TEST(VolgrinData, TheSetLoadsIntoItsTables) {
   EXPECT_EQ(canal->NonVerbClass[1], 1);
   EXPECT_EQ(canal->VerbClass[255], 255);
   // Types: slot 1 cell 1 is "sub type" (8 characters of the first line).
-  const uint8_t* cell = volgrin_types_cell(canal->Engine, g, 1, 1, 0);
+  const uint8_t* cell = volgrin_types_cell(canal, 1, 1, 0);
   ASSERT_NE(cell, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(cell + 1), cell[0]), "sub type");
-  const uint8_t* short_cell = volgrin_types_cell(canal->Engine, g, 7, 1, 0);
+  const uint8_t* short_cell = volgrin_types_cell(canal, 7, 1, 0);
   EXPECT_EQ(short_cell[0], 3) << "\" 0\" and its line end from column 15";
   // wordstr.par: P0 is field 1 of line 7 over 100, P19 field 1 of line 43.
   EXPECT_FLOAT_EQ(canal->ProsoPar[0], 0.71f);
@@ -179,6 +179,38 @@ TEST(VolgrinData, ASecondChannelOfTheInstanceFindsEverythingLoaded) {
   const std::string log = chain.log();
   EXPECT_EQ(count(log, "\tprosodic parameters\t"), 2u);
   EXPECT_EQ(count(log, "wordstr.par"), 3u);
+}
+
+// Engine instances of one process read one copy of the tables built from
+// the same files; what a channel changes (the prosodic parameters, the
+// instance's record) stays its instance's own, and a file changed on disk
+// gives tables of its own.
+TEST(VolgrinData, InstancesOfTheProcessShareTheTables) {
+  kvx::test::TempDir dir;
+  const std::string resources = WriteDataSet(dir, DataSet());
+  VolgrinChain first(ResourceFile{resources});
+  VolgrinChain second(ResourceFile{resources});
+  ASSERT_TRUE(first.Init()) << first.log();
+  ASSERT_TRUE(second.Init()) << second.log();
+  const Canal* a = first.canal();
+  const Canal* b = second.canal();
+  ASSERT_NE(a->Shared, nullptr);
+  EXPECT_EQ(a->Shared, b->Shared);
+  EXPECT_EQ(a->DictD, b->DictD);
+  EXPECT_EQ(a->F2Index, b->F2Index);
+  EXPECT_EQ(block(a, a->Globals->F1Table), block(b, b->Globals->F1Table));
+  EXPECT_NE(a->Globals, b->Globals);
+  ASSERT_NE(a->ProsoPar, nullptr);
+  EXPECT_NE(a->ProsoPar, b->ProsoPar);
+  EXPECT_EQ(a->ProsoPar[0], b->ProsoPar[0]);
+  EXPECT_EQ(a->DictIndexCount, 2);
+
+  dir.write("data/d.ind", DictIndex(3, 7));
+  VolgrinChain third(ResourceFile{resources});
+  ASSERT_TRUE(third.Init()) << third.log();
+  EXPECT_NE(third.canal()->Shared, a->Shared);
+  EXPECT_EQ(third.canal()->DictIndexCount, 3);
+  EXPECT_EQ(a->DictIndexCount, 2);
 }
 
 }  // namespace

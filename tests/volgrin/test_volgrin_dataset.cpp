@@ -13,7 +13,7 @@ namespace {
 using namespace volgrin_test;
 
 const uint8_t* block(const Canal* canal, int32_t offset) {
-  return static_cast<const uint8_t*>(volgrin_block(canal->Engine, offset));
+  return static_cast<const uint8_t*>(volgrin_table(canal, offset));
 }
 
 std::string text_at(const uint8_t* bytes) { return utf8_of_866(reinterpret_cast<const char*>(bytes)); }
@@ -100,7 +100,7 @@ TEST_F(VolgrinDataSet, ParadigmsAndAccentTypes) {
   const uint8_t* infinitive = verb + canal()->VerbClass[1];
   EXPECT_EQ(utf8_of_866(std::string(reinterpret_cast<const char*>(infinitive + 1), infinitive[0])), "\u0442\u044C");
   auto cell = [&](int slot, int line) {
-    const uint8_t* c = volgrin_types_cell(canal()->Engine, globals(), slot, line, 0);
+    const uint8_t* c = volgrin_types_cell(canal(), slot, line, 0);
     return std::string(reinterpret_cast<const char*>(c + 1), c[0]);
   };
   EXPECT_EQ(cell(1, 2), "--------");

@@ -22,7 +22,7 @@ class VolgrinProsody : public ::testing::Test {
   Canal* canal() { return m_channel.canal(); }
   // The tune record's bytes (signed).
   int r(int tune, int n) {
-    const auto* table = static_cast<const int8_t*>(volgrin_block(canal()->Engine, canal()->Globals->IntonTable));
+    const auto* table = static_cast<const int8_t*>(volgrin_table(canal(), canal()->Globals->IntonTable));
     return table[tune * VOLGRIN_TUNE_RECORD + n];
   }
   int q(int tune, int n) { return r(tune, 18 + n); }
