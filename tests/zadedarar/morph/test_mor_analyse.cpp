@@ -2,7 +2,9 @@
 // writes a as A, set 1 writes u as U, so the output shows which sets ran.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tests/zadedarar/morph/mor_engine.h"
@@ -87,6 +89,33 @@ TEST(MorApplyPtwol, ReadsThreeCharacterSymbols) {
   EXPECT_EQ(mor_apply_ptwol(mor.analysis(), 0, "", out, sizeof out), 0);
   EXPECT_EQ(mor_apply_ptwol(mor.analysis(), 1, "Aus", out, sizeof out), 1);
   EXPECT_STREQ(out, "AUs");
+}
+
+}  // namespace
+
+namespace {
+
+// Engine instances of one process read one copy of the morphology built
+// from the same files; a file changed on disk is built anew for the
+// instances that come after.
+TEST(MorShared, InstancesOfTheProcessShareTheMorphology) {
+  kvx::test::TempDir dir;
+  for (const auto& entry : std::filesystem::directory_iterator(kvx::test::kMorFixture)) {
+    dir.write("m/" + entry.path().filename().string(), kvx::test::read_file(entry.path()));
+  }
+  MorEngine first(dir.file("m"));
+  MorEngine second(dir.file("m"));
+  ASSERT_TRUE(first.loaded()) << first.messages();
+  ASSERT_TRUE(second.loaded()) << second.messages();
+  EXPECT_EQ(first.data(), second.data());
+  EXPECT_EQ(second.analyse("haustuer"), "hAUstUer N");
+
+  const std::filesystem::path lexicon = dir.file("m/morphlex.lex");
+  std::filesystem::last_write_time(lexicon, std::filesystem::last_write_time(lexicon) + std::chrono::seconds(5));
+  MorEngine third(dir.file("m"));
+  ASSERT_TRUE(third.loaded()) << third.messages();
+  EXPECT_NE(third.data(), first.data());
+  EXPECT_EQ(first.analyse("haustuer"), "hAUstUer N");
 }
 
 }  // namespace
