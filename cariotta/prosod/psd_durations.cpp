@@ -103,10 +103,9 @@ void psd_phrase_durations(const psd_sentence& s, psd_phrase* phrase) {
 }  // namespace
 
 void psd_durations(psd_sentence* s) {
-  psd_model* model = s->model;
+  const psd_model* model = s->model;
   const int rate = psd_trunc(model->d[0]);
-  if (rate == 1) model->d[1] = model->d[2];
-  if (rate == -1) model->d[1] = model->d[3];
+  s->d1 = rate == 1 ? model->d[2] : rate == -1 ? model->d[3] : model->d[1];
   int syllables = 0;
   for (size_t p = 0; p < s->phrases.size(); ++p) {
     psd_phrase& phrase = s->phrases[p];

@@ -208,7 +208,6 @@ void nn_load(psd_network* net, const uint8_t* data) {
   const auto inputs = static_cast<size_t>(net->inputs);
   const auto hidden = static_cast<size_t>(net->hidden);
   const auto outputs = static_cast<size_t>(net->outputs);
-  net->activations.assign(hidden, 0.0f);
   net->w_in.assign(inputs, std::vector<float>(hidden));
   net->w_out.assign(hidden, std::vector<float>(outputs));
   const uint8_t* p = data + NN_HEADER;
@@ -299,15 +298,13 @@ void bpsd_unload_parameters(int, SycStad* stad, SycProcess*) { unload(stad); }
 void bpsd_unload_f0_patterns(int, SycStad* stad, SycProcess*) { unload(stad); }
 void bpsd_unload_synapses(int, SycStad* stad, SycProcess*) { unload(stad); }
 
-bool bpsd_phonemes_view(SycProcess* engine, const SycStad* stad, const char** text) {
-  if (!loaded(stad)) return false;
-  *text = SycStaticDataView(engine, SYC_STAD_EXEC, stad).text(stad->handle);
+bool bpsd_phonemes_at(const SycStadView& view, int32_t handle, const char** text) {
+  *text = view.text(handle);
   return *text != nullptr;
 }
 
-bool bpsd_parameters_view(SycProcess* engine, const SycStad* stad, PsdParameters* out) {
-  if (!loaded(stad)) return false;
-  const uint8_t* p = SycStaticDataView(engine, SYC_STAD_EXEC, stad).span(stad->handle, kParameterBytes);
+bool bpsd_parameters_at(const SycStadView& view, int32_t handle, PsdParameters* out) {
+  const uint8_t* p = view.span(handle, kParameterBytes);
   if (p == nullptr) return false;
   for (int i = 0; i < PSD_SECTION_VALUES; ++i) {
     out->d[i] = get_le_float(p + 4 * i);
@@ -316,19 +313,32 @@ bool bpsd_parameters_view(SycProcess* engine, const SycStad* stad, PsdParameters
   return true;
 }
 
-bool bpsd_f0_patterns_view(SycProcess* engine, const SycStad* stad, const uint8_t** records) {
-  if (!loaded(stad)) return false;
-  *records = SycStaticDataView(engine, SYC_STAD_EXEC, stad).span(stad->handle, kPatternBlock);
+bool bpsd_f0_patterns_at(const SycStadView& view, int32_t handle, const uint8_t** records) {
+  *records = view.span(handle, kPatternBlock);
   return *records != nullptr;
 }
 
-bool bpsd_synapses_view(SycProcess* engine, const SycStad* stad, const uint8_t** data, size_t* size) {
-  if (!loaded(stad)) return false;
-  const SycStadView view = SycStaticDataView(engine, SYC_STAD_EXEC, stad);
-  const uint8_t* head = view.span(stad->handle, 4);
+bool bpsd_synapses_at(const SycStadView& view, int32_t handle, const uint8_t** data, size_t* size) {
+  const uint8_t* head = view.span(handle, 4);
   if (head == nullptr) return false;
   *size = kvx::get_le32(head);
-  *data = view.span(static_cast<int64_t>(stad->handle) + 4, *size + 1);
+  *data = view.span(static_cast<int64_t>(handle) + 4, *size + 1);
   std::string why;
   return *data != nullptr && nn_check(*data, *size, &why);
+}
+
+bool bpsd_phonemes_view(SycProcess* engine, const SycStad* stad, const char** text) {
+  return loaded(stad) && bpsd_phonemes_at(SycStaticDataView(engine, SYC_STAD_EXEC, stad), stad->handle, text);
+}
+
+bool bpsd_parameters_view(SycProcess* engine, const SycStad* stad, PsdParameters* out) {
+  return loaded(stad) && bpsd_parameters_at(SycStaticDataView(engine, SYC_STAD_EXEC, stad), stad->handle, out);
+}
+
+bool bpsd_f0_patterns_view(SycProcess* engine, const SycStad* stad, const uint8_t** records) {
+  return loaded(stad) && bpsd_f0_patterns_at(SycStaticDataView(engine, SYC_STAD_EXEC, stad), stad->handle, records);
+}
+
+bool bpsd_synapses_view(SycProcess* engine, const SycStad* stad, const uint8_t** data, size_t* size) {
+  return loaded(stad) && bpsd_synapses_at(SycStaticDataView(engine, SYC_STAD_EXEC, stad), stad->handle, data, size);
 }

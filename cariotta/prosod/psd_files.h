@@ -73,7 +73,6 @@ struct psd_network {
   int activation = 0;
   float gain = 0.0f;
   int32_t unused[5] = {};
-  std::vector<float> activations;        // hidden values, zeroed
   std::vector<std::vector<float>> w_in;  // inputs rows of hidden weights
   std::vector<std::vector<float>> w_out; // hidden rows of output weights
 };
@@ -101,3 +100,8 @@ bool bpsd_phonemes_view(SycProcess* engine, const SycStad* stad, const char** te
 bool bpsd_parameters_view(SycProcess* engine, const SycStad* stad, PsdParameters* out);
 bool bpsd_f0_patterns_view(SycProcess* engine, const SycStad* stad, const uint8_t** records);
 bool bpsd_synapses_view(SycProcess* engine, const SycStad* stad, const uint8_t** data, size_t* size);
+// The same for a block at a handle of a view (built tables).
+bool bpsd_phonemes_at(const SycStadView& view, int32_t handle, const char** text);
+bool bpsd_parameters_at(const SycStadView& view, int32_t handle, PsdParameters* out);
+bool bpsd_f0_patterns_at(const SycStadView& view, int32_t handle, const uint8_t** records);
+bool bpsd_synapses_at(const SycStadView& view, int32_t handle, const uint8_t** data, size_t* size);

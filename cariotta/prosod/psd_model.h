@@ -62,7 +62,10 @@ struct psd_phrase {
 struct psd_sentence {
   std::vector<psd_phrase> phrases;
   int modality = PSD_DECLARATIVE;
-  psd_model* model = nullptr;
+  const psd_model* model = nullptr;
+  // D1 as the speaking rate (D0) sets it for this sentence: the model is
+  // read only.
+  float d1 = 0;
   const float& d(int i) const;
   const float& g(int i) const;
 };
@@ -76,7 +79,7 @@ struct psd_model {
   PhoneTable table;
 };
 
-inline const float& psd_sentence::d(int i) const { return model->d[i]; }
+inline const float& psd_sentence::d(int i) const { return i == 1 ? d1 : model->d[i]; }
 inline const float& psd_sentence::g(int i) const { return model->g[i]; }
 
 // Builds a voice's model from the loaded files; false when one of them is
@@ -86,14 +89,14 @@ bool psd_model_init(psd_model* model, const char* description, const char* name,
 // Runs the model on the words of a sentence (bra_word records whose extra
 // block takes their boundary mark) and appends the phonemes and pauses to
 // output: 0, or 3 when a word fails the check (nothing is changed then).
-int psd_model_run(psd_model* model, ptr_array* words, std::vector<psd_phone>* output);
+int psd_model_run(const psd_model* model, ptr_array* words, std::vector<psd_phone>* output);
 
 // The steps, for the tests.
 bool psd_check_words(ptr_array* words);
 void psd_mark_boundaries(ptr_array* words);
 int boundary_rank(const char* mark);
 const char* psd_word_mark(const bra_word* word);
-psd_sentence psd_build_sentence(psd_model* model, ptr_array* words);
+psd_sentence psd_build_sentence(const psd_model* model, ptr_array* words);
 void psd_word_codes(psd_sentence* sentence);
 void psd_durations(psd_sentence* sentence);
 void psd_emit_sentence(const psd_sentence& sentence, std::vector<psd_phone>* output);
@@ -141,7 +144,7 @@ void f0_smooth(psd_sentence* sentence);
 void concat_sentence(psd_sentence* sentence);
 
 // The network and hybrid models (RedeNeural, Hibrido).
-void nn_eval(psd_network* net, const float* inputs, float* outputs);
+void nn_eval(const psd_network* net, const float* inputs, float* outputs);
 int nn_vowel_code(const psd_syllable& syllable);
 int nn_place_offset(int category, int syllables);
 int nn_word(const psd_sentence& sentence, psd_word* word, int p, const WordContext& context, int category);

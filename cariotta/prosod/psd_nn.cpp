@@ -39,7 +39,7 @@ struct NnWord {
 
 // One syllable: the inputs, the network, the contours; the value it passes
 // on.
-int nn_syllable(psd_network* net, psd_syllable* syllable, int p, const NnWord& w, int place) {
+int nn_syllable(const psd_network* net, psd_syllable* syllable, int p, const NnWord& w, int place) {
   float in[NN_INPUTS] = {};
   in[0] = 1.0f;
   put_code(in, 1, w.word->code1);
@@ -113,15 +113,19 @@ bool within_frame(const psd_phrase& phrase) {
 
 }  // namespace
 
-void nn_eval(psd_network* net, const float* inputs, float* outputs) {
+void nn_eval(const psd_network* net, const float* inputs, float* outputs) {
+  // The hidden values of this evaluation (the unit 0 and those of other
+  // activation kinds stay 0): the network itself is read only, so one
+  // network serves every channel.
+  std::vector<float> activations(static_cast<size_t>(net->hidden), 0.0f);
   for (int j = 1; j < net->hidden; ++j) {
     long double s = 0.0L;
     for (int i = 0; i < net->inputs; ++i) s += static_cast<long double>(inputs[i]) * net->w_in[static_cast<size_t>(i)][static_cast<size_t>(j)];
-    if (net->activation == 0 || net->activation == 1) net->activations[static_cast<size_t>(j)] = activate(net->activation, net->gain, s);
+    if (net->activation == 0 || net->activation == 1) activations[static_cast<size_t>(j)] = activate(net->activation, net->gain, s);
   }
   for (int k = 0; k < net->outputs; ++k) {
     long double s = 0.0L;
-    for (int j = 0; j < net->hidden; ++j) s += static_cast<long double>(net->activations[static_cast<size_t>(j)]) * net->w_out[static_cast<size_t>(j)][static_cast<size_t>(k)];
+    for (int j = 0; j < net->hidden; ++j) s += static_cast<long double>(activations[static_cast<size_t>(j)]) * net->w_out[static_cast<size_t>(j)][static_cast<size_t>(k)];
     if (net->activation == 0 || net->activation == 1) outputs[k] = activate(net->activation, net->gain, s);
   }
 }

@@ -285,9 +285,10 @@ void psd_mark_boundaries(ptr_array* list) {
   }
 }
 
-psd_sentence psd_build_sentence(psd_model* model, ptr_array* list) {
+psd_sentence psd_build_sentence(const psd_model* model, ptr_array* list) {
   psd_sentence sentence;
   sentence.model = model;
+  sentence.d1 = model->d[1];
   int state = 3;
   int last_kind = PSD_START;
   std::vector<bra_word*> pending;
@@ -427,7 +428,7 @@ bool psd_model_init(psd_model* model, const char* description, const char* name,
   return true;
 }
 
-int psd_model_run(psd_model* model, ptr_array* words, std::vector<psd_phone>* output) {
+int psd_model_run(const psd_model* model, ptr_array* words, std::vector<psd_phone>* output) {
   if (!psd_check_words(words)) return 3;
   psd_mark_boundaries(words);
   psd_sentence sentence = psd_build_sentence(model, words);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arnello/etichettatore/sentence_buffer.h"
+#include "base/bounded.h"
 #include "base/paths.h"
 #include "cariotta/common/brz_hlp.h"
 #include "cariotta/prosod/bpsd.h"
@@ -16,6 +17,7 @@
 #include "global/appl/resource.h"
 #include "global/appl/standard.h"
 #include "global/appl/vox.h"
+#include "global/syc/sycdata_built.h"
 
 namespace {
 
@@ -106,6 +108,88 @@ bra_word* bpsd_record_word(const uint8_t* record) {
 
 namespace {
 
+// A voice's model, built once per process from the four files and its
+// name, read by every channel that speaks with it.
+struct SharedModel : SycBuiltExtra {
+  psd_model model;
+};
+
+// The root of a voice's shared tables: the blocks of the four files and
+// the model's name.
+struct ModelRoot {
+  int32_t phonemes;
+  int32_t parameters;
+  int32_t patterns;
+  int32_t synapses;
+  char name[16];
+};
+
+// What the shared build reads: the paths of the four files and the model.
+struct ModelFiles {
+  std::string phonemes;
+  std::string patterns;
+  std::string synapses;
+  std::string parameters;
+  const char* name;
+};
+
+// A file of the shared build (found before): its block, or 0.
+int32_t load_into_build(SycProcess* engine, const std::string& path, SycStadLoader loader) {
+  SycStad* stad = SycGetStad(engine, SYC_STAD_EXEC, SYC_STAD_LOAD_FOUND, path.c_str(), "", nullptr);
+  if (stad == nullptr || SycLoadStad(loader, engine, SYC_STAD_EXEC, stad, 0) == 0 || stad->state != SYC_STAD_LOADED) {
+    return 0;
+  }
+  return stad->handle;
+}
+
+// The shared build's loader (user: the ModelFiles).
+int build_model(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
+  const auto& files = *reinterpret_cast<const ModelFiles*>(user);
+  ModelRoot root{};
+  root.phonemes = load_into_build(engine, files.phonemes, bpsd_load_phonemes);
+  root.patterns = load_into_build(engine, files.patterns, bpsd_load_f0_patterns);
+  root.synapses = load_into_build(engine, files.synapses, bpsd_load_synapses);
+  root.parameters = load_into_build(engine, files.parameters, bpsd_load_parameters);
+  if (root.phonemes == 0 || root.patterns == 0 || root.synapses == 0 || root.parameters == 0) return 0;
+  kvx::bounded_copy(root.name, sizeof root.name, files.name);
+  const int32_t offset = SycStaticDataMalloc(engine, segment, sizeof root);
+  void* block = SycStaticDataAddr(engine, segment, offset);
+  if (block == nullptr) return 0;
+  std::memcpy(block, &root, sizeof root);
+  stad->handle = offset;
+  stad->state = SYC_STAD_LOADED;
+  return 1;
+}
+
+// The model of the built tables.
+std::unique_ptr<const SycBuiltExtra> finish_model(SycProcess* engine, const uint8_t* base, int32_t offset) {
+  ModelRoot root;
+  std::memcpy(&root, base + offset, sizeof root);
+  const SycStadView view{base, 0};
+  const char* description = nullptr;
+  PsdParameters parameters;
+  const uint8_t* patterns = nullptr;
+  const uint8_t* synapses = nullptr;
+  size_t synapse_size = 0;
+  auto shared = std::make_unique<SharedModel>();
+  if (!bpsd_phonemes_at(view, root.phonemes, &description) || !bpsd_parameters_at(view, root.parameters, &parameters) ||
+      !bpsd_f0_patterns_at(view, root.patterns, &patterns) ||
+      !bpsd_synapses_at(view, root.synapses, &synapses, &synapse_size) ||
+      !psd_model_init(&shared->model, description, root.name, parameters, patterns, synapses, synapse_size)) {
+    SycMsg(engine, SYC_LVL_INTERVENTION, "\n%s (%d): Error Intialisation model prosodic \n", kSource, __LINE__);
+    return nullptr;
+  }
+  return shared;
+}
+
+// A data file of the channel: its record once found, whether this engine
+// loaded it.
+struct FileUse {
+  std::string name;  // as the resources name it
+  SycStad* stad = nullptr;
+  bool loaded = false;
+};
+
 class BpsdCtx {
  public:
   static constexpr const char* kSource = ::kSource;
@@ -121,8 +205,14 @@ class BpsdCtx {
 
  private:
   SycProcess* engine() const { return m_task->engine; }
-  // Finds and loads a data file: null after reporting why.
-  SycStad* load_file(const DataFile& file, const std::string& name);
+  // Finds a data file: null after reporting why.
+  SycStad* find_file(const DataFile& file, const std::string& name);
+  // Loads a file found into this engine's static data: false after
+  // reporting why.
+  bool load_found(const DataFile& file, FileUse* use);
+  // The voice's model shared by every engine of the process, when this
+  // engine may share it.
+  bool share_model(int i, const char* name, SycStad* parameters);
   std::string file_name(const char* key, const char* fallback) const;
   bool open_voice(int i, std::string* parameter_name);
   void select_voice(int32_t index);
@@ -144,11 +234,13 @@ class BpsdCtx {
   int32_t m_voice = -1;
   bool m_driven = false;
   std::array<bool, MAX_SYC_VOX> m_flags{};
-  std::array<std::unique_ptr<psd_model>, MAX_SYC_VOX> m_models;
-  std::array<SycStad*, MAX_SYC_VOX> m_parameters{};
-  SycStad* m_phonemes = nullptr;
-  SycStad* m_patterns = nullptr;
-  SycStad* m_synapses = nullptr;
+  std::array<const psd_model*, MAX_SYC_VOX> m_models{};  // what each voice runs
+  std::array<std::unique_ptr<psd_model>, MAX_SYC_VOX> m_own_models;
+  std::array<SycBuiltRef, MAX_SYC_VOX> m_shared;
+  std::array<FileUse, MAX_SYC_VOX> m_parameters{};
+  FileUse m_phonemes;
+  FileUse m_patterns;
+  FileUse m_synapses;
   ptr_array m_words{};
   std::vector<psd_phone> m_output;
   std::vector<SycItem> m_held;    // in arrival order
@@ -160,14 +252,15 @@ class BpsdCtx {
 BpsdCtx::~BpsdCtx() {
   if (m_task == nullptr) return;
   drop_sentence();
-  for (int i = 0; i < MAX_SYC_VOX; ++i) {
-    m_models[static_cast<size_t>(i)].reset();
-    if (m_parameters[static_cast<size_t>(i)] != nullptr)
-      SycUnloadStad(engine(), 1, bpsd_unload_parameters, SYC_STAD_EXEC, m_parameters[static_cast<size_t>(i)]);
+  for (size_t i = 0; i < MAX_SYC_VOX; ++i) {
+    m_models[i] = nullptr;
+    m_own_models[i].reset();
+    if (m_shared[i] != nullptr) SycStaticDataReleaseBuilt(engine(), m_parameters[i].stad, &m_shared[i]);
+    if (m_parameters[i].loaded) SycUnloadStad(engine(), 1, bpsd_unload_parameters, SYC_STAD_EXEC, m_parameters[i].stad);
   }
-  if (m_phonemes != nullptr) SycUnloadStad(engine(), 1, bpsd_unload_phonemes, SYC_STAD_EXEC, m_phonemes);
-  if (m_patterns != nullptr) SycUnloadStad(engine(), 1, bpsd_unload_f0_patterns, SYC_STAD_EXEC, m_patterns);
-  if (m_synapses != nullptr) SycUnloadStad(engine(), 1, bpsd_unload_synapses, SYC_STAD_EXEC, m_synapses);
+  if (m_phonemes.loaded) SycUnloadStad(engine(), 1, bpsd_unload_phonemes, SYC_STAD_EXEC, m_phonemes.stad);
+  if (m_patterns.loaded) SycUnloadStad(engine(), 1, bpsd_unload_f0_patterns, SYC_STAD_EXEC, m_patterns.stad);
+  if (m_synapses.loaded) SycUnloadStad(engine(), 1, bpsd_unload_synapses, SYC_STAD_EXEC, m_synapses.stad);
 }
 
 std::string BpsdCtx::file_name(const char* key, const char* fallback) const {
@@ -175,7 +268,7 @@ std::string BpsdCtx::file_name(const char* key, const char* fallback) const {
   return value != nullptr && value[0] != '\0' ? value : fallback;
 }
 
-SycStad* BpsdCtx::load_file(const DataFile& file, const std::string& name) {
+SycStad* BpsdCtx::find_file(const DataFile& file, const std::string& name) {
   const std::string fallback_dir = kvx::data_path(kDefaultDir);
   SycStad* stad = SycGetStad(engine(), SYC_STAD_EXEC, SYC_STAD_LOAD_FOUND, name.c_str(), ".", fallback_dir.c_str(), nullptr);
   if (stad == nullptr) {
@@ -184,16 +277,43 @@ SycStad* BpsdCtx::load_file(const DataFile& file, const std::string& name) {
     return nullptr;
   }
   SycMsg(engine(), SYC_LVL_TRACE, "%s\n", stad->path);
+  return stad;
+}
+
+bool BpsdCtx::load_found(const DataFile& file, FileUse* use) {
+  if (use->loaded) return true;
+  SycStad* stad = use->stad;
   if (SycLoadStad(file.loader, engine(), SYC_STAD_EXEC, stad, 0) == 0) {
-    SycMsg(engine(), SYC_LVL_INTERVENTION, file.cannot_load, kSource, __LINE__, name.c_str());
-    return nullptr;
+    SycMsg(engine(), SYC_LVL_INTERVENTION, file.cannot_load, kSource, __LINE__, use->name.c_str());
+    return false;
   }
   if (stad->state != SYC_STAD_LOADED || stad->handle == 0) {
     SycMsg(engine(), SYC_LVL_INTERVENTION, file.none_loaded, kSource, __LINE__);
     SycUnloadStad(engine(), 1, file.unloader, SYC_STAD_EXEC, stad);
-    return nullptr;
+    return false;
   }
-  return stad;
+  use->loaded = true;
+  return true;
+}
+
+bool BpsdCtx::share_model(int i, const char* name, SycStad* parameters) {
+  ModelFiles files{m_phonemes.stad->path, m_patterns.stad->path, m_synapses.stad->path, parameters->path, name};
+  std::string inputs = name;
+  for (const std::string* path : {&files.phonemes, &files.patterns, &files.synapses}) {
+    if (!SycBuiltAddFileInput(path->c_str(), &inputs)) return false;
+  }
+  SycBuildRecipe recipe;
+  recipe.loader = build_model;
+  recipe.user = reinterpret_cast<intptr_t>(&files);
+  recipe.inputs = inputs;
+  recipe.finish = finish_model;
+  SycBuiltRef& shared = m_shared[static_cast<size_t>(i)];
+  // A failed build is left to the engine's own load, which says why.
+  if (SycStaticDataShareBuilt(engine(), SYC_STAD_EXEC, parameters, recipe, &shared) != SycBuiltResult::kShared) {
+    return false;
+  }
+  m_models[static_cast<size_t>(i)] = &static_cast<const SharedModel*>(shared->extra())->model;
+  return true;
 }
 
 bool BpsdCtx::Open(SycTask* task, int32_t* voices, int /*argc*/, char** /*argv*/) {
@@ -205,14 +325,17 @@ bool BpsdCtx::Open(SycTask* task, int32_t* voices, int /*argc*/, char** /*argv*/
     SycMsg(engine(), SYC_LVL_TRACE, "%s", label);
   };
   header("\tphoneme description:\t");
-  m_phonemes = load_file(kPhonemes, file_name(kPhonemes.key, kPhonemes.fallback));
-  if (m_phonemes == nullptr) return false;
+  m_phonemes.name = file_name(kPhonemes.key, kPhonemes.fallback);
+  m_phonemes.stad = find_file(kPhonemes, m_phonemes.name);
+  if (m_phonemes.stad == nullptr) return false;
   header("\tF0 patterns:\t\t");
-  m_patterns = load_file(kPatterns, file_name(kPatterns.key, kPatterns.fallback));
-  if (m_patterns == nullptr) return false;
+  m_patterns.name = file_name(kPatterns.key, kPatterns.fallback);
+  m_patterns.stad = find_file(kPatterns, m_patterns.name);
+  if (m_patterns.stad == nullptr) return false;
   header("\tNN sinapses:\t\t");
-  m_synapses = load_file(kSynapses, file_name(kSynapses.key, kSynapses.fallback));
-  if (m_synapses == nullptr) return false;
+  m_synapses.name = file_name(kSynapses.key, kSynapses.fallback);
+  m_synapses.stad = find_file(kSynapses, m_synapses.name);
+  if (m_synapses.stad == nullptr) return false;
 
   const int count = std::min(SycEngineVoiceCount(engine()), MAX_SYC_VOX);
   const SycVoice* table = SycEngineVoices(engine());
@@ -242,23 +365,33 @@ bool BpsdCtx::open_voice(int i, std::string* parameter_name) {
     *parameter_name = value != nullptr ? value : "";
   }
   const std::string file = parameter_name->empty() ? kParameters.fallback : *parameter_name;
-  SycStad* stad = load_file(kParameters, file);
-  if (stad == nullptr) return false;
-  m_parameters[static_cast<size_t>(i)] = stad;
+  FileUse& parameter_file = m_parameters[static_cast<size_t>(i)];
+  parameter_file.name = file;
+  parameter_file.stad = find_file(kParameters, file);
+  if (parameter_file.stad == nullptr) return false;
+  if (share_model(i, name, parameter_file.stad)) return true;
+  // This engine's own copy: the files loaded into its static data.
+  if (!load_found(kPhonemes, &m_phonemes) || !load_found(kPatterns, &m_patterns) ||
+      !load_found(kSynapses, &m_synapses) || !load_found(kParameters, &parameter_file)) {
+    return false;
+  }
+  SycStad* stad = parameter_file.stad;
   const char* description = nullptr;
   PsdParameters parameters;
   const uint8_t* patterns = nullptr;
   const uint8_t* synapses = nullptr;
   size_t synapse_size = 0;
   auto model = std::make_unique<psd_model>();
-  if (!bpsd_phonemes_view(engine(), m_phonemes, &description) ||
-      !bpsd_parameters_view(engine(), stad, &parameters) || !bpsd_f0_patterns_view(engine(), m_patterns, &patterns) ||
-      !bpsd_synapses_view(engine(), m_synapses, &synapses, &synapse_size) ||
+  if (!bpsd_phonemes_view(engine(), m_phonemes.stad, &description) ||
+      !bpsd_parameters_view(engine(), stad, &parameters) ||
+      !bpsd_f0_patterns_view(engine(), m_patterns.stad, &patterns) ||
+      !bpsd_synapses_view(engine(), m_synapses.stad, &synapses, &synapse_size) ||
       !psd_model_init(model.get(), description, name, parameters, patterns, synapses, synapse_size)) {
     SycMsg(engine(), SYC_LVL_INTERVENTION, "\n%s (%d): Error Intialisation model prosodic \n", kSource, __LINE__);
     return false;
   }
-  m_models[static_cast<size_t>(i)] = std::move(model);
+  m_models[static_cast<size_t>(i)] = model.get();
+  m_own_models[static_cast<size_t>(i)] = std::move(model);
   return true;
 }
 
@@ -338,9 +471,8 @@ void BpsdCtx::hold(SycItem item) {
 }
 
 void BpsdCtx::finish_sentence() {
-  const psd_model* model = m_voice >= 0 && m_voice < MAX_SYC_VOX ? m_models[static_cast<size_t>(m_voice)].get() : nullptr;
-  if (ptr_array_count(&m_words) > 0 && model != nullptr &&
-      psd_model_run(m_models[static_cast<size_t>(m_voice)].get(), &m_words, &m_output) != 0) {
+  const psd_model* model = m_voice >= 0 && m_voice < MAX_SYC_VOX ? m_models[static_cast<size_t>(m_voice)] : nullptr;
+  if (ptr_array_count(&m_words) > 0 && model != nullptr && psd_model_run(model, &m_words, &m_output) != 0) {
     SycMsgWhere(m_task, kSource, __LINE__);
     SycMsg(engine(), SYC_LVL_PERTE, "ERREUR  psdprocess\n");
     m_output.clear();

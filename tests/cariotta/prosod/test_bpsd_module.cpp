@@ -4,8 +4,12 @@
 // sentence check and the tables' bounds, and the data files it refuses.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "global/syc/sycdata_built.h"
 
 #include "tests/cariotta/common/brz_script.h"
 #include "tests/cariotta/prosod/psd_test_data.h"
@@ -165,6 +169,31 @@ TEST_F(BpsdModule, UnusableDataFilesRefuseTheOpen) {
     EXPECT_FALSE(chain.Init()) << c.name;
     EXPECT_NE(chain.Log().find(c.message), std::string::npos) << c.name << "\n" << chain.Log();
   }
+}
+
+// Two engine instances on one voice run one model, built once from its
+// files; a file changed on disk gives the instances after it a model of its
+// own.
+TEST_F(BpsdModule, InstancesOnOneVoiceShareItsModel) {
+  const std::string resources = psd_test::write_data(dir_, {});
+  const kvx::test::ChainSetup setup{.modules = "bpsd", .voice = "br1", .args = {"-r", resources}, .voices = kVoices};
+  const std::string parameters = dir_.file("prospedr");
+  const size_t before = SycBuiltTableCount();
+  kvx::test::ModuleChain first(setup);
+  kvx::test::ModuleChain second(setup);
+  ASSERT_TRUE(first.Init()) << first.Log();
+  ASSERT_TRUE(second.Init()) << second.Log();
+  EXPECT_EQ(SycBuiltTableUsers(parameters.c_str()), 2);
+  EXPECT_EQ(SycBuiltTableCount(), before + 1);
+
+  const std::filesystem::path f0 = dir_.file("f0");
+  std::filesystem::last_write_time(f0, std::filesystem::last_write_time(f0) + std::chrono::seconds(5));
+  kvx::test::ModuleChain third(setup);
+  ASSERT_TRUE(third.Init()) << third.Log();
+  EXPECT_EQ(SycBuiltTableCount(), before + 2);
+  EXPECT_EQ(SycBuiltTableUsers(parameters.c_str()), 3);
+  const auto result = first.Run({casa(), stop(), kvx::test::Flush()});
+  EXPECT_EQ(outline(result), (std::vector<std::string>{"##200", "kk", "AA", "zz", "aa", "##200"}));
 }
 
 }  // namespace
