@@ -14,9 +14,11 @@ template <size_t N>
 struct CodeList {
   static constexpr int kCapacity = static_cast<int>(N) - 1;
 
-  int32_t v[N];
+  // The count and the flag first: a list cleared or filled a little
+  // touches only its first page.
   int n = 0;
   bool full = false;  // a push was refused
+  int32_t v[N];
 
   void clear() {
     n = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "global/appl/el_queue.h"
 #include "global/appl/vox.h"
@@ -52,7 +53,11 @@ struct SierrContext {
   int word_counter = 0;           // word blocks sent of the current sentence
   int mark_index = 0;             // next mark of the current sentence
   char copy[kCopyMax] = {};
-  SierrAnalysis analysis;
+  // The analysis lists (about 640 KB) are allocated apart and never zeroed
+  // as a whole: an open channel holds only the pages its sentences have
+  // filled (SierrAnalysis::clear readies every list).
+  std::unique_ptr<SierrAnalysis> analysis_lists{new SierrAnalysis};
+  SierrAnalysis& analysis = *analysis_lists;
   bool annotate = false;          // -L / -l: annotation items
 
   ~SierrContext();
