@@ -213,4 +213,33 @@ TEST_F(BuiltTables, TheStoreIsBounded) {
   EXPECT_EQ(SycBuiltTableCount(), kept);
 }
 
+// A build that reads further files names them in its inputs: a change to
+// one of them gives a build of its own. Tables an engine keeps live until
+// its static data are released.
+TEST_F(BuiltTables, FurtherFilesTellBuildsApartAndKeptTablesGoWithTheEngine) {
+  write("more.txt", "more");
+  std::string inputs;
+  ASSERT_TRUE(SycBuiltAddFileInput(path("more.txt").c_str(), &inputs));
+  EXPECT_FALSE(SycBuiltAddFileInput(path("missing.txt").c_str(), &inputs));
+  TestEngine first, second;
+  SycBuiltRef a, b;
+  ASSERT_EQ(share(first, "rules.txt", &a, recipe(build_text, inputs)), SycBuiltResult::kShared);
+  write("more.txt", "more, longer");
+  std::string changed;
+  ASSERT_TRUE(SycBuiltAddFileInput(path("more.txt").c_str(), &changed));
+  EXPECT_NE(changed, inputs);
+  ASSERT_EQ(share(second, "rules.txt", &b, recipe(build_text, changed)), SycBuiltResult::kShared);
+  EXPECT_NE(a.get(), b.get());
+  EXPECT_EQ(g_builds, 2);
+
+  const SycBuiltTable* kept = a.get();
+  SycStaticDataKeepBuilt(first.get(), "rules", std::move(a));
+  EXPECT_EQ(SycStaticDataKeptBuilt(first.get(), "rules"), kept);
+  EXPECT_EQ(SycStaticDataKeptBuilt(first.get(), "other"), nullptr);
+  EXPECT_EQ(SycStaticDataKeptBuilt(second.get(), "rules"), nullptr);
+  EXPECT_EQ(SycBuiltTableUsers(path("rules.txt").c_str()), 2);
+  SycStaticDataReleaseExec(first.get());
+  EXPECT_EQ(SycBuiltTableUsers(path("rules.txt").c_str()), 1) << "the kept tables went with the engine's static data";
+}
+
 }  // namespace
