@@ -54,8 +54,6 @@ void unload(SycStad* stad) {
   stad->state = SYC_STAD_NOT_LOADED;
 }
 
-bool loaded(const SycStad* stad) { return stad != nullptr && stad->state == SYC_STAD_LOADED && stad->handle != 0; }
-
 bool is_separator(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ':' || c == '=' || c == ';';
 }
@@ -325,20 +323,4 @@ bool bpsd_synapses_at(const SycStadView& view, int32_t handle, const uint8_t** d
   *data = view.span(static_cast<int64_t>(handle) + 4, *size + 1);
   std::string why;
   return *data != nullptr && nn_check(*data, *size, &why);
-}
-
-bool bpsd_phonemes_view(SycProcess* engine, const SycStad* stad, const char** text) {
-  return loaded(stad) && bpsd_phonemes_at(SycStaticDataView(engine, SYC_STAD_EXEC, stad), stad->handle, text);
-}
-
-bool bpsd_parameters_view(SycProcess* engine, const SycStad* stad, PsdParameters* out) {
-  return loaded(stad) && bpsd_parameters_at(SycStaticDataView(engine, SYC_STAD_EXEC, stad), stad->handle, out);
-}
-
-bool bpsd_f0_patterns_view(SycProcess* engine, const SycStad* stad, const uint8_t** records) {
-  return loaded(stad) && bpsd_f0_patterns_at(SycStaticDataView(engine, SYC_STAD_EXEC, stad), stad->handle, records);
-}
-
-bool bpsd_synapses_view(SycProcess* engine, const SycStad* stad, const uint8_t** data, size_t* size) {
-  return loaded(stad) && bpsd_synapses_at(SycStaticDataView(engine, SYC_STAD_EXEC, stad), stad->handle, data, size);
 }

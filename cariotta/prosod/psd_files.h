@@ -94,13 +94,9 @@ void bpsd_unload_parameters(int segment, SycStad* stad, SycProcess* engine);
 void bpsd_unload_f0_patterns(int segment, SycStad* stad, SycProcess* engine);
 void bpsd_unload_synapses(int segment, SycStad* stad, SycProcess* engine);
 
-// The loaded blocks as a channel reads them; false when the record holds
-// no block of the right shape.
-bool bpsd_phonemes_view(SycProcess* engine, const SycStad* stad, const char** text);
-bool bpsd_parameters_view(SycProcess* engine, const SycStad* stad, PsdParameters* out);
-bool bpsd_f0_patterns_view(SycProcess* engine, const SycStad* stad, const uint8_t** records);
-bool bpsd_synapses_view(SycProcess* engine, const SycStad* stad, const uint8_t** data, size_t* size);
-// The same for a block at a handle of a view (built tables).
+// The loaded blocks as a channel reads them, each at its handle of a view of
+// static data or built tables; false when there is no block of the right
+// shape there.
 bool bpsd_phonemes_at(const SycStadView& view, int32_t handle, const char** text);
 bool bpsd_parameters_at(const SycStadView& view, int32_t handle, PsdParameters* out);
 bool bpsd_f0_patterns_at(const SycStadView& view, int32_t handle, const uint8_t** records);

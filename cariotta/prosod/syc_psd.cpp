@@ -161,22 +161,40 @@ int build_model(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
   return 1;
 }
 
+// A loaded file's block: the view of its data and its handle.
+struct Block {
+  SycStadView view;
+  int32_t handle;
+};
+
+// A voice's model built from the blocks of its four files; false, after
+// the message, when a block is not of its shape or the model fails.
+bool model_of(SycProcess* engine, psd_model* model, const char* name, const Block& phonemes, const Block& parameters,
+              const Block& patterns, const Block& synapses) {
+  const char* description = nullptr;
+  PsdParameters values;
+  const uint8_t* records = nullptr;
+  const uint8_t* network = nullptr;
+  size_t network_size = 0;
+  if (!bpsd_phonemes_at(phonemes.view, phonemes.handle, &description) ||
+      !bpsd_parameters_at(parameters.view, parameters.handle, &values) ||
+      !bpsd_f0_patterns_at(patterns.view, patterns.handle, &records) ||
+      !bpsd_synapses_at(synapses.view, synapses.handle, &network, &network_size) ||
+      !psd_model_init(model, description, name, values, records, network, network_size)) {
+    SycMsg(engine, SYC_LVL_INTERVENTION, "\n%s (%d): Error Intialisation model prosodic \n", kSource, __LINE__);
+    return false;
+  }
+  return true;
+}
+
 // The model of the built tables.
 std::unique_ptr<const SycBuiltExtra> finish_model(SycProcess* engine, const uint8_t* base, int32_t offset) {
   ModelRoot root;
   std::memcpy(&root, base + offset, sizeof root);
   const SycStadView view{base, 0};
-  const char* description = nullptr;
-  PsdParameters parameters;
-  const uint8_t* patterns = nullptr;
-  const uint8_t* synapses = nullptr;
-  size_t synapse_size = 0;
   auto shared = std::make_unique<SharedModel>();
-  if (!bpsd_phonemes_at(view, root.phonemes, &description) || !bpsd_parameters_at(view, root.parameters, &parameters) ||
-      !bpsd_f0_patterns_at(view, root.patterns, &patterns) ||
-      !bpsd_synapses_at(view, root.synapses, &synapses, &synapse_size) ||
-      !psd_model_init(&shared->model, description, root.name, parameters, patterns, synapses, synapse_size)) {
-    SycMsg(engine, SYC_LVL_INTERVENTION, "\n%s (%d): Error Intialisation model prosodic \n", kSource, __LINE__);
+  if (!model_of(engine, &shared->model, root.name, {view, root.phonemes}, {view, root.parameters},
+                {view, root.patterns}, {view, root.synapses})) {
     return nullptr;
   }
   return shared;
@@ -375,19 +393,12 @@ bool BpsdCtx::open_voice(int i, std::string* parameter_name) {
       !load_found(kSynapses, &m_synapses) || !load_found(kParameters, &parameter_file)) {
     return false;
   }
-  SycStad* stad = parameter_file.stad;
-  const char* description = nullptr;
-  PsdParameters parameters;
-  const uint8_t* patterns = nullptr;
-  const uint8_t* synapses = nullptr;
-  size_t synapse_size = 0;
+  auto block = [this](const FileUse& use) {
+    return Block{SycStaticDataView(engine(), SYC_STAD_EXEC, use.stad), use.stad->handle};
+  };
   auto model = std::make_unique<psd_model>();
-  if (!bpsd_phonemes_view(engine(), m_phonemes.stad, &description) ||
-      !bpsd_parameters_view(engine(), stad, &parameters) ||
-      !bpsd_f0_patterns_view(engine(), m_patterns.stad, &patterns) ||
-      !bpsd_synapses_view(engine(), m_synapses.stad, &synapses, &synapse_size) ||
-      !psd_model_init(model.get(), description, name, parameters, patterns, synapses, synapse_size)) {
-    SycMsg(engine(), SYC_LVL_INTERVENTION, "\n%s (%d): Error Intialisation model prosodic \n", kSource, __LINE__);
+  if (!model_of(engine(), model.get(), name, block(m_phonemes), block(parameter_file), block(m_patterns),
+                block(m_synapses))) {
     return false;
   }
   m_models[static_cast<size_t>(i)] = model.get();
