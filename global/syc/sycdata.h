@@ -98,7 +98,6 @@ namespace kvx {
 class StadRegion;
 struct StadMapping;
 struct StadStreams;
-struct StadKeptTables;
 }
 
 // Per-segment state of an engine.
@@ -130,7 +129,6 @@ struct SycStaticData {
   kvx::StadRegion* region;  // this engine's own address region (block mode, attached segments)
   kvx::StadMapping* mapping;  // the shared mapping of the `.dat` file in use
   kvx::StadStreams* streams;  // text streams of open records, by descriptor
-  kvx::StadKeptTables* kept;  // shared tables held for the engine's life (sycdata_built.h), null: none
   // Resource file state of the engine (see global/appl/resource.h).
   int32_t rsrc_header;      // offset (segment 1) of the resource header record, 0: none
   char rsrc_dir[SYC_STAD_PATH_SIZE];  // the resource directory

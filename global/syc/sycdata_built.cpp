@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -164,15 +165,27 @@ SycBuiltResult SycStaticDataShareBuilt(SycProcess* engine, int segment, const Sy
   return result;
 }
 
+namespace {
+
+// The tables each engine's static data keep, by name.
+using KeptTables = std::vector<std::pair<std::string, SycBuiltRef>>;
+std::mutex g_kept_mutex;
+std::map<const SycStaticData*, KeptTables> g_kept;
+
+}  // namespace
+
 namespace kvx {
 
-struct StadKeptTables {
-  std::vector<std::pair<std::string, SycBuiltRef>> tables;
-};
-
 void stad_drop_kept(SycStaticData* sd) {
-  delete sd->kept;
-  sd->kept = nullptr;
+  KeptTables dropped;
+  {
+    std::lock_guard<std::mutex> lock(g_kept_mutex);
+    auto it = g_kept.find(sd);
+    if (it == g_kept.end()) return;
+    dropped = std::move(it->second);
+    g_kept.erase(it);
+  }
+  // The references go outside the lock (a last one frees its tables).
 }
 
 }  // namespace kvx
@@ -180,20 +193,24 @@ void stad_drop_kept(SycStaticData* sd) {
 void SycStaticDataKeepBuilt(SycProcess* engine, const char* name, SycBuiltRef ref) {
   SycStaticData* sd = kvx::stad_of(engine);
   if (sd == nullptr || name == nullptr) return;
-  if (sd->kept == nullptr) sd->kept = new kvx::StadKeptTables;
-  for (auto& [kept_name, kept] : sd->kept->tables) {
+  std::lock_guard<std::mutex> lock(g_kept_mutex);
+  KeptTables& tables = g_kept[sd];
+  for (auto& [kept_name, kept] : tables) {
     if (kept_name == name) {
-      kept = std::move(ref);
+      kept.swap(ref);
       return;
     }
   }
-  sd->kept->tables.emplace_back(name, std::move(ref));
+  tables.emplace_back(name, std::move(ref));
 }
 
 const SycBuiltTable* SycStaticDataKeptBuilt(SycProcess* engine, const char* name) {
   const SycStaticData* sd = kvx::stad_of(engine);
-  if (sd == nullptr || sd->kept == nullptr || name == nullptr) return nullptr;
-  for (const auto& [kept_name, kept] : sd->kept->tables) {
+  if (sd == nullptr || name == nullptr) return nullptr;
+  std::lock_guard<std::mutex> lock(g_kept_mutex);
+  auto it = g_kept.find(sd);
+  if (it == g_kept.end()) return nullptr;
+  for (const auto& [kept_name, kept] : it->second) {
     if (kept_name == name) return kept.get();
   }
   return nullptr;
