@@ -71,6 +71,24 @@ class F2sCategories : public kvx::test::F2sTask {
 
   int category(int w) const { return context_->words[w].category; }
   std::string lex(int w) const { return F2sNotation(context_->words[w].lex.get()); }
+
+  // A sentence, a word of it by place, and the category and reading the
+  // analysis gives that word.
+  struct ReadingCase {
+    const char* text;
+    int word;
+    int category;
+    const char* phonemes;
+  };
+
+  template <std::size_t N>
+  void expect_readings(const ReadingCase (&cases)[N]) {
+    for (const ReadingCase& c : cases) {
+      sentence(c.text);
+      EXPECT_EQ(category(c.word), c.category) << c.text;
+      EXPECT_EQ(lex(c.word), c.phonemes) << c.text;
+    }
+  }
   SycProcess* engine() { return chain_->engine(); }
 };
 
@@ -160,13 +178,7 @@ TEST_F(F2sCategories, TheSweepStopsWhenNothingMatches) {
 }
 
 TEST_F(F2sCategories, HomographsInContext) {
-  struct Case {
-    const char* text;
-    int word;
-    int category;
-    const char* phonemes;
-  };
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       {"le président", 1, 9, "P R EI\" Z I D AN\""},
       {"ils président", 1, 1, "P R EI\" Z I D ES\""},
       {"ils les président", 2, 1, "P R EI\" Z I D ES\""},
@@ -215,23 +227,13 @@ TEST_F(F2sCategories, HomographsInContext) {
       {"vis ta vie", 0, 1, "V I"},
       {"la vis et le tournevis", 1, 9, "V I S"},
   };
-  for (const Case& c : cases) {
-    sentence(c.text);
-    EXPECT_EQ(category(c.word), c.category) << c.text;
-    EXPECT_EQ(lex(c.word), c.phonemes) << c.text;
-  }
+  expect_readings(cases);
 }
 
 TEST_F(F2sCategories, HomographFamilies) {
   // One table a family: the reading each sentence's neighbours or the
   // fields of the sentence pick.
-  struct Case {
-    const char* text;
-    int word;
-    int category;
-    const char* phonemes;
-  };
-  const Case cases[] = {
+  const ReadingCase cases[] = {
       // couvent: the noun after a determiner, the verb after a plural
       // subject, ne or a noun, or with hens and eggs about
       {"le couvent", 1, 9, "K OU\" V AN\""},
@@ -287,11 +289,7 @@ TEST_F(F2sCategories, HomographFamilies) {
       {"du pain bis", 2, 18, "B I"},
       {"bis", 0, 68, "B I S"},
   };
-  for (const Case& c : cases) {
-    sentence(c.text);
-    EXPECT_EQ(category(c.word), c.category) << c.text;
-    EXPECT_EQ(lex(c.word), c.phonemes) << c.text;
-  }
+  expect_readings(cases);
 }
 
 TEST_F(F2sCategories, OpenWordsSettledByTheirNeighbours) {
