@@ -123,43 +123,9 @@ export KORVEX_CONF_DIR="$root/demo"
 # Engine data built in the tree (the abbreviation files).
 export KORVEX_DATA_ROOT="$build/synth"
 mkdir -p demo/out
-# The Italian tagger's lexicon, where demo/rsrc.dsc names it.
-cp "$build/arnello/etichettatore/fw.dat" demo/out/fw.dat
-# The Polish transcriber's dictionaries, likewise.
-cp "$build/vistrel/pphon/php_dict.dat" "$build/vistrel/pphon/php_dips.dat" demo/out/
-# The Dutch lexicon image: the one the set-up seeded when it made it, the
-# build's sample otherwise.
-if [[ -f out/synth/dutch/g2p_lexicons.img ]]; then
-  cp out/synth/dutch/g2p_lexicons.img demo/out/
-else
-  cp "$build/lowmarsh/dg2p/lexicons/g2p_lexicons.img" demo/out/
-fi
-# The German morphology files, likewise.
-for f in gtwol.lex gtwol.gram ptwol0.lex ptwol0.gram ptwol1.lex ptwol1.gram funclex.lex morphlex.lex proplex.lex \
-  cluslex.lex wordgram.gram; do
-  cp "$build/synth/german/morph/$f" demo/out/
-done
-# The Brazilian Portuguese lexicon and prosody data, likewise.
-cp "$build/cariotta/gramm/lexico" demo/out/
-# The Russian data set: the set-up's (scripts/russian.sh) when it made
-# one, else the build's.
-mkdir -p demo/out/volgrin
-if [[ -f out/synth/volgrin/d.dat ]]; then
-  cp out/synth/volgrin/* demo/out/volgrin/
-else
-  cp "$build/synth/russian/volgrin/"* demo/out/volgrin/
-fi
-rm -f demo/out/volgrin/rsrc.dsc
-for f in fonemas f0 sinapses prospedr prospedr_f; do cp "$build/cariotta/prosod/$f" demo/out/; done
-# The French analysis's table files (both table sets): the set-up's
-# (scripts/french.sh: FreeDict's words after the checked-in lexicon) when
-# it made them, else the build's.
-french_data=out/synth/french/data
-if [[ -f $french_data/.stamp ]]; then
-  cp "$french_data"/*.rdm demo/out/
-else
-  cp "$build"/synth/french/data/*.rdm demo/out/
-fi
+# The engine data the text voices read from demo/out.
+. scripts/demo_data.sh
+demo_data_place "$root" "$build" demo/out
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!

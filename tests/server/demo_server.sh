@@ -1,5 +1,6 @@
 # Starts the speech server on the demo's configuration for the by-hand
-# server runs (hostile_text_run.sh, voice_memory_run.sh); source it, then
+# server runs (hostile_text_run.sh, voice_memory_run.sh, tts_cpu_bench.sh);
+# source it, then
 #
 #   demo_server_start ROOT BUILD
 #
@@ -14,11 +15,15 @@ demo_server_start() {
   local root=$1 build=$2 english_data f
   work=$(mktemp -d)
   cp "$root"/demo/*.dsc "$root"/demo/*.rgl "$work"/
+  # The resource file names the English lexicon from demo/ (../out/synth).
+  sed -i "s|\.\./out/synth/|$root/out/synth/|" "$work/rsrc.dsc"
   cp -r "$root/demo/Data" "$work/"
   ln -s "$root/demo/voices" "$work/voices"
   mkdir -p "$work/out" "$work/in"
-  cp "$build/arnello/etichettatore/fw.dat" "$build/vistrel/pphon/php_dict.dat" "$build/vistrel/pphon/php_dips.dat" \
-    "$work/out/" 2>/dev/null
+  # The text voices' data, as scripts/demo.sh places it (what the build
+  # has not made is left out: those voices do not speak).
+  . "$root/scripts/demo_data.sh"
+  demo_data_place "$root" "$build" "$work/out" 2>/dev/null
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
   sed "s/^Port=.*/Port=$port/" "$root/demo/kvxapi.conf" >"$work/kvxapi.conf"
   # No pacing: every input runs as fast as the engine goes.
@@ -28,7 +33,7 @@ demo_server_start() {
   english_data=$root/out/synth/english/data
   if [[ -f $english_data/lexicon_range.all ]]; then
     mkdir -p "$build/synth/english/data"
-    [[ -f $build/synth/english/data/trans_rules ]] || cp "$build/synth/english/data/trans_rules" "$english_data/" 2>/dev/null
+    [[ -f $english_data/trans_rules ]] || cp "$build/synth/english/data/trans_rules" "$english_data/" 2>/dev/null
     for f in total.all adr_fin_groupe.all offset_fin_grp.all; do ln -sfn "$english_data/$f" "$build/synth/english/data/$f"; done
   fi
   export KORVEX_CONF_DIR=$work KORVEX_DATA_ROOT=$build/synth
