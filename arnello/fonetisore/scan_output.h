@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <istream>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -56,24 +57,50 @@ class TranscriptionScanner : public FlexBase, protected ScanOutput {
   void LexerOutput(const char*, int) override {}
 };
 
+// The scanner of one kind a thread keeps for the words it scans, with the
+// stream it reads: made at the thread's first word of that kind, then set
+// to read each new word from its start as a new scanner would (flex keeps
+// its buffer; these scanners have no start conditions). Building a scanner
+// and its streams for every word cost more than the scan.
+template <class Scanner>
+class KeptWordScanner {
+ public:
+  KeptWordScanner() : m_stream(nullptr, 0), m_in(&m_stream), m_scanner(&m_in) {}
+  // The scanner, reading size bytes of data from their start.
+  Scanner& start(const char* data, size_t size) {
+    m_stream.reset(data, size);
+    m_scanner.yyrestart(m_in);
+    return m_scanner;
+  }
+
+ private:
+  PpxWordStream m_stream;
+  std::istream m_in;
+  Scanner m_scanner;
+};
+
 // Runs one scan of a word: the text with one blank appended, its NUL
-// included in the stream; the scanner is built over it, scan(scanner,
-// cursor) runs it, and a NUL is written where the cursor ends. Returns the
-// scanner's result (non-zero: stopped early; the rest of the input is
-// dropped) and sets *end to the NUL.
+// included in the stream; the thread's scanner of that kind reads it,
+// scan(scanner, cursor) runs it, and a NUL is written where the cursor
+// ends. Returns the scanner's result (non-zero: stopped early; the rest of
+// the input is dropped) and sets *end to the NUL. A scan that aborted
+// leaves the next word a new scanner.
 template <class Scanner, class Scan>
 int run_word_scan(const char* text, char* out, char** end, Scan scan) {
-  const std::string copy = std::string(text != nullptr ? text : "") + " ";
-  PpxWordStream buffer(copy.c_str(), copy.size() + 1);
-  std::istream in(&buffer);
+  thread_local std::unique_ptr<KeptWordScanner<Scanner>> kept;
+  thread_local std::string copy;
   char* cursor = out;
   int result = 1;
   try {
-    Scanner scanner(&in);
-    result = scan(scanner, &cursor);
+    copy.assign(text != nullptr ? text : "");
+    copy += ' ';
+    if (kept == nullptr) kept = std::make_unique<KeptWordScanner<Scanner>>();
+    result = scan(kept->start(copy.c_str(), copy.size() + 1), &cursor);
   } catch (const TranscriptionScanAborted&) {
+    kept.reset();
     result = 1;
   } catch (const std::bad_alloc&) {
+    kept.reset();
     result = 1;
   }
   *cursor = '\0';
