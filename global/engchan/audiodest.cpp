@@ -100,10 +100,17 @@ void CAudioDest::SendBlock() {
     if (!client_can_take(word)) return;
     const size_t samples = std::min<size_t>(client_free(word) / m_blockSize, m_queue.size() / WVO_SAMPLE_BYTES);
     if (samples == 0) return;
-    m_linear.resize(samples);
-    m_queue.Take(m_linear.data(), samples * WVO_SAMPLE_BYTES);
-    m_block.resize(samples * m_blockSize);
-    length = wvo_encode(m_coding, m_linear.data(), samples, m_block.data());
+    // The scratch blocks only grow: resizing them down and up again for
+    // every block zeroed each new part.
+    if (m_block.size() < samples * m_blockSize) m_block.resize(samples * m_blockSize);
+    if (m_coding == WAVE_FORMAT_PCM) {
+      // 16-bit linear audio goes out as it is queued.
+      length = m_queue.Take(m_block.data(), samples * WVO_SAMPLE_BYTES);
+    } else {
+      if (m_linear.size() < samples) m_linear.resize(samples);
+      m_queue.Take(m_linear.data(), samples * WVO_SAMPLE_BYTES);
+      length = wvo_encode(m_coding, m_linear.data(), samples, m_block.data());
+    }
     m_bridge->flow_word = word_after_sending(word, static_cast<uint32_t>(length));
   }
   DataSet(IAD_DATA_AUDIO, m_block.data(), static_cast<int>(length));
