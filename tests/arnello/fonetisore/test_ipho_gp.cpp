@@ -63,6 +63,18 @@ TEST(IphoGp, LetterNamesOnlyForAWholeWord) {
   EXPECT_EQ(gp("aW"), "aW");
 }
 
+// The driver keeps one scanner per thread: a word read after a scan that
+// stopped early (the rest of its input left unread) reads from its own
+// start, as on a new scanner.
+TEST(IphoGp, AWordAfterAScanStoppedEarlyReadsWhole) {
+  for (const Case& c : kLetters) {
+    for (const int capacity : {0, 1, 5}) {
+      gp("ghiribizzo organizzare", capacity);
+      EXPECT_EQ(gp(c.word), c.phonemes) << c.word << " after a scan of capacity " << capacity;
+    }
+  }
+}
+
 TEST(IphoGp, DriverEnds) {
   char out[1024];
   EXPECT_EQ(ipho_run_gp_lexer(nullptr, "casa", out, 1023), out + 4);
