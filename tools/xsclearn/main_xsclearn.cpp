@@ -29,6 +29,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -53,7 +54,8 @@ constexpr size_t kSmallestBatch = 25;        // below this a failed round ends t
 constexpr size_t kMaxRuleExpansions = 1200;  // rules one learned rule may become
 constexpr size_t kConsidered = 20000;        // best proposals a round looks at
 constexpr int kMaxFileRules = 800000;        // rules of the whole file
-constexpr long kMinContextSteps = 30;        // steps of the first roads a reading needs to spell learned contexts
+constexpr long kMinContextSteps = 100;       // steps of the first roads a reading needs to spell learned contexts
+constexpr double kExpansionPower = 0.35;     // proposals rank by their net over their expansion to this power
 
 struct Options {
   double seconds = 400;
@@ -93,10 +95,15 @@ struct Evaluation {
   std::map<std::pair<std::string, std::string>, long> readings;  // steps of the roads by grapheme and phonemes
 };
 
-// The sites and errors of the words from `first`, every `stride`-th.
+// The readings the rule source gives each grapheme.
+using Readings = std::unordered_map<std::string, std::vector<xsclearn::Symbols>>;
+
+// The sites and errors of the words from `first`, every `stride`-th; the
+// wanted phonemes are shared out along each road preferring pieces that
+// the steps' graphemes are known to read.
 void read_words(const std::string& path, const std::vector<LexiconWord>& words,
-                const std::unordered_set<std::string>& graphemes, size_t first, size_t stride, Evaluation* out,
-                std::string* error) {
+                const std::unordered_set<std::string>& graphemes, const Readings& readings, size_t first,
+                size_t stride, Evaluation* out, std::string* error) {
   xsclearn::RuleRunner runner;
   if (!runner.load(path, error)) return;
   for (size_t w = first; w < words.size(); w += stride) {
@@ -116,7 +123,13 @@ void read_words(const std::string& path, const std::vector<LexiconWord>& words,
     out->phonemes += word.phonemes.size();
     out->edits += wrong;
     if (wrong != 0) ++out->words_wrong;
-    xsclearn::road_sites(padded, road, xsclearn::share_out(road, word.phonemes), graphemes, &out->sites);
+    std::vector<const std::vector<xsclearn::Symbols>*> known(road.size(), nullptr);
+    for (size_t i = 0; i < road.size(); ++i) {
+      const auto found = readings.find(padded.substr(static_cast<size_t>(road[i].start),
+                                                     static_cast<size_t>(road[i].end - road[i].start)));
+      if (road[i].ruled && found != readings.end()) known[i] = &found->second;
+    }
+    xsclearn::road_sites(padded, road, xsclearn::share_out(road, word.phonemes, known), graphemes, &out->sites);
   }
   out->ok = true;
 }
@@ -126,7 +139,16 @@ void read_words(const std::string& path, const std::vector<LexiconWord>& words,
 Evaluation evaluate(const Options& options, const std::vector<SourceRule>& written,
                     const xsclearn::LearnedRules& learned, const std::vector<LexiconWord>& words) {
   std::unordered_set<std::string> graphemes;
-  for (const SourceRule& rule : written) graphemes.insert(rule.grapheme);
+  Readings readings;
+  for (const SourceRule& rule : written) {
+    if (rule.context_only) continue;
+    graphemes.insert(rule.grapheme);
+    xsclearn::Symbols phonemes;
+    std::istringstream symbols(rule.phonemes);
+    for (std::string symbol; symbols >> symbol;) phonemes.push_back(symbol);
+    std::vector<xsclearn::Symbols>& known = readings[rule.grapheme];
+    if (std::find(known.begin(), known.end(), phonemes) == known.end()) known.push_back(std::move(phonemes));
+  }
   Evaluation result;
   std::vector<SourceRule> rules = written;
   for (const SourceRule& rule : learned.ordered()) rules.push_back(rule);
@@ -153,7 +175,8 @@ Evaluation evaluate(const Options& options, const std::vector<SourceRule>& writt
   std::vector<std::string> errors(options.threads);
   std::vector<std::thread> threads;
   for (unsigned t = 0; t < options.threads; ++t) {
-    threads.emplace_back(read_words, std::cref(path), std::cref(words), std::cref(graphemes), t, options.threads, &parts[t], &errors[t]);
+    threads.emplace_back(read_words, std::cref(path), std::cref(words), std::cref(graphemes), std::cref(readings), t,
+                         options.threads, &parts[t], &errors[t]);
   }
   for (auto& thread : threads) thread.join();
   std::remove(path.c_str());
@@ -176,7 +199,7 @@ Evaluation evaluate(const Options& options, const std::vector<SourceRule>& writt
 // The first kConsidered proposals without those that expand too far (the
 // written rules fix the correspondences, so a rule's expansion never
 // changes: the others would stay first and crowd every batch), best first
-// by their net over the square root of the rules they become, so that the
+// by their net over the rules they become to the power kExpansionPower, so that the
 // file's room goes to rules that gain much for their size.
 std::vector<xsclearn::Proposal> spellable(const std::vector<SourceRule>& written,
                                           const std::vector<xsclearn::Proposal>& proposals) {
@@ -189,7 +212,7 @@ std::vector<xsclearn::Proposal> spellable(const std::vector<SourceRule>& written
   for (size_t i = 0; i < considered; ++i) {
     const size_t n = counts[from + i];
     if (n > 0 && n <= kMaxRuleExpansions) {
-      order.emplace_back(static_cast<double>(proposals[i].net()) / std::sqrt(static_cast<double>(n)), i);
+      order.emplace_back(static_cast<double>(proposals[i].net()) / std::pow(static_cast<double>(n), kExpansionPower), i);
     }
   }
   std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -74,6 +74,34 @@ TEST(XscLearnShareOut, EachChunkGetsTheWantedPhonemesItStandsFor) {
   EXPECT_TRUE(xsclearn::share_out(road({"a"}), symbols("a b c d e f")).empty());
 }
 
+TEST(XscLearnShareOut, WhereTheEditsTieAPieceTheGraphemeCanReadWins) {
+  struct Case {
+    std::vector<std::string> road;
+    std::vector<std::vector<std::string>> readings;  // each chunk's known readings, none: any
+    std::string wanted;
+    std::string shares;
+  };
+  const Case cases[] = {
+      // "ard" read aa d: the missing r goes with "ar", which reads "aa r".
+      {{"aa", "d"}, {{}, {}}, "aa r d", "[aa][r d]"},
+      {{"aa", "d"}, {{"aa r", "@"}, {"d"}}, "aa r d", "[aa r][d]"},
+      // "le" read as "l" and a silent e: "@ l" is what "le" reads.
+      {{"b", "l", "-"}, {{"b"}, {"l"}, {"-", "@ l"}}, "b @ l", "[b][@ l][]"},
+      {{"b", "l"}, {{"b"}, {"l", "@ l"}}, "b @ l", "[b][@ l]"},
+      // A known piece never costs an edit more.
+      {{"k", "a"}, {{"x"}, {"y"}}, "k a", "[k][a]"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<Symbols>> known(c.readings.size());
+    std::vector<const std::vector<Symbols>*> pointers;
+    for (size_t i = 0; i < c.readings.size(); ++i) {
+      for (const std::string& r : c.readings[i]) known[i].push_back(r == "-" ? Symbols{} : symbols(r));
+      pointers.push_back(c.readings[i].empty() ? nullptr : &known[i]);
+    }
+    EXPECT_EQ(joined(xsclearn::share_out(road(c.road), symbols(c.wanted), pointers)), c.shares) << c.wanted;
+  }
+}
+
 TEST(XscLearnSite, ContextsStopAtTheWordsEdgesAndAtSignsNoContextNames) {
   struct Case {
     std::string padded;
