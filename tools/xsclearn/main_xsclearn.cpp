@@ -56,6 +56,7 @@ constexpr size_t kConsidered = 20000;        // best proposals a round looks at
 constexpr int kMaxFileRules = 800000;        // rules of the whole file
 constexpr long kMinContextSteps = 100;       // steps of the first roads a reading needs to spell learned contexts
 constexpr double kExpansionPower = 0.35;     // proposals rank by their net over their expansion to this power
+constexpr long kNewReadingNet = 0;          // net a rule needs to read a grapheme in a new way (0: never)
 
 struct Options {
   double seconds = 400;
@@ -301,8 +302,8 @@ int main(int argc, char** argv) {
   std::printf("xsclearn: %zu of %zu readings spell learned contexts\n", contexts.size(), current.readings.size());
   size_t batch_size = kFirstBatch;
   for (int round = 1; round <= kRounds && elapsed() < options.seconds && current.file_rules < kMaxFileRules; ++round) {
-    const auto chosen =
-        xsclearn::choose_batch(spellable(written, xsclearn::propose(current.sites, learned, known, kMinNet)), batch_size);
+    const auto proposals = xsclearn::propose(current.sites, learned, known, kMinNet, kNewReadingNet);
+    const auto chosen = xsclearn::choose_batch(spellable(written, proposals), batch_size);
     if (chosen.empty()) break;
     std::vector<SourceRule> batch;
     for (const auto& p : chosen) batch.push_back(p.rule);

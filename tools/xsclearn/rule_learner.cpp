@@ -250,7 +250,8 @@ std::vector<xscgen::SourceRule> LearnedRules::ordered() const {
 }
 
 std::vector<Proposal> propose(const std::vector<Site>& sites, const LearnedRules& learned,
-                              const std::set<std::pair<std::string, std::string>>& known, long min_net) {
+                              const std::set<std::pair<std::string, std::string>>& known, long min_net,
+                              long new_reading_net) {
   std::vector<int> owners(sites.size());
   for (size_t i = 0; i < sites.size(); ++i) owners[i] = learned.owner_span(sites[i]);
   // The sites' targets by number.
@@ -266,7 +267,8 @@ std::vector<Proposal> propose(const std::vector<Site>& sites, const LearnedRules
   std::unordered_map<uint64_t, Counts> windows;
   for (size_t i = 0; i < sites.size(); ++i) {
     const Site& site = sites[i];
-    if (site.right_now || known.count({site.grapheme, site.target}) == 0) continue;
+    if (site.right_now || site.target == kNoReading) continue;
+    if (new_reading_net <= 0 && known.count({site.grapheme, site.target}) == 0) continue;
     for_each_window(site, [&](uint64_t code, int span) {
       if (span > owners[i]) bump(&windows[code].gains, target_of[i]);
     });
@@ -293,6 +295,9 @@ std::vector<Proposal> propose(const std::vector<Site>& sites, const LearnedRules
       p.loss = counts.right_total - kept;
       if (p.net() < min_net) continue;
       p.rule.grapheme = unpack(key & ((uint64_t{1} << kLeftShift) - 1));
+      if (known.count({p.rule.grapheme, targets[static_cast<size_t>(target)]}) == 0 && p.net() < new_reading_net) {
+        continue;
+      }
       p.rule.left = unpack((key >> kLeftShift) & ((uint64_t{1} << (kRightShift - kLeftShift)) - 1));
       p.rule.right = unpack(key >> kRightShift);
       p.rule.phonemes = targets[static_cast<size_t>(target)];

@@ -85,11 +85,14 @@ class LearnedRules {
 uint64_t window_code(const std::string& grapheme, const std::string& left, const std::string& right);
 inline int span_of(const xscgen::SourceRule& rule) { return static_cast<int>(rule.left.size() + rule.right.size()); }
 
-// The proposals with a positive net over the sites, best first; a proposal
-// reads a grapheme as phonemes that the rule source already pairs with it
-// (known: grapheme and phonemes).
+// The proposals with a net of at least min_net over the sites, best first;
+// a proposal reads a grapheme as phonemes that the rule source already pairs
+// with it (known: grapheme and phonemes), or, with a net of at least
+// new_reading_net (when above 0), in a way the lexicon asks for that no
+// written rule has.
 std::vector<Proposal> propose(const std::vector<Site>& sites, const LearnedRules& learned,
-                              const std::set<std::pair<std::string, std::string>>& known, long min_net);
+                              const std::set<std::pair<std::string, std::string>>& known, long min_net,
+                              long new_reading_net = 0);
 
 // The batch to add: the best proposals, at most `limit`, none of which
 // overlaps (same grapheme, contexts that can both hold) a better one.

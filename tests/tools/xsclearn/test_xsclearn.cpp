@@ -188,6 +188,26 @@ TEST(XscLearnPropose, ScoresStepsPutRightAgainstStepsPutWrong) {
   EXPECT_TRUE(xsclearn::propose(sites, xsclearn::LearnedRules{}, {{"a", "@"}}, 1).empty());
 }
 
+TEST(XscLearnPropose, ANewReadingNeedsItsOwnNet) {
+  // Three final e's want ei, which no written rule reads e as.
+  const std::vector<Site> sites = {
+      site("e", "#", "z#", "ei", false), site("e", "r#", "z#", "ei", false), site("e", "l#", "z#", "ei", false),
+      site("e", "t#", "", "e", true),
+  };
+  const std::set<std::pair<std::string, std::string>> known = {{"e", "e"}};
+  const auto lines = [&](long new_reading_net) {
+    std::set<std::string> out;
+    for (const Proposal& p : xsclearn::propose(sites, xsclearn::LearnedRules{}, known, 1, new_reading_net)) {
+      out.insert(xscgen::source_line(p.rule));
+    }
+    return out;
+  };
+  EXPECT_TRUE(lines(0).empty());
+  EXPECT_EQ(lines(3).count("[e]z# = ei"), 1u);
+  EXPECT_EQ(lines(3).count("#[e] = ei"), 0u);  // nets 3 - 1
+  EXPECT_TRUE(lines(4).empty());
+}
+
 TEST(XscLearnPropose, StepsOwnedByALongerLearnedRuleAreLeftToIt) {
   const std::vector<Site> sites = {
       site("a", "m#", "te#", "ei", false), site("a", "g#", "te#", "ei", false), site("a", "l#", "te#", "ei", false),
@@ -299,6 +319,18 @@ TEST(XscLearnRules, LearnedContextsAreSpelledWithTheContextReadingsOnly) {
   // Without context readings every reading spells a learned context.
   rules.erase(rules.begin() + 5, rules.begin() + 8);
   EXPECT_EQ(xscgen::expansion_counts(rules), (std::vector<size_t>{1, 1, 1, 1, 2, 2, 3}));
+}
+
+TEST(XscLearnRules, AReadingOfLearnedRulesAloneDoesNotSpellWrittenContexts) {
+  std::vector<SourceRule> rules;
+  std::istringstream source("[a] = a\n[b] = b\nb[a] = @\n");
+  std::string error;
+  ASSERT_TRUE(xscgen::read_source(source, &rules, &error)) << error;
+  rules.push_back(SourceRule{"", "b", "", "p", 0, true});   // a reading no written rule has
+  rules.push_back(SourceRule{"b", "a", "", "ei", 0, true});
+  // The written b[a] still holds after b read b only; a learned context
+  // takes either reading.
+  EXPECT_EQ(xscgen::expansion_counts(rules), (std::vector<size_t>{1, 1, 1, 1, 2}));
 }
 
 TEST(XscLearnRules, ALearnedRuleWaitsForItsContextReadings) {

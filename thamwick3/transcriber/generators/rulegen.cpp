@@ -94,7 +94,9 @@ class RuleFile {
   // marks a known correspondence as one that learned contexts are spelled
   // with (call after every rule is declared).
   void declare(const SourceRule& source) {
-    if (!source.context_only) correspondence(source.grapheme, phonemes_of(source));
+    if (source.context_only) return;
+    const int16_t id = correspondence(source.grapheme, phonemes_of(source));
+    if (!source.learned) m_written_readings.insert(id);
   }
   void declare_context_reading(const SourceRule& source) {
     const auto found = m_ids.find({source.grapheme, phonemes_of(source)});
@@ -111,8 +113,7 @@ class RuleFile {
     }
     std::vector<Place> nearest_first(left.rbegin(), left.rend());
     std::vector<int16_t> sequence;
-    const std::set<int16_t>* readings =
-        source.learned && !m_context_readings.empty() ? &m_context_readings : nullptr;
+    const std::set<int16_t>* readings = context_spelling(source);
     if (!spell(nearest_first, 0, true, readings, &sequence, lefts, error) ||
         !spell(right, 0, false, readings, &sequence, rights, error)) {
       return false;
@@ -136,8 +137,7 @@ class RuleFile {
       return 0;
     }
     std::vector<Place> nearest_first(left.rbegin(), left.rend());
-    const std::set<int16_t>* readings =
-        source.learned && !m_context_readings.empty() ? &m_context_readings : nullptr;
+    const std::set<int16_t>* readings = context_spelling(source);
     const size_t lefts = count_spellings(nearest_first, true, readings);
     const size_t rights = count_spellings(right, false, readings);
     return lefts > kMaxExpansions || rights > kMaxExpansions || lefts * rights > kMaxExpansions ? 0 : lefts * rights;
@@ -246,6 +246,15 @@ class RuleFile {
     return id;
   }
 
+  // The readings a rule's contexts are spelled with: a written rule's with
+  // those of the written rules (a reading that only learned rules have
+  // leaves them as they are without it), a learned rule's with the context
+  // readings when there are any, else with every one (null).
+  const std::set<int16_t>* context_spelling(const SourceRule& source) const {
+    if (!source.learned) return &m_written_readings;
+    return m_context_readings.empty() ? nullptr : &m_context_readings;
+  }
+
   // Every sequence of correspondences (of `readings` only, when given) whose
   // graphemes spell the places from `at` on (left contexts: nearest first,
   // graphemes read backwards).
@@ -325,6 +334,7 @@ class RuleFile {
   std::map<int16_t, std::vector<Rule>> m_rules;
   std::map<int16_t, size_t> m_context_free;
   std::set<int16_t> m_context_readings;  // the readings learned contexts are spelled with
+  std::set<int16_t> m_written_readings;  // the readings of the written rules
   std::vector<int> m_expansions;  // rules without context of an entry, listed first
 };
 

@@ -16,7 +16,9 @@
 // of learned rules are spelled with the named readings only (the readings
 // the roads of the training words take), which keeps each learned rule a
 // few generated rules where every reading of its letters would make
-// hundreds. Written rules' contexts keep every reading.
+// hundreds. Written rules' contexts keep every reading of the written rules;
+// a reading that only learned rules have (the learner may add a few) does
+// not spell them, so that the written rules read as they do without it.
 //
 // In the rule file every distinct pair of grapheme and phonemes is a
 // correspondence: 1 is the word's start (a blank, no phonemes), 2 its end (a
