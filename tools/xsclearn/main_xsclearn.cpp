@@ -11,7 +11,9 @@
 // training words with the rules so far, proposes context rules where the
 // roads read wrong (rule_learner.h), and adds the best batch; a batch that
 // does not lower the training words' errors is taken back and a smaller one
-// tried. The learned rules' contexts are spelled only with the readings
+// tried. A rule reads its grapheme as a written rule does, or, when it puts
+// at least kNewReadingNet steps right, in a way no written rule has (the
+// names of other languages ask for many). The learned rules' contexts are spelled only with the readings
 // that the first roads take at least kMinContextSteps times ("context"
 // lines of OUTPUT), so that rare readings do not multiply every learned
 // rule. It stops after kRounds batches, when no proposal gains enough or
@@ -56,7 +58,7 @@ constexpr size_t kConsidered = 20000;        // best proposals a round looks at
 constexpr int kMaxFileRules = 800000;        // rules of the whole file
 constexpr long kMinContextSteps = 100;       // steps of the first roads a reading needs to spell learned contexts
 constexpr double kExpansionPower = 0.35;     // proposals rank by their net over their expansion to this power
-constexpr long kNewReadingNet = 0;          // net a rule needs to read a grapheme in a new way (0: never)
+constexpr long kNewReadingNet = 20;         // net a rule needs to read a grapheme in a way no written rule has
 
 struct Options {
   double seconds = 400;
