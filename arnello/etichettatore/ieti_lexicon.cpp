@@ -198,16 +198,22 @@ int ieti_load_lexicon(SycProcess* engine, int segment, SycStad* stad, intptr_t p
 
 void ieti_unload_lexicon(int /*segment*/, SycStad* /*stad*/, SycProcess* /*engine*/) {}
 
-const char* ieti_lex_find(SycProcess* engine, const char* word, const SycStad* stad) {
-  if (stad == nullptr || stad->state != SYC_STAD_LOADED) return nullptr;
+IetiLexicon ieti_lexicon_of(SycProcess* engine, const SycStad* stad) {
+  if (stad == nullptr || stad->state != SYC_STAD_LOADED) return {};
+  return IetiLexicon{SycStaticDataView(engine, SYC_STAD_EXEC, stad), stad->handle};
+}
+
+const char* ieti_lex_find(const IetiLexicon& lexicon, const char* word) {
   // Every position is checked against the view, so that a lexicon mapped
   // from a static-data file written elsewhere cannot lead outside it; a
   // chain of such data is walked at most as far as its records could go.
-  const SycStadView view = SycStaticDataView(engine, SYC_STAD_EXEC, stad);
-  const uint8_t* count = view.span(stad->handle, 4);
+  const SycStadView& view = lexicon.data;
+  if (view.base == nullptr || lexicon.table <= 0) return nullptr;
+  const uint8_t* count = view.span(lexicon.table, 4);
   const uint32_t m = count != nullptr ? kvx::get_le32(count) : 0;
   if (m == 0) return nullptr;
-  const uint8_t* head = view.span(static_cast<int64_t>(stad->handle) + 4 + 4 * static_cast<int64_t>(ieti_lex_hash(word, std::strlen(word), m)), 4);
+  const int64_t bucket = ieti_lex_hash(word, std::strlen(word), m);
+  const uint8_t* head = view.span(static_cast<int64_t>(lexicon.table) + 4 + 4 * bucket, 4);
   uint64_t budget = view.limit != 0 ? view.limit / 8 + 1 : UINT64_MAX;
   for (uint32_t record = head != nullptr ? kvx::get_le32(head) : 0; record != 0 && budget-- > 0;) {
     const char* key = view.text(record);
@@ -225,9 +231,9 @@ const char* ieti_lex_find(SycProcess* engine, const char* word, const SycStad* s
   return nullptr;
 }
 
-int ieti_lex_lookup(SycProcess* engine, const SycStad* stad, const char* word, IetiTagSet* set) {
+int ieti_lex_lookup(SycProcess* engine, const IetiLexicon& lexicon, const char* word, IetiTagSet* set) {
   ieti_tags_clear(set);
-  const char* value = ieti_lex_find(engine, word, stad);
+  const char* value = ieti_lex_find(lexicon, word);
   if (value == nullptr) return 0;
   // The value without its opening and closing characters.
   char work[IETI_WORK_SIZE] = "";
@@ -243,7 +249,11 @@ int ieti_lex_lookup(SycProcess* engine, const SycStad* stad, const char* word, I
   return 1;
 }
 
-SycStad* ieti_open_lexicon(SycProcess* engine, const char* module_text) {
+IetiLexiconHold::~IetiLexiconHold() { release(); }
+
+bool IetiLexiconHold::open(SycProcess* engine, const char* module_text) {
+  release();
+  m_engine = engine;
   char directory[SYC_PATH_SIZE] = "";
   const char* value = rsrc_get(engine, directory, "Syc", "Italiano", "Etichetta", "Lessico", nullptr);
   const std::string name = value != nullptr && value[0] != '\0' ? value : kDefaultName;
@@ -251,13 +261,39 @@ SycStad* ieti_open_lexicon(SycProcess* engine, const char* module_text) {
   if (stad == nullptr) {
     SycMsg(engine, SYC_LVL_INTERVENTION, "Module %s, loadfile : impossible de trouver l'userdic %s\n", module_text,
            name.c_str());
-    return nullptr;
+    return false;
   }
   SycMsg(engine, SYC_LVL_TRACE, "\t%s\n", stad->path);
-  if (SycLoadStad(ieti_load_lexicon, engine, SYC_STAD_EXEC, stad, IETI_LEX_PERCENT) == 0 ||
-      stad->state != SYC_STAD_LOADED) {
-    SycMsg(engine, SYC_LVL_PERTE, "TAGGER : Erreur SycLoadStad pour le fichier %s\n", name.c_str());
-    return nullptr;
+  SycBuildRecipe recipe;
+  recipe.loader = ieti_load_lexicon;
+  recipe.user = IETI_LEX_PERCENT;
+  switch (SycStaticDataShareBuilt(engine, SYC_STAD_EXEC, stad, recipe, &m_shared)) {
+    case SycBuiltResult::kShared:
+      m_stad = stad;
+      m_lexicon = IetiLexicon{SycStadView{m_shared->base(), 0}, m_shared->root()};
+      return true;
+    case SycBuiltResult::kFailed: break;
+    case SycBuiltResult::kOwn:
+      if (SycLoadStad(ieti_load_lexicon, engine, SYC_STAD_EXEC, stad, IETI_LEX_PERCENT) != 0 &&
+          stad->state == SYC_STAD_LOADED) {
+        m_stad = stad;
+        m_own = true;
+        m_lexicon = ieti_lexicon_of(engine, stad);
+        return true;
+      }
+      break;
   }
-  return stad;
+  SycMsg(engine, SYC_LVL_PERTE, "TAGGER : Erreur SycLoadStad pour le fichier %s\n", name.c_str());
+  return false;
+}
+
+void IetiLexiconHold::release() {
+  if (m_shared != nullptr) {
+    SycStaticDataReleaseBuilt(m_engine, m_stad, &m_shared);
+  } else if (m_own) {
+    SycUnloadStad(m_engine, 1, ieti_unload_lexicon, SYC_STAD_EXEC, m_stad);
+  }
+  m_stad = nullptr;
+  m_own = false;
+  m_lexicon = {};
 }

@@ -1,5 +1,7 @@
 // The lexicon of the Italian tagger: a text file mapping a word (or words)
-// to a list of tags, loaded once per engine instance into static data.
+// to a list of tags, built once per process into tables every engine of the
+// process reads (an engine that keeps its static data apart loads its own
+// copy into static data).
 //
 // File (read with fgetuns: "//" comments, "\" continuations, lines of at
 // most 510 characters), one entry per line:
@@ -15,7 +17,8 @@
 //               chain, else the offset of the next record of the chain)
 //   hash table  m, then m chain heads (0: empty chain); each chain is
 //               sorted by strcmp of the keys, the first record of a key
-//               wins; the access record's handle is the table's offset.
+//               wins; the access record's handle (the built tables' root)
+//               is the table's offset.
 // The record layout and the hash are those of the user exception
 // dictionaries (front/except/exc_dict.h).
 #pragma once
@@ -24,6 +27,7 @@
 #include <cstdint>
 
 #include "global/syc/sycdata.h"
+#include "global/syc/sycdata_built.h"
 #include "global/syc/sykimpl.h"
 
 inline constexpr int IETI_LINE_SIZE = 512;     // line buffer of the reader
@@ -61,14 +65,49 @@ int ieti_load_lexicon(SycProcess* engine, int segment, SycStad* stad, intptr_t p
 // The unload callback: the lexicon goes with the engine's static data.
 void ieti_unload_lexicon(int segment, SycStad* stad, SycProcess* engine);
 
-// The value text of the key word in the lexicon loaded for stad, or null.
-const char* ieti_lex_find(SycProcess* engine, const char* word, const SycStad* stad);
+// A loaded lexicon as its lookups read it: the data its offsets are
+// relative to and its hash table's offset (0: no lexicon).
+struct IetiLexicon {
+  SycStadView data{nullptr, 0};
+  int32_t table = 0;
+};
+
+// The lexicon loaded into the engine's static data for stad (empty when the
+// record is not loaded).
+IetiLexicon ieti_lexicon_of(SycProcess* engine, const SycStad* stad);
+
+// The value text of the key word in the lexicon, or null.
+const char* ieti_lex_find(const IetiLexicon& lexicon, const char* word);
 // Empties set and looks word up: 1 with the entry's tags in set, 0 when the
 // word is not in the lexicon.
-int ieti_lex_lookup(SycProcess* engine, const SycStad* stad, const char* word, IetiTagSet* set);
+int ieti_lex_lookup(SycProcess* engine, const IetiLexicon& lexicon, const char* word, IetiTagSet* set);
 
-// Finds and loads the lexicon named by the resource key path "Syc",
-// "Italiano", "Etichetta", "Lessico" (default fw.dat) for a module whose
-// descriptor text is module_text. The access record, or null after the
-// failure's messages.
-SycStad* ieti_open_lexicon(SycProcess* engine, const char* module_text);
+// A tagger's hold on its lexicon: the tables every engine of the process
+// shares (the first engine that needs them builds them), or the engine's
+// own load when it keeps its static data apart (it builds or uses saved
+// static data). Released with the hold.
+class IetiLexiconHold {
+ public:
+  IetiLexiconHold() = default;
+  ~IetiLexiconHold();
+  IetiLexiconHold(const IetiLexiconHold&) = delete;
+  IetiLexiconHold& operator=(const IetiLexiconHold&) = delete;
+
+  // Finds and loads the lexicon named by the resource key path "Syc",
+  // "Italiano", "Etichetta", "Lessico" (default fw.dat) for a module whose
+  // descriptor text is module_text. False after the failure's messages.
+  bool open(SycProcess* engine, const char* module_text);
+
+  const IetiLexicon& lexicon() const { return m_lexicon; }
+  // The shared tables, null when the engine holds its own copy.
+  const SycBuiltTable* shared() const { return m_shared.get(); }
+
+ private:
+  void release();
+
+  SycProcess* m_engine = nullptr;
+  SycStad* m_stad = nullptr;  // the lexicon file's record
+  bool m_own = false;         // loaded into the engine's static data
+  SycBuiltRef m_shared;
+  IetiLexicon m_lexicon;
+};

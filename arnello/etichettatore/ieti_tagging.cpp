@@ -140,7 +140,7 @@ void ieti_punct_tags(SycProcess* engine, std::vector<IetiToken>& tokens) {
   }
 }
 
-void ieti_guess_tags(SycProcess* engine, const SycStad* lexicon, std::vector<IetiToken>& tokens) {
+void ieti_guess_tags(SycProcess* engine, const IetiLexicon& lexicon, std::vector<IetiToken>& tokens) {
   GuessState state;
   IetiTagSet set;
   for (IetiToken& t : tokens) {
@@ -156,7 +156,7 @@ void ieti_guess_tags(SycProcess* engine, const SycStad* lexicon, std::vector<Iet
   }
 }
 
-void ieti_tag_sentence(SycTask* task, const SentenceBuffer& buffer, const SycStad* lexicon, const char* source) {
+void ieti_tag_sentence(SycTask* task, const SentenceBuffer& buffer, const IetiLexicon& lexicon, const char* source) {
   std::vector<IetiToken> tokens;
   IetiToken token;
   for (int k = 0; k < buffer.count(); ++k) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "arnello/etichettatore/ieti_lexicon.h"
 #include "arnello/etichettatore/sentence_buffer.h"
 #include "global/syc/sycdata.h"
 
@@ -23,7 +24,7 @@ struct IetiToken {
 // punctuation token of no known shape is reported and handled as a word.
 void ieti_punct_tags(SycProcess* engine, std::vector<IetiToken>& tokens);
 // Tags the words left: from the lexicon, else by guessing.
-void ieti_guess_tags(SycProcess* engine, const SycStad* lexicon, std::vector<IetiToken>& tokens);
+void ieti_guess_tags(SycProcess* engine, const IetiLexicon& lexicon, std::vector<IetiToken>& tokens);
 // Tags every word and punctuation cell of the buffered sentence that has no
 // tag yet (source: the origin of the report of a token-count mismatch).
-void ieti_tag_sentence(SycTask* task, const SentenceBuffer& buffer, const SycStad* lexicon, const char* source);
+void ieti_tag_sentence(SycTask* task, const SentenceBuffer& buffer, const IetiLexicon& lexicon, const char* source);

@@ -25,30 +25,26 @@ class IetiCtx final : public SentenceBuffer {
   static constexpr const char* kSource = "arnello/etichettatore/syc_eti";
 
   IetiCtx() : SentenceBuffer(kLimits) {}
-  ~IetiCtx() override {
-    if (m_lexicon != nullptr) SycUnloadStad(m_engine, 1, ieti_unload_lexicon, SYC_STAD_EXEC, m_lexicon);
-  }
 
   bool Open(SycTask* task, int32_t* voices, int /*argc*/, char** /*argv*/) {
     m_engine = task->engine;
     if (!open_buffer(task, voices)) return false;
     SycMsg(m_engine, SYC_LVL_TRACE, "Module %s, Acces et chargements Locaux :\n", module_short_name(m_engine, kText));
     SycMsg(m_engine, SYC_LVL_TRACE, "%s", "\tlexicon:\t");
-    m_lexicon = ieti_open_lexicon(m_engine, kText);
-    return m_lexicon != nullptr;
+    return m_lexicon.open(m_engine, kText);
   }
   void Step(SycTask* task) { step(task); }
   int Intr(SycTask* task, int code, void* argument) { return interrupt(task, code, argument); }
 
  protected:
   void process_sentence(SycTask* task) override {
-    ieti_tag_sentence(task, *this, m_lexicon, kSource);
+    ieti_tag_sentence(task, *this, m_lexicon.lexicon(), kSource);
     done_sentence();
   }
 
  private:
   SycProcess* m_engine = nullptr;
-  SycStad* m_lexicon = nullptr;
+  IetiLexiconHold m_lexicon;
 };
 
 }  // namespace

@@ -23,8 +23,11 @@ class LexiconEngine : public dict_test::Engine {
   // The joined tags of word, "-" when it is not in the lexicon, "" when its
   // entry holds no tag.
   std::string tags_of(const SycStad* stad, const std::string& word) {
+    return tags_of(ieti_lexicon_of(get(), stad), word);
+  }
+  std::string tags_of(const IetiLexicon& lexicon, const std::string& word) {
     IetiTagSet set;
-    if (ieti_lex_lookup(get(), stad, word.c_str(), &set) == 0) return "-";
+    if (ieti_lex_lookup(get(), lexicon, word.c_str(), &set) == 0) return "-";
     const char* tags = ieti_tags_string(&set);
     return tags != nullptr ? tags : "";
   }

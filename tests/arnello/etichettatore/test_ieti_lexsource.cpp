@@ -2,10 +2,13 @@
 // the built lexicon found through its resource file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "arnello/etichettatore/lexbuild/ieti_lexsource.h"
 #include "global/appl/resource.h"
+#include "tests/bench/temp_dir.h"
 #include "tests/arnello/etichettatore/lexicon_engine.h"
 
 namespace {
@@ -45,27 +48,59 @@ TEST(IetiLexSource, WritesCp1252Lines) {
   EXPECT_NE(out.find("\nil : (FA)\ncitt\xe0 : (CN)\n" + std::string(502, 'b') + " : (FA)\n"), std::string::npos) << out;
 }
 
+constexpr const char* kModuleText = "ieti   2.0     21/04/98 (tagger - Italian)";
+
 // The lexicon built from arnello/etichettatore/data, found through the resource
 // file written beside it.
 TEST(IetiLexSource, BuiltLexiconLoadsThroughItsResourceFile) {
   ieti_test::LexiconEngine engine;
   ASSERT_EQ(rsrc_init(engine.get(), KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"), 1) << engine.messages();
-  const SycStad* stad = ieti_open_lexicon(engine.get(), "ieti   2.0     21/04/98 (tagger - Italian)");
-  ASSERT_NE(stad, nullptr) << engine.messages();
+  IetiLexiconHold lexicon;
+  ASSERT_TRUE(lexicon.open(engine.get(), kModuleText)) << engine.messages();
   const std::pair<const char*, const char*> words[] = {
       {"il", "FA"},        {"della", "FS"},   {"che", "FC/FR"},   {"\xe8", "FW"},  {"lo", "FA/FP"},
       {"italiano", "CN"},  {"parlano", "CV"}, {"numero", "CW"},   {"buono", "CN"}, {"casa", "CN"},
       {"gatto", "-"},
   };
-  for (const auto& [word, tags] : words) EXPECT_EQ(engine.tags_of(stad, word), tags) << word;
+  for (const auto& [word, tags] : words) EXPECT_EQ(engine.tags_of(lexicon.lexicon(), word), tags) << word;
 }
 
 TEST(IetiLexSource, MissingLexiconFailsTheOpen) {
   ieti_test::LexiconEngine engine;
-  EXPECT_EQ(ieti_open_lexicon(engine.get(), "ieti   2.0     21/04/98 (tagger - Italian)"), nullptr);
+  IetiLexiconHold lexicon;
+  EXPECT_FALSE(lexicon.open(engine.get(), kModuleText));
   EXPECT_TRUE(engine.said("Module ieti   2.0     21/04/98 (tagger - Italian), loadfile : impossible de trouver "
                           "l'userdic fw.dat\n"))
       << engine.messages();
+}
+
+// Engines of one process read one copy of the lexicon's tables; a lexicon
+// changed on disk is built anew, and the engines on the old one keep it.
+TEST(IetiLexSource, EnginesOfTheProcessShareTheLexicon) {
+  kvx::test::TempDir dir;
+  const std::string resources = dir.write("rsrc.dsc", "Syc.Italiano.Etichetta.Lessico: fw.dat\n");
+  const std::string file = dir.write("fw.dat", "il : (FA)\ncasa : (CN)\n");
+  struct Channel {
+    ieti_test::LexiconEngine engine;
+    IetiLexiconHold lexicon;
+  };
+  auto open = [&](Channel& c) {
+    ASSERT_EQ(rsrc_init(c.engine.get(), resources.c_str()), 1) << c.engine.messages();
+    ASSERT_TRUE(c.lexicon.open(c.engine.get(), kModuleText)) << c.engine.messages();
+    ASSERT_NE(c.lexicon.shared(), nullptr);
+  };
+  Channel first, second, third;
+  open(first);
+  open(second);
+  EXPECT_EQ(first.lexicon.shared(), second.lexicon.shared());
+  EXPECT_EQ(SycBuiltTableUsers(file.c_str()), 2);
+  EXPECT_EQ(second.engine.tags_of(second.lexicon.lexicon(), "casa"), "CN");
+
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+  open(third);
+  EXPECT_NE(third.lexicon.shared(), first.lexicon.shared());
+  EXPECT_EQ(first.engine.tags_of(first.lexicon.lexicon(), "il"), "FA");
+  EXPECT_EQ(third.engine.tags_of(third.lexicon.lexicon(), "il"), "FA");
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(IetiTagging, Sentences) {
     std::vector<IetiToken> tokens;
     for (const std::string& text : c.tokens) tokens.push_back(token(text));
     ieti_punct_tags(engine.get(), tokens);
-    ieti_guess_tags(engine.get(), lexicon, tokens);
+    ieti_guess_tags(engine.get(), ieti_lexicon_of(engine.get(), lexicon), tokens);
     ASSERT_EQ(tokens.size(), c.tags.size()) << c.name;
     for (size_t i = 0; i < tokens.size(); ++i) {
       EXPECT_EQ(tokens[i].tag.value_or(""), c.tags[i]) << c.name << ": " << c.tokens[i];
