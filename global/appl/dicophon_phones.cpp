@@ -2,9 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "global/appl/dicophon.h"
 #include "global/appl/dicophon_read.h"
+#include "global/syc/sycdata_share.h"
 
 namespace {
 
@@ -99,6 +102,37 @@ bool read_phones(SycProcess* engine, LineReader& reader, const char* path, Dicop
 }  // namespace
 
 int dicophon_load_phones(SycProcess* engine, int segment, SycStad* stad, intptr_t /*user*/) {
+  // The table is only read: every engine of the process that loads it maps
+  // one copy when this engine may share it.
+  const SycDerivedMaker make = [&](std::string* bytes) {
+    FILE* stream = dicophon::open_text(stad);
+    if (stream == nullptr) {
+      SycMsg(engine, SYC_LVL_ATTENTION, "Impossible to open dictionary descriptor %s (for phonemes)\n", stad->path);
+      stad->state = SYC_STAD_FAILED;
+      return false;
+    }
+    const auto table = std::make_unique<DicophonPhones>();
+    LineReader reader(engine, stream);
+    const bool ok = skip_to_phones(engine, reader, stad->path) && read_phones(engine, reader, stad->path, table.get());
+    std::fclose(stream);
+    if (!ok) {
+      stad->state = SYC_STAD_FAILED;
+      return false;
+    }
+    bytes->assign(reinterpret_cast<const char*>(table.get()), sizeof *table);
+    return true;
+  };
+  int32_t offset = 0;
+  switch (SycStaticDataShareDerived(engine, segment, stad->path, "dicophon phones", make, &offset)) {
+    case SycShareResult::kShared:
+      stad->handle = offset;
+      stad->state = SYC_STAD_LOADED;
+      return 1;
+    case SycShareResult::kFailed:
+      stad->handle = 0;
+      return 0;
+    case SycShareResult::kOwn: break;
+  }
   return dicophon::load_text<DicophonPhones>(
       engine, segment, stad, "Impossible to open dictionary descriptor %s (for phonemes)\n",
       "Impossible to get static memory for phones %s \n", [&](LineReader& reader, DicophonPhones* table) {

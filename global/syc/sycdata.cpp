@@ -566,15 +566,21 @@ void SycStaticDataFree(SycProcess* engine, int segment, int32_t offset) {
   kvx::stad_free_block(sd, segment, offset);
 }
 
-int32_t SycStaticDataShareFile(SycProcess* engine, int segment, int fd, const void* prefix, size_t prefix_size,
-                               size_t bytes) {
+namespace {
+
+// The region an engine maps shared images into, null when the engine must
+// hold its own copies.
+kvx::StadRegion* image_region(SycProcess* engine, int segment) {
   SycStaticData* sd = kvx::stad_of(engine);
-  if (sd == nullptr || !sd->modes_set || !kvx::stad_segment_ok(segment)) return 0;
+  if (sd == nullptr || !sd->modes_set || !kvx::stad_segment_ok(segment)) return nullptr;
   kvx::StadRegion* region = kvx::stad_heap_region(sd);
-  SycStadSegment& s = sd->seg[segment];
-  if (region == nullptr || s.block_count >= SYC_DATA_NB) return 0;
-  kvx::StadImage* image = kvx::stad_image_acquire(fd, prefix, prefix_size, bytes);
-  if (image == nullptr) return 0;
+  return region != nullptr && sd->seg[segment].block_count < SYC_DATA_NB ? region : nullptr;
+}
+
+// Maps an image (one user of it) into the engine's segment as a block; its
+// offset, or 0 after the user was given back.
+int32_t map_image(SycProcess* engine, int segment, kvx::StadRegion* region, kvx::StadImage* image) {
+  SycStadSegment& s = kvx::stad_of(engine)->seg[segment];
   void* p = region->MapImage(image);
   if (p == nullptr) {
     kvx::stad_image_release(image);
@@ -587,6 +593,28 @@ int32_t SycStaticDataShareFile(SycProcess* engine, int segment, int fd, const vo
   }
   record_block(s, static_cast<int32_t>(offset));
   return static_cast<int32_t>(offset);
+}
+
+}  // namespace
+
+int32_t SycStaticDataShareFile(SycProcess* engine, int segment, int fd, const void* prefix, size_t prefix_size,
+                               size_t bytes) {
+  kvx::StadRegion* region = image_region(engine, segment);
+  if (region == nullptr) return 0;
+  kvx::StadImage* image = kvx::stad_image_acquire(fd, prefix, prefix_size, bytes);
+  return image != nullptr ? map_image(engine, segment, region, image) : 0;
+}
+
+SycShareResult SycStaticDataShareDerived(SycProcess* engine, int segment, const char* path, std::string_view tag,
+                                         const SycDerivedMaker& make, int32_t* offset) {
+  *offset = 0;
+  kvx::StadRegion* region = image_region(engine, segment);
+  if (region == nullptr) return SycShareResult::kOwn;
+  bool refused = false;
+  kvx::StadImage* image = kvx::stad_image_acquire_derived(path, tag, make, &refused);
+  if (refused) return SycShareResult::kFailed;
+  if (image != nullptr) *offset = map_image(engine, segment, region, image);
+  return *offset != 0 ? SycShareResult::kShared : SycShareResult::kOwn;
 }
 
 uint8_t* SycStaticDataBase(SycProcess* engine, int segment) {

@@ -17,6 +17,7 @@ namespace kvx {
 
 struct StadImage {
   kvx::StadFileId file;
+  bool derived = false;  // the bytes a loader parsed from the file, named by prefix (the tag)
   std::string prefix;
   size_t bytes = 0;
   int fd = -1;  // the memory file: prefix, then the file's bytes
@@ -59,25 +60,37 @@ bool copy_file_bytes(int from, int to, size_t bytes, off_t at) {
   return true;
 }
 
+// A memory file of length bytes that fill writes; false (errno set) when
+// it cannot be made.
+bool make_memory_file(StadImage* image, size_t length, const std::function<bool(int fd)>& fill) {
+  image->length = length;
+  image->fd = memfd_create("kvx-static-data", MFD_CLOEXEC);
+  if (image->fd < 0) return false;
+  if (ftruncate(image->fd, static_cast<off_t>(length)) == 0 && fill(image->fd)) return true;
+  const int error = errno != 0 ? errno : EIO;
+  close(image->fd);
+  image->fd = -1;
+  errno = error;
+  return false;
+}
+
 std::unique_ptr<StadImage> make_image(int fd, const struct stat& st, const void* prefix, size_t prefix_size,
                                       size_t bytes) {
   auto image = std::make_unique<StadImage>();
   image->file = kvx::StadFileId::of(st);
   image->prefix.assign(static_cast<const char*>(prefix), prefix_size);
   image->bytes = bytes;
-  image->length = prefix_size + bytes;
-  image->fd = memfd_create("kvx-static-data", MFD_CLOEXEC);
-  if (image->fd < 0) return nullptr;
-  const bool made = ftruncate(image->fd, static_cast<off_t>(image->length)) == 0 &&
-                    write_all(image->fd, prefix, prefix_size, 0) &&
-                    copy_file_bytes(fd, image->fd, bytes, static_cast<off_t>(prefix_size));
-  if (!made) {
-    const int error = errno != 0 ? errno : EIO;
-    close(image->fd);
-    errno = error;
-    return nullptr;
+  const bool made = make_memory_file(image.get(), prefix_size + bytes, [&](int to) {
+    return write_all(to, prefix, prefix_size, 0) && copy_file_bytes(fd, to, bytes, static_cast<off_t>(prefix_size));
+  });
+  return made ? std::move(image) : nullptr;
+}
+
+StadImage* find_derived(const kvx::StadFileId& file, std::string_view tag) {
+  for (const auto& image : g_images) {
+    if (image->derived && image->file == file && image->prefix == tag) return image.get();
   }
-  return image;
+  return nullptr;
 }
 
 }  // namespace
@@ -91,7 +104,7 @@ StadImage* stad_image_acquire(int fd, const void* prefix, size_t prefix_size, si
   }
   std::lock_guard<std::mutex> lock(g_mutex);
   for (const auto& image : g_images) {
-    if (same_file(*image, st) && image->bytes == bytes && image->prefix.size() == prefix_size &&
+    if (!image->derived && same_file(*image, st) && image->bytes == bytes && image->prefix.size() == prefix_size &&
         std::memcmp(image->prefix.data(), prefix, prefix_size) == 0) {
       ++image->users;
       return image.get();
@@ -99,6 +112,43 @@ StadImage* stad_image_acquire(int fd, const void* prefix, size_t prefix_size, si
   }
   std::unique_ptr<StadImage> image = make_image(fd, st, prefix, prefix_size, bytes);
   if (image == nullptr) return nullptr;
+  image->users = 1;
+  g_images.push_back(std::move(image));
+  return g_images.back().get();
+}
+
+StadImage* stad_image_acquire_derived(const char* path, std::string_view tag, const StadImageMaker& make,
+                                      bool* refused) {
+  *refused = false;
+  struct stat st {};
+  if (path == nullptr || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  const kvx::StadFileId file = kvx::StadFileId::of(st);
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (StadImage* image = find_derived(file, tag)) {
+      ++image->users;
+      return image;
+    }
+  }
+  std::string bytes;
+  if (!make(&bytes)) {
+    *refused = true;
+    return nullptr;
+  }
+  auto image = std::make_unique<StadImage>();
+  image->file = file;
+  image->derived = true;
+  image->prefix = tag;
+  image->bytes = bytes.size();
+  const bool made = make_memory_file(image.get(), std::max<size_t>(bytes.size(), 1),
+                                     [&](int to) { return write_all(to, bytes.data(), bytes.size(), 0); });
+  if (!made) return nullptr;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  if (StadImage* kept = find_derived(file, tag)) {
+    close(image->fd);
+    ++kept->users;
+    return kept;
+  }
   image->users = 1;
   g_images.push_back(std::move(image));
   return g_images.back().get();

@@ -8,12 +8,16 @@
 // engines. Images are told apart by the file's identity (device, inode,
 // size, modification time) and by the prefix and byte count, so a file
 // replaced on disk gets a new image. The last user's unmapping frees it.
+// A derived image holds instead the bytes a loader parsed from a file (its
+// tables), told apart by the file's identity and a tag naming the loader.
 // Every look-up and user change happens under one process-wide mutex.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace kvx {
 
@@ -24,6 +28,16 @@ struct StadImage;
 // the image cannot be made (errno set); the caller then loads the file
 // itself.
 StadImage* stad_image_acquire(int fd, const void* prefix, size_t prefix_size, size_t bytes);
+// Writes the bytes of a derived image; false when the file does not give
+// them (the maker reports why).
+using StadImageMaker = std::function<bool(std::string* bytes)>;
+// The derived image of the file at path for the tag, with one user more:
+// found, or made now from what make writes (outside the list's lock; when
+// two engines make one at once, the first kept is used). Null when the file
+// is missing, when make fails (*refused set) or when no memory file can be
+// made.
+StadImage* stad_image_acquire_derived(const char* path, std::string_view tag, const StadImageMaker& make,
+                                      bool* refused);
 // The image's memory file and its length, for mapping it.
 int stad_image_fd(const StadImage* image);
 size_t stad_image_length(const StadImage* image);

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
 
 struct SycProcess;
 
@@ -16,3 +19,22 @@ struct SycProcess;
 // into the block faults. It goes like any heap block.
 int32_t SycStaticDataShareFile(SycProcess* engine, int segment, int fd, const void* prefix, size_t prefix_size,
                                size_t bytes);
+
+// Writes the bytes of a table a loader parses from a file; false after the
+// messages that say why the file does not give them.
+using SycDerivedMaker = std::function<bool(std::string* bytes)>;
+
+enum class SycShareResult {
+  kShared,  // the block is mapped
+  kOwn,     // the engine loads its own copy (it builds static data, no room, no memory file)
+  kFailed,  // make failed (it reported why)
+};
+
+// A read-only block holding the bytes make derives from the file at path (a
+// table a loader parses from it), shared by every engine of the process that
+// asks for the same tag (the loader and what else the bytes depend on) of
+// the same file: made by the first engine that asks, mapped into each
+// engine's region. A file replaced on disk is made anew. *offset is the
+// block's offset when kShared. It goes like any heap block.
+SycShareResult SycStaticDataShareDerived(SycProcess* engine, int segment, const char* path, std::string_view tag,
+                                         const SycDerivedMaker& make, int32_t* offset);

@@ -5,6 +5,7 @@
 
 #include "dict_test_engine.h"
 #include "global/appl/dicophon.h"
+#include "global/syc/sycdata_images.h"
 
 namespace {
 
@@ -291,6 +292,32 @@ TEST(PhoneList, LongWordsDoNotOverflow) {
   Loaded l = load(e, dicophon_load_phones, path);
   ASSERT_EQ(l.result, 1) << e.messages();
   EXPECT_EQ(std::string(e.data<DicophonPhones>(l.stad)->labels[0], 2), "xx");
+}
+
+// Engines of one process map one copy of a phone list; a list changed on
+// disk is read anew, and an engine on the old copy keeps it.
+TEST(PhoneList, EnginesOfTheProcessShareOneTable) {
+  TempDir dir;
+  const std::string head = "version Octobre 94\nPHONEMES\n";
+  const std::string path = dir.write("voice.pho", head + phone_lines(30));
+  const size_t images = kvx::stad_image_count();
+  Engine first;
+  Engine second;
+  Loaded a = load(first, dicophon_load_phones, path);
+  Loaded b = load(second, dicophon_load_phones, path);
+  ASSERT_EQ(a.result, 1) << first.messages();
+  ASSERT_EQ(b.result, 1) << second.messages();
+  EXPECT_EQ(kvx::stad_image_users(path.c_str()), 2);
+  EXPECT_EQ(kvx::stad_image_count(), images + 1);
+  EXPECT_EQ(second.data<DicophonPhones>(b.stad)->count, 30);
+
+  dir.write("voice.pho", head + phone_lines(31));
+  Engine third;
+  Loaded c = load(third, dicophon_load_phones, path);
+  ASSERT_EQ(c.result, 1) << third.messages();
+  EXPECT_EQ(third.data<DicophonPhones>(c.stad)->count, 31);
+  EXPECT_EQ(first.data<DicophonPhones>(a.stad)->count, 30);
+  EXPECT_EQ(kvx::stad_image_count(), images + 2);
 }
 
 TEST(PhoneIndex, Lookups) {
