@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "global/syc/sycdata_share.h"
@@ -94,20 +95,25 @@ int lexicon_load_range(SycProcess* process, int segment, SycStad* stad, intptr_t
   return store(process, segment, stad, block.data(), block.size());
 }
 
-int lexicon_load_total(SycProcess* process, int segment, SycStad* stad, intptr_t) {
+namespace {
+
+// The parses of the three table files: the block's bytes, false after
+// reporting a file that does not give them.
+bool parse_total(SycProcess* process, SycStad* stad, std::string* bytes) {
   FILE* file = open_file(process, stad, "r");
-  if (file == nullptr) return 0;
+  if (file == nullptr) return false;
   const auto record = std::make_unique<LexiconModel>();
   const int read = arith_read_model(file, &record->model);
   std::fclose(file);
   if (read != ARITH_MODEL_COUNTS || !arith_model_valid(&record->model)) return bad_content(process, stad, __LINE__);
   arith_build_symbol_table(&record->model, &record->symbols);
-  return store(process, segment, stad, record.get(), sizeof *record);
+  bytes->assign(reinterpret_cast<const char*>(record.get()), sizeof *record);
+  return true;
 }
 
-int lexicon_load_group_ends(SycProcess* process, int segment, SycStad* stad, intptr_t) {
+bool parse_group_ends(SycProcess* process, SycStad* stad, std::string* bytes) {
   FILE* file = open_file(process, stad, "r");
-  if (file == nullptr) return 0;
+  if (file == nullptr) return false;
   std::vector<long> numbers;
   const bool ok = read_numbers(file, &numbers);
   std::fclose(file);
@@ -123,12 +129,13 @@ int lexicon_load_group_ends(SycProcess* process, int segment, SycStad* stad, int
     if (count < 0) return bad_content(process, stad, __LINE__);
     block[static_cast<size_t>(k) + 1] = count == 0 ? -1 : static_cast<int32_t>(count);
   }
-  return store(process, segment, stad, block.data(), block.size() * sizeof(int32_t));
+  bytes->assign(reinterpret_cast<const char*>(block.data()), block.size() * sizeof(int32_t));
+  return true;
 }
 
-int lexicon_load_group_offsets(SycProcess* process, int segment, SycStad* stad, intptr_t) {
+bool parse_group_offsets(SycProcess* process, SycStad* stad, std::string* bytes) {
   FILE* file = open_file(process, stad, "r");
-  if (file == nullptr) return 0;
+  if (file == nullptr) return false;
   std::vector<long> numbers;
   const bool ok = read_numbers(file, &numbers);
   std::fclose(file);
@@ -140,7 +147,43 @@ int lexicon_load_group_offsets(SycProcess* process, int segment, SycStad* stad, 
   }
   const std::vector<uint8_t> block =
       with_count(static_cast<uint32_t>(offsets.size()), offsets.data(), offsets.size() * sizeof(int32_t));
-  return store(process, segment, stad, block.data(), block.size());
+  bytes->assign(block.begin(), block.end());
+  return true;
+}
+
+using Parse = bool (*)(SycProcess*, SycStad*, std::string*);
+
+// Loads the block a parse of the record's file gives: one copy that every
+// engine of the process maps when this engine may share it (the tag names
+// the parse), else a copy of its own.
+int load_parsed(SycProcess* process, int segment, SycStad* stad, const char* tag, Parse parse) {
+  int32_t offset = 0;
+  const SycDerivedMaker make = [&](std::string* bytes) { return parse(process, stad, bytes); };
+  switch (SycStaticDataShareDerived(process, segment, stad->path, tag, make, &offset)) {
+    case SycShareResult::kShared:
+      stad->handle = offset;
+      stad->state = SYC_STAD_LOADED;
+      return 1;
+    case SycShareResult::kFailed: return 0;
+    case SycShareResult::kOwn: break;
+  }
+  std::string bytes;
+  if (!parse(process, stad, &bytes)) return 0;
+  return store(process, segment, stad, bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+int lexicon_load_total(SycProcess* process, int segment, SycStad* stad, intptr_t) {
+  return load_parsed(process, segment, stad, "lexicon total", parse_total);
+}
+
+int lexicon_load_group_ends(SycProcess* process, int segment, SycStad* stad, intptr_t) {
+  return load_parsed(process, segment, stad, "lexicon group ends", parse_group_ends);
+}
+
+int lexicon_load_group_offsets(SycProcess* process, int segment, SycStad* stad, intptr_t) {
+  return load_parsed(process, segment, stad, "lexicon group offsets", parse_group_offsets);
 }
 
 void lexicon_unload(int, SycStad*, SycProcess*) {}

@@ -3,9 +3,12 @@
 // as it does.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <map>
 
+#include "global/syc/sycdata_images.h"
 #include "tests/thamwick3/common/lexicon_fixture.h"
 
 namespace {
@@ -34,6 +37,31 @@ TEST_F(LexiconFiles, TheBuiltFilesLoadAndAgree) {
   LoadedLexicon lexicon(dir());
   ASSERT_TRUE(lexicon.loaded()) << lexicon.messages();
   EXPECT_TRUE(lexicon_check(lexicon.engine(), lexicon.data()));
+}
+
+// Engines of one process map one copy of every file's table; a file changed
+// on disk is read anew, and the engines on the old copy keep it.
+TEST_F(LexiconFiles, EnginesOfTheProcessShareTheTables) {
+  const std::string path = written(built().files);
+  const std::string word = built().kept.front().word;
+  LoadedLexicon first(path);
+  LoadedLexicon second(path);
+  ASSERT_TRUE(first.loaded()) << first.messages();
+  ASSERT_TRUE(second.loaded()) << second.messages();
+  for (const char* name : {lexbuild::kRangeFile, lexbuild::kTotalFile, lexbuild::kBlocksFile, lexbuild::kOffsetsFile}) {
+    EXPECT_EQ(kvx::stad_image_users((path + "/" + name).c_str()), 2) << name;
+  }
+  const std::string value = first.search(word);
+  ASSERT_NE(value, "") << word;
+  EXPECT_EQ(second.search(word), value);
+
+  const std::string total = path + "/" + lexbuild::kTotalFile;
+  std::filesystem::last_write_time(total, std::filesystem::last_write_time(total) + std::chrono::seconds(5));
+  LoadedLexicon third(path);
+  ASSERT_TRUE(third.loaded()) << third.messages();
+  EXPECT_EQ(kvx::stad_image_users(total.c_str()), 1);
+  EXPECT_EQ(third.search(word), value);
+  EXPECT_EQ(first.search(word), value);
 }
 
 TEST_F(LexiconFiles, LoadersRefuseBadContent) {
