@@ -7,6 +7,7 @@
 
 #include "global/appl/vox.h"
 #include "global/syc/sycdata.h"
+#include "global/syc/sycdata_built.h"
 #include "global/syc/sykimpl.h"
 #include "thamwick3/prosody/pro_cell_pool.h"
 #include "thamwick3/prosody/pro_f0.h"
@@ -39,6 +40,7 @@ struct EproModel {
   SycStad* stad;
   SycStadView view;
   const DurationModel* model;
+  SycBuiltRef shared;  // the tables every engine of the process reads (null: the engine's own load)
 };
 
 struct RecencyDeleter {

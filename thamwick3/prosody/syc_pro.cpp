@@ -49,14 +49,27 @@ bool load_model(SycProcess* engine, const ModelFile& file, EproModel* out) {
     return false;
   }
   SycMsg(engine, SYC_LVL_TRACE, "%s\n", stad->path);
-  if (SycLoadStad(epro_load_duration_model, engine, PRO_MODEL_SEGMENT, stad, 0) == 0) {
+  // The model every engine of the process reads when this engine may share
+  // it (built here when no engine has it yet), else its own load.
+  SycBuildRecipe recipe;
+  recipe.loader = epro_load_duration_model;
+  const SycBuiltResult shared = SycStaticDataShareBuilt(engine, PRO_MODEL_SEGMENT, stad, recipe, &out->shared);
+  const bool loaded = shared == SycBuiltResult::kShared ||
+                      (shared == SycBuiltResult::kOwn &&
+                       SycLoadStad(epro_load_duration_model, engine, PRO_MODEL_SEGMENT, stad, 0) != 0);
+  if (!loaded) {
     SycMsg(engine, SYC_LVL_INTERVENTION, "%s (%d): cannot load duration parameters from \"%s\"\n", kSource, __LINE__,
            stad->path);
     return false;
   }
   out->stad = stad;
-  out->view = SycStaticDataView(engine, PRO_MODEL_SEGMENT, stad);
-  out->model = stad->state == SYC_STAD_LOADED ? duration_model_at(out->view, stad->handle) : nullptr;
+  if (out->shared != nullptr) {
+    out->view = SycStadView{out->shared->base(), 0};
+    out->model = duration_model_at(out->view, out->shared->root());
+  } else {
+    out->view = SycStaticDataView(engine, PRO_MODEL_SEGMENT, stad);
+    out->model = stad->state == SYC_STAD_LOADED ? duration_model_at(out->view, stad->handle) : nullptr;
+  }
   if (out->model == nullptr) {
     SycMsg(engine, SYC_LVL_INTERVENTION, "%s (%d): no duration parameters loaded into static data\n", kSource,
            __LINE__);
@@ -66,7 +79,11 @@ bool load_model(SycProcess* engine, const ModelFile& file, EproModel* out) {
 }
 
 void unload_model(SycProcess* engine, EproModel* m) {
-  if (m->stad != nullptr) SycUnloadStad(engine, 1, epro_unload_duration_model, PRO_MODEL_SEGMENT, m->stad);
+  if (m->shared != nullptr) {
+    SycStaticDataReleaseBuilt(engine, m->stad, &m->shared);
+  } else if (m->stad != nullptr) {
+    SycUnloadStad(engine, 1, epro_unload_duration_model, PRO_MODEL_SEGMENT, m->stad);
+  }
   *m = EproModel{};
 }
 

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "global/syc/sycdata_built.h"
 #include "tests/bench/engine_bench.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/thamwick3/prosody/epro_bench.h"
@@ -63,6 +65,25 @@ TEST_F(EproModule, OpensWithBothDurationModels) {
   EXPECT_NE(log.find("Module epro, Acces and global loads :\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\tBritish durations:\t"), std::string::npos) << log;
   EXPECT_NE(log.find("synth/english/data/american_duration.mdl\n"), std::string::npos) << log;
+}
+
+// Two engine instances read one copy of each duration model, built by the
+// first; it goes with the last of them.
+TEST_F(EproModule, TwoEnginesShareTheDurationModels) {
+  const kvx::test::ChainSetup setup{.modules = "epro", .voice = "en1", .voices = kVoices};
+  const std::string models = KVX_BINARY_DIR "/synth/english/data/";
+  auto users = [&] {
+    return std::make_pair(SycBuiltTableUsers((models + "british_duration.mdl").c_str()),
+                          SycBuiltTableUsers((models + "american_duration.mdl").c_str()));
+  };
+  {
+    kvx::test::ModuleChain first(setup);
+    kvx::test::ModuleChain second(setup);
+    ASSERT_TRUE(first.Init()) << first.Log();
+    ASSERT_TRUE(second.Init()) << second.Log();
+    EXPECT_EQ(users(), std::make_pair(2L, 2L));
+  }
+  EXPECT_EQ(users(), std::make_pair(0L, 0L));
 }
 
 TEST_F(EproModule, AMissingModelStopsTheOpen) {
