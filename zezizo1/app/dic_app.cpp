@@ -200,7 +200,6 @@ int AppVoiceTable::load(int index, bool opening) {
 
 bool AppVoiceTable::load_data(AppVoice& v) {
   AppDictionary& d = *v.dict;
-  const intptr_t user = reinterpret_cast<intptr_t>(&v);
   const bool crypto = d.unit_type == DICOPHON_CRYPTO;
   if (crypto && SycLoadStad(dicophon_load_cry, m_engine, SYC_STAD_EXEC, d.crypto,
                             d.compressed != 0 ? DICOPHON_CRY_RECORD_LONG : DICOPHON_CRY_RECORD) == 0) {
@@ -212,15 +211,19 @@ bool AppVoiceTable::load_data(AppVoice& v) {
     if (crypto) SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, d.crypto);
     return false;
   }
-  if (SycLoadStad(appr_load_rules, m_engine, SYC_STAD_EXEC, v.rules, user) == 0) {
+  if (!load_rules(v)) {
     SycMsg(m_engine, SYC_LVL_ATTENTION, "Chargement des regles impossible (%s).\n", v.rules->path);
     if (crypto) SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, d.crypto);
     release_access(v);
     return false;
   }
   const DicophonPhones* phones = stad_data<DicophonPhones>(m_engine, SYC_STAD_EXEC, d.phones);
-  v.env.reset(new (std::nothrow) RuleEnv(m_engine, m_task, RuleSegment(SycStaticDataBase(m_engine, SYC_STAD_EXEC)),
-                                          stad_data<RuleBase>(m_engine, SYC_STAD_EXEC, v.rules), phones));
+  const uint8_t* rule_segment =
+      v.rule_tables != nullptr ? v.rule_tables->base() : SycStaticDataBase(m_engine, SYC_STAD_EXEC);
+  const auto* rule_base = v.rule_tables != nullptr
+                              ? reinterpret_cast<const RuleBase*>(v.rule_tables->base() + v.rule_tables->root())
+                              : stad_data<RuleBase>(m_engine, SYC_STAD_EXEC, v.rules);
+  v.env.reset(new (std::nothrow) RuleEnv(m_engine, m_task, RuleSegment(rule_segment), rule_base, phones));
   if (!v.env) {
     release_data(v);
     return false;
@@ -255,6 +258,26 @@ bool AppVoiceTable::load_access(AppVoice& v) {
   return SycLoadStad(appr_load_access, m_engine, SYC_STAD_EXEC, d.access, reinterpret_cast<intptr_t>(&v)) != 0;
 }
 
+// The rule base of a voice is the one every engine of the process shares
+// when the engine may share it (the same rule file, dictionary phones and
+// language); otherwise the engine compiles its own.
+bool AppVoiceTable::load_rules(AppVoice& v) {
+  const auto* phones = stad_data<DicophonPhones>(m_engine, SYC_STAD_EXEC, v.dict->phones);
+  if (phones != nullptr) {
+    const AppRuleInputs inputs{*phones, v.language};
+    SycBuildRecipe recipe;
+    recipe.loader = appr_build_rules;
+    recipe.user = reinterpret_cast<intptr_t>(&inputs);
+    recipe.inputs = std::string_view(reinterpret_cast<const char*>(&inputs), sizeof inputs);
+    switch (SycStaticDataShareBuilt(m_engine, SYC_STAD_EXEC, v.rules, recipe, &v.rule_tables)) {
+      case SycBuiltResult::kShared: return true;
+      case SycBuiltResult::kFailed: return false;
+      case SycBuiltResult::kOwn: break;
+    }
+  }
+  return SycLoadStad(appr_load_rules, m_engine, SYC_STAD_EXEC, v.rules, reinterpret_cast<intptr_t>(&v)) != 0;
+}
+
 void AppVoiceTable::release_access(AppVoice& v) {
   if (v.access_tables != nullptr) {
     SycStaticDataReleaseBuilt(m_engine, v.dict->access, &v.access_tables);
@@ -267,7 +290,11 @@ void AppVoiceTable::release_data(AppVoice& v) {
   AppDictionary& d = *v.dict;
   if (d.unit_type == DICOPHON_CRYPTO) SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, d.crypto);
   release_access(v);
-  SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, v.rules);
+  if (v.rule_tables != nullptr) {
+    SycStaticDataReleaseBuilt(m_engine, v.rules, &v.rule_tables);
+  } else {
+    SycUnloadStad(m_engine, 1, nullptr, SYC_STAD_EXEC, v.rules);
+  }
   v.env.reset();
   v.chunk = ChunkVoice{};
   v.data_loaded = false;
@@ -301,9 +328,11 @@ const RuleBase* AppVoiceTable::rule_base(int index) {
 // ---------------------------------------------------------------------------
 // Loaders.
 
-int appr_load_rules(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
-  const auto* v = reinterpret_cast<const AppVoice*>(user);
-  auto* phones = stad_data<DicophonPhones>(engine, SYC_STAD_EXEC, v->dict->phones);
+namespace {
+
+// Compiles the record's rule file for the dictionary phones and language
+// into the segment.
+int compile_rules(SycProcess* engine, int segment, SycStad* stad, const DicophonPhones* phones, int32_t language) {
   FILE* file = phones != nullptr ? std::fopen(stad->path, "r") : nullptr;
   if (file == nullptr) {
     where(engine, "erreur dans le fichier %s ligne %d\n", __LINE__);
@@ -326,11 +355,24 @@ int appr_load_rules(SycProcess* engine, int segment, SycStad* stad, intptr_t use
     return 0;
   }
   rules = static_cast<RuleBase*>(SycStaticDataAddr(engine, segment, base));
-  rules->language = static_cast<int16_t>(v->language);
+  rules->language = static_cast<int16_t>(language);
   rules->phone_code = 0;
   stad->handle = base;
   stad->state = SYC_STAD_LOADED;
   return 1;
+}
+
+}  // namespace
+
+int appr_load_rules(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
+  const auto* v = reinterpret_cast<const AppVoice*>(user);
+  return compile_rules(engine, segment, stad, stad_data<DicophonPhones>(engine, SYC_STAD_EXEC, v->dict->phones),
+                       v->language);
+}
+
+int appr_build_rules(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
+  const auto* inputs = reinterpret_cast<const AppRuleInputs*>(user);
+  return compile_rules(engine, segment, stad, &inputs->phones, inputs->language);
 }
 
 namespace {

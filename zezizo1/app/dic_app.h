@@ -48,6 +48,9 @@ struct AppVoice {
   // Its access image when the engines of the process share it (else the
   // dictionary's access record holds the engine's own).
   SycBuiltRef access_tables;
+  // Its rule base when the engines of the process share it (else the rule
+  // record holds the engine's own).
+  SycBuiltRef rule_tables;
   // The motors' and unit choice's view of the loaded data.
   std::unique_ptr<RuleEnv> env;
   ChunkVoice chunk;
@@ -85,6 +88,7 @@ class AppVoiceTable {
   bool locate_file(AppDictionary* d, const std::string& name, int access, SycStad** stad, const char* located);
   bool load_data(AppVoice& v);
   bool load_access(AppVoice& v);
+  bool load_rules(AppVoice& v);
   void release_access(AppVoice& v);
   void release_data(AppVoice& v);
 
@@ -110,6 +114,16 @@ struct AppAccessInputs {
   int32_t part_count;
 };
 AppAccessInputs appr_access_inputs(const AppDictionary& d, const DicophonPhones& phones);
+
+// What a rule base is built from besides its rule file: the same inputs give
+// the same base.
+struct AppRuleInputs {
+  DicophonPhones phones;  // the dictionary's
+  int32_t language;       // the voice's
+};
+// The rule base of a rule file for the inputs (user: the AppRuleInputs),
+// built once for the engines that share it.
+int appr_build_rules(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
 // The access image of an .axm file for the inputs (user: the
 // AppAccessInputs), built once for the engines that share it.
 int appr_build_access(SycProcess* engine, int segment, SycStad* stad, intptr_t user);

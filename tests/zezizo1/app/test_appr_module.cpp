@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "global/modules/modules.h"
@@ -204,18 +205,22 @@ TEST(ApprModule, UnusableVoicesAreRefusedAtOpen) {
   }
 }
 
-// Two engines on one voice share its access image: built by the first,
-// found by the second, freed when the last closes. The second speaks as the
-// first did.
-TEST(ApprModule, TwoEnginesShareTheVoicesAccessImage) {
+// Two engines on one voice share its access image and its rule base: built
+// by the first, found by the second, freed when the last closes. The second
+// speaks as the first did.
+TEST(ApprModule, TwoEnginesShareTheVoicesAccessImageAndRules) {
   VoiceRun first({voice("v1", "voice1")}, "vox v1");
   ASSERT_EQ(first.init(kTwoPhonemes), 0) << first.log();
   std::string axm;
+  std::string rules;
   for (const auto& entry : std::filesystem::directory_iterator(first.dir().path())) {
     if (entry.path().extension() == ".axm") axm = entry.path().string();
+    if (entry.path().extension() == ".rgl") rules = entry.path().string();
   }
   ASSERT_FALSE(axm.empty());
-  EXPECT_EQ(SycBuiltTableUsers(axm.c_str()), 1);
+  ASSERT_FALSE(rules.empty());
+  auto users = [&] { return std::make_pair(SycBuiltTableUsers(axm.c_str()), SycBuiltTableUsers(rules.c_str())); };
+  EXPECT_EQ(users(), std::make_pair(1L, 1L));
 
   kvx::test::TempDir own;
   own.write("in.txt", kTwoPhonemes);
@@ -229,12 +234,12 @@ TEST(ApprModule, TwoEnginesShareTheVoicesAccessImage) {
   SycProcess* second = nullptr;
   ASSERT_EQ(SycMain(static_cast<int>(args.size()), argv.data(), SYC_MAIN_INIT, &second, nullptr), 0)
       << own.read("log");
-  EXPECT_EQ(SycBuiltTableUsers(axm.c_str()), 2);
+  EXPECT_EQ(users(), std::make_pair(2L, 2L));
 
   first.finish();
-  EXPECT_EQ(SycBuiltTableUsers(axm.c_str()), 1);
+  EXPECT_EQ(users(), std::make_pair(1L, 1L));
   SycMain(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &second, nullptr);
-  EXPECT_EQ(SycBuiltTableUsers(axm.c_str()), 0);
+  EXPECT_EQ(users(), std::make_pair(0L, 0L));
   EXPECT_EQ(own.read("out.txt"), first.dir().read("out.txt"));
 }
 
