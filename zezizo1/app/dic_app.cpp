@@ -236,6 +236,18 @@ bool AppVoiceTable::load_data(AppVoice& v) {
   return true;
 }
 
+// The tables loader builds from stad for the inputs (its user value, and
+// what tells builds apart), shared by the engines of the process.
+template <typename Inputs>
+SycBuiltResult AppVoiceTable::share_built(SycStad* stad, SycStadLoader loader, const Inputs& inputs,
+                                          SycBuiltRef* ref) {
+  SycBuildRecipe recipe;
+  recipe.loader = loader;
+  recipe.user = reinterpret_cast<intptr_t>(&inputs);
+  recipe.inputs = std::string_view(reinterpret_cast<const char*>(&inputs), sizeof inputs);
+  return SycStaticDataShareBuilt(m_engine, SYC_STAD_EXEC, stad, recipe, ref);
+}
+
 // The access image of a voice without crypto-polyphones is the one every
 // engine of the process shares when the engine may share it; otherwise (and
 // for crypto-polyphones, read from the engine's own static data) the
@@ -245,15 +257,8 @@ bool AppVoiceTable::load_access(AppVoice& v) {
   const auto* phones = stad_data<DicophonPhones>(m_engine, SYC_STAD_EXEC, d.phones);
   if (d.unit_type != DICOPHON_CRYPTO && phones != nullptr) {
     const AppAccessInputs inputs = appr_access_inputs(d, *phones);
-    SycBuildRecipe recipe;
-    recipe.loader = appr_build_access;
-    recipe.user = reinterpret_cast<intptr_t>(&inputs);
-    recipe.inputs = std::string_view(reinterpret_cast<const char*>(&inputs), sizeof inputs);
-    switch (SycStaticDataShareBuilt(m_engine, SYC_STAD_EXEC, d.access, recipe, &v.access_tables)) {
-      case SycBuiltResult::kShared: return true;
-      case SycBuiltResult::kFailed: return false;
-      case SycBuiltResult::kOwn: break;
-    }
+    const SycBuiltResult shared = share_built(d.access, appr_build_access, inputs, &v.access_tables);
+    if (shared != SycBuiltResult::kOwn) return shared == SycBuiltResult::kShared;
   }
   return SycLoadStad(appr_load_access, m_engine, SYC_STAD_EXEC, d.access, reinterpret_cast<intptr_t>(&v)) != 0;
 }
@@ -265,15 +270,8 @@ bool AppVoiceTable::load_rules(AppVoice& v) {
   const auto* phones = stad_data<DicophonPhones>(m_engine, SYC_STAD_EXEC, v.dict->phones);
   if (phones != nullptr) {
     const AppRuleInputs inputs{*phones, v.language};
-    SycBuildRecipe recipe;
-    recipe.loader = appr_build_rules;
-    recipe.user = reinterpret_cast<intptr_t>(&inputs);
-    recipe.inputs = std::string_view(reinterpret_cast<const char*>(&inputs), sizeof inputs);
-    switch (SycStaticDataShareBuilt(m_engine, SYC_STAD_EXEC, v.rules, recipe, &v.rule_tables)) {
-      case SycBuiltResult::kShared: return true;
-      case SycBuiltResult::kFailed: return false;
-      case SycBuiltResult::kOwn: break;
-    }
+    const SycBuiltResult shared = share_built(v.rules, appr_build_rules, inputs, &v.rule_tables);
+    if (shared != SycBuiltResult::kOwn) return shared == SycBuiltResult::kShared;
   }
   return SycLoadStad(appr_load_rules, m_engine, SYC_STAD_EXEC, v.rules, reinterpret_cast<intptr_t>(&v)) != 0;
 }

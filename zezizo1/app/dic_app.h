@@ -89,6 +89,8 @@ class AppVoiceTable {
   bool load_data(AppVoice& v);
   bool load_access(AppVoice& v);
   bool load_rules(AppVoice& v);
+  template <typename Inputs>
+  SycBuiltResult share_built(SycStad* stad, SycStadLoader loader, const Inputs& inputs, SycBuiltRef* ref);
   void release_access(AppVoice& v);
   void release_data(AppVoice& v);
 
