@@ -1,14 +1,6 @@
 #include "thamwick3/prosody/pro_cell_pool.h"
 
-ProsodyCellPool::ProsodyCellPool(int capacity) {
-  m_cells.reserve(capacity > 0 ? capacity : 0);
-  for (int i = 0; i < capacity; ++i) {
-    cell* c = cell_new();
-    if (!c) break;
-    m_cells.push_back(c);
-  }
-  m_capacity = static_cast<int>(m_cells.size());
-}
+ProsodyCellPool::ProsodyCellPool(int capacity) : m_capacity(capacity > 0 ? capacity : 0) {}
 
 ProsodyCellPool::~ProsodyCellPool() {
   for (cell* c : m_cells) cell_free(c);

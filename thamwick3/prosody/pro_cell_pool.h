@@ -1,9 +1,10 @@
 // A set of cell lists for the nodes the prosody stages create (incoming
 // records, syllables, phones, constituents, pause phonemes), reused from one
 // utterance to the next: a cleared cell keeps its storage, so refilling it
-// allocates nothing. Past its capacity the pool keeps up to as many cells
-// again for the utterances that need more; past that a node gets a cell of
-// its own, freed with the node.
+// allocates nothing. A cell is made when first needed (an open channel that
+// has not spoken holds none). The pool keeps up to twice its capacity for
+// the utterances that need more; past that a node gets a cell of its own,
+// freed with the node.
 #pragma once
 
 #include <vector>
@@ -36,7 +37,7 @@ class ProsodyCellPool {
   // there is room, else an own cell.
   node* new_node_past_kept(stream* s, node* parent);
 
-  std::vector<cell*> m_cells;  // the capacity's cells, then those kept past it
-  int m_capacity = 0;          // cells made at construction
+  std::vector<cell*> m_cells;  // the cells kept, in the order they were first handed out
+  int m_capacity = 0;          // the cells every utterance may use
   int m_handed = 0;            // cells of m_cells handed out since the last reset
 };
