@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -69,13 +70,29 @@ class ChannelPump {
   ChannelPump& operator=(const ChannelPump&) = delete;
 
   // Says the first text on every channel, then serves them until stop is set.
-  void Run(const std::atomic<bool>& stop) {
-    for (size_t i = 0; i < m_channels.size(); ++i) {
-      if (!Say(i)) Lose(i);
-    }
+  // With a spread, the first texts are said one after the other over that
+  // time instead of all at once (each channel's own offset, by its position
+  // among `total` channels), as independent clients would begin; the texts
+  // that follow keep those offsets.
+  void Run(const std::atomic<bool>& stop, Clock::duration spread = {}, size_t total = 0) {
+    const Clock::time_point begun = Clock::now();
+    const size_t among = std::max(total, m_channels.size());
+    const auto firstDue = [&](size_t i) {
+      return begun + spread * static_cast<int64_t>(m_channels[i].id) / static_cast<int64_t>(among);
+    };
+    size_t unsaid = 0;  // channels [unsaid, size) have not said their first text
     epoll_event ready[256];
     while (!stop.load()) {
-      const int n = epoll_wait(m_epoll, ready, 256, 100);
+      const Clock::time_point now = Clock::now();
+      for (; unsaid < m_channels.size() && firstDue(unsaid) <= now; ++unsaid) {
+        if (!Say(unsaid)) Lose(unsaid);
+      }
+      int timeoutMs = 100;
+      if (unsaid < m_channels.size()) {
+        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(firstDue(unsaid) - now).count();
+        timeoutMs = static_cast<int>(std::clamp<int64_t>(wait, 0, 100));
+      }
+      const int n = epoll_wait(m_epoll, ready, 256, timeoutMs);
       for (int k = 0; k < n; ++k) {
         const size_t i = static_cast<size_t>(ready[k].data.u64 >> 1);
         Channel& c = m_channels[i];

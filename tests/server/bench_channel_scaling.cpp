@@ -21,9 +21,15 @@
 //     --warmup T        seconds before the window (default 3)
 //     --clients K       client threads serving the open channels (default 4)
 //     --server PATH     the server program (default: this build's korvex_bench)
+//     --start spread|together
+//                       spread (default): the channels say their first texts
+//                       one after the other over one text's duration, as
+//                       independent clients would; together: all at once, so
+//                       that every text of every channel ends and the next
+//                       begins within the same few milliseconds
 //
 // The channels are opened first (32 at a time; the open column gives how
-// long that took), then they all begin to speak. At the end the server is
+// long that took), then they begin to speak. At the end the server is
 // interrupted and the stop column gives how long it took to end.
 //
 // Each channel has its own request connection and notification connection;
@@ -53,6 +59,7 @@ namespace {
 constexpr int kRate = 8000;
 constexpr double kBytesPerSecond = 2.0 * kRate;
 constexpr int kTextChars = 100;  // 2 s of tone
+constexpr double kTextSeconds = 2.0;
 constexpr int kConcurrentOpens = 32;
 
 struct Options {
@@ -61,6 +68,7 @@ struct Options {
   double seconds = 20;
   double warmup = 3;
   int clients = 4;
+  bool together = false;
   std::string server = KVX_BENCH_SERVER;
   std::vector<int> counts;
 };
@@ -210,7 +218,11 @@ bool RunOnce(const Options& o, int channels) {
   }
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
-  for (auto& pump : pumps) threads.emplace_back([&pump, &stop] { pump->Run(stop); });
+  const auto spread = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(o.together ? 0.0 : kTextSeconds));
+  for (auto& pump : pumps) {
+    threads.emplace_back([&pump, &stop, spread, total = open.size()] { pump->Run(stop, spread, total); });
+  }
 
   std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
   std::vector<uint64_t> before(results.size());
@@ -296,6 +308,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       o.warmup = std::atof(argv[++i]);
     } else if (a == "--clients" && hasValue) {
       o.clients = std::atoi(argv[++i]);
+    } else if (a == "--start" && hasValue) {
+      const std::string start = argv[++i];
+      if (start != "spread" && start != "together") return false;
+      o.together = start == "together";
     } else if (a == "--server" && hasValue) {
       o.server = argv[++i];
     } else if (std::atoi(a.c_str()) > 0) {
@@ -314,11 +330,13 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: server_scaling_bench [--pacing on|off] [--capacity C] [--seconds T] [--warmup T] "
-                 "[--clients K] [--server PATH] N...\n");
+                 "[--clients K] [--start spread|together] [--server PATH] N...\n");
     return 2;
   }
-  std::printf("# %s, pacing %s, window %.0f s after %.0f s, one 2 s text in flight per channel, %d client threads\n",
-              o.server.c_str(), o.pacing ? "on" : "off", o.seconds, o.warmup, o.clients);
+  std::printf("# %s, pacing %s, window %.0f s after %.0f s, one 2 s text in flight per channel (first texts %s), "
+              "%d client threads\n",
+              o.server.c_str(), o.pacing ? "on" : "off", o.seconds, o.warmup,
+              o.together ? "all at once" : "spread over 2 s", o.clients);
   std::printf("#  chan   cap  failed lost | audio s/s audio/cpu |  min   med   max  | 1st p50  1st p99  | rpl p50 p99   | cores   loop  loops   main "
               "| thrds  RSS MiB    fds | client | open s stop s\n");
   for (int n : o.counts) {

@@ -1,6 +1,8 @@
 // kvxtone: a tone for every text item (see tests/bench/bench_modules.h).
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <vector>
 
 #include "ecoute/waveout/wvo_options.h"
 #include "tests/bench/bench_modules.h"
@@ -9,15 +11,32 @@ namespace {
 
 constexpr int kMaxSignalSamples = 16000;  // samples of one SYC_SIG item
 
+// The tone's samples over the shortest run of whole periods that spans a
+// whole number of samples: the wave repeats after it, so a channel copies
+// samples instead of computing a sine for each (thousands of tone channels
+// measure the server, not the sine).
+std::vector<int16_t> ToneCycle(int rate) {
+  const int samples = rate / std::gcd(rate, kvx::test::kToneHz);
+  std::vector<int16_t> cycle(static_cast<size_t>(samples));
+  for (int i = 0; i < samples; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    cycle[static_cast<size_t>(i)] =
+        static_cast<int16_t>(kvx::test::kToneAmplitude * std::sin(2 * std::numbers::pi * kvx::test::kToneHz * t));
+  }
+  return cycle;
+}
+
 struct ToneCtx {
   static constexpr const char* kSource = "tests/bench/modules/kvxtone/syc_tone";
   int rate = WVO_DEFAULT_RATE;
-  int64_t phase = 0;  // samples written so far, so that the wave runs on
+  std::vector<int16_t> cycle;
+  size_t phase = 0;  // place in the cycle, so that the wave runs on
 
   bool Open(SycTask* task, int32_t*, int argc, char** argv) {
     WvoOptions options{WVO_DEFAULT_RATE, 1};
-    if (!wvo_read_options(task, argc, argv, &options)) return false;
+    if (!wvo_read_options(task, argc, argv, &options) || options.rate <= 0) return false;
     rate = options.rate;
+    cycle = ToneCycle(rate);
     return true;
   }
 
@@ -43,9 +62,9 @@ struct ToneCtx {
       SycItem sig{SYC_SIG, static_cast<int16_t>(n * 2), 0};
       if (SycTake(task, &sig) < 0) return;
       auto* out = reinterpret_cast<int16_t*>(SycItemPayload(sig));
-      for (int i = 0; i < n; ++i, ++phase) {
-        const double t = static_cast<double>(phase) / rate;
-        out[i] = static_cast<int16_t>(kvx::test::kToneAmplitude * std::sin(2 * std::numbers::pi * kvx::test::kToneHz * t));
+      for (int i = 0; i < n; ++i) {
+        out[i] = cycle[phase];
+        if (++phase == cycle.size()) phase = 0;
       }
       SycPut(task, &sig);
       samples -= n;
