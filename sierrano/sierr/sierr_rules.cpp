@@ -2,6 +2,11 @@
 // a sentence (lexicon, then disambiguation rounds).
 #include "sierrano/sierr/sierr_analysis.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "sierrano/sierr/sierr_tables.h"
+
 namespace sierr {
 namespace {
 
@@ -19,6 +24,61 @@ int32_t start_offset(const SierrRuleIndex& index, int32_t code) {
   return offset;
 }
 
+// Where the rules of each first code begin in a table sorted by first
+// code: the rules before those of the input's code cannot match it, so
+// the search starts there (the coarse index above starts up to a few
+// thousand rules earlier in the lexicon).
+struct FirstCodes {
+  std::vector<int32_t> codes;    // ascending
+  std::vector<int32_t> offsets;  // of each code's first rule
+};
+
+// Empty when the rules are not sorted by their first code.
+FirstCodes index_first_codes(const SierrRuleTable& table) {
+  FirstCodes firsts;
+  const int32_t* rows = table.rows;
+  const int32_t* rows_end = rows + table.size;
+  for (const int32_t* rule = rows; rule < rows_end && *rule != kListEnd;) {
+    if (firsts.codes.empty() || firsts.codes.back() != *rule) {
+      if (!firsts.codes.empty() && *rule < firsts.codes.back()) return FirstCodes{};
+      firsts.codes.push_back(*rule);
+      firsts.offsets.push_back(static_cast<int32_t>(rule - rows));
+    }
+    const int32_t* next = rule;
+    for (int side = 0; side < 2; ++side) {
+      while (next < rows_end && *next != kRuleSeparator) ++next;
+      ++next;
+    }
+    rule = next;
+  }
+  return firsts;
+}
+
+// The first-code index of one of the analysis's tables (made once), or
+// null for another table.
+const FirstCodes* first_codes_of(const SierrRuleTable& table) {
+  static const SierrRuleTable* const kTables[] = {&sierr_lexicon,           &sierr_class_rules,  &sierr_phrasing_rules,
+                                                  &sierr_proposition_rules, &sierr_letter_rules, &sierr_phone_rules};
+  static const std::vector<FirstCodes> indexes = [] {
+    std::vector<FirstCodes> all;
+    for (const SierrRuleTable* t : kTables) all.push_back(index_first_codes(*t));
+    return all;
+  }();
+  for (size_t i = 0; i < indexes.size(); ++i) {
+    if (kTables[i]->rows == table.rows && kTables[i]->size == table.size && !indexes[i].codes.empty()) {
+      return &indexes[i];
+    }
+  }
+  return nullptr;
+}
+
+int32_t search_start(const SierrRuleTable& table, const FirstCodes* firsts, int32_t code) {
+  if (firsts == nullptr) return start_offset(table.index, code);
+  const auto it = std::lower_bound(firsts->codes.begin(), firsts->codes.end(), code);
+  if (it == firsts->codes.end()) return static_cast<int32_t>(table.size) - 1;  // the final 3002: no rule
+  return firsts->offsets[static_cast<size_t>(it - firsts->codes.begin())];
+}
+
 }  // namespace
 
 int sierr_apply_rules(const int32_t* in, int32_t* out, int cap, const SierrRuleTable& table, bool* full) {
@@ -26,10 +86,11 @@ int sierr_apply_rules(const int32_t* in, int32_t* out, int cap, const SierrRuleT
   const int32_t* rows_end = rows + table.size;
   int written = 0;
   bool overflow = false;
+  const FirstCodes* firsts = first_codes_of(table);
   for (int pos = 0; in[pos] != kListEnd;) {
     const int32_t* best_rhs = nullptr;
     int best_length = 0;
-    for (const int32_t* rule = rows + start_offset(table.index, in[pos]); rule < rows_end && *rule != kListEnd;) {
+    for (const int32_t* rule = rows + search_start(table, firsts, in[pos]); rule < rows_end && *rule != kListEnd;) {
       // Compare the left-hand side with the input from pos on; the input's
       // 3002 differs from every rule code, so the scan never passes it.
       int i = 0;

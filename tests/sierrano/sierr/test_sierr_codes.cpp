@@ -216,13 +216,18 @@ TEST(SierrRules, ACodeWithoutARuleIsDroppedAndTheLongestRuleWins) {
   EXPECT_EQ(out[n], sierr::kListEnd);
 }
 
-TEST(SierrRules, TheIndexOnlyShortensTheSearch) {
-  // Every table gives the same output with its index as without one.
-  const SierrRuleTable* tables[] = {&sierr_lexicon, &sierr_letter_rules, &sierr_phone_rules, &sierr_phrasing_rules};
+TEST(SierrRules, TheIndexesOnlyShortenTheSearch) {
+  // Every table gives the same output with its indexes (the first-code
+  // index of the analysis's own tables, found by their rows) as a copy of
+  // its rows searched from the first rule.
+  const SierrRuleTable* tables[] = {&sierr_lexicon, &sierr_letter_rules, &sierr_phone_rules, &sierr_phrasing_rules,
+                                    &sierr_class_rules};
   auto a = sierr_test::analyse("Los ni\u00f1os cantaban en la plaza, \u00bfverdad? Hoy llueve mucho.");
-  const int32_t* inputs[] = {a->codes.v, a->merged.v, a->letters.v, a->classes.v};
-  for (int t = 0; t < 4; ++t) {
+  const int32_t* inputs[] = {a->codes.v, a->merged.v, a->letters.v, a->classes.v, a->classes.v};
+  for (int t = 0; t < 5; ++t) {
+    const std::vector<int32_t> rows(tables[t]->rows, tables[t]->rows + tables[t]->size);
     SierrRuleTable plain = *tables[t];
+    plain.rows = rows.data();
     plain.index = SierrRuleIndex{};
     std::vector<int32_t> with(sierr::kPhonesMax), without(sierr::kPhonesMax);
     const int n1 = sierr::sierr_apply_rules(inputs[t], with.data(), sierr::kPhonesMax - 1, *tables[t]);
