@@ -9,6 +9,7 @@
 #include "global/appl/resource.h"
 #include "global/appl/standard.h"
 #include "global/appl/vox.h"
+#include "global/syc/sycdata_share.h"
 #include "global/syc/sycengine.h"
 
 namespace {
@@ -169,50 +170,74 @@ void fill_voice_dir(SycProcess* engine, const char* voice_file) {
 
 }  // namespace
 
-int vox_read(SycProcess* engine, int segment, SycStad* file, intptr_t) {
-  FILE* stream = std::fopen(file->path, "re");
+namespace {
+
+// Reads the voice lines of the file into the table and the name slots (both
+// zeroed, MAX_SYC_VOX entries); the number of voices, or -1 after the
+// messages that say why.
+int read_voices(SycProcess* engine, const char* path, SycVoice* voices, char* names) {
+  FILE* stream = std::fopen(path, "re");
   if (stream == nullptr) {
-    SycMsg(engine, SYC_LVL_INTERVENTION, "impossible to open voice definition file %s\n", file->path);
-    return 0;
+    SycMsg(engine, SYC_LVL_INTERVENTION, "impossible to open voice definition file %s\n", path);
+    return -1;
   }
-  SycMsg(engine, SYC_LVL_TRACE, "Voice description in \t%s\n", file->path);
+  char buffer[SYC_VOX_LINE_SIZE];
+  int k = 0;
+  while (const char* line = fgetuns(engine, buffer, sizeof buffer, stream)) {
+    if (k > MAX_SYC_VOX - 1) {
+      SycMsg(engine, SYC_LVL_INTERVENTION, "Too much voices in %s\n", path);
+      SycMsg(engine, SYC_LVL_TRACE, "Augmentez la valeur de MAX_SYC_VOX dans appl\n");
+      std::fclose(stream);
+      return -1;
+    }
+    char* name_slot = names + k * SYC_VOX_NAME_SIZE;
+    if (!parse_voice(engine, line, voices[k], name_slot)) {
+      SycMsg(engine, SYC_LVL_TRACE, "Incorrect voice definition line:\n");
+      SycMsg(engine, SYC_LVL_TRACE, "%s\n", line);
+      std::memset(name_slot, 0, SYC_VOX_NAME_SIZE);
+      std::fclose(stream);
+      return -1;
+    }
+    ++k;
+  }
+  std::fclose(stream);
+  return k;
+}
+
+// The voice table shared by the engines of the process: MAX_SYC_VOX entries
+// followed by their MAX_SYC_VOX name slots in one block; an entry's name is
+// the offset of its slot from the block's start.
+constexpr size_t kSharedNames = sizeof(SycVoice) * MAX_SYC_VOX;
+constexpr size_t kSharedBytes = kSharedNames + static_cast<size_t>(SYC_VOX_NAME_SIZE) * MAX_SYC_VOX;
+
+bool make_shared_table(SycProcess* engine, const char* path, std::string* bytes) {
+  bytes->assign(kSharedBytes, '\0');
+  auto* voices = reinterpret_cast<SycVoice*>(bytes->data());
+  const int count = read_voices(engine, path, voices, bytes->data() + kSharedNames);
+  for (int k = 0; k < count; ++k) voices[k].name = static_cast<int32_t>(kSharedNames) + k * SYC_VOX_NAME_SIZE;
+  return count >= 0;
+}
+
+}  // namespace
+
+int vox_read(SycProcess* engine, int segment, SycStad* file, intptr_t) {
   const int32_t table = SycStaticDataCalloc(engine, segment, MAX_SYC_VOX, sizeof(SycVoice));
   if (table == 0) {
     SycMsg(engine, SYC_LVL_FATALE, "impossible static memory allocation for voice description in %s, line %d\n",
            kSource, __LINE__);
-    std::fclose(stream);
     return 0;
   }
   const int32_t names = SycStaticDataCalloc(engine, SYC_STAD_EXEC, MAX_SYC_VOX, SYC_VOX_NAME_SIZE);
   if (names == 0) {
     SycMsg(engine, SYC_LVL_FATALE, "impossible static memory allocation for voice name in %s, line %d\n", kSource,
            __LINE__);
-    std::fclose(stream);
     return 0;
   }
   auto* voices = static_cast<SycVoice*>(SycStaticDataAddr(engine, segment, table));
-  char buffer[SYC_VOX_LINE_SIZE];
-  int k = 0;
-  while (const char* line = fgetuns(engine, buffer, sizeof buffer, stream)) {
-    if (k > MAX_SYC_VOX - 1) {
-      SycMsg(engine, SYC_LVL_INTERVENTION, "Too much voices in %s\n", file->path);
-      SycMsg(engine, SYC_LVL_TRACE, "Augmentez la valeur de MAX_SYC_VOX dans appl\n");
-      std::fclose(stream);
-      return 0;
-    }
-    const int32_t name = names + k * SYC_VOX_NAME_SIZE;
-    auto* name_slot = static_cast<char*>(SycStaticDataAddr(engine, SYC_STAD_EXEC, name));
-    if (!parse_voice(engine, line, voices[k], name_slot)) {
-      SycMsg(engine, SYC_LVL_TRACE, "Incorrect voice definition line:\n");
-      SycMsg(engine, SYC_LVL_TRACE, "%s\n", line);
-      std::memset(name_slot, 0, SYC_VOX_NAME_SIZE);
-      std::fclose(stream);
-      return 0;
-    }
-    voices[k].name = name;
-    ++k;
-  }
-  std::fclose(stream);
+  const int count =
+      read_voices(engine, file->path, voices, static_cast<char*>(SycStaticDataAddr(engine, SYC_STAD_EXEC, names)));
+  if (count < 0) return 0;
+  for (int k = 0; k < count; ++k) voices[k].name = names + k * SYC_VOX_NAME_SIZE;
   file->handle = table;
   file->state = SYC_STAD_LOADED;
   return 1;
@@ -231,7 +256,27 @@ int vox_load(SycProcess* engine, const char* path) {
     SycMsg(engine, SYC_LVL_FATALE, "impossible to open voice definition file %s\n", path);
     return 0;
   }
-  if (SycLoadStad(vox_read, engine, segment, stad, 0) == 0) {
+  SycMsg(engine, SYC_LVL_TRACE, "Voice description in \t%s\n", stad->path);
+  // The table is only read: the engines of the process map one copy when
+  // this engine may share it, else it reads its own.
+  bool shared = false;
+  if (stad->state == SYC_STAD_NOT_LOADED) {
+    int32_t offset = 0;
+    const SycDerivedMaker make = [&](std::string* bytes) { return make_shared_table(engine, stad->path, bytes); };
+    switch (SycStaticDataShareDerived(engine, segment, stad->path, "voice table", make, &offset)) {
+      case SycShareResult::kShared:
+        stad->handle = offset;
+        stad->state = SYC_STAD_LOADED;
+        stad->users = 1;
+        shared = true;
+        break;
+      case SycShareResult::kFailed:
+        SycMsg(engine, SYC_LVL_FATALE, "impossible to red voice definition file %s\n", path);
+        return 0;
+      case SycShareResult::kOwn: break;
+    }
+  }
+  if (!shared && SycLoadStad(vox_read, engine, segment, stad, 0) == 0) {
     SycMsg(engine, SYC_LVL_FATALE, "impossible to red voice definition file %s\n", path);
     return 0;
   }
@@ -246,7 +291,10 @@ int vox_load(SycProcess* engine, const char* path) {
   fill_voice_dir(engine, stad->path);
   int count = 0;
   while (count < MAX_SYC_VOX && voices[count].name != 0) {
-    engine->voice_names[count] = static_cast<const char*>(SycStaticDataAddr(engine, SYC_STAD_EXEC, voices[count].name));
+    const char* table = reinterpret_cast<const char*>(voices);
+    engine->voice_names[count] =
+        shared ? table + voices[count].name
+               : static_cast<const char*>(SycStaticDataAddr(engine, SYC_STAD_EXEC, voices[count].name));
     ++count;
   }
   if (count == 0) {

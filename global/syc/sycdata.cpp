@@ -608,6 +608,13 @@ int32_t SycStaticDataShareFile(SycProcess* engine, int segment, int fd, const vo
 SycShareResult SycStaticDataShareDerived(SycProcess* engine, int segment, const char* path, std::string_view tag,
                                          const SycDerivedMaker& make, int32_t* offset) {
   *offset = 0;
+  // An engine that builds or uses saved static data keeps its own copy in
+  // its segments.
+  const SycStaticData* sd = kvx::stad_of(engine);
+  if (sd == nullptr || sd->segment_mode || sd->preloaded || sd->build_mode != SYC_STAD_BUILD_NONE ||
+      sd->mapping != nullptr) {
+    return SycShareResult::kOwn;
+  }
   kvx::StadRegion* region = image_region(engine, segment);
   if (region == nullptr) return SycShareResult::kOwn;
   bool refused = false;

@@ -35,6 +35,7 @@ enum class SycShareResult {
 // asks for the same tag (the loader and what else the bytes depend on) of
 // the same file: made by the first engine that asks, mapped into each
 // engine's region. A file replaced on disk is made anew. *offset is the
-// block's offset when kShared. It goes like any heap block.
+// block's offset when kShared. It goes like any heap block. An engine that
+// builds or uses saved static data gets kOwn (its segments keep a copy).
 SycShareResult SycStaticDataShareDerived(SycProcess* engine, int segment, const char* path, std::string_view tag,
                                          const SycDerivedMaker& make, int32_t* offset);

@@ -7,6 +7,7 @@
 #include "global/appl/resource.h"
 #include "global/appl/vox.h"
 #include "global/syc/sycdata.h"
+#include "global/syc/sycdata_images.h"
 #include "global/syc/sycengine.h"
 #include "tests/bench/test_engine.h"
 
@@ -121,6 +122,30 @@ TEST_F(VoiceTable, FindsVoicesByExactNameAndIndex) {
 
 std::string voice_line(int i) {
   return "v" + std::to_string(i) + " fr - F 1 2 3 4 5 6 - a.rgl a.dsc\n";
+}
+
+// Engines of one process map one copy of the voice table; each finds the
+// names in it. A table changed on disk is read anew.
+TEST_F(VoiceTable, EnginesOfTheProcessShareTheTable) {
+  const std::string path = kData + "/voix.dsc";
+  ASSERT_EQ(vox_load(engine_.get(), path.c_str()), 1);
+  TestEngine other;
+  ASSERT_EQ(SycStaticDataInit(other.get(), nullptr, nullptr, 0, 0), 1);
+  ASSERT_EQ(vox_load(other.get(), path.c_str()), 1) << other.messages();
+  EXPECT_EQ(kvx::stad_image_users(path.c_str()), 2);
+  EXPECT_STREQ(vox_name(other.get(), 2), "mary");
+  EXPECT_EQ(vox_index(other.get(), "lisa"), 3);
+  EXPECT_EQ(other->voice_count, engine_->voice_count);
+
+  kvx::test::write_file(dir_.file("voix.dsc"), voice_line(0));
+  ASSERT_EQ(vox_load(other.get(), dir_.file("voix.dsc").c_str()), 1) << other.messages();
+  kvx::test::write_file(dir_.file("voix.dsc"), "w0" + voice_line(0).substr(2) + "w1" + voice_line(1).substr(2));
+  TestEngine third;
+  ASSERT_EQ(SycStaticDataInit(third.get(), nullptr, nullptr, 0, 0), 1);
+  ASSERT_EQ(vox_load(third.get(), dir_.file("voix.dsc").c_str()), 1) << third.messages();
+  EXPECT_EQ(third->voice_count, 2);
+  EXPECT_STREQ(vox_name(third.get(), 1), "w1");
+  EXPECT_STREQ(vox_name(other.get(), 0), "v0");
 }
 
 TEST_F(VoiceTable, ThirtySixVoicesFitTheThirtySeventhFailsTheTable) {
