@@ -1,6 +1,7 @@
 #include "global/syc/sycdata_images.h"
 
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,10 +46,34 @@ bool write_all(int fd, const void* data, size_t n, off_t at) {
   return true;
 }
 
-// Copies the first bytes of from into to, behind the prefix.
+// Copies bytes of from, from read_at on, into to at its file offset, inside
+// the kernel (no pass through a buffer here: for a voice's files that was
+// the larger part of a first channel's open); returns how many it copied,
+// fewer when the files do not allow it.
+size_t send_file_bytes(int from, int to, size_t bytes, off_t read_at) {
+  size_t copied = 0;
+  while (copied < bytes) {
+    const ssize_t n = sendfile(to, from, &read_at, bytes - copied);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    copied += static_cast<size_t>(n);
+  }
+  return copied;
+}
+
+// Copies the first bytes of from into to, behind the prefix: in the kernel
+// where it can, the rest through a buffer.
 bool copy_file_bytes(int from, int to, size_t bytes, off_t at) {
+  off_t read_at = 0;
+  if (lseek(to, at, SEEK_SET) == at) {
+    const size_t sent = send_file_bytes(from, to, bytes, 0);
+    read_at += static_cast<off_t>(sent);
+    at += static_cast<off_t>(sent);
+    bytes -= sent;
+  }
+  if (bytes == 0) return true;
   std::vector<uint8_t> buffer(size_t{1} << 20);
-  for (off_t read_at = 0; bytes > 0;) {
+  while (bytes > 0) {
     const ssize_t r = pread(from, buffer.data(), std::min(bytes, buffer.size()), read_at);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return false;
