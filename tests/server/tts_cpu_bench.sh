@@ -12,8 +12,8 @@
 # file with wavegen. The CPU counted is the server's (user + system, from
 # /proc, over the text: channel open, synthesis, close) plus wavegen's; one
 # channel per text, as wavegen opens it, so each text pays the loading of
-# its voice's data ("open": the server's CPU for the text's first line
-# alone). The espeak-ng program speaks the same text into a WAVE file
+# its voice's data ("open": the server's CPU for the text's first four
+# words alone). The espeak-ng program speaks the same text into a WAVE file
 # (espeak-ng -w); its user + system CPU is the yardstick. Prints per voice
 # the median of the rounds, the seconds of speech each wrote, the ratio
 # korvex / espeak-ng, and the ratio without the open.
@@ -82,9 +82,9 @@ while read -r voice text times coding espeak_voice; do
   for ((n = 0; n < times; ++n)); do cat "$root/tests/$text"; done >"in/$voice.utf8"
   iconv -f UTF-8 -t "$coding//TRANSLIT" "in/$voice.utf8" >"in/$voice.txt" 2>/dev/null || {
     echo "$voice: the text does not convert to $coding"; continue; }
-  # The first line as a sentence of its own (the English engine waits for
-  # more of a text whose last sentence has no end).
-  { head -n 1 "in/$voice.txt" | tr -d "\n"; echo .; } >"in/$voice.line"
+  # The open: the text's first four words as a sentence of their own (the
+  # English engine waits for more of a text whose last sentence has no end).
+  head -n 1 "in/$voice.txt" | awk '{print $1, $2, $3, $4 "."}' >"in/$voice.line"
   korvex=() server=() client=() open=() espeak=()
   for ((r = 0; r < rounds; ++r)); do
     rm -f "out/$voice.wav"
