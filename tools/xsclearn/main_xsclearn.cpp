@@ -51,7 +51,7 @@ using xsclearn::Site;
 
 constexpr long kMinNet = 2;                  // steps a rule must put right, net
 constexpr int kRounds = 4;                   // batches tried
-constexpr size_t kFirstBatch = 1500;         // rules a round may add at first
+constexpr size_t kFirstBatch = 1650;         // rules a round may add at first
 constexpr size_t kSmallestBatch = 25;        // below this a failed round ends the learning
 constexpr size_t kMaxRuleExpansions = 1200;  // rules one learned rule may become
 constexpr size_t kConsidered = 20000;        // best proposals a round looks at
