@@ -1,9 +1,6 @@
 // CEngineChannel: the operations of the server's main thread.
 #include "global/engchan/enginechannel.h"
 
-#include <pthread.h>
-#include <sched.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -76,7 +73,7 @@ int CEngineChannel::Start(const char* voiceId) {
   m_argv[m_argc] = nullptr;
 
   m_engineState = 0;
-  const int rc = StartEngineThread();
+  const int rc = pthread_create(&m_thread, nullptr, EngineThreadMain, this);
   if (rc != 0) {
     m_startError = std::string("the engine thread could not be created: ") + std::strerror(rc);
     return -1;
@@ -86,20 +83,6 @@ int CEngineChannel::Start(const char* voiceId) {
   // loop's.
   pthread_setname_np(m_thread, "kvx-engine");
   return 1;
-}
-
-// The engine thread is batch work: synthesis runs for milliseconds at a time
-// and is woken by the server's client loops. Under the batch policy a woken
-// engine does not preempt the thread that woke it, so a loop that hands out
-// a burst of texts answers its other clients before the engines run, instead
-// of waiting behind each one it woke. Where the policy cannot be set the
-// thread keeps the ordinary one.
-int CEngineChannel::StartEngineThread() {
-  const int rc = pthread_create(&m_thread, nullptr, EngineThreadMain, this);
-  if (rc != 0) return rc;
-  const sched_param none{};
-  pthread_setschedparam(m_thread, SCHED_BATCH, &none);
-  return 0;
 }
 
 int CEngineChannel::Stop() {

@@ -83,8 +83,6 @@ class CEngineChannel {
 
  private:
   friend void* EngineThreadMain(void* channel);
-  // Creates the engine thread (batch scheduling where it can); pthread_create's result.
-  int StartEngineThread();
 
   // Engine thread steps.
   void RunEngine();
