@@ -35,8 +35,11 @@ int standard_verdict(SycTask* task) {
     const bool pass_limit = limit_reached(task->pass_limit, task->passes);
     if (fin && task->passes > 0) return SYK_GO_END;
     // A starved task reads nothing more this turn: once it has handed
-    // control downstream, its turn is over (handing over again would loop).
-    if (starved && task->passes > 0) return SYK_GO_END;
+    // control downstream and written nothing since, its turn is over
+    // (handing over again would loop). What it wrote after its last pass
+    // (a block it finished once its input ran dry) is handed over first,
+    // or it would wait in the ring with nothing left to pass it on.
+    if (starved && task->passes > 0 && !written) return SYK_GO_END;
     if (flushed && !written && !starved) return SYK_GO_END;
     if (pass_limit && !written && !starved && !fin) return SYK_GO_END;
     if (go_limit && !written) {

@@ -65,6 +65,13 @@ TEST(SykGoTest, Verdicts) {
          t->passes = 1;
        },
        SYK_GO_END},
+      {"starved after a pass, written since: hand over", -1, SycTaskMode::STANDARD, SycTaskMode::STANDARD,
+       [](SycTask* t) {
+         SykStarved(t);
+         t->passes = 1;
+         t->items_written = 4;
+       },
+       SYK_GO_PASS},
       {"sub-mode pass: hand over", -1, SycTaskMode::STANDARD, SycTaskMode::PASS, [](SycTask*) {}, SYK_GO_PASS},
       {"sub-mode pause: end", -1, SycTaskMode::STANDARD, SycTaskMode::PAUSE, [](SycTask*) {}, SYK_GO_END},
       {"mode pass, no pass yet", -1, SycTaskMode::PASS, SycTaskMode::STANDARD, [](SycTask*) {}, SYK_GO_PASS},
