@@ -1,7 +1,5 @@
 #include "tests/thamwick3/transcriber/fuzz_bodies.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/temp_dir.h"
 #include "tests/thamwick3/transcriber/rules_fixture.h"
 
 namespace {
@@ -18,14 +17,12 @@ constexpr size_t kOutput = 1024;
 constexpr size_t kGuard = 64;
 constexpr char kGuardByte = '\x5a';
 
-// A folder of this process for the rule files written from inputs.
+// A folder of this process for the rule files written from inputs; it is
+// removed at exit.
 const std::string& scratch_folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/kvx_xscfuzz_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
-    return std::string(made != nullptr ? made : "/tmp");
-  }();
-  return folder;
+  static const kvx::test::TempDir folder;
+  static const std::string path = folder.path().string();
+  return path;
 }
 
 // Checks a text written at out, bounded by out_end, that ends at end.

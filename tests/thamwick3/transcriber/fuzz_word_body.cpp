@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/temp_dir.h"
 #include "tests/thamwick3/transcriber/fuzz_bodies.h"
 #include "tests/thamwick3/transcriber/transcriber_fixture.h"
 
@@ -16,17 +17,14 @@ constexpr size_t kMaxWord = 300;
 constexpr size_t kGuard = 64;
 constexpr char kGuardByte = '\x5a';
 
-// The test lexicon built into a folder of this process, loaded with the
-// authored rules.
+// The test lexicon built into a folder, loaded with the authored rules.
 struct FuzzData {
-  FuzzData() : words(build()) {}
-  std::string build() {
-    const std::string dir = root.path().string();
+  explicit FuzzData(const std::string& dir) : words(build(dir)) {}
+  static std::string build(const std::string& dir) {
     lextest::build_into(xsctest::lexicon_source(), dir);
     std::filesystem::copy_file(xsctest::authored_rules(), dir + "/trans_rules");
     return dir;
   }
-  kvx::test::TempDir root;
   xsctest::WordTranscriber words;
 };
 
@@ -44,8 +42,11 @@ std::string word_of(const uint8_t* data, size_t size) {
 }  // namespace
 
 int FuzzTranscribeWord(const uint8_t* data, size_t size) {
+  // The folder is removed at exit; the loaded data are never taken down
+  // (nothing orders their end against the other statics').
+  static const kvx::test::TempDir folder;
   static FuzzData* fuzz = [] {
-    auto* made = new FuzzData;
+    auto* made = new FuzzData(folder.path().string());
     if (!made->words.ready()) std::abort();
     return made;
   }();
