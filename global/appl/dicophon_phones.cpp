@@ -103,7 +103,7 @@ bool read_phones(SycProcess* engine, LineReader& reader, const char* path, Dicop
 
 int dicophon_load_phones(SycProcess* engine, int segment, SycStad* stad, intptr_t /*user*/) {
   // The table is only read: every engine of the process that loads it maps
-  // one copy when this engine may share it.
+  // one copy when this engine may share it, else the engine keeps its own.
   const SycDerivedMaker make = [&](std::string* bytes) {
     FILE* stream = dicophon::open_text(stad);
     if (stream == nullptr) {
@@ -122,22 +122,8 @@ int dicophon_load_phones(SycProcess* engine, int segment, SycStad* stad, intptr_
     bytes->assign(reinterpret_cast<const char*>(table.get()), sizeof *table);
     return true;
   };
-  int32_t offset = 0;
-  switch (SycStaticDataShareDerived(engine, segment, stad->path, "dicophon phones", make, &offset)) {
-    case SycShareResult::kShared:
-      stad->handle = offset;
-      stad->state = SYC_STAD_LOADED;
-      return 1;
-    case SycShareResult::kFailed:
-      stad->handle = 0;
-      return 0;
-    case SycShareResult::kOwn: break;
-  }
-  return dicophon::load_text<DicophonPhones>(
-      engine, segment, stad, "Impossible to open dictionary descriptor %s (for phonemes)\n",
-      "Impossible to get static memory for phones %s \n", [&](LineReader& reader, DicophonPhones* table) {
-        return skip_to_phones(engine, reader, stad->path) && read_phones(engine, reader, stad->path, table);
-      });
+  return SycStaticDataLoadDerived(engine, segment, stad, "dicophon phones", make,
+                                  "Impossible to get static memory for phones %s \n");
 }
 
 int phone_index(const char* label, const DicophonPhones* phones) {

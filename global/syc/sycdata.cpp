@@ -624,6 +624,38 @@ SycShareResult SycStaticDataShareDerived(SycProcess* engine, int segment, const 
   return *offset != 0 ? SycShareResult::kShared : SycShareResult::kOwn;
 }
 
+int SycStaticDataLoadDerived(SycProcess* engine, int segment, SycStad* stad, std::string_view tag,
+                             const SycDerivedMaker& make, const char* no_memory) {
+  int32_t offset = 0;
+  switch (SycStaticDataShareDerived(engine, segment, stad->path, tag, make, &offset)) {
+    case SycShareResult::kShared:
+      stad->handle = offset;
+      stad->state = SYC_STAD_LOADED;
+      return 1;
+    case SycShareResult::kFailed:
+      stad->handle = 0;
+      return 0;
+    case SycShareResult::kOwn: break;
+  }
+  std::string bytes;
+  if (!make(&bytes)) {
+    stad->handle = 0;
+    return 0;
+  }
+  offset = SycStaticDataMalloc(engine, segment, bytes.empty() ? 1 : bytes.size());
+  void* block = SycStaticDataAddr(engine, segment, offset);
+  if (block == nullptr) {
+    SycMsg(engine, SYC_LVL_ATTENTION, no_memory, stad->path);
+    stad->state = SYC_STAD_FAILED;
+    stad->handle = 0;
+    return 0;
+  }
+  std::memcpy(block, bytes.data(), bytes.size());
+  stad->handle = offset;
+  stad->state = SYC_STAD_LOADED;
+  return 1;
+}
+
 uint8_t* SycStaticDataBase(SycProcess* engine, int segment) {
   return engine != nullptr && kvx::stad_segment_ok(segment) ? engine->stad_base[segment] : nullptr;
 }

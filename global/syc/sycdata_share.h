@@ -9,6 +9,7 @@
 #include <string_view>
 
 struct SycProcess;
+struct SycStad;
 
 // A read-only block holding prefix followed by the first bytes of the file
 // open at fd, shared by every engine of the process that asks for the same
@@ -39,3 +40,12 @@ enum class SycShareResult {
 // builds or uses saved static data gets kOwn (its segments keep a copy).
 SycShareResult SycStaticDataShareDerived(SycProcess* engine, int segment, const char* path, std::string_view tag,
                                          const SycDerivedMaker& make, int32_t* offset);
+
+// Loads a record's block from what make derives from its file: the process's
+// shared copy (SycStaticDataShareDerived) when this engine may share it,
+// else a copy of the engine's own in segment. Sets the record's handle and
+// state. 1 when loaded; 0 when make failed (it reported why), or when no
+// static memory could be had (after no_memory's message, which takes the
+// record's path; the record is marked failed).
+int SycStaticDataLoadDerived(SycProcess* engine, int segment, SycStad* stad, std::string_view tag,
+                             const SycDerivedMaker& make, const char* no_memory);

@@ -157,19 +157,9 @@ using Parse = bool (*)(SycProcess*, SycStad*, std::string*);
 // engine of the process maps when this engine may share it (the tag names
 // the parse), else a copy of its own.
 int load_parsed(SycProcess* process, int segment, SycStad* stad, const char* tag, Parse parse) {
-  int32_t offset = 0;
   const SycDerivedMaker make = [&](std::string* bytes) { return parse(process, stad, bytes); };
-  switch (SycStaticDataShareDerived(process, segment, stad->path, tag, make, &offset)) {
-    case SycShareResult::kShared:
-      stad->handle = offset;
-      stad->state = SYC_STAD_LOADED;
-      return 1;
-    case SycShareResult::kFailed: return 0;
-    case SycShareResult::kOwn: break;
-  }
-  std::string bytes;
-  if (!parse(process, stad, &bytes)) return 0;
-  return store(process, segment, stad, bytes.data(), bytes.size());
+  return SycStaticDataLoadDerived(process, segment, stad, tag, make,
+                                  "EXCEPT: Static memory reservation error for exceptions file %s\n");
 }
 
 }  // namespace
