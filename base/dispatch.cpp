@@ -41,12 +41,34 @@ int CDispatch::AsyncSelect(int fd, CSelectNotif* target, long events) {
   if (events & (FD_READ | FD_ACCEPT)) interest |= kRead;
   if (events & (FD_WRITE | FD_CONNECT)) interest |= kWrite;
   if (events & FD_CLOSE) interest |= kExcept;
-  // Connections ask for the same interest again and again: only a change
-  // goes to the kernel.
-  if (interest == slot.interest && (slot.watched || slot.alwaysReady || interest == 0)) return 0;
   slot.interest = interest;
-  Watch(fd, slot);
+  Touch(fd, slot);
   return 0;
+}
+
+bool CDispatch::InSync(const Slot& slot) {
+  if (slot.alwaysReady) return true;
+  if (slot.interest == 0) return !slot.watched;
+  return slot.watched && slot.applied == slot.interest;
+}
+
+void CDispatch::Touch(int fd, Slot& slot) {
+  if (slot.dirty || InSync(slot)) return;
+  slot.dirty = true;
+  m_dirty.push_back(fd);
+}
+
+void CDispatch::Flush() {
+  // Connections ask for the same interest again and again, and silence
+  // themselves around their work: only what differs at the wait goes to
+  // the kernel.
+  for (int fd : m_dirty) {
+    Slot* slot = Registered(fd);
+    if (slot == nullptr || !slot->dirty) continue;
+    slot->dirty = false;
+    if (!InSync(*slot)) Watch(fd, *slot);
+  }
+  m_dirty.clear();
 }
 
 void CDispatch::Watch(int fd, Slot& slot) {
@@ -63,6 +85,7 @@ void CDispatch::Watch(int fd, Slot& slot) {
   if (slot.interest & kWrite) ev.events |= EPOLLOUT;
   if (slot.interest & kExcept) ev.events |= EPOLLPRI;
   ev.data.fd = fd;
+  slot.applied = slot.interest;
   // The kernel drops a descriptor from the list when it is closed: a
   // watched slot may have to be added again, an unwatched one modified.
   if (slot.watched && epoll_ctl(m_epoll, EPOLL_CTL_MOD, fd, &ev) == 0) return;
@@ -87,6 +110,16 @@ void CDispatch::Unwatch(int fd, Slot& slot) {
 
 bool CDispatch::GetEvent(int ms) {
   m_ready.clear();
+  Flush();
+  // Bytes a reader already holds come first: no wait, no kernel call.
+  if (TakeMarked()) {
+    for (int fd : m_alwaysReady) {
+      const unsigned kinds = m_slots[fd].interest & (kRead | kWrite);
+      if (kinds != 0) m_ready.push_back({m_slots[fd].serial, fd, kinds, false});
+    }
+    std::sort(m_ready.begin(), m_ready.end(), [](const Ready& a, const Ready& b) { return a.serial < b.serial; });
+    return true;
+  }
   bool alwaysReady = false;
   for (int fd : m_alwaysReady) alwaysReady = alwaysReady || (m_slots[fd].interest & (kRead | kWrite)) != 0;
   const int timeout = alwaysReady || ms < 0 ? 0 : ms;
@@ -117,6 +150,30 @@ bool CDispatch::GetEvent(int ms) {
   }
   std::sort(m_ready.begin(), m_ready.end(), [](const Ready& a, const Ready& b) { return a.serial < b.serial; });
   return !m_ready.empty();
+}
+
+bool CDispatch::TakeMarked() {
+  if (m_marked.empty()) return false;
+  // A mark of a descriptor without read interest waits for a wait where
+  // it has it; a mark of one no longer registered is dropped.
+  std::vector<int> waiting;
+  for (int fd : m_marked) {
+    const Slot* slot = Registered(fd);
+    if (slot == nullptr) continue;
+    if ((slot->interest & kRead) == 0) {
+      waiting.push_back(fd);
+      continue;
+    }
+    const bool listed = std::any_of(m_ready.begin(), m_ready.end(), [fd](const Ready& r) { return r.fd == fd; });
+    if (!listed) m_ready.push_back({slot->serial, fd, kRead, false});
+  }
+  m_marked.swap(waiting);
+  return !m_ready.empty();
+}
+
+void CDispatch::MarkReadable(int fd) {
+  if (Registered(fd) == nullptr) return;
+  if (std::find(m_marked.begin(), m_marked.end(), fd) == m_marked.end()) m_marked.push_back(fd);
 }
 
 void CDispatch::ProcessEvent() {
@@ -152,8 +209,11 @@ bool CDispatch::GetandProcess(int ms) {
 void CDispatch::RemoveDispatch(int fd) {
   Slot* slot = Registered(fd);
   if (slot == nullptr) return;
+  // At once: the descriptor is usually closed next, and may have been
+  // duplicated.
   Unwatch(fd, *slot);
   if (slot->alwaysReady) std::erase(m_alwaysReady, fd);
+  std::erase(m_marked, fd);
   *slot = Slot{};
 }
 
@@ -162,7 +222,7 @@ void CDispatch::ClearInfo() {
     Slot& slot = m_slots[fd];
     if (slot.target == nullptr) continue;
     slot.interest = 0;
-    Unwatch(static_cast<int>(fd), slot);
+    Touch(static_cast<int>(fd), slot);
   }
 }
 

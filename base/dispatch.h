@@ -6,7 +6,10 @@
 // readiness and ProcessEvent calls the callbacks. The wait is built on
 // epoll: the kernel keeps the registered set, so a wait costs in proportion
 // to the descriptors that are ready, not to those registered, and
-// descriptors of any number can be registered.
+// descriptors of any number can be registered. Interest changes reach the
+// kernel at the next wait, and only when the interest then differs from what
+// the kernel has: a callback that silences its descriptor while it works and
+// asks for it again afterwards costs no system call.
 #pragma once
 
 #include <cstdint>
@@ -81,6 +84,12 @@ class CDispatch {
   // Silences every descriptor; the registrations stay.
   void ClearInfo();
 
+  // For a reader that took more bytes from fd than it has handled: the next
+  // wait reports fd readable at once (when fd then has read interest; else
+  // the first wait where it has), without asking the kernel, and the other
+  // descriptors wait for the wait after it.
+  void MarkReadable(int fd);
+
   // Reference count of the transports sharing this dispatcher. It only
   // guards deletion; Release never deletes the dispatcher.
   void Connect() { ++m_refCount; }
@@ -99,8 +108,10 @@ class CDispatch {
     CSelectNotif* target = nullptr;  // null: not registered
     uint64_t serial = 0;             // registration order; tells a registration from a later one of the same fd
     unsigned interest = 0;
+    unsigned applied = 0;            // the interest the kernel has, while watched
     bool watched = false;            // in the kernel's interest list
     bool alwaysReady = false;        // a file the kernel cannot watch (a regular file): always ready
+    bool dirty = false;              // in m_dirty: the kernel is brought in line at the next wait
   };
   // One descriptor found ready by the last wait.
   struct Ready {
@@ -111,13 +122,22 @@ class CDispatch {
   };
 
   Slot* Registered(int fd);
-  // Brings the kernel's interest list in line with the slot's interest.
+  // True when the kernel needs no change for the slot's interest.
+  static bool InSync(const Slot& slot);
+  // Queues the slot for Flush unless it is in line with the kernel.
+  void Touch(int fd, Slot& slot);
+  // Brings the kernel's interest list in line with the queued slots.
+  void Flush();
   void Watch(int fd, Slot& slot);
   void Unwatch(int fd, Slot& slot);
+  // Adds the descriptors marked readable to m_ready; true when there were.
+  bool TakeMarked();
 
   int m_epoll = -1;
   std::vector<Slot> m_slots;
   std::vector<int> m_alwaysReady;  // registered descriptors with alwaysReady set
+  std::vector<int> m_dirty;        // descriptors whose interest may differ from the kernel's
+  std::vector<int> m_marked;       // descriptors marked readable, not reported yet
   std::vector<Ready> m_ready;      // filled by the last wait, in registration order
   uint64_t m_nextSerial = 1;
   int m_refCount = 0;

@@ -239,7 +239,11 @@ void CWireLink::OnFdRead(int fd) {
   // must not re-enter the reader.
   m_notify->AsyncSelect(this, 0);
   ReadNotification();
-  if (m_notify) Listen(m_answerPending);
+  if (!m_notify) return;
+  Listen(m_answerPending);
+  // One frame per readiness, as the connection delivers them; the next
+  // one, when it is already here, needs no wait.
+  if (m_ahead.HoldsFrame(m_swap)) m_dispatcher->MarkReadable(fd);
 }
 
 void CWireLink::AcceptNotification() {
@@ -253,6 +257,7 @@ void CWireLink::AcceptNotification() {
   m_accepted = true;
   m_writable = false;
   m_reader.Reset();
+  m_ahead.Clear();
   m_listen->AsyncSelect(this, 0);
   Listen(true);
 }
@@ -268,19 +273,26 @@ void CWireLink::Listen(bool want_write) {
 }
 
 void CWireLink::ReadNotification() {
-  for (;;) {
-    const auto span = m_reader.Next();
-    const int n = m_notify->Receive(reinterpret_cast<char*>(span.ptr), static_cast<int>(span.len), kNotifyFlags);
+  // Whatever has arrived is taken in one receive; the frames are read from
+  // it, a receive only when the held bytes do not complete the frame.
+  CNotifyReader::Step step = m_ahead.Drain(m_reader);
+  while (step == CNotifyReader::Step::More) {
+    const auto room = m_ahead.Room(m_reader);
+    if (room.len == 0) {
+      LoseNotification();
+      return;
+    }
+    const int ask = static_cast<int>(std::min<size_t>(room.len, 1 << 30));
+    const int n = m_notify->Receive(reinterpret_cast<char*>(room.ptr), ask, kNotifyFlags);
     if (n < 0) {
       if (m_notify->GetLastError() != SOCK_ERR_WOULDBLOCK) LoseNotification();
       return;
     }
-    const CNotifyReader::Step step = m_reader.Commit(static_cast<size_t>(n));
-    if (step == CNotifyReader::Step::Bad) {
-      LoseNotification();
-      return;
-    }
-    if (step == CNotifyReader::Step::Frame) break;
+    step = m_ahead.Received(m_reader, static_cast<size_t>(n));
+  }
+  if (step == CNotifyReader::Step::Bad) {
+    LoseNotification();
+    return;
   }
   const uint32_t flags = m_reader.Word(kInFlags);
   const uint32_t answer = SpeechNotif();

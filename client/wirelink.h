@@ -18,6 +18,7 @@
 #include "base/csock.h"
 #include "base/dispatch.h"
 #include "client/notifyreader.h"
+#include "client/readahead.h"
 #include "client/speakproxy.h"
 
 class CWireLink : public CSpeakProxy, public CSelectNotif {
@@ -93,6 +94,7 @@ class CWireLink : public CSpeakProxy, public CSelectNotif {
   std::unique_ptr<CSock> m_notify;
   std::unique_ptr<CSock> m_listen;
   CNotifyReader m_reader;
+  CReadAhead m_ahead;  // bytes of the notification connection received ahead of m_reader
   bool m_accepted = false;
   int m_listenFd = -1;
   in_addr m_serverPeer{};  // where the request connection leads

@@ -1,6 +1,8 @@
 // Built and run once against each build of the base library.
 #include "base/dispatch.h"
 
+#include <dlfcn.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,6 +16,16 @@
 #include <vector>
 
 #include "base/csock.h"
+
+// Counts the dispatcher's changes of the kernel's interest list.
+static int g_epoll_ctls = 0;
+
+extern "C" int epoll_ctl(int epfd, int op, int fd, epoll_event* event) {
+  using CtlFn = int (*)(int, int, int, epoll_event*);
+  static const auto real = reinterpret_cast<CtlFn>(dlsym(RTLD_NEXT, "epoll_ctl"));
+  ++g_epoll_ctls;
+  return real(epfd, op, fd, event);
+}
 
 namespace {
 
@@ -129,6 +141,65 @@ TEST_F(DispatchTest, EventsZeroSilencesButKeepsTheRegistration) {
   EXPECT_TRUE(dispatch.GetandProcess(1000));
   EXPECT_EQ(log, (std::vector<std::string>{Fd("R", p.fd[0])}));
   EXPECT_TRUE(other_log.empty());
+}
+
+TEST_F(DispatchTest, SilencingAroundTheWorkCostsNoKernelCall) {
+  SocketPair p;
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &target, FD_READ), 0);
+  EXPECT_FALSE(dispatch.GetandProcess(0));
+  const int before = g_epoll_ctls;
+  // As a connection does: silent while it reads, listening again after.
+  target.action = [&](int fd) {
+    dispatch.AsyncSelect(fd, &target, 0);
+    char c;
+    ASSERT_EQ(read(fd, &c, 1), 1);
+    dispatch.AsyncSelect(fd, &target, FD_READ);
+  };
+  for (int round = 0; round < 3; ++round) {
+    p.Write(1);
+    EXPECT_TRUE(dispatch.GetandProcess(1000));
+  }
+  EXPECT_EQ(log.size(), 3u);
+  EXPECT_EQ(g_epoll_ctls, before);
+
+  // A change that holds reaches the kernel at the next wait.
+  target.action = nullptr;
+  log.clear();
+  ASSERT_EQ(dispatch.AsyncSelect(p.fd[0], &target, FD_READ | FD_WRITE), 0);
+  EXPECT_EQ(g_epoll_ctls, before);
+  EXPECT_TRUE(dispatch.GetandProcess(0));
+  EXPECT_EQ(g_epoll_ctls, before + 1);
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("W", p.fd[0])}));
+}
+
+TEST_F(DispatchTest, AMarkedDescriptorIsReportedReadableOnceBeforeTheOthers) {
+  SocketPair held, other;
+  ASSERT_EQ(dispatch.AsyncSelect(held.fd[0], &target, FD_READ), 0);
+  ASSERT_EQ(dispatch.AsyncSelect(other.fd[0], &target, FD_WRITE), 0);  // always writable
+  dispatch.MarkReadable(held.fd[0]);
+  EXPECT_TRUE(dispatch.GetandProcess(1000));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("R", held.fd[0])})) << "the others wait for the next wait";
+  log.clear();
+  EXPECT_TRUE(dispatch.GetandProcess(0));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("W", other.fd[0])})) << "the mark is spent";
+
+  // A silenced descriptor keeps its mark until it listens again.
+  log.clear();
+  ASSERT_EQ(dispatch.AsyncSelect(held.fd[0], &target, 0), 0);
+  dispatch.MarkReadable(held.fd[0]);
+  EXPECT_TRUE(dispatch.GetandProcess(0));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("W", other.fd[0])}));
+  log.clear();
+  ASSERT_EQ(dispatch.AsyncSelect(held.fd[0], &target, FD_READ), 0);
+  EXPECT_TRUE(dispatch.GetandProcess(0));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("R", held.fd[0])}));
+
+  // Removal drops it.
+  log.clear();
+  dispatch.MarkReadable(held.fd[0]);
+  dispatch.RemoveDispatch(held.fd[0]);
+  EXPECT_TRUE(dispatch.GetandProcess(0));
+  EXPECT_EQ(log, (std::vector<std::string>{Fd("W", other.fd[0])}));
 }
 
 TEST_F(DispatchTest, ClearInfoSilencesEverything) {

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -389,6 +390,9 @@ void FakeServer::notify(std::vector<FakeAction> actions) {
 
 void FakeServer::RunSender(Sender& sender) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  // Pieces leave as they are written, as the server's do.
+  const int no_delay = 1;
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
   if (!script_.connect_from.empty()) {
     sockaddr_in from{};
     from.sin_family = AF_INET;
@@ -418,10 +422,11 @@ void FakeServer::RunSender(Sender& sender) {
       continue;
     }
     const size_t first = a.split_at != 0 ? std::min(a.split_at, a.bytes.size()) : a.bytes.size();
-    write_all(sender.fd, a.bytes.data(), first);
-    if (first < a.bytes.size()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(a.pause_ms));
-      write_all(sender.fd, a.bytes.data() + first, a.bytes.size() - first);
+    for (size_t at = 0; at < a.bytes.size();) {
+      if (at > 0) std::this_thread::sleep_for(std::chrono::milliseconds(a.pause_ms));
+      const size_t end = a.piece != 0 ? std::min(at + a.piece, a.bytes.size()) : at == 0 ? first : a.bytes.size();
+      write_all(sender.fd, a.bytes.data() + at, end - at);
+      at = end;
     }
     if (a.wants_answer) {
       unsigned char bytes[4];

@@ -61,12 +61,14 @@ struct FakeAnswer {
 };
 
 // One step of a notification sender: bytes to write (in pieces split at
-// split_at with a pause between), an answer to wait for, a close.
+// split_at, or in pieces of piece bytes, with a pause between), an answer
+// to wait for, a close.
 struct FakeAction {
   std::vector<unsigned char> bytes;
   uint32_t id = 0;
   bool wants_answer = false;
   size_t split_at = 0;
+  size_t piece = 0;
   int pause_ms = 0;
   bool close = false;
 };

@@ -7,25 +7,14 @@
 #include <vector>
 
 #include "base/byteio.h"
+#include "notify_frames.h"
 
 using namespace kvx::wire;
 using Step = CNotifyReader::Step;
+using kvx::test::notification;
+using kvx::test::pattern;
 
 namespace {
-
-std::vector<unsigned char> notification(uint32_t id, uint32_t flags, std::vector<unsigned char> data,
-                                        uint32_t kind = WPD_AUDIO) {
-  std::vector<unsigned char> f(40 + data.size(), 0);
-  kvx::put_le32(&f[kInTotal], static_cast<uint32_t>(f.size()));
-  kvx::put_le32(&f[kInValue], data.empty() ? 0 : kind);
-  kvx::put_le32(&f[kInDataLength], static_cast<uint32_t>(data.size()));
-  kvx::put_le32(&f[kInId], id);
-  kvx::put_le32(&f[kInWparam], 5);
-  kvx::put_le32(&f[kInLparam], 6);
-  kvx::put_le32(&f[kInFlags], flags);
-  std::copy(data.begin(), data.end(), f.begin() + 36);
-  return f;
-}
 
 struct Delivered {
   uint32_t id;
@@ -67,12 +56,6 @@ FeedResult feed(CNotifyReader& reader, const std::vector<unsigned char>& bytes,
 }
 
 size_t count(const std::vector<Step>& steps, Step s) { return std::count(steps.begin(), steps.end(), s); }
-
-std::vector<unsigned char> pattern(size_t n) {
-  std::vector<unsigned char> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>(i * 7);
-  return v;
-}
 
 TEST(NotifyReader, DeliversAFrameWhateverTheCuts) {
   const auto frame = notification(WPN_DATA, 0, pattern(1000));

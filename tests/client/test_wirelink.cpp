@@ -137,6 +137,55 @@ TEST_F(WireLinkTest, FrameArrivingInTwoPiecesIsDeliveredAfterTheSecond) {
   EXPECT_EQ(data.data, std::vector<unsigned char>(1000, 0x42));
 }
 
+// The frames of one write: audio, the text done, a question.
+FakeAction three_frames(const FakeServer& server) {
+  FakeAction a = server.action({WPN_DATA, 0, 0, 1, WPD_AUDIO, std::vector<unsigned char>(200, 0x42)});
+  for (const FakeNotice& n : {note(WPN_TEXTDONE, 0, 0, 1), note(WPN_FREESPACESTATUS, 0, 0, 0)}) {
+    const auto bytes = server.frame(n);
+    a.bytes.insert(a.bytes.end(), bytes.begin(), bytes.end());
+  }
+  a.id = WPN_FREESPACESTATUS;
+  a.wants_answer = true;
+  return a;
+}
+
+TEST_F(WireLinkTest, FramesOfOneWriteAreDeliveredOneByOneWithoutWaiting) {
+  FakeServer server;
+  auto link = Open(server);
+  target_.answer_for = {{WPN_FREESPACESTATUS, 0x07003E80}};
+  const size_t before = target_.messages.size();
+  server.notify({three_frames(server)});
+  ASSERT_TRUE(pump_until(dispatcher_, [&] { return target_.messages.size() > before; }));
+  EXPECT_EQ(target_.messages.size(), before + 1) << "one frame per readiness";
+  // The rest is already here: each wait reports it at once.
+  EXPECT_TRUE(dispatcher_.GetandProcess(0));
+  EXPECT_TRUE(dispatcher_.GetandProcess(0));
+  ASSERT_EQ(target_.messages.size(), before + 3);
+  EXPECT_EQ(target_.messages[before].data, std::vector<unsigned char>(200, 0x42));
+  EXPECT_EQ(target_.messages[before + 1].id, WPN_TEXTDONE);
+  EXPECT_EQ(target_.messages[before + 2].id, WPN_FREESPACESTATUS);
+  ASSERT_TRUE(pump_until(dispatcher_, [&] { return server.answers().size() == 1; }));
+  EXPECT_EQ(server.answers()[0].answer, 0x07003E80u);
+  EXPECT_FALSE(dispatcher_.GetandProcess(0)) << "nothing left";
+}
+
+TEST_F(WireLinkTest, FramesArrivingAByteAtATimeAreDeliveredWhole) {
+  FakeServer server;
+  auto link = Open(server);
+  target_.answer_for = {{WPN_FREESPACESTATUS, 0x07003E80}};
+  const size_t before = target_.messages.size();
+  FakeAction trickle = three_frames(server);
+  trickle.piece = 1;
+  trickle.pause_ms = 1;
+  server.notify({trickle});
+  ASSERT_TRUE(pump_until(dispatcher_, [&] { return server.answers().size() == 1; }));
+  ASSERT_EQ(target_.messages.size(), before + 3);
+  EXPECT_EQ(target_.messages[before].data, std::vector<unsigned char>(200, 0x42));
+  EXPECT_EQ(target_.messages[before + 1].id, WPN_TEXTDONE);
+  EXPECT_EQ(target_.messages[before + 2].id, WPN_FREESPACESTATUS);
+  EXPECT_EQ(server.answers()[0].answer, 0x07003E80u);
+}
+
 TEST_F(WireLinkTest, AnswerIsSentOnceAlsoAfterAWouldBlock) {
   FakeServer server;
   auto link = Open(server);
