@@ -12,6 +12,7 @@
 
 #include "global/syc/sycdata_file_id.h"
 #include "global/syc/sycdata_impl.h"
+#include "global/syc/sycdata_keep.h"
 #include "global/syc/sycmsg.h"
 
 namespace {
@@ -35,33 +36,104 @@ bool file_of(const char* path, kvx::StadFileId* file) {
   return true;
 }
 
-// One kept table, or one being built (the engines that want it meanwhile
-// wait for it instead of building it too).
+// One table of the store: being built (the engines that want it meanwhile
+// wait for it instead of building it too), used by engines, or kept unused
+// for the next engine that asks.
 struct Entry {
   BuiltKey key;
   bool building = true;
-  const SycBuiltTable* table = nullptr;  // the kept table (null while building)
-  std::weak_ptr<const SycBuiltTable> ref;
+  std::unique_ptr<const SycBuiltTable> table;  // null while building
+  std::weak_ptr<const SycBuiltTable> users;    // the engines' references
+  size_t bytes = 0;
+  uint64_t unused_since = 0;  // when its last user went (the store's clock); 0 while used or building
 };
 
-std::mutex g_mutex;
-std::condition_variable g_done;  // a build ended
-std::vector<Entry> g_entries;
+using Entries = std::vector<Entry>;
+// Tables let go, freed once the store's lock is given back.
+using Dropped = std::vector<std::unique_ptr<const SycBuiltTable>>;
 
-std::vector<Entry>::iterator find_key(const BuiltKey& key) {
-  return std::find_if(g_entries.begin(), g_entries.end(), [&](const Entry& e) { return e.key == key; });
+// The store. Never destroyed: an engine thread may still give back tables
+// while the process exits.
+struct Store {
+  std::mutex mutex;
+  std::condition_variable done;  // a build ended
+  Entries entries;
+  kvx::StadKeepLimits limits = kSycBuiltKeepDefault;
+  uint64_t clock = 0;  // counts last users' releases
+};
+
+Store& store() {
+  static Store* const s = new Store;
+  return *s;
 }
 
-// The last reference's release: the entry goes from the store, then the
-// tables (outside the lock).
-void drop(const SycBuiltTable* table) {
-  if (table == nullptr) return;
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = std::find_if(g_entries.begin(), g_entries.end(), [&](const Entry& e) { return e.table == table; });
-    if (it != g_entries.end()) g_entries.erase(it);
+Entries::iterator find_key(Store& s, const BuiltKey& key) {
+  return std::find_if(s.entries.begin(), s.entries.end(), [&](const Entry& e) { return e.key == key; });
+}
+
+void take(Store& s, Entries::iterator it, Dropped* dropped) {
+  dropped->push_back(std::move(it->table));
+  s.entries.erase(it);
+}
+
+auto unused_since(const Entry& e) { return e.unused_since; }
+auto bytes_of(const Entry& e) { return e.bytes; }
+
+// Lets go of the unused tables beyond the bound, oldest first.
+void trim_unused(Store& s, Dropped* dropped) {
+  kvx::stad_trim_unused(s.entries, s.limits, unused_since, bytes_of,
+                        [&](Entries::iterator it) { take(s, it, dropped); });
+}
+
+// Room for one entry more (the oldest unused one goes if need be); false
+// when every entry is in use.
+bool make_room(Store& s, Dropped* dropped) {
+  if (s.entries.size() < SYC_BUILT_TABLE_LIMIT) return true;
+  kvx::StadKeepLimits fewer = s.limits;
+  fewer.count = static_cast<size_t>(std::count_if(s.entries.begin(), s.entries.end(), unused_since));
+  if (fewer.count == 0) return false;
+  --fewer.count;
+  kvx::stad_trim_unused(s.entries, fewer, unused_since, bytes_of, [&](Entries::iterator it) { take(s, it, dropped); });
+  return true;
+}
+
+// Lets go of the unused tables of an earlier version of the file (same
+// device and inode, changed since): nobody asks for them again.
+void drop_outdated(Store& s, const kvx::StadFileId& file, Dropped* dropped) {
+  for (auto it = s.entries.begin(); it != s.entries.end();) {
+    if (it->unused_since != 0 && it->key.file.device == file.device && it->key.file.inode == file.inode &&
+        !(it->key.file == file)) {
+      take(s, it, dropped);
+      it = s.entries.begin();
+    } else {
+      ++it;
+    }
   }
-  delete table;
+}
+
+void release_user(const SycBuiltTable* table);
+
+// A reference to a built entry's tables for one engine more.
+SycBuiltRef hand_out(Entry& e) {
+  if (SycBuiltRef ref = e.users.lock()) return ref;
+  SycBuiltRef ref(e.table.get(), release_user);
+  e.users = ref;
+  e.unused_since = 0;
+  return ref;
+}
+
+// The engines' last reference went: the tables stay in the store, unused.
+// Another engine may have taken them again meanwhile (a reference of its
+// own), or they may be gone already (taken, released and let go before
+// this release reached the store): then nothing changes.
+void release_user(const SycBuiltTable* table) {
+  Dropped dropped;
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  auto it = std::find_if(s.entries.begin(), s.entries.end(), [&](const Entry& e) { return e.table.get() == table; });
+  if (it == s.entries.end() || !it->users.expired()) return;
+  it->unused_since = ++s.clock;
+  trim_unused(s, &dropped);
 }
 
 }  // namespace
@@ -95,6 +167,8 @@ SycBuiltTable::~SycBuiltTable() = default;
 
 const uint8_t* SycBuiltTable::base() const { return m_space->start(); }
 
+size_t SycBuiltTable::bytes() const { return m_space->HeapBytes(); }
+
 SycBuiltResult SycStaticDataShareBuilt(SycProcess* engine, int segment, const SycStad* stad,
                                        const SycBuildRecipe& recipe, SycBuiltRef* ref) {
   ref->reset();
@@ -115,26 +189,24 @@ SycBuiltResult SycStaticDataShareBuilt(SycProcess* engine, int segment, const Sy
   key.finish = recipe.finish;
 
   SycMsg(engine, SYC_LVL_TRACE, "\tChargement de\t\t%s\n", stad->path);
-  std::unique_lock<std::mutex> lock(g_mutex);
+  Dropped dropped;
+  Store& s = store();
+  std::unique_lock<std::mutex> lock(s.mutex);
   for (;;) {
-    auto it = find_key(key);
-    if (it == g_entries.end()) break;
-    if (it->building) {
-      g_done.wait(lock);
-      continue;
-    }
-    if (SycBuiltRef kept = it->ref.lock()) {
-      *ref = std::move(kept);
+    auto it = find_key(s, key);
+    if (it == s.entries.end()) break;
+    if (!it->building) {
+      *ref = hand_out(*it);
       return SycBuiltResult::kShared;
     }
-    g_entries.erase(it);  // its last user is releasing it: build anew
-    break;
+    s.done.wait(lock);
   }
-  const bool keep = g_entries.size() < SYC_BUILT_TABLE_LIMIT;
+  drop_outdated(s, key.file, &dropped);
+  const bool keep = make_room(s, &dropped);
   if (keep) {
     Entry entry;
     entry.key = key;
-    g_entries.push_back(std::move(entry));
+    s.entries.push_back(std::move(entry));
   }
   lock.unlock();
 
@@ -143,25 +215,23 @@ SycBuiltResult SycStaticDataShareBuilt(SycProcess* engine, int segment, const Sy
   kvx::StadFileId after;
   const bool unchanged = built != nullptr && file_of(stad->path, &after) && after == key.file;
 
-  const SycBuiltTable* table = built.get();
-  SycBuiltRef shared;
-  if (built != nullptr) shared = SycBuiltRef(built.release(), drop);
-
   lock.lock();
-  auto it = keep ? find_key(key) : g_entries.end();
+  auto it = keep ? find_key(s, key) : s.entries.end();
   SycBuiltResult result = SycBuiltResult::kFailed;
-  if (shared != nullptr) {
-    if (it != g_entries.end() && unchanged) {
+  if (built != nullptr) {
+    if (it != s.entries.end() && unchanged) {
       it->building = false;
-      it->table = table;
-      it->ref = shared;
-      it = g_entries.end();
+      it->bytes = built->bytes();
+      it->table = std::move(built);
+      *ref = hand_out(*it);
+      it = s.entries.end();
+    } else {
+      *ref = SycBuiltRef(std::move(built));
     }
-    *ref = std::move(shared);
     result = SycBuiltResult::kShared;
   }
-  if (it != g_entries.end()) g_entries.erase(it);
-  g_done.notify_all();
+  if (it != s.entries.end()) s.entries.erase(it);
+  s.done.notify_all();
   return result;
 }
 
@@ -235,17 +305,35 @@ void SycStaticDataReleaseBuilt(SycProcess* engine, const SycStad* stad, SycBuilt
 }
 
 size_t SycBuiltTableCount() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return static_cast<size_t>(std::count_if(g_entries.begin(), g_entries.end(), [](const Entry& e) { return !e.building; }));
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return static_cast<size_t>(std::count_if(s.entries.begin(), s.entries.end(), [](const Entry& e) { return !e.building; }));
+}
+
+size_t SycBuiltTableUnusedCount() {
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return static_cast<size_t>(std::count_if(s.entries.begin(), s.entries.end(), unused_since));
+}
+
+kvx::StadKeepLimits SycBuiltKeepLimits(const kvx::StadKeepLimits& limits) {
+  Dropped dropped;
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  const kvx::StadKeepLimits before = s.limits;
+  s.limits = limits;
+  trim_unused(s, &dropped);
+  return before;
 }
 
 long SycBuiltTableUsers(const char* path) {
   kvx::StadFileId file;
   if (path == nullptr || !file_of(path, &file)) return 0;
-  std::lock_guard<std::mutex> lock(g_mutex);
+  Store& s = store();
+  std::lock_guard<std::mutex> lock(s.mutex);
   long users = 0;
-  for (const Entry& e : g_entries) {
-    if (!e.building && e.key.file == file) users += e.ref.use_count();
+  for (const Entry& e : s.entries) {
+    if (!e.building && e.key.file == file) users += e.users.use_count();
   }
   return users;
 }

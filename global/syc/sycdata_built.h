@@ -8,9 +8,13 @@
 // and every later engine that asks for the same file with the same loader
 // is handed the same tables instead of parsing the file again. The tables
 // are told apart by the file's identity (device, inode, size, modification
-// time) and the loader, so a file replaced on disk is built anew. The last
-// user's release frees them. The store holds a bounded number of tables;
-// beyond it an engine gets tables of its own, built the same way.
+// time) and the loader, so a file replaced on disk is built anew. When the
+// last user releases them, the tables stay in the store for the next engine
+// that asks (channels on a voice often come one at a time), within a bound
+// in bytes and in tables, the longest unused going first; unused tables of a
+// file since changed on disk go at once. The store holds a bounded number of
+// tables; when every one is in use, an engine gets tables of its own, built
+// the same way.
 //
 // Offsets inside built tables are relative to the table's own base
 // (`SycBuiltTable::base`), as they are relative to a segment's base in
@@ -26,6 +30,7 @@
 #include <string_view>
 
 #include "global/syc/sycdata.h"
+#include "global/syc/sycdata_keep.h"
 
 namespace kvx {
 class StadRegion;
@@ -51,6 +56,8 @@ class SycBuiltTable {
   // Offsets in the tables are relative to this base.
   const uint8_t* base() const;
   int32_t root() const { return m_root; }
+  // Bytes the tables take (the extra aside).
+  size_t bytes() const;
   const SycBuiltExtra* extra() const { return m_extra.get(); }
 
  private:
@@ -113,9 +120,15 @@ void SycStaticDataKeepBuilt(SycProcess* engine, const char* name, SycBuiltRef re
 // The tables the engine keeps under the name (null: none).
 const SycBuiltTable* SycStaticDataKeptBuilt(SycProcess* engine, const char* name);
 
-// Built tables kept in the store, and the engines' references to the tables
-// of one file (0 when it has none): for tests and the curious.
+// Built tables in the store (used or kept), those of them no engine uses,
+// and the engines' references to the tables of one file (0 when it has
+// none): for tests and the curious.
 size_t SycBuiltTableCount();
+size_t SycBuiltTableUnusedCount();
 long SycBuiltTableUsers(const char* path);
-// At most this many tables are kept at once.
+// At most this many tables are in the store at once.
 inline constexpr size_t SYC_BUILT_TABLE_LIMIT = 64;
+// What the store keeps of tables no engine uses.
+inline constexpr kvx::StadKeepLimits kSycBuiltKeepDefault{size_t{128} << 20, SYC_BUILT_TABLE_LIMIT};
+// Sets that bound (freeing what is beyond it now); the bound it had.
+kvx::StadKeepLimits SycBuiltKeepLimits(const kvx::StadKeepLimits& limits);

@@ -24,12 +24,67 @@ struct StadImage {
   int fd = -1;  // the memory file: prefix, then the file's bytes
   size_t length = 0;
   int users = 0;
+  uint64_t unused_since = 0;  // when its last user went (the list's clock); 0 while used
 };
 
 namespace {
 
+using Images = std::vector<std::unique_ptr<StadImage>>;
+
 std::mutex g_mutex;
-std::vector<std::unique_ptr<StadImage>> g_images;
+Images g_images;
+StadKeepLimits g_limits = kStadImageKeepDefault;
+uint64_t g_clock = 0;  // counts last users' releases
+
+// Memory files of images let go, closed once the list's lock is given back
+// (closing a large one frees its pages).
+class Closing {
+ public:
+  Closing() = default;
+  Closing(const Closing&) = delete;
+  Closing& operator=(const Closing&) = delete;
+  ~Closing() {
+    for (int fd : m_fds) close(fd);
+  }
+  // Takes the image at it out of the list.
+  void Take(Images::iterator it) {
+    m_fds.push_back((*it)->fd);
+    g_images.erase(it);
+  }
+
+ private:
+  std::vector<int> m_fds;
+};
+
+// Lets go of the unused images beyond the bound, oldest first.
+void trim_unused(Closing* closing) {
+  stad_trim_unused(
+      g_images, g_limits, [](const std::unique_ptr<StadImage>& image) { return image->unused_since; },
+      [](const std::unique_ptr<StadImage>& image) { return image->length; },
+      [&](Images::iterator it) { closing->Take(it); });
+}
+
+// Lets go of the unused images of an earlier version of the file (same
+// device and inode, changed since): nobody asks for them again.
+void drop_outdated(const kvx::StadFileId& file, Closing* closing) {
+  for (auto it = g_images.begin(); it != g_images.end();) {
+    const StadImage& image = **it;
+    if (image.users == 0 && image.file.device == file.device && image.file.inode == file.inode &&
+        !(image.file == file)) {
+      closing->Take(it);
+      it = g_images.begin();
+    } else {
+      ++it;
+    }
+  }
+}
+
+// One user more of an image in the list.
+StadImage* use(StadImage* image) {
+  ++image->users;
+  image->unused_since = 0;
+  return image;
+}
 
 bool same_file(const StadImage& image, const struct stat& st) { return image.file == kvx::StadFileId::of(st); }
 
@@ -127,14 +182,15 @@ StadImage* stad_image_acquire(int fd, const void* prefix, size_t prefix_size, si
     errno = EINVAL;
     return nullptr;
   }
+  Closing closing;
   std::lock_guard<std::mutex> lock(g_mutex);
   for (const auto& image : g_images) {
     if (!image->derived && same_file(*image, st) && image->bytes == bytes && image->prefix.size() == prefix_size &&
         std::memcmp(image->prefix.data(), prefix, prefix_size) == 0) {
-      ++image->users;
-      return image.get();
+      return use(image.get());
     }
   }
+  drop_outdated(kvx::StadFileId::of(st), &closing);
   std::unique_ptr<StadImage> image = make_image(fd, st, prefix, prefix_size, bytes);
   if (image == nullptr) return nullptr;
   image->users = 1;
@@ -150,10 +206,7 @@ StadImage* stad_image_acquire_derived(const char* path, std::string_view tag, co
   const kvx::StadFileId file = kvx::StadFileId::of(st);
   {
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (StadImage* image = find_derived(file, tag)) {
-      ++image->users;
-      return image;
-    }
+    if (StadImage* image = find_derived(file, tag)) return use(image);
   }
   std::string bytes;
   if (!make(&bytes)) {
@@ -168,12 +221,13 @@ StadImage* stad_image_acquire_derived(const char* path, std::string_view tag, co
   const bool made = make_memory_file(image.get(), std::max<size_t>(bytes.size(), 1),
                                      [&](int to) { return write_all(to, bytes.data(), bytes.size(), 0); });
   if (!made) return nullptr;
+  Closing closing;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (StadImage* kept = find_derived(file, tag)) {
     close(image->fd);
-    ++kept->users;
-    return kept;
+    return use(kept);
   }
+  drop_outdated(file, &closing);
   image->users = 1;
   g_images.push_back(std::move(image));
   return g_images.back().get();
@@ -185,14 +239,20 @@ size_t stad_image_length(const StadImage* image) { return image->length; }
 
 void stad_image_release(StadImage* image) {
   if (image == nullptr) return;
+  Closing closing;
   std::lock_guard<std::mutex> lock(g_mutex);
   if (--image->users > 0) return;
-  for (auto it = g_images.begin(); it != g_images.end(); ++it) {
-    if (it->get() != image) continue;
-    close(image->fd);
-    g_images.erase(it);
-    return;
-  }
+  image->unused_since = ++g_clock;
+  trim_unused(&closing);
+}
+
+StadKeepLimits stad_image_keep_limits(const StadKeepLimits& limits) {
+  Closing closing;
+  std::lock_guard<std::mutex> lock(g_mutex);
+  const StadKeepLimits before = g_limits;
+  g_limits = limits;
+  trim_unused(&closing);
+  return before;
 }
 
 int stad_image_users(const char* path) {
@@ -209,6 +269,12 @@ int stad_image_users(const char* path) {
 size_t stad_image_count() {
   std::lock_guard<std::mutex> lock(g_mutex);
   return g_images.size();
+}
+
+size_t stad_image_unused_count() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return static_cast<size_t>(std::count_if(g_images.begin(), g_images.end(),
+                                           [](const std::unique_ptr<StadImage>& image) { return image->users == 0; }));
 }
 
 }  // namespace kvx

@@ -235,4 +235,9 @@ size_t StadRegion::LiveBlocks() const {
   return m_live.size();
 }
 
+size_t StadRegion::HeapBytes() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_top - m_heapStart;
+}
+
 }  // namespace kvx

@@ -72,6 +72,8 @@ class StadRegion {
   // True when p is a live block of this region.
   bool Owns(const void* p) const;
   size_t LiveBlocks() const;
+  // Bytes of heap handed out so far (freed blocks included).
+  size_t HeapBytes() const;
 
  private:
   explicit StadRegion(uint8_t* start) : m_start(start) {}

@@ -9,7 +9,10 @@
 //     the first synthesis read in stays resident but is no allocation);
 //   - the channel-open time (p50, p99), from the connection to the engine's
 //     start (status 1);
-//   - the first audio of the text (p50, p99), from sending it.
+//   - the first audio of the text (p50, p99), from sending it;
+//   - after the last close: the open of one channel more (the voice's data
+//     kept by the server or loaded again) and the static data the server
+//     keeps in memory files no engine maps (not in its resident memory).
 //
 //   server_voice_bench [--voice NAME] [--server PATH] [--what-stays] N...
 //     --what-stays   after each run, the mappings whose resident memory after
@@ -31,6 +34,7 @@
 // it, but once in the proportional figure.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -204,6 +208,22 @@ void PrintWhatStays(const std::map<std::string, long>& before, const std::map<st
   for (const auto& [delta, name] : grown) std::fprintf(stderr, "#   stays %+8ld KiB  %s\n", delta, name.c_str());
 }
 
+// MiB of the static-data memory files the process holds (its open
+// descriptors of them): mapped by an engine or kept for the next one.
+double MemoryFileMiB(pid_t pid) {
+  const fs::path fds = "/proc/" + std::to_string(pid) + "/fd";
+  std::error_code ec;
+  uintmax_t bytes = 0;
+  for (const auto& entry : fs::directory_iterator(fds, ec)) {
+    std::error_code link_ec;
+    const std::string target = fs::read_symlink(entry.path(), link_ec).string();
+    if (link_ec || target.find("memfd:kvx-static-data") == std::string::npos) continue;
+    struct stat st {};
+    if (stat(entry.path().c_str(), &st) == 0) bytes += static_cast<uintmax_t>(st.st_size);
+  }
+  return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 // How far after is from before, in percent of before.
 double PercentOver(long after, long before) {
   return before > 0 ? 100.0 * static_cast<double>(after - before) / static_cast<double>(before) : 0.0;
@@ -287,21 +307,28 @@ bool RunOnce(const Options& o, int channels, bool pacing) {
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
   const Memory closed = Sample(pid);
+  const double keptMiB = MemoryFileMiB(pid);
   if (o.whatStays) {
     std::fprintf(stderr, "# %d channels, pacing %s: after the last close vs one channel open\n", channels,
                  pacing ? "on" : "off");
     PrintWhatStays(firstMappings, ResidentByMapping(pid));
+  }
+  double reopenMs = -1;
+  {
+    ChannelClient again;
+    const Clock::time_point begun = Clock::now();
+    if (again.Open(server.port(), o.voice)) reopenMs = Seconds(Clock::now() - begun) * 1000;
   }
   server.stop();
 
   const double perRss = channels > 1 ? MiB(all.rss - first.rss) / (channels - 1) : 0;
   const double perPss = channels > 1 ? MiB(all.pss - first.pss) / (channels - 1) : 0;
   std::printf("%5d %6s | %7.1f %7.1f %7.1f %7.1f %7.1f | %6.2f %6.2f | %7.1f %7.1f | %7.1f %7.1f %6d | %7.1f %+6.1f%% "
-              "%+6.1f%%\n",
+              "%+6.1f%% %6.1f | %7.1f\n",
               channels, pacing ? "on" : "off", MiB(base.rss), MiB(first.rss), MiB(all.rss), MiB(spoken.rss), MiB(spoken.pss), perRss,
               perPss, Percentile(openMs, 0.5), Percentile(openMs, 0.99), Percentile(firstAudioMs, 0.5),
               Percentile(firstAudioMs, 0.99), silent, MiB(closed.rss), PercentOver(closed.rss, first.rss),
-              PercentOver(closed.anon, first.anon));
+              PercentOver(closed.anon, first.anon), keptMiB, reopenMs);
   std::fflush(stdout);
   return true;
 }
@@ -343,9 +370,11 @@ int main(int argc, char** argv) {
   EnglishData();
   std::printf("# %s, voice %s (demo/text/%s.txt), channels opened one after the other, then all speak once\n",
               o.server.c_str(), o.voice.c_str(), o.voice.c_str());
-  std::printf("# memory in MiB (resident); per channel beyond the first: resident and proportional (Pss)\n");
+  std::printf("# memory in MiB (resident); per channel beyond the first: resident and proportional (Pss); files:\n"
+              "# static data kept in memory files after the last close (not resident); reopen: one channel's\n"
+              "# open after the last close\n");
   std::printf("# chan pacing |   none   first     all  spoken (Pss) | per-ch per-ch |  open p50 p99 ms | 1st audio p50 p99 "
-              "silent | closed  vs 1st  (anon)\n");
+              "silent | closed  vs 1st  (anon)  files | reopen ms\n");
   for (int n : o.counts) {
     for (bool pacing : {true, false}) {
       if (!RunOnce(o, n, pacing)) return 1;

@@ -178,6 +178,9 @@ TEST_F(BpsdModule, InstancesOnOneVoiceShareItsModel) {
   const std::string resources = psd_test::write_data(dir_, {});
   const kvx::test::ChainSetup setup{.modules = "bpsd", .voice = "br1", .args = {"-r", resources}, .voices = kVoices};
   const std::string parameters = dir_.file("prospedr");
+  // Earlier tests' unused tables go first (they would go when a new file
+  // takes their inode): the count is this test's.
+  SycBuiltKeepLimits(SycBuiltKeepLimits({0, 0}));
   const size_t before = SycBuiltTableCount();
   kvx::test::ModuleChain first(setup);
   kvx::test::ModuleChain second(setup);

@@ -138,13 +138,16 @@ TEST(SegmentFiles, RecordsAndBytes) {
 }
 
 // Two engines that load one voice's signal share one copy of it: one image
-// with a user per engine, mapped into each. The copy goes with its last
-// user. A file changed on disk gets a copy of its own.
+// with a user per engine, mapped into each. The copy is kept after its
+// last user, within the bound. A file changed on disk gets a copy of its own.
 TEST(SharedFiles, TwoEnginesShareOneSignal) {
   TempDir dir;
   std::string signal(50000, '\0');
   for (size_t i = 0; i < signal.size(); ++i) signal[i] = static_cast<char>(i * 13);
   const std::string path = dir.write("v.ana", signal);
+  // Earlier tests' unused images go first (they would go when a new file
+  // takes their inode): the count is this test's.
+  kvx::stad_image_keep_limits(kvx::stad_image_keep_limits({0, 0}));
   const size_t images = kvx::stad_image_count();
   int result = 0;
   auto first = std::make_unique<Engine>();
@@ -178,7 +181,11 @@ TEST(SharedFiles, TwoEnginesShareOneSignal) {
   EXPECT_EQ(kvx::stad_image_count(), images + 2);
   SycUnloadStad(second.get(), 1, nullptr, SYC_STAD_EXEC, b);
   SycUnloadStad(third.get(), 1, nullptr, SYC_STAD_EXEC, c);
-  EXPECT_EQ(kvx::stad_image_count(), images) << "the last user frees the copy";
+  EXPECT_EQ(kvx::stad_image_users(path.c_str()), 0);
+  EXPECT_EQ(kvx::stad_image_count(), images + 2) << "copies nobody maps are kept for the next engine";
+  const kvx::StadKeepLimits limits = kvx::stad_image_keep_limits({0, 0});
+  EXPECT_EQ(kvx::stad_image_unused_count(), 0u) << "and go beyond the bound";
+  kvx::stad_image_keep_limits(limits);
 }
 
 // Loads a file of the given size with the on-demand flag set; the state

@@ -300,6 +300,9 @@ TEST(PhoneList, EnginesOfTheProcessShareOneTable) {
   TempDir dir;
   const std::string head = "version Octobre 94\nPHONEMES\n";
   const std::string path = dir.write("voice.pho", head + phone_lines(30));
+  // Earlier tests' unused images go first (they would go when a new file
+  // takes their inode): the count is this test's.
+  kvx::stad_image_keep_limits(kvx::stad_image_keep_limits({0, 0}));
   const size_t images = kvx::stad_image_count();
   Engine first;
   Engine second;

@@ -1,17 +1,24 @@
 // Built tables shared between engines: one build per file and loader, the
-// same tables for every engine, freed with the last reference, built anew
-// when the file changes, built once when engines open at the same time.
+// same tables for every engine, kept after the last reference for the next
+// engine within the store's bound, built anew when the file changes, built
+// once when engines open at the same time.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "global/syc/sycdata.h"
 #include "global/syc/sycdata_built.h"
+#include "global/syc/sycdata_images.h"
 #include "global/syc/sycengine.h"
 #include "tests/bench/test_engine.h"
 
@@ -64,6 +71,9 @@ class BuiltTables : public ::testing::Test {
   void SetUp() override {
     g_builds = 0;
     g_build_ms = 0;
+    // Earlier tests' unused tables go (they would go when a new file takes
+    // their inode): the counts are this test's.
+    SycBuiltKeepLimits(SycBuiltKeepLimits({0, 0}));
     write("rules.txt", "first rules");
   }
 
@@ -96,7 +106,7 @@ class BuiltTables : public ::testing::Test {
   WorkDir dir_;
 };
 
-TEST_F(BuiltTables, TwoEnginesShareOneBuildUntilTheLastReleasesIt) {
+TEST_F(BuiltTables, TwoEnginesShareOneBuildAndTheNextEngineFindsItKept) {
   const size_t kept = SycBuiltTableCount();
   TestEngine first, second;
   SycBuiltRef a, b;
@@ -116,13 +126,81 @@ TEST_F(BuiltTables, TwoEnginesShareOneBuildUntilTheLastReleasesIt) {
   a.reset();
   EXPECT_EQ(SycBuiltTableUsers(path("rules.txt").c_str()), 1);
   EXPECT_EQ(text_of(b), "first rules");
+  const SycBuiltTable* table = b.get();
+  const uint8_t* base = b->base();
   b.reset();
   EXPECT_EQ(SycBuiltTableUsers(path("rules.txt").c_str()), 0);
-  EXPECT_EQ(SycBuiltTableCount(), kept) << "the last release frees the tables";
+  EXPECT_EQ(SycBuiltTableCount(), kept + 1) << "the store keeps the tables nobody uses";
+  EXPECT_EQ(SycBuiltTableUnusedCount(), 1u);
 
+  TestEngine third;
   SycBuiltRef again;
-  ASSERT_EQ(share(first, "rules.txt", &again), SycBuiltResult::kShared);
+  ASSERT_EQ(share(third, "rules.txt", &again), SycBuiltResult::kShared);
+  EXPECT_EQ(g_builds, 1) << "the next engine is served the kept tables";
+  EXPECT_EQ(again.get(), table);
+  EXPECT_EQ(again->base(), base);
+  EXPECT_EQ(text_of(again), "first rules");
+  EXPECT_EQ(SycBuiltTableUsers(path("rules.txt").c_str()), 1);
+  EXPECT_EQ(SycBuiltTableUnusedCount(), 0u);
+}
+
+// A file changed on disk is built anew, whether an engine still holds the
+// tables of its earlier version (it keeps them) or nobody does (they go).
+TEST_F(BuiltTables, AChangedFileIsBuiltAnewAndItsUnusedTablesGo) {
+  TestEngine e;
+  SycBuiltRef ref;
+  ASSERT_EQ(share(e, "rules.txt", &ref), SycBuiltResult::kShared);
+  ref.reset();
+  EXPECT_EQ(SycBuiltTableUnusedCount(), 1u);
+  write("rules.txt", "rules changed");
+  ASSERT_EQ(share(e, "rules.txt", &ref), SycBuiltResult::kShared);
   EXPECT_EQ(g_builds, 2);
+  EXPECT_EQ(text_of(ref), "rules changed");
+  EXPECT_EQ(SycBuiltTableUnusedCount(), 0u) << "the earlier version's tables were let go";
+}
+
+// The store keeps unused tables up to its bound in tables and in bytes:
+// the longest unused go first, tables in use never.
+TEST_F(BuiltTables, TheBoundLetsTheOldestUnusedTablesGo) {
+  struct Case {
+    const char* what;
+    size_t tables;       // the bound in tables
+    size_t bytes;        // the bound in bytes, as so many tables' size
+    std::string kept;    // the unused files whose tables stay
+  };
+  const Case cases[] = {
+      {"two tables", 2, 8, "cd"},
+      {"no table", 0, 8, ""},
+      {"bytes of one table", 8, 1, "d"},
+      {"room for all", 8, 8, "bcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_builds = 0;
+    TestEngine e;
+    std::map<std::string, SycBuiltRef> refs;
+    for (const char* name : {"a", "b", "c", "d"}) {
+      write(name, "same size");
+      ASSERT_EQ(share(e, name, &refs[name]), SycBuiltResult::kShared) << name;
+    }
+    const kvx::StadKeepLimits before = SycBuiltKeepLimits({c.bytes * refs["a"]->bytes(), c.tables});
+    for (const char* name : {"b", "c", "d"}) refs.erase(name);  // a stays in use
+    EXPECT_EQ(SycBuiltTableUnusedCount(), c.kept.size());
+    std::vector<SycBuiltRef> again;
+    for (const char* name : {"a", "b", "c", "d"}) {
+      const bool in_store = *name == 'a' || c.kept.find(*name) != std::string::npos;
+      const int builds = g_builds;
+      again.emplace_back();
+      ASSERT_EQ(share(e, name, &again.back()), SycBuiltResult::kShared) << name;
+      EXPECT_EQ(g_builds, builds + (in_store ? 0 : 1)) << name;
+    }
+    EXPECT_EQ(again.front(), refs["a"]) << "the table in use is the one served";
+    refs.clear();
+    again.clear();
+    SycBuiltKeepLimits({0, 0});
+    EXPECT_EQ(SycBuiltTableUnusedCount(), 0u);
+    SycBuiltKeepLimits(before);
+  }
 }
 
 TEST_F(BuiltTables, AChangedFileIsBuiltAnew) {
@@ -195,13 +273,14 @@ TEST_F(BuiltTables, EnginesThatKeepTheirOwnCopy) {
   EXPECT_EQ(SycStaticDataShareBuilt(loaded.get(), SYC_STAD_EXEC, stad, recipe(), &ref), SycBuiltResult::kOwn);
 }
 
-// Past the store's bound an engine still gets its tables, built for it
-// alone.
+// When every table of the store is in use an engine still gets its tables,
+// built for it alone; an unused one makes room for a new one.
 TEST_F(BuiltTables, TheStoreIsBounded) {
+  SycBuiltKeepLimits({0, 0});
   const size_t kept = SycBuiltTableCount();
   TestEngine e;
   std::vector<SycBuiltRef> refs;
-  for (size_t i = 0; i <= SYC_BUILT_TABLE_LIMIT; ++i) {
+  for (size_t i = 0; i <= SYC_BUILT_TABLE_LIMIT - kept; ++i) {
     const std::string name = "file" + std::to_string(i);
     write(name.c_str(), name);
     refs.emplace_back();
@@ -209,8 +288,20 @@ TEST_F(BuiltTables, TheStoreIsBounded) {
     EXPECT_EQ(text_of(refs.back()), name);
   }
   EXPECT_EQ(SycBuiltTableCount(), SYC_BUILT_TABLE_LIMIT);
+  SycBuiltKeepLimits(kSycBuiltKeepDefault);
+  refs.front().reset();
+  EXPECT_EQ(SycBuiltTableUnusedCount(), 1u);
+  SycBuiltRef newer;
+  write("newer", "newer");
+  ASSERT_EQ(share(e, "newer", &newer), SycBuiltResult::kShared);
+  EXPECT_EQ(SycBuiltTableCount(), SYC_BUILT_TABLE_LIMIT);
+  EXPECT_EQ(SycBuiltTableUnusedCount(), 0u) << "the unused table made room";
+  EXPECT_EQ(SycBuiltTableUsers(path("newer").c_str()), 1);
   refs.clear();
-  EXPECT_EQ(SycBuiltTableCount(), kept);
+  EXPECT_EQ(SycBuiltTableCount(), SYC_BUILT_TABLE_LIMIT);
+  SycBuiltKeepLimits({0, 0});
+  EXPECT_EQ(SycBuiltTableCount(), kept + 1);
+  SycBuiltKeepLimits(kSycBuiltKeepDefault);
 }
 
 // A build that reads further files names them in its inputs: a change to
@@ -241,5 +332,91 @@ TEST_F(BuiltTables, FurtherFilesTellBuildsApartAndKeptTablesGoWithTheEngine) {
   SycStaticDataReleaseExec(first.get());
   EXPECT_EQ(SycBuiltTableUsers(path("rules.txt").c_str()), 1) << "the kept tables went with the engine's static data";
 }
+
+
+// Shared file images are kept the same way after their last user: the
+// next engine maps the same image, a changed file gets a new one, and the
+// bound lets the longest unused images go, never one in use.
+namespace images {
+
+class KeptImages : public ::testing::Test {
+ protected:
+  void SetUp() override { kvx::stad_image_keep_limits(kvx::stad_image_keep_limits({0, 0})); }
+  void TearDown() override { kvx::stad_image_keep_limits(kvx::kStadImageKeepDefault); }
+
+  kvx::StadImage* acquire(const char* name) {
+    const int fd = open(dir_.file(name).c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << name;
+    struct stat st {};
+    fstat(fd, &st);
+    kvx::StadImage* image = kvx::stad_image_acquire(fd, "head", 4, static_cast<size_t>(st.st_size));
+    close(fd);
+    EXPECT_NE(image, nullptr) << name;
+    return image;
+  }
+
+  void write(const char* name, const std::string& text) { kvx::test::write_file(dir_.file(name), text); }
+
+  WorkDir dir_;
+};
+
+TEST_F(KeptImages, TheNextUserFindsTheImageAChangedFileGetsANewOne) {
+  write("voice.ana", "signal");
+  const size_t images = kvx::stad_image_count();
+  kvx::StadImage* first = acquire("voice.ana");
+  const int fd = kvx::stad_image_fd(first);
+  kvx::stad_image_release(first);
+  EXPECT_EQ(kvx::stad_image_count(), images + 1);
+  EXPECT_EQ(kvx::stad_image_unused_count(), 1u);
+  kvx::StadImage* again = acquire("voice.ana");
+  EXPECT_EQ(again, first) << "the kept image is served again";
+  EXPECT_EQ(kvx::stad_image_fd(again), fd);
+  EXPECT_EQ(kvx::stad_image_unused_count(), 0u);
+  kvx::stad_image_release(again);
+
+  write("voice.ana", "signal, changed");
+  kvx::StadImage* changed = acquire("voice.ana");
+  EXPECT_EQ(kvx::stad_image_length(changed), 4 + std::string("signal, changed").size());
+  EXPECT_EQ(kvx::stad_image_count(), images + 1) << "the earlier version's unused image was let go";
+  kvx::stad_image_release(changed);
+}
+
+TEST_F(KeptImages, TheBoundLetsTheOldestUnusedImagesGo) {
+  struct Case {
+    const char* what;
+    kvx::StadKeepLimits limits;  // bytes as so many images' length
+    std::string kept;            // the unused files whose images stay
+  };
+  const Case cases[] = {
+      {"two images", {8, 2}, "cd"},
+      {"no image", {8, 0}, ""},
+      {"bytes of one image", {1, 8}, "d"},
+      {"room for all", {8, 8}, "bcd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kvx::stad_image_keep_limits({0, 0});
+    const size_t images = kvx::stad_image_count();
+    std::map<char, kvx::StadImage*> used;
+    for (const char* name : {"a", "b", "c", "d"}) {
+      write(name, c.what);
+      used[*name] = acquire(name);
+    }
+    const size_t length = kvx::stad_image_length(used['a']);
+    kvx::stad_image_keep_limits({c.limits.bytes * length, c.limits.count});
+    for (char name : {'b', 'c', 'd'}) kvx::stad_image_release(used[name]);  // a stays in use
+    EXPECT_EQ(kvx::stad_image_unused_count(), c.kept.size());
+    EXPECT_EQ(kvx::stad_image_count(), images + 1 + c.kept.size());
+    for (char name : c.kept) {
+      kvx::StadImage* again = acquire(std::string(1, name).c_str());
+      EXPECT_EQ(again, used[name]) << name;
+      kvx::stad_image_release(again);
+    }
+    EXPECT_EQ(kvx::stad_image_users(dir_.file("a").c_str()), 1);
+    kvx::stad_image_release(used['a']);
+  }
+}
+
+}  // namespace images
 
 }  // namespace
