@@ -273,6 +273,30 @@ TEST_F(BuiltTables, EnginesThatKeepTheirOwnCopy) {
   EXPECT_EQ(SycStaticDataShareBuilt(loaded.get(), SYC_STAD_EXEC, stad, recipe(), &ref), SycBuiltResult::kOwn);
 }
 
+// Engines taking and giving back tables at once while the bound lets
+// unused ones go: every engine reads the tables of its file, none is
+// freed under an engine (run under ThreadSanitizer to see the locking).
+TEST_F(BuiltTables, EnginesComingAndGoingAtOnce) {
+  const kvx::StadKeepLimits before = SycBuiltKeepLimits({size_t{1} << 20, 1});
+  for (const char* name : {"x", "y"}) write(name, name);
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      TestEngine e;
+      for (int i = 0; i < 100; ++i) {
+        const char* name = (i + t) % 2 == 0 ? "x" : "y";
+        SycBuiltRef ref;
+        if (share(e, name, &ref) != SycBuiltResult::kShared || text_of(ref) != name) ++wrong;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_LE(SycBuiltTableUnusedCount(), 1u);
+  SycBuiltKeepLimits(before);
+}
+
 // When every table of the store is in use an engine still gets its tables,
 // built for it alone; an unused one makes room for a new one.
 TEST_F(BuiltTables, TheStoreIsBounded) {
@@ -415,6 +439,32 @@ TEST_F(KeptImages, TheBoundLetsTheOldestUnusedImagesGo) {
     EXPECT_EQ(kvx::stad_image_users(dir_.file("a").c_str()), 1);
     kvx::stad_image_release(used['a']);
   }
+}
+
+// Threads taking and giving back images at once while the bound lets
+// unused ones go: each reads its file's bytes behind the prefix.
+TEST_F(KeptImages, UsersComingAndGoingAtOnce) {
+  kvx::stad_image_keep_limits({size_t{1} << 20, 1});
+  for (const char* name : {"x", "y"}) write(name, name);
+  std::vector<std::thread> threads;
+  std::atomic<int> wrong{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 100; ++i) {
+        const char* name = (i + t) % 2 == 0 ? "x" : "y";
+        kvx::StadImage* image = acquire(name);
+        char bytes[5] = {};
+        if (image == nullptr || pread(kvx::stad_image_fd(image), bytes, 5, 0) != 5 ||
+            std::string(bytes, 5) != std::string("head") + name) {
+          ++wrong;
+        }
+        kvx::stad_image_release(image);
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong, 0);
+  EXPECT_LE(kvx::stad_image_unused_count(), 1u);
 }
 
 }  // namespace images
