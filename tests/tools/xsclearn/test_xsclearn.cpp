@@ -333,6 +333,52 @@ TEST(XscLearnRules, AReadingOfLearnedRulesAloneDoesNotSpellWrittenContexts) {
   EXPECT_EQ(xscgen::expansion_counts(rules), (std::vector<size_t>{1, 1, 1, 1, 2}));
 }
 
+// A narrow reading (every written rule giving it a "narrow" line) spells
+// another rule's context only where one of its own contexts can hold in
+// that rule's letters; beyond the rule's letters nothing is known, so a
+// reading that reaches past a context's far end still spells it.
+TEST(XscLearnRules, ANarrowReadingSpellsOnlyContextsItsOwnContextsFit) {
+  struct Case {
+    const char* rule;
+    size_t narrow;  // rules the context becomes with [bc] = p narrow
+    size_t broad;   // with the reading given by a plain rule too
+  };
+  const Case cases[] = {
+      {"[a]bc# = ei", 2, 2},  // b c, or bc before the word's end
+      {"[a]bca = a", 1, 2},   // bc is neither at the word's end nor after an x
+      {"[a]b = ei", 2, 2},    // bc reaches beyond: not known to fail
+      {"bc[a] = ei", 2, 2},   // x[bc] may hold before the context
+      {"#bc[a] = ei", 1, 2},  // but not at the word's start
+  };
+  for (const Case& c : cases) {
+    for (const bool broad : {false, true}) {
+      std::vector<SourceRule> rules;
+      std::istringstream source(std::string("[a] = a\n[b] = b\n[c] = k\n[x] = x\nnarrow [bc]# = p\nnarrow x[bc] = p\n") +
+                                (broad ? "[bc]x = p\n" : "") + c.rule + "\n");
+      std::string error;
+      ASSERT_TRUE(xscgen::read_source(source, &rules, &error)) << error;
+      const std::vector<size_t> counts = xscgen::expansion_counts(rules);
+      EXPECT_EQ(counts.back(), broad ? c.broad : c.narrow) << c.rule << (broad ? " (broad)" : " (narrow)");
+      // The rule file spells as many rules as were counted.
+      std::string text;
+      xscgen::RuleFileFigures figures;
+      ASSERT_TRUE(xscgen::write_rule_file(rules, &text, &figures, &error)) << error;
+      EXPECT_EQ(static_cast<size_t>(figures.expansions.back()), counts.back()) << c.rule;
+    }
+  }
+}
+
+TEST(XscLearnRules, ANarrowLineReadsLikeAnyRule) {
+  std::vector<SourceRule> rules;
+  std::istringstream source("[a]bc# = ei\n[a]bca = @\n[a] = a\nnarrow [bc]# = p\n[b] = b\n[c] = k\n");
+  std::string error;
+  ASSERT_TRUE(xscgen::read_source(source, &rules, &error)) << error;
+  ASSERT_TRUE(rules[3].narrow);
+  EXPECT_EQ(xscgen::source_line(rules[3]), "narrow [bc]# = p");
+  EXPECT_EQ(read_with(rules, "abc"), "ei p");
+  EXPECT_EQ(read_with(rules, "abca"), "@ b k a");
+}
+
 TEST(XscLearnRules, ALearnedRuleWaitsForItsContextReadings) {
   std::vector<SourceRule> rules;
   std::istringstream source("[a] = ei\n[a] = a\n[b]a# = p\n[b] = b\n");

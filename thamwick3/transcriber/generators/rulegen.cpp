@@ -69,6 +69,50 @@ bool parse_context(const std::string& text, bool left, std::vector<Place>* place
   return true;
 }
 
+// Whether two places can hold the same letter (or both the word's edge).
+bool places_meet(const Place& a, const Place& b) {
+  if (a.boundary || b.boundary) return a.boundary && b.boundary;
+  return a.letters.find_first_of(b.letters) != std::string::npos;
+}
+
+// A rule's whole frame in reading order: its left context, its grapheme's
+// letters and its right context.
+std::vector<Place> frame_of(const std::vector<Place>& left, const std::string& grapheme,
+                            const std::vector<Place>& right) {
+  std::vector<Place> frame = left;
+  for (char c : grapheme) frame.push_back(Place{false, false, false, std::string(1, c)});
+  frame.insert(frame.end(), right.begin(), right.end());
+  return frame;
+}
+
+// Whether the places, laid from position `from` of a frame on, can hold
+// where they fall in it (places beyond the frame are not known there).
+bool meets(const std::vector<Place>& frame, long from, const std::vector<Place>& places) {
+  for (size_t k = 0; k < places.size(); ++k) {
+    const long at = from + static_cast<long>(k);
+    if (at >= 0 && at < static_cast<long>(frame.size()) && !places_meet(frame[static_cast<size_t>(at)], places[k])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The contexts of a narrow rule (in reading order).
+struct NarrowRule {
+  std::vector<Place> left;
+  std::vector<Place> right;
+};
+
+// What the contexts of one rule are spelled with: the readings allowed
+// (null for every one) and the rule's frame, where narrow readings must
+// meet one of their own contexts.
+struct Spelling {
+  const std::set<int16_t>* readings = nullptr;
+  std::vector<Place> frame;
+  size_t grapheme_at = 0;
+  size_t grapheme_size = 0;
+};
+
 struct Correspondence {
   std::string grapheme;
   std::string phonemes;  // as written to the file: the symbols and a blank, or empty
@@ -96,7 +140,17 @@ class RuleFile {
   void declare(const SourceRule& source) {
     if (source.context_only) return;
     const int16_t id = correspondence(source.grapheme, phonemes_of(source));
-    if (!source.learned) m_written_readings.insert(id);
+    if (source.learned) return;
+    m_written_readings.insert(id);
+    if (!source.narrow) {
+      m_broad_readings.insert(id);
+      return;
+    }
+    std::string error;
+    NarrowRule rule;
+    if (parse_context(source.left, true, &rule.left, &error) && parse_context(source.right, false, &rule.right, &error)) {
+      m_narrow_rules[id].push_back(std::move(rule));
+    }
   }
   void declare_context_reading(const SourceRule& source) {
     const auto found = m_ids.find({source.grapheme, phonemes_of(source)});
@@ -113,9 +167,10 @@ class RuleFile {
     }
     std::vector<Place> nearest_first(left.rbegin(), left.rend());
     std::vector<int16_t> sequence;
-    const std::set<int16_t>* readings = context_spelling(source);
-    if (!spell(nearest_first, 0, true, readings, &sequence, lefts, error) ||
-        !spell(right, 0, false, readings, &sequence, rights, error)) {
+    const Spelling spelling{context_spelling(source), frame_of(left, source.grapheme, right), left.size(),
+                            source.grapheme.size()};
+    if (!spell(nearest_first, 0, true, spelling, &sequence, lefts, error) ||
+        !spell(right, 0, false, spelling, &sequence, rights, error)) {
       return false;
     }
     if (lefts->size() * rights->size() > kMaxExpansions) {
@@ -137,9 +192,10 @@ class RuleFile {
       return 0;
     }
     std::vector<Place> nearest_first(left.rbegin(), left.rend());
-    const std::set<int16_t>* readings = context_spelling(source);
-    const size_t lefts = count_spellings(nearest_first, true, readings);
-    const size_t rights = count_spellings(right, false, readings);
+    const Spelling spelling{context_spelling(source), frame_of(left, source.grapheme, right), left.size(),
+                            source.grapheme.size()};
+    const size_t lefts = count_spellings(nearest_first, true, spelling);
+    const size_t rights = count_spellings(right, false, spelling);
     return lefts > kMaxExpansions || rights > kMaxExpansions || lefts * rights > kMaxExpansions ? 0 : lefts * rights;
   }
 
@@ -258,7 +314,7 @@ class RuleFile {
   // Every sequence of correspondences (of `readings` only, when given) whose
   // graphemes spell the places from `at` on (left contexts: nearest first,
   // graphemes read backwards).
-  bool spell(const std::vector<Place>& places, size_t at, bool left, const std::set<int16_t>* readings,
+  bool spell(const std::vector<Place>& places, size_t at, bool left, const Spelling& spelling,
              std::vector<int16_t>* sequence, std::vector<std::vector<int16_t>>* out, std::string* error) const {
     if (sequence->size() > kMaxContext) {
       *error = "a context spells more than 15 correspondences";
@@ -274,15 +330,15 @@ class RuleFile {
     }
     if (places[at].boundary) {
       sequence->push_back(left ? kWordStart : kWordEnd);
-      const bool ok = spell(places, places.size(), left, readings, sequence, out, error);
+      const bool ok = spell(places, places.size(), left, spelling, sequence, out, error);
       sequence->pop_back();
       return ok;
     }
     for (size_t id = kWordEnd + 1; id < m_correspondences.size(); ++id) {
       const std::string& g = m_correspondences[id].grapheme;
-      if (!fits(places, at, left, readings, id)) continue;
+      if (!fits(places, at, left, spelling, id)) continue;
       sequence->push_back(static_cast<int16_t>(id));
-      const bool ok = spell(places, at + g.size(), left, readings, sequence, out, error);
+      const bool ok = spell(places, at + g.size(), left, spelling, sequence, out, error);
       sequence->pop_back();
       if (!ok) return false;
     }
@@ -291,7 +347,7 @@ class RuleFile {
 
   // How many sequences spell() makes of the places: from each place on, the
   // sum over the graphemes that fit there of the count after them.
-  size_t count_spellings(const std::vector<Place>& places, bool left, const std::set<int16_t>* readings) const {
+  size_t count_spellings(const std::vector<Place>& places, bool left, const Spelling& spelling) const {
     std::vector<size_t> from(places.size() + 1, 0);
     from[places.size()] = 1;
     for (size_t at = places.size(); at-- > 0;) {
@@ -300,26 +356,41 @@ class RuleFile {
         continue;
       }
       for (size_t id = kWordEnd + 1; id < m_correspondences.size(); ++id) {
-        if (!fits(places, at, left, readings, id)) continue;
+        if (!fits(places, at, left, spelling, id)) continue;
         from[at] += from[std::min(at + m_correspondences[id].grapheme.size(), places.size())];
       }
     }
     return from[0];
   }
 
-  // Whether correspondence id (of `readings`, when given) can spell the
-  // places from `at` on (left contexts: its grapheme read backwards; at the
-  // far end it may reach beyond).
-  bool fits(const std::vector<Place>& places, size_t at, bool left, const std::set<int16_t>* readings,
-            size_t id) const {
+  // Whether correspondence id (of the spelling's readings, when given) can
+  // spell the places from `at` on (left contexts: its grapheme read
+  // backwards; at the far end it may reach beyond). A narrow reading must
+  // also meet one of its own rules' contexts in the spelled rule's frame.
+  bool fits(const std::vector<Place>& places, size_t at, bool left, const Spelling& spelling, size_t id) const {
     const std::string& g = m_correspondences[id].grapheme;
     if (!is_lower(g[0]) || !class_fits(places, at, g)) return false;
-    if (readings != nullptr && readings->count(static_cast<int16_t>(id)) == 0) return false;
+    if (spelling.readings != nullptr && spelling.readings->count(static_cast<int16_t>(id)) == 0) return false;
     for (size_t j = 0; j < g.size() && at + j < places.size(); ++j) {
       const char letter = left ? g[g.size() - 1 - j] : g[j];
       if (places[at + j].boundary || places[at + j].letters.find(letter) == std::string::npos) return false;
     }
-    return true;
+    const auto narrow = narrow_rules(static_cast<int16_t>(id));
+    if (narrow == nullptr) return true;
+    // Where the grapheme starts in the frame (left contexts run nearest first).
+    const long start = left ? static_cast<long>(spelling.grapheme_at) - static_cast<long>(at + g.size())
+                            : static_cast<long>(spelling.grapheme_at + spelling.grapheme_size + at);
+    return std::any_of(narrow->begin(), narrow->end(), [&](const NarrowRule& rule) {
+      return meets(spelling.frame, start - static_cast<long>(rule.left.size()), rule.left) &&
+             meets(spelling.frame, start + static_cast<long>(g.size()), rule.right);
+    });
+  }
+
+  // The rules of a narrow reading (null for any other reading).
+  const std::vector<NarrowRule>* narrow_rules(int16_t id) const {
+    if (m_broad_readings.count(id) != 0) return nullptr;
+    const auto found = m_narrow_rules.find(id);
+    return found == m_narrow_rules.end() ? nullptr : &found->second;
   }
 
   static bool class_fits(const std::vector<Place>& places, size_t at, const std::string& g) {
@@ -335,6 +406,8 @@ class RuleFile {
   std::map<int16_t, size_t> m_context_free;
   std::set<int16_t> m_context_readings;  // the readings learned contexts are spelled with
   std::set<int16_t> m_written_readings;  // the readings of the written rules
+  std::set<int16_t> m_broad_readings;    // readings of written rules that are not narrow
+  std::map<int16_t, std::vector<NarrowRule>> m_narrow_rules;  // the contexts of the narrow rules of a reading
   std::vector<int> m_expansions;  // rules without context of an entry, listed first
 };
 
@@ -355,7 +428,7 @@ std::vector<size_t> expansion_counts(const std::vector<SourceRule>& rules) {
 }
 
 std::string source_line(const SourceRule& rule) {
-  return std::string(rule.context_only ? "context " : "") + rule.left + "[" + rule.grapheme + "]" + rule.right + " = " +
+  return std::string(rule.context_only ? "context " : rule.narrow ? "narrow " : "") + rule.left + "[" + rule.grapheme + "]" + rule.right + " = " +
          (rule.phonemes.empty() ? "-" : rule.phonemes);
 }
 
@@ -374,6 +447,8 @@ bool read_source(std::istream& in, std::vector<SourceRule>* rules, std::string* 
     if (line.empty()) continue;
     const bool context_only = line.rfind("context ", 0) == 0;
     if (context_only) line = trimmed(line.substr(8));
+    const bool narrow = !context_only && line.rfind("narrow ", 0) == 0;
+    if (narrow) line = trimmed(line.substr(7));
     const size_t open = line.find('[');
     const size_t close = line.find(']', open == std::string::npos ? 0 : open);
     const size_t equals = line.find('=', close == std::string::npos ? 0 : close);
@@ -384,6 +459,7 @@ bool read_source(std::istream& in, std::vector<SourceRule>* rules, std::string* 
     SourceRule rule;
     rule.line = number;
     rule.context_only = context_only;
+    rule.narrow = narrow;
     rule.left = trimmed(line.substr(0, open));
     rule.grapheme = line.substr(open + 1, close - open - 1);
     rule.right = trimmed(line.substr(close + 1, equals - close - 1));

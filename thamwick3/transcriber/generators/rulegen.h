@@ -19,6 +19,16 @@
 // hundreds. Written rules' contexts keep every reading of the written rules;
 // a reading that only learned rules have (the learner may add a few) does
 // not spell them, so that the written rules read as they do without it.
+// A written rule written "narrow LEFT[GRAPHEME]RIGHT = PHONEMES" is a rule
+// whose reading is narrow when every written rule that gives it is such a
+// line (silent letters, for instance: "narrow V[st]le# = s"): the reading
+// then spells another rule's context only where one of its narrow rules'
+// contexts can hold around it in the other rule's letters (its context,
+// grapheme and context; letters beyond them are not known and may hold),
+// so that it does not spell every context with its letters once more.
+// A narrow rule whose context lies on one side only still spells every
+// context that ends on its letters on the other side: give it a letter on
+// each side where that matters.
 //
 // In the rule file every distinct pair of grapheme and phonemes is a
 // correspondence: 1 is the word's start (a blank, no phonemes), 2 its end (a
@@ -59,6 +69,7 @@ struct SourceRule {
   int line = 0;
   bool learned = false;  // from the learned addition
   bool context_only = false;  // a "context" line: a reading for learned contexts, no rule
+  bool narrow = false;        // a "narrow" line: its reading spells contexts only where its own contexts hold
 };
 
 // Reads the rule source; false with the first error ("line N: ...").
