@@ -175,6 +175,19 @@ int CSock::Send(const char* data, int len, int flags) {
   return static_cast<int>(sent);
 }
 
+int CSock::SendParts(const iovec* parts, int count, int flags) {
+  if (parts == nullptr || count <= 0) return -1;
+  msghdr message{};
+  message.msg_iov = const_cast<iovec*>(parts);
+  message.msg_iovlen = static_cast<size_t>(count);
+  const ssize_t sent = sendmsg(m_fd, &message, flags | MSG_NOSIGNAL);
+  if (sent < 0) {
+    m_lastError = ConvertErrno(errno);
+    return -1;
+  }
+  return static_cast<int>(sent);
+}
+
 int CSock::Receive(char* buf, int size, int flags) {
   if (buf == nullptr || size <= 0) return -1;
   const ssize_t got = recv(m_fd, buf, static_cast<size_t>(size), flags);

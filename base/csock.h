@@ -9,6 +9,7 @@
 #pragma once
 
 #include <netinet/in.h>
+#include <sys/uio.h>
 #include <sys/socket.h>
 
 #include <cstdint>
@@ -67,6 +68,9 @@ class CSock {
   // Bytes sent or -1; len -1 sends the text with its terminating NUL. The
   // broken-pipe signal is always suppressed.
   int Send(const char* data, int len, int flags);
+  // Sends the pieces in order as one stream of bytes (one system call):
+  // bytes sent, or -1. The broken-pipe signal is always suppressed.
+  int SendParts(const iovec* parts, int count, int flags);
   // Bytes received, or -1 on failure and when the peer closed the
   // connection (last error SOCK_ERR_CONNRESET).
   int Receive(char* buf, int size, int flags);

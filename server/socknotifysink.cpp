@@ -5,7 +5,9 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/time.h>
+#include <sys/uio.h>
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -106,6 +108,7 @@ const unsigned char* CSockSpeechNotifySink::BuildFrame(uint32_t id, intptr_t wpa
   if (block != nullptr && (block->length > kMaxFrameData || (block->length > 0 && block->data == nullptr))) {
     return nullptr;
   }
+  m_payload = nullptr;
   if (!Grow(kInBaseSize)) return nullptr;
   unsigned char* frame = m_frame.data();
   std::memset(frame, 0, kInBaseSize);
@@ -134,13 +137,12 @@ const unsigned char* CSockSpeechNotifySink::BuildFrame(uint32_t id, intptr_t wpa
 
   uint32_t length = kInBaseSize;
   if (block != nullptr) {
+    // The data goes out from the block itself (SendFrame); the buffer's
+    // last four bytes, zero, are the spare bytes after it.
     length = kInBaseSize + block->length;
-    if (!Grow(length)) return nullptr;
-    frame = m_frame.data();
+    if (block->length > 0) m_payload = static_cast<const unsigned char*>(block->data);
     kvx::put_le32(frame + kInValue, block->kind);
     kvx::put_le32(frame + kInDataLength, block->length);
-    if (block->length > 0) std::memcpy(frame + kInHeaderSize, block->data, block->length);
-    std::memset(frame + kInHeaderSize + block->length, 0, kSpareSize);
     // The block's address means nothing to the client and stays here.
     lparam = 0;
   }
@@ -153,12 +155,31 @@ const unsigned char* CSockSpeechNotifySink::BuildFrame(uint32_t id, intptr_t wpa
 
 bool CSockSpeechNotifySink::SendFrame() {
   const uint32_t length = FrameLength();
-  const char* bytes = reinterpret_cast<const char*>(m_frame.data());
-  uint32_t sent = 0;
-  while (sent < length) {
-    const int n = m_socket->Send(bytes + sent, static_cast<int>(length - sent), MSG_NOSIGNAL);
+  unsigned char* frame = m_frame.data();
+  // Header, data and spare bytes in one send; a frame built whole in the
+  // buffer is one piece.
+  iovec parts[3];
+  int count = 0;
+  if (m_payload != nullptr) {
+    parts[count++] = {frame, kInHeaderSize};
+    parts[count++] = {const_cast<unsigned char*>(m_payload), length - kInBaseSize};
+    parts[count++] = {frame + kInHeaderSize, kSpareSize};
+  } else {
+    parts[count++] = {frame, length};
+  }
+  iovec* next = parts;
+  for (uint32_t sent = 0; sent < length;) {
+    const int n = m_socket->SendParts(next, count - static_cast<int>(next - parts), MSG_NOSIGNAL);
     if (n <= 0) return false;
     sent += static_cast<uint32_t>(n);
+    // A part sent in part: the rest of it and the parts after it go next.
+    for (size_t done = static_cast<size_t>(n); done > 0;) {
+      const size_t taken = std::min(done, next->iov_len);
+      next->iov_base = static_cast<unsigned char*>(next->iov_base) + taken;
+      next->iov_len -= taken;
+      done -= taken;
+      if (next->iov_len == 0 && next + 1 < parts + count) ++next;
+    }
   }
   return true;
 }

@@ -42,9 +42,15 @@ class CSockSpeechNotifySink : public CSpeechNotifySink {
 
   // Builds the frame of one notification in the sink's buffer: a pointer to
   // it, or null when the frame cannot be built (no memory, or a WPN_DATA
-  // block that is too large or malformed). FrameLength is its length.
+  // block that is too large or malformed). FrameLength is its length. The
+  // data of an audio block is not copied: the buffer holds the header and
+  // the spare bytes (at offset 36), and the frame is sent with the data
+  // taken from the caller's block between them (Payload).
   const unsigned char* BuildFrame(uint32_t id, intptr_t wparam, intptr_t lparam, uint32_t flags);
   uint32_t FrameLength() const;
+  // The data sent from the caller's block, null when the buffer holds the
+  // whole frame.
+  const unsigned char* Payload() const { return m_payload; }
 
  private:
   bool SendFrame();
@@ -53,6 +59,7 @@ class CSockSpeechNotifySink : public CSpeechNotifySink {
 
   std::unique_ptr<CSock> m_socket;
   std::vector<unsigned char> m_frame;
+  const unsigned char* m_payload = nullptr;  // the block's data (length: the frame's less 40)
   uint32_t m_address;
   int m_port;
   CAbstractLineStatus* m_line = nullptr;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/byteio.h"
@@ -25,6 +26,7 @@ struct Notification {
   int32_t lparam = 0;
   uint32_t flags = 0;
   uint32_t total = 0;
+  std::vector<unsigned char> bytes;  // the whole frame as it arrived
 };
 
 class NotifyListener {
@@ -73,6 +75,7 @@ class NotifyListener {
       kvx::put_le32(answer, answer_);
       send(peer_, answer, 4, MSG_NOSIGNAL);
     }
+    n.bytes = std::move(frame);
     return n;
   }
 

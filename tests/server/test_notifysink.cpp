@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -38,8 +39,43 @@ TEST(NotifyFrames, AudioBlock) {
   EXPECT_EQ(kvx::get_le32(f + 8), 3200u);
   EXPECT_EQ(kvx::get_le32(f + 16), 7u);
   EXPECT_EQ(kvx::get_le32(f + 20), 0u) << "no address leaves the process";
-  EXPECT_EQ(std::memcmp(f + 36, audio.data(), audio.size()), 0);
-  EXPECT_EQ(kvx::get_le32(f + 36 + 3200), 0u) << "spare bytes";
+  EXPECT_EQ(sink.Payload(), audio.data()) << "the data is sent from the block, not copied";
+  EXPECT_EQ(kvx::get_le32(f + 36), 0u) << "spare bytes";
+}
+
+// The frames as the client receives them: header, the block's data, spare
+// bytes, also for blocks larger than the socket's buffers.
+TEST(NotifySink, AudioBlocksArriveWhole) {
+  server_test::NotifyListener port;
+  CSockSpeechNotifySink sink(Loopback(), static_cast<int>(port.port()));
+  ASSERT_EQ(sink.Connect(0, 0), 1);
+  ASSERT_TRUE(port.Accept());
+  const std::vector<uint32_t> sizes = {1, 16000, 3 << 20};
+  std::vector<std::vector<unsigned char>> blocks;
+  for (uint32_t size : sizes) {
+    std::vector<unsigned char> audio(size);
+    for (size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<unsigned char>(i * 13 + size);
+    blocks.push_back(std::move(audio));
+  }
+  std::thread client([&] {
+    for (const auto& audio : blocks) {
+      const auto frame = port.Next();
+      ASSERT_TRUE(frame);
+      ASSERT_EQ(frame->total, 40 + audio.size());
+      EXPECT_EQ(kvx::get_le32(frame->bytes.data() + 8), audio.size());
+      EXPECT_TRUE(std::equal(audio.begin(), audio.end(), frame->bytes.begin() + 36));
+      EXPECT_EQ(kvx::get_le32(frame->bytes.data() + 36 + audio.size()), 0u) << "spare bytes";
+    }
+    const auto event = port.Next();
+    ASSERT_TRUE(event);
+    EXPECT_EQ(event->total, 40u) << "a frame without data after them";
+  });
+  for (const auto& audio : blocks) {
+    SpeechNotifyData block{WPD_AUDIO, static_cast<uint32_t>(audio.size()), audio.data()};
+    EXPECT_EQ(sink.NotifyWait(WPN_DATA, 0, reinterpret_cast<intptr_t>(&block), 0, 0, nullptr), 1);
+  }
+  EXPECT_EQ(sink.Notify(WPN_STATUS, 1, 1), 1);
+  client.join();
 }
 
 TEST(NotifyFrames, CodedSignalCompactForm) {
