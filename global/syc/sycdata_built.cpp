@@ -44,8 +44,11 @@ struct Entry {
   bool building = true;
   std::unique_ptr<const SycBuiltTable> table;  // null while building
   std::weak_ptr<const SycBuiltTable> users;    // the engines' references
+  // References handed out whose release has not reached the store yet: a
+  // reference counted out (no engine holds it) may still be on its way.
+  int pending = 0;
   size_t bytes = 0;
-  uint64_t unused_since = 0;  // when its last user went (the store's clock); 0 while used or building
+  uint64_t unused_since = 0;  // when its last reference came back (the store's clock); 0 while used or building
 };
 
 using Entries = std::vector<Entry>;
@@ -113,25 +116,39 @@ void drop_outdated(Store& s, const kvx::StadFileId& file, Dropped* dropped) {
 
 void release_user(const SycBuiltTable* table);
 
-// A reference to a built entry's tables for one engine more.
+// The deleter of a reference handed out: tells the store. Armed once the
+// reference is made (a reference that cannot be made calls it at once,
+// under the store's lock).
+struct ReleaseUser {
+  bool armed = false;
+  void operator()(const SycBuiltTable* table) const {
+    if (armed) release_user(table);
+  }
+};
+
+// A reference to a built entry's tables for one engine more: a copy of the
+// engines' reference, or a new one when none is held (its release comes
+// back to the store).
 SycBuiltRef hand_out(Entry& e) {
   if (SycBuiltRef ref = e.users.lock()) return ref;
-  SycBuiltRef ref(e.table.get(), release_user);
+  SycBuiltRef ref(e.table.get(), ReleaseUser{});
+  std::get_deleter<ReleaseUser>(ref)->armed = true;
   e.users = ref;
+  ++e.pending;
   e.unused_since = 0;
   return ref;
 }
 
-// The engines' last reference went: the tables stay in the store, unused.
-// Another engine may have taken them again meanwhile (a reference of its
-// own), or they may be gone already (taken, released and let go before
-// this release reached the store): then nothing changes.
+// A reference handed out came back (no engine holds it any more). Once
+// every one has come back, the tables are unused: they stay in the store,
+// and only then may the bound let them go (every engine that read them
+// gave them back under the store's lock before they are freed).
 void release_user(const SycBuiltTable* table) {
   Dropped dropped;
   Store& s = store();
   std::lock_guard<std::mutex> lock(s.mutex);
   auto it = std::find_if(s.entries.begin(), s.entries.end(), [&](const Entry& e) { return e.table.get() == table; });
-  if (it == s.entries.end() || !it->users.expired()) return;
+  if (it == s.entries.end() || --it->pending > 0) return;
   it->unused_since = ++s.clock;
   trim_unused(s, &dropped);
 }
