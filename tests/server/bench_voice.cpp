@@ -186,6 +186,9 @@ std::map<std::string, long> ResidentByMapping(pid_t pid) {
       std::istringstream fields(line);
       std::string range, perms, offset, dev, inode;
       fields >> range >> perms >> offset >> dev >> inode;
+      // getline leaves name as it was when nothing follows the inode (an
+      // anonymous mapping), so it is cleared first.
+      name.clear();
       std::getline(fields >> std::ws, name);
       if (name.empty()) name = "[anon]";
       if (name.compare(0, 6, "/memfd") == 0 || name.compare(0, 6, "memfd:") == 0) name = "memfd:";
