@@ -10,14 +10,15 @@
 // ones (--learned). Round by round it runs the real matcher over the
 // training words with the rules so far, proposes context rules where the
 // roads read wrong (rule_learner.h), and adds the best batch; a batch that
-// does not lower the training words' errors is taken back and a smaller one
-// tried. A rule reads its grapheme as a written rule does, or, when it puts
-// at least kNewReadingNet steps right, in a way no written rule has (the
+// does not lower the training words' errors, or that makes the rule file
+// larger than kMaxFileRules, is taken back and a smaller one tried. A rule
+// reads its grapheme as a written rule does, or, when it puts at least
+// kNewReadingNet steps right, in a way no written rule has (the
 // names of other languages ask for many). The learned rules' contexts are spelled only with the readings
 // that the first roads take at least kMinContextSteps times ("context"
 // lines of OUTPUT), so that rare readings do not multiply every learned
-// rule. It stops after kRounds batches, when no proposal gains enough or
-// when the rule file would grow past kMaxFileRules; S seconds (default 400)
+// rule. It stops after kRounds batches (a batch taken back counts), when
+// no proposal gains enough or when the rule file is full; S seconds (default 400)
 // only guard a very slow machine, as a stop by time makes the outcome
 // depend on the machine.
 #include <algorithm>
@@ -50,12 +51,12 @@ using xscgen::SourceRule;
 using xsclearn::Site;
 
 constexpr long kMinNet = 2;                  // steps a rule must put right, net
-constexpr int kRounds = 4;                   // batches tried
+constexpr int kRounds = 6;                   // batches tried, one taken back included
 constexpr size_t kFirstBatch = 1650;         // rules a round may add at first
 constexpr size_t kSmallestBatch = 25;        // below this a failed round ends the learning
 constexpr size_t kMaxRuleExpansions = 1200;  // rules one learned rule may become
 constexpr size_t kConsidered = 20000;        // best proposals a round looks at
-constexpr int kMaxFileRules = 800000;        // rules of the whole file
+constexpr int kMaxFileRules = 640000;        // rules of the whole file (under 30 MB)
 constexpr long kMinContextSteps = 100;       // steps of the first roads a reading needs to spell learned contexts
 constexpr double kExpansionPower = 0.35;     // proposals rank by their net over their expansion to this power
 constexpr long kNewReadingNet = 20;         // net a rule needs to read a grapheme in a way no written rule has
