@@ -51,12 +51,12 @@ using xscgen::SourceRule;
 using xsclearn::Site;
 
 constexpr long kMinNet = 2;                  // steps a rule must put right, net
-constexpr int kRounds = 6;                   // batches tried, one taken back included
+constexpr int kRounds = 5;                   // batches tried, one taken back included
 constexpr size_t kFirstBatch = 1650;         // rules a round may add at first
 constexpr size_t kSmallestBatch = 25;        // below this a failed round ends the learning
 constexpr size_t kMaxRuleExpansions = 1200;  // rules one learned rule may become
 constexpr size_t kConsidered = 20000;        // best proposals a round looks at
-constexpr int kMaxFileRules = 640000;        // rules of the whole file (under 30 MB)
+constexpr int kMaxFileRules = 720000;        // rules of the whole file (under 34 MB)
 constexpr long kMinContextSteps = 100;       // steps of the first roads a reading needs to spell learned contexts
 constexpr double kExpansionPower = 0.35;     // proposals rank by their net over their expansion to this power
 constexpr long kNewReadingNet = 20;         // net a rule needs to read a grapheme in a way no written rule has
