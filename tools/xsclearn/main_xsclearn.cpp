@@ -117,22 +117,20 @@ void read_words(const std::string& path, const std::vector<LexiconWord>& words,
     xsclearn::Symbols got;
     for (const auto& chunk : road) got.insert(got.end(), chunk.phonemes.begin(), chunk.phonemes.end());
     const size_t wrong = std::min(xsclearn::edits(word.phonemes, got), word.phonemes.size());
-    for (const auto& chunk : road) {
+    std::vector<const std::vector<xsclearn::Symbols>*> known(road.size(), nullptr);
+    for (size_t i = 0; i < road.size(); ++i) {
+      const xsclearn::Chunk& chunk = road[i];
       if (!chunk.ruled) continue;
+      std::string grapheme =
+          padded.substr(static_cast<size_t>(chunk.start), static_cast<size_t>(chunk.end - chunk.start));
+      if (const auto found = readings.find(grapheme); found != readings.end()) known[i] = &found->second;
       std::string phonemes;
       for (const std::string& p : chunk.phonemes) phonemes += (phonemes.empty() ? "" : " ") + p;
-      ++out->readings[{padded.substr(static_cast<size_t>(chunk.start), static_cast<size_t>(chunk.end - chunk.start)),
-                       phonemes}];
+      ++out->readings[{std::move(grapheme), std::move(phonemes)}];
     }
     out->phonemes += word.phonemes.size();
     out->edits += wrong;
     if (wrong != 0) ++out->words_wrong;
-    std::vector<const std::vector<xsclearn::Symbols>*> known(road.size(), nullptr);
-    for (size_t i = 0; i < road.size(); ++i) {
-      const auto found = readings.find(padded.substr(static_cast<size_t>(road[i].start),
-                                                     static_cast<size_t>(road[i].end - road[i].start)));
-      if (road[i].ruled && found != readings.end()) known[i] = &found->second;
-    }
     xsclearn::road_sites(padded, road, xsclearn::share_out(road, word.phonemes, known), graphemes, &out->sites);
   }
   out->ok = true;
