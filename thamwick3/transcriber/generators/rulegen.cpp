@@ -167,8 +167,7 @@ class RuleFile {
     }
     std::vector<Place> nearest_first(left.rbegin(), left.rend());
     std::vector<int16_t> sequence;
-    const Spelling spelling{context_spelling(source), frame_of(left, source.grapheme, right), left.size(),
-                            source.grapheme.size()};
+    const Spelling spelling = spelling_of(source, left, right);
     if (!spell(nearest_first, 0, true, spelling, &sequence, lefts, error) ||
         !spell(right, 0, false, spelling, &sequence, rights, error)) {
       return false;
@@ -192,8 +191,7 @@ class RuleFile {
       return 0;
     }
     std::vector<Place> nearest_first(left.rbegin(), left.rend());
-    const Spelling spelling{context_spelling(source), frame_of(left, source.grapheme, right), left.size(),
-                            source.grapheme.size()};
+    const Spelling spelling = spelling_of(source, left, right);
     const size_t lefts = count_spellings(nearest_first, true, spelling);
     const size_t rights = count_spellings(right, false, spelling);
     return lefts > kMaxExpansions || rights > kMaxExpansions || lefts * rights > kMaxExpansions ? 0 : lefts * rights;
@@ -309,6 +307,13 @@ class RuleFile {
   const std::set<int16_t>* context_spelling(const SourceRule& source) const {
     if (!source.learned) return &m_written_readings;
     return m_context_readings.empty() ? nullptr : &m_context_readings;
+  }
+
+  // What the contexts (in reading order) of a rule are spelled with.
+  Spelling spelling_of(const SourceRule& source, const std::vector<Place>& left,
+                       const std::vector<Place>& right) const {
+    return Spelling{context_spelling(source), frame_of(left, source.grapheme, right), left.size(),
+                    source.grapheme.size()};
   }
 
   // Every sequence of correspondences (of `readings` only, when given) whose
