@@ -611,10 +611,7 @@ SycShareResult SycStaticDataShareDerived(SycProcess* engine, int segment, const 
   // An engine that builds or uses saved static data keeps its own copy in
   // its segments.
   const SycStaticData* sd = kvx::stad_of(engine);
-  if (sd == nullptr || sd->segment_mode || sd->preloaded || sd->build_mode != SYC_STAD_BUILD_NONE ||
-      sd->mapping != nullptr) {
-    return SycShareResult::kOwn;
-  }
+  if (sd == nullptr || kvx::stad_keeps_own(sd)) return SycShareResult::kOwn;
   kvx::StadRegion* region = image_region(engine, segment);
   if (region == nullptr) return SycShareResult::kOwn;
   bool refused = false;

@@ -195,10 +195,7 @@ SycBuiltResult SycStaticDataShareBuilt(SycProcess* engine, int segment, const Sy
   }
   // An engine that builds or uses saved static data keeps everything in its
   // segments; a record loaded already stays as it is.
-  if (sd->segment_mode || sd->preloaded || sd->build_mode != SYC_STAD_BUILD_NONE || sd->mapping != nullptr ||
-      stad->state != SYC_STAD_NOT_LOADED) {
-    return SycBuiltResult::kOwn;
-  }
+  if (kvx::stad_keeps_own(sd) || stad->state != SYC_STAD_NOT_LOADED) return SycBuiltResult::kOwn;
   BuiltKey key;
   if (!file_of(stad->path, &key.file)) return SycBuiltResult::kOwn;  // the loader says why
   key.loader = recipe.loader;

@@ -35,6 +35,12 @@ inline bool stad_offset_preloaded(const SycStaticData* sd, int segment, int64_t 
   return sd->preloaded && offset > 0 && offset < sd->seg[segment].preloaded_size;
 }
 
+// True when the engine keeps all its static data in its own segments (it
+// builds or uses saved static data): it shares no process-wide table.
+inline bool stad_keeps_own(const SycStaticData* sd) {
+  return sd->segment_mode || sd->preloaded || sd->build_mode != SYC_STAD_BUILD_NONE || sd->mapping != nullptr;
+}
+
 // The framework's own unloader: does nothing (blocks are freed with their
 // segment) and is not announced.
 void stad_empty_unloader(int segment, SycStad* stad, SycProcess* engine);
