@@ -100,18 +100,11 @@ bool make_room(Store& s, Dropped* dropped) {
   return true;
 }
 
-// Lets go of the unused tables of an earlier version of the file (same
-// device and inode, changed since): nobody asks for them again.
+// Lets go of the unused tables of an earlier version of the file.
 void drop_outdated(Store& s, const kvx::StadFileId& file, Dropped* dropped) {
-  for (auto it = s.entries.begin(); it != s.entries.end();) {
-    if (it->unused_since != 0 && it->key.file.device == file.device && it->key.file.inode == file.inode &&
-        !(it->key.file == file)) {
-      take(s, it, dropped);
-      it = s.entries.begin();
-    } else {
-      ++it;
-    }
-  }
+  kvx::stad_drop_outdated(
+      s.entries, file, [](const Entry& e) -> const kvx::StadFileId& { return e.key.file; }, unused_since,
+      [&](Entries::iterator it) { take(s, it, dropped); });
 }
 
 void release_user(const SycBuiltTable* table);

@@ -56,27 +56,20 @@ class Closing {
   std::vector<int> m_fds;
 };
 
+uint64_t unused_since(const std::unique_ptr<StadImage>& image) { return image->unused_since; }
+
 // Lets go of the unused images beyond the bound, oldest first.
 void trim_unused(Closing* closing) {
   stad_trim_unused(
-      g_images, g_limits, [](const std::unique_ptr<StadImage>& image) { return image->unused_since; },
-      [](const std::unique_ptr<StadImage>& image) { return image->length; },
+      g_images, g_limits, unused_since, [](const std::unique_ptr<StadImage>& image) { return image->length; },
       [&](Images::iterator it) { closing->Take(it); });
 }
 
-// Lets go of the unused images of an earlier version of the file (same
-// device and inode, changed since): nobody asks for them again.
+// Lets go of the unused images of an earlier version of the file.
 void drop_outdated(const kvx::StadFileId& file, Closing* closing) {
-  for (auto it = g_images.begin(); it != g_images.end();) {
-    const StadImage& image = **it;
-    if (image.users == 0 && image.file.device == file.device && image.file.inode == file.inode &&
-        !(image.file == file)) {
-      closing->Take(it);
-      it = g_images.begin();
-    } else {
-      ++it;
-    }
-  }
+  stad_drop_outdated(
+      g_images, file, [](const std::unique_ptr<StadImage>& image) -> const StadFileId& { return image->file; },
+      unused_since, [&](Images::iterator it) { closing->Take(it); });
 }
 
 // One user more of an image in the list.

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "global/syc/sycdata_file_id.h"
+
 namespace kvx {
 
 // At most this many unused entries, holding at most this many bytes, are
@@ -35,6 +37,22 @@ void stad_trim_unused(Entries& entries, const StadKeepLimits& limits, IdleOf idl
     }
     if (oldest == entries.end() || (count <= limits.count && bytes <= limits.bytes)) return;
     drop(oldest);
+  }
+}
+
+// Lets go of the unused entries of an earlier version of a file (same
+// device and inode, changed since): nobody asks for them again. file_of
+// gives an entry's file; idle_of and drop are as for stad_trim_unused.
+template <class Entries, class FileOf, class IdleOf, class Drop>
+void stad_drop_outdated(Entries& entries, const StadFileId& file, FileOf file_of, IdleOf idle_of, Drop drop) {
+  for (auto it = entries.begin(); it != entries.end();) {
+    const StadFileId& kept = file_of(*it);
+    if (idle_of(*it) != 0 && kept.device == file.device && kept.inode == file.inode && !(kept == file)) {
+      drop(it);
+      it = entries.begin();
+    } else {
+      ++it;
+    }
   }
 }
 
