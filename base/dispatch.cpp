@@ -164,8 +164,7 @@ bool CDispatch::TakeMarked() {
       waiting.push_back(fd);
       continue;
     }
-    const bool listed = std::any_of(m_ready.begin(), m_ready.end(), [fd](const Ready& r) { return r.fd == fd; });
-    if (!listed) m_ready.push_back({slot->serial, fd, kRead, false});
+    m_ready.push_back({slot->serial, fd, kRead, false});
   }
   m_marked.swap(waiting);
   return !m_ready.empty();
