@@ -111,22 +111,16 @@ void CDispatch::Unwatch(int fd, Slot& slot) {
 bool CDispatch::GetEvent(int ms) {
   m_ready.clear();
   Flush();
-  // Bytes a reader already holds come first: no wait, no kernel call.
-  if (TakeMarked()) {
-    for (int fd : m_alwaysReady) {
-      const unsigned kinds = m_slots[fd].interest & (kRead | kWrite);
-      if (kinds != 0) m_ready.push_back({m_slots[fd].serial, fd, kinds, false});
-    }
-    std::sort(m_ready.begin(), m_ready.end(), [](const Ready& a, const Ready& b) { return a.serial < b.serial; });
-    return true;
-  }
+  const bool marked = TakeMarked();
   bool alwaysReady = false;
   for (int fd : m_alwaysReady) alwaysReady = alwaysReady || (m_slots[fd].interest & (kRead | kWrite)) != 0;
   const int timeout = alwaysReady || ms < 0 ? 0 : ms;
 
   epoll_event events[kMaxEvents];
   int count = 0;
-  if (m_epoll >= 0) {
+  if (marked) {
+    // Bytes a reader already holds come first: no wait, no kernel call.
+  } else if (m_epoll >= 0) {
     count = epoll_wait(m_epoll, events, kMaxEvents, timeout);
   } else {
     count = poll(nullptr, 0, timeout);  // nothing can be watched: only wait
