@@ -4,6 +4,7 @@
 // duration to its unit and move the targets with it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,5 +41,14 @@ int dvf_plosives(DvfTiming& timing, DvfContour& contour, const DvfUnitTables& un
 
 // The closure envelope: each phoneme's duration is corrected to fit its
 // unit (no shorter than its closure allows), the pitch targets moving with
-// it; the envelope keeps to its room of 2n + 1 entries.
+// it; the envelope keeps to its room of 2n + 1 entries (n the capacity).
 void dvf_envelope(DvfTiming& timing, DvfContour& contour);
+// The envelope's room: 2n + 1 entries for the sentence's capacity n (the
+// timing object's, or the phoneme count when that is larger).
+size_t dvf_envelope_room(const DvfTiming& timing, const DvfContour& contour);
+
+// Position accessors (1-based positions of the contour's phonemes; 0
+// outside them): the unit identifier the plosive pass stored at a
+// position, and a plosive's burst value.
+int16_t dvf_contour_class_at(const DvfContour& contour, int position);
+uint8_t dvf_burst_at(const DvfTiming& timing, int position);

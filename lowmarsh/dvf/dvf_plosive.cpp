@@ -42,6 +42,21 @@ void correct_targets(std::vector<DvfTarget>& targets, int64_t end_ms, int c) {
 
 }  // namespace
 
+size_t dvf_envelope_room(const DvfTiming& timing, const DvfContour& contour) {
+  const size_t n = std::max<size_t>(timing.capacity, contour.phonemes.size());
+  return 2 * std::max<size_t>(n, 1) + 1;
+}
+
+int16_t dvf_contour_class_at(const DvfContour& contour, int position) {
+  if (position < 1 || static_cast<size_t>(position) > contour.unit_ids.size()) return 0;
+  return contour.unit_ids[static_cast<size_t>(position) - 1];
+}
+
+uint8_t dvf_burst_at(const DvfTiming& timing, int position) {
+  if (position < 1 || static_cast<size_t>(position) > timing.bursts.size()) return 0;
+  return timing.bursts[static_cast<size_t>(position) - 1];
+}
+
 int dvf_plosives(DvfTiming& timing, DvfContour& contour, const DvfUnitTables& units) {
   const int n = static_cast<int>(contour.phonemes.size());
   timing.unit_values.assign(static_cast<size_t>(std::max<int>(n, timing.capacity)), 0);
@@ -57,7 +72,9 @@ int dvf_plosives(DvfTiming& timing, DvfContour& contour, const DvfUnitTables& un
 
 void dvf_envelope(DvfTiming& timing, DvfContour& contour) {
   const int n = static_cast<int>(contour.phonemes.size());
-  const size_t room = 2 * static_cast<size_t>(std::max<int>(n, 1)) + 1;
+  // The envelope's room follows the sentence's capacity, not its length:
+  // only a sentence that fills most of its positions runs out of it.
+  const size_t room = dvf_envelope_room(timing, contour);
   contour.envelope.assign(1, DvfEnvelopeEntry{0, kOpen});
   int64_t a = 1;
   int64_t start = 0;

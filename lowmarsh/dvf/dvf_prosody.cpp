@@ -30,6 +30,17 @@ std::unique_ptr<DvfTracks> six_tracks(DvfRulePass& pass, int length) {
   return tracks;
 }
 
+// The rule pass's outputs on the timing object: its durations and point
+// counts per position and its points in order.
+void keep_rule_pass(const DvfRulePass& pass, int length, DvfTiming& timing) {
+  const size_t n = std::min<size_t>(static_cast<size_t>(length), timing.rule_durations.size());
+  std::copy_n(pass.durations, n, timing.rule_durations.begin());
+  std::copy_n(pass.counts, n, timing.rule_counts.begin());
+  const size_t used = std::min<size_t>(static_cast<size_t>(std::max<int16_t>(pass.used, 0)), timing.rule_points.size());
+  std::copy_n(pass.points, used, timing.rule_points.begin());
+  timing.points_used = static_cast<int16_t>(used);
+}
+
 // The record's marks: those of a position left out of the contour go to
 // the phoneme kept before it.
 void fold_marks(const uint8_t* marks, int length, const DvfContour& contour, uint8_t* out) {
@@ -55,6 +66,7 @@ int compute(const G2pSentence& sentence, const DvfSettings& settings, DvfRecord*
   dvf_set_level(timing.get(), settings.level);
   dvf_rule_pass(*pass, length);
   if (length < first) return DVF_SHORT_TEXT;
+  keep_rule_pass(*pass, length, *timing);
   for (auto& tier : pass->s.tiers.tier) tier[length] = G2P_END;
   std::unique_ptr<DvfTracks> tracks = six_tracks(*pass, length);
   if (tracks == nullptr) return DVF_NO_MEMORY;
@@ -71,15 +83,12 @@ int compute(const G2pSentence& sentence, const DvfSettings& settings, DvfRecord*
     if (!no_symbol(tier4[i])) ept.add_symbol(i, tier4[i]);
   }
   if (inton_apply(ept, dvf_inton_base()) != 0) return DVF_NO_INTONATION;
-  int next_point = 0;
   for (int i = 0; i < length; ++i) {
-    const int c = pass->counts[i];
-    if (c > 0 && c < DVF_POINT_ROOM) {
-      for (int k = 0; k < c && next_point < pass->used; ++k, ++next_point)
-        ept.add_point(i, false, pass->points[next_point].time, pass->points[next_point].value);
-    } else {
-      next_point += c;
-    }
+    const int c = timing->rule_counts[static_cast<size_t>(i)];
+    if (c == 0 || c >= timing->points_room) continue;
+    DvfPoint points[DVF_POINT_ROOM];
+    const int n = dvf_rule_points_at(*timing, i + 1, points, DVF_POINT_ROOM);
+    for (int k = 0; k < n; ++k) ept.add_point(i, false, points[k].time, points[k].value);
   }
   DvfContour contour;
   if (dvf_targets(ept, DVF_CAPACITY, &contour) != 0) return DVF_NO_TARGETS;

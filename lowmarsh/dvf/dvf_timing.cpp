@@ -1,6 +1,9 @@
 // The timing object of a Dutch sentence (see dvf_timing.h).
 #include "lowmarsh/dvf/dvf_timing.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace {
 
 constexpr int kRegisterOffset[10] = {0, 0, -50, -29, -12, -12, 12, 12, 24, 24};
@@ -70,6 +73,19 @@ int dvf_set_duration_speed(DvfTiming* timing, int speed) {
   if (timing == nullptr || speed < 1 || speed > 9) return -1;
   timing->duration_speed = static_cast<int16_t>(speed);
   return 0;
+}
+
+int dvf_rule_points_at(const DvfTiming& timing, int position, DvfPoint* out, int room) {
+  if (position < 1 || static_cast<size_t>(position) > timing.rule_counts.size() || out == nullptr) return 0;
+  const size_t used = std::min<size_t>(static_cast<size_t>(std::max<int16_t>(timing.points_used, 0)),
+                                       timing.rule_points.size());
+  size_t first = 0;
+  for (int p = 1; p < position; ++p) first += timing.rule_counts[static_cast<size_t>(p) - 1];
+  size_t count = timing.rule_counts[static_cast<size_t>(position) - 1];
+  if (first >= used) return 0;
+  count = std::min({count, used - first, static_cast<size_t>(std::max(room, 0))});
+  std::copy_n(timing.rule_points.begin() + static_cast<std::ptrdiff_t>(first), count, out);
+  return static_cast<int>(count);
 }
 
 int dvf_get_duration_speed(const DvfTiming* timing) { return timing != nullptr ? timing->duration_speed : 5; }

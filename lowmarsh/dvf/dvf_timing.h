@@ -54,5 +54,10 @@ int dvf_get_voice(const DvfTiming* timing, int* voice_register, int* speed, int*
 int dvf_set_duration_speed(DvfTiming* timing, int speed);
 int dvf_get_duration_speed(const DvfTiming* timing);
 
+// The rule pass's pitch points of one position (1-based): those that
+// follow the points of every earlier position, copied into out (at most
+// room of them). Returns the number copied; 0 outside the positions.
+int dvf_rule_points_at(const DvfTiming& timing, int position, DvfPoint* out, int room);
+
 // The pitch offset of a register (1..9) in Hz.
 int dvf_register_offset(int r);

@@ -11,6 +11,7 @@
 
 #include "lowmarsh/dg2p/g2p_engine.h"
 #include "lowmarsh/dvf/dvf_prosody.h"
+#include "tests/lowmarsh/dg2p/dg2p_run.h"
 
 namespace {
 
@@ -67,6 +68,26 @@ TEST(DvfProsody, RegisterAndPitchMoveTheTargets) {
   for (int i = 0; i + 1 < normal.record->target_count; ++i) {
     EXPECT_EQ(low.record->targets[i].pitch, normal.record->targets[i].pitch - 50);
     EXPECT_EQ(high.record->targets[i].pitch, normal.record->targets[i].pitch + 16);
+  }
+}
+
+TEST(DvfProsody, OrdinarySentencesCloseWithASixtyMillisecondPause) {
+  dg2p_test::SampleLexicons lexicons;
+  for (const char* text : {"De man loopt naar huis", "Het regent al de hele dag in Amsterdam",
+                           "Morgen gaan wij met de trein naar Utrecht", "Zij leest een boek over de zee",
+                           "Kom je vanavond bij ons eten", "De kinderen spelen buiten in de tuin",
+                           "Hij heeft een nieuwe fiets gekocht", "Het museum opent om tien uur",
+                           "Wij wonen al jaren in dit dorp", "De burgemeester sprak de mensen toe"}) {
+    auto s = dg2p_test::sentence(dg2p_test::symbols(text) + " . ");
+    int16_t length = static_cast<int16_t>(dg2p_test::symbols(text).size() + 3);
+    g2p_run(*s, g2p_dutch_rules, 1, length);
+    Result r;
+    r.status = dvf_sentence(*s, {}, r.record.get());
+    ASSERT_EQ(r.status, DVF_OK) << text;
+    const std::string phonemes(reinterpret_cast<const char*>(r.record->phonemes), static_cast<size_t>(r.record->last));
+    const size_t pause = phonemes.rfind('#');
+    ASSERT_NE(pause, std::string::npos) << text;
+    EXPECT_EQ(r.record->durations[pause], 60) << text << ": " << phonemes;
   }
 }
 

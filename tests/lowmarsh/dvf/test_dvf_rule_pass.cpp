@@ -134,4 +134,33 @@ TEST(DvfRulePass, ThePhrasesLastVowelRisesBeforeACommaASemicolonAColonAndAQuesti
                  });
 }
 
+TEST(DvfRulePass, AQuestionThatBeginsWithAQuestionWordFalls) {
+  expect_tier(4, {
+                     {"waarom is de lucht blauw?", "     1                 A   "},  // the last accent falls
+                     {"wie komt er?", "  1   A        "},
+                     {"wanneer gaan we?", "     1    A       "},
+                     {"komt de man?", "  1       7    "},  // a question without one rises
+                     {"is waarom een woord?", "        1       7     "},
+                 });
+}
+
+TEST(DvfRulePass, AModalParticleKeepsItsStressButTakesNoAccent) {
+  dg2p_test::SampleLexicons lexicons;
+  const Pass p = dutch("hij komt toch");
+  EXPECT_EQ(p.tier(0), "hJ-'kOm-`tOH#-") << "the particle's stress is secondary";
+  EXPECT_EQ(p.tier(3), "FF SSSS SSSS  ") << "its syllable stays prominent";
+  EXPECT_EQ(p.tier(4), "     H  ~~~~  ") << "the accent goes to the verb alone";
+}
+
+TEST(DvfRulePass, AFunctionWordIsMarkedOverItsWholeLength) {
+  const Pass p = rule_pass("'o-v^r 'mA-k^n ");
+  EXPECT_EQ(p.tier(0), "o-v^r-'mA-k^n-");
+  EXPECT_EQ(p.tier(2), "FFFFF PPP     ");
+}
+
+TEST(DvfRulePass, ASentenceWithProsodyMarkupIsNotAssimilated) {
+  EXPECT_EQ(rule_pass("Ik bEn ").tier(0), "Ig-bEn-");
+  EXPECT_EQ(rule_pass("Ik[80] bEn ").tier(0), "Ik~~-bEn-");
+}
+
 }  // namespace
