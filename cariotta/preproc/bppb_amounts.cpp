@@ -73,6 +73,16 @@ void add_code(BppbReading& r, const std::string& digits) {
   if (zeros < digits.size()) r.add(bppb_cardinal_text(digits.c_str() + zeros, 0, 0));
 }
 
+// The day of a date: the first of a month is "primeiro", any other day its
+// cardinal.
+void add_day(BppbReading& r, const std::string& digits) {
+  if (ucs_atoi_n(digits.c_str(), digits.size()) == 1) {
+    r.add(bppb_time_words[BPPB_FIRST_DAY]);
+  } else {
+    r.add(bppb_cardinal_text(digits.c_str(), 0, 0));
+  }
+}
+
 // The part of a duration with its unit word, when it is not zero.
 void add_duration_part(BppbReading& r, const std::string& digits, int feminine, int one, int many) {
   if (reads_zero(digits)) return;
@@ -143,8 +153,8 @@ int bppb_read_numeric_date(char* out, size_t cap, const char* text) {
   const int month = ucs_atoi_n(runs[1].c_str(), runs[1].size());
   if (month < 1 || month > 12) return 0;
   BppbReading r;
-  r.add(bppb_cardinal_text(runs[0].c_str(), 0, 0));
-  r.add(bppb_time_words[BPPB_DO_MONTH]);
+  add_day(r, runs[0]);
+  r.add(bppb_time_words[BPPB_DE_MONTH]);
   r.add(bppb_months[month - 1]);
   if (runs.size() >= 3) {
     std::string year = runs[2];
@@ -182,7 +192,7 @@ int bppb_read_word_date(char* out, size_t cap, const char* text, int mode) {
       std::string day = words[next++];
       ucs_remove_chars(day.data(), ".");
       day.resize(std::strlen(day.c_str()));
-      r.add(bppb_cardinal_text(day.c_str(), 0, 0));
+      add_day(r, day);
     }
     if (next < words.size() && has_all(words[next], "de") && !has_all(words[next], "dez")) {
       r.add(bppb_time_words[BPPB_DE_YEAR]);
@@ -321,7 +331,9 @@ int bppb_read_phone(char* out, size_t cap, const char* text) {
   if (!prefix.empty()) {
     std::string area;
     if (prefix[0].size() == 5) {
-      r.add(bppb_phone_words[BPPB_COUNTRY]);
+      // 0 before a carrier's code is the trunk prefix of a long-distance
+      // call, no country code.
+      if (prefix[0][0] != '0') r.add(bppb_phone_words[BPPB_COUNTRY]);
       add_digit_names(r, prefix[0].substr(0, 1));
       r.add(bppb_phone_words[BPPB_OPERATOR]);
       add_code(r, prefix[0].substr(1, 2));

@@ -46,8 +46,11 @@ int bppb_read_cardinal(char* out, size_t cap, const char* digits, int feminine, 
 // The ordinal of the digits of text, feminine when asked.
 int bppb_read_ordinal(char* out, size_t cap, const char* digits, int feminine);
 
-// 1 when the noun after a number is feminine by its ending, else 0.
+// 1 when the noun after a number is feminine, else 0: the gender of the
+// grammatical lexicon where the noun is there, else its ending's.
 int bppb_noun_is_feminine(const char* word);
+// 1 when a noun is feminine by its ending, else 0.
+int bppb_feminine_by_ending(const char* word);
 // The word as it is spoken: A-Z lower-cased after the first letter, the
 // accented capitals of Portuguese lower-cased, other accented letters
 // folded, apostrophes and hyphens turned into blanks (each one more word);

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "cariotta/preproc/bppb_genders.h"
 #include "cariotta/preproc/bppb_readers.h"
 #include "cariotta/preproc/bppb_texts.h"
 #include "global/lib_ucs/ucs_case.h"
@@ -50,6 +51,11 @@ bool is_portuguese_capital(unsigned char c) {
 }  // namespace
 
 int bppb_noun_is_feminine(const char* text) {
+  const int gender = bppb_lexicon_gender(text);
+  return gender >= 0 ? gender : bppb_feminine_by_ending(text);
+}
+
+int bppb_feminine_by_ending(const char* text) {
   const std::string word(text);
   for (const auto& ending : bppb_noun_endings) {
     if (ends_with(word, ending[0])) return ending[1][0] == '1' ? 1 : 0;

@@ -130,7 +130,7 @@ bool bgra_build_seeded_text(const std::string& source, const std::string& word_l
     const auto form = forms.find(word);
     if (form == forms.end() || known.count(word) != 0) continue;
     known[word] = form->second;
-    entries.push_back({word, form->second});
+    entries.push_back({word, form->second, 0});
     ++*seeded;
   }
   return bgra_write_lexicon(entries, out, error);

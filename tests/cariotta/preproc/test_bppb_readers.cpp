@@ -59,6 +59,10 @@ void check_row(const std::vector<std::string>& row) {
     EXPECT_EQ(bppb_noun_is_feminine(input.c_str()), std::stoi(row[2]));
     return;
   }
+  if (name == "ending") {
+    EXPECT_EQ(bppb_feminine_by_ending(input.c_str()), std::stoi(row[2]));
+    return;
+  }
   if (name == "nonword") {
     EXPECT_EQ(bppb_is_nonword(input.c_str()) ? 1 : 0, std::stoi(row[2]));
     return;
