@@ -6,6 +6,8 @@
 
 namespace {
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 bool is_separator(char c) { return c != '\0' && std::strchr(" .,-/\\", c) != nullptr; }
 
 bool all_separators(std::string_view w) {
@@ -28,11 +30,11 @@ Replacement replacement_of(const char* expansion) {
   return Replacement{e, {}};
 }
 
-// A run of sub-words the table knows: w[start, end) and its expansion.
+// A run of sub-words the table knows: w[start, end) and its entry.
 struct Match {
   size_t start;
   size_t end;
-  const char* expansion;
+  AbrevEntry entry;
 };
 
 // Looks the span w[start, end) up; false when it does not fit the key
@@ -42,9 +44,9 @@ bool look_up(const AbrevTable& table, std::string_view w, size_t start, size_t e
   if (end - start >= sizeof key) return false;
   std::memcpy(key, w.data() + start, end - start);
   key[end - start] = '\0';
-  const char* expansion = table.find(key);
-  if (expansion == nullptr) return false;
-  *match = Match{start, end, expansion};
+  const AbrevEntry entry = table.entry(key);
+  if (entry.expansion == nullptr) return false;
+  *match = Match{start, end, entry};
   return true;
 }
 
@@ -86,7 +88,8 @@ class Expansion {
  public:
   Expansion(const AbrevTable& table, int32_t* state, AbrevWriter& out) : m_table(table), m_state(state), m_out(out) {}
 
-  void expand(std::string_view w, int depth) {
+  // after_number: w is a word of the stream that follows a number.
+  void expand(std::string_view w, int depth, bool after_number = false) {
     // The suffix is expanded last: a loop instead of a call.
     for (;;) {
       if (w.empty()) return;
@@ -103,10 +106,10 @@ class Expansion {
       std::string_view prefix;
       std::string_view suffix;
       Match match{};
-      if (find_run(m_table, w, &match)) {
+      if (find_run(m_table, w, &match) && !(after_number && starts_with_unit(w, match))) {
         prefix = w.substr(0, match.start);
         suffix = w.substr(match.end);
-        text = replacement_of(match.expansion);
+        text = replacement_of(match.entry.expansion);
       }
       if (depth > ABREV_DEPTH_PREFIX && *m_state == ABREV_STATE_STOP && suffix.empty()) {
         if (!prefix.empty()) expand(prefix, ABREV_DEPTH_PREFIX);
@@ -119,10 +122,16 @@ class Expansion {
       m_out.separator();
       w = suffix;
       if (depth != ABREV_DEPTH_PREFIX) depth = ABREV_DEPTH_SUFFIX;
+      after_number = false;
     }
   }
 
  private:
+  // Whether the run found is a unit with nothing but separators before it.
+  static bool starts_with_unit(std::string_view w, const Match& match) {
+    return match.entry.unit && all_separators(w.substr(0, match.start));
+  }
+
   // The text as one word; a final full stop goes back to the stream (state 0).
   void write_whole(const Replacement& text) {
     char buffer[2 * ABREV_LINE_SIZE];
@@ -167,6 +176,16 @@ class Expansion {
 
 }  // namespace
 
-void abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_t* state, AbrevWriter& out) {
-  Expansion(table, state, out).expand(w, depth);
+void abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_t* state, AbrevWriter& out,
+                  bool after_number) {
+  Expansion(table, state, out).expand(w, depth, after_number && depth == ABREV_DEPTH_WORD);
+}
+
+bool abrev_is_number(std::string_view w) {
+  if (!w.empty() && (w.front() == '-' || w.front() == '+')) w.remove_prefix(1);
+  if (w.empty() || !is_digit(w.front()) || !is_digit(w.back())) return false;
+  for (char c : w) {
+    if (!is_digit(c) && c != '.' && c != ',') return false;
+  }
+  return true;
 }

@@ -10,6 +10,12 @@
 // The look-ahead state of the module takes part: with state 3 (a lone full
 // stop was joined to the word) a word of the stream whose expansion ends
 // with a full stop gives that full stop back (state 0).
+//
+// A word of the stream that follows a number and begins with a unit of
+// measure of the table ("km/h" after "30") is left as it is: the language's
+// pre-processor reads a unit after a number itself, in the number's
+// grammatical number and with what follows it. Elsewhere the unit is
+// expanded like any abbreviation.
 #pragma once
 
 #include <cstddef>
@@ -45,5 +51,11 @@ class AbrevWriter {
   ~AbrevWriter() = default;
 };
 
-// Expands w at the given depth through the table into out.
-void abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_t* state, AbrevWriter& out);
+// Expands w at the given depth through the table into out; after_number:
+// the word of the stream before w was a number.
+void abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_t* state, AbrevWriter& out,
+                  bool after_number = false);
+
+// Whether a word is a number as a unit may follow it: digits with full stops
+// or commas between them, maybe after a sign ("30", "3,5", "1.000", "-4").
+bool abrev_is_number(std::string_view w);

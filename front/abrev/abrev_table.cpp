@@ -14,19 +14,37 @@ namespace {
 
 bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 
-// Cuts one line into its abbreviation and expansion (both NUL-terminated in
-// place). False when the abbreviation is not followed by a blank or tab.
-bool split_line(char* line, char** abbreviation, char** expansion) {
+// The strings of an entry: the abbreviation, its expansion and its kind.
+constexpr int kEntryStrings = 3;
+
+// The fields of one line, NUL-terminated in place.
+struct LineFields {
+  char* abbreviation;
+  char* expansion;
+  char* kind;  // "" when the line has none
+};
+
+// Ends the field that starts at p at the next tab; the text after that tab.
+char* end_field_at_tab(char* p) {
+  while (*p != '\0' && *p != '\t') ++p;
+  if (*p == '\0') return p;
+  *p = '\0';
+  return p + 1;
+}
+
+// Cuts one line into its fields. False when the abbreviation is not
+// followed by a blank or tab.
+bool split_line(char* line, LineFields* fields) {
   char* p = line;
   while (is_blank_or_tab(*p)) ++p;
-  *abbreviation = p;
+  fields->abbreviation = p;
   while (*p != '\0' && !is_blank_or_tab(*p)) ++p;
   if (*p == '\0') return false;
   *p++ = '\0';
   while (is_blank_or_tab(*p)) ++p;
-  *expansion = p;
-  while (*p != '\0' && *p != '\t') ++p;
-  *p = '\0';
+  fields->expansion = p;
+  fields->kind = end_field_at_tab(p);
+  end_field_at_tab(fields->kind);
   return true;
 }
 
@@ -60,15 +78,15 @@ ReadEnd read_entries(SycProcess* engine, FILE* file, const char* path, int codin
   char buffer[ABREV_LINE_SIZE];
   while (char* line = fgetuns(engine, buffer, sizeof buffer, file)) {
     if (std::strncmp(line, "***", 3) == 0) return ReadEnd::kTableEnd;
-    char* abbreviation = nullptr;
-    char* expansion = nullptr;
-    if (!split_line(line, &abbreviation, &expansion)) {
-      SycMsg(engine, SYC_LVL_ATTENTION, "ABREV: pas de correspondance pour %s\n dans le fichier %s", abbreviation,
-             path);
+    LineFields fields{};
+    if (!split_line(line, &fields)) {
+      SycMsg(engine, SYC_LVL_ATTENTION, "ABREV: pas de correspondance pour %s\n dans le fichier %s",
+             fields.abbreviation, path);
       return ReadEnd::kBadLine;
     }
     const uint32_t mark = area->used;
-    if (!area->append_converted(abbreviation, coding) || !area->append_converted(expansion, coding)) {
+    if (!area->append_converted(fields.abbreviation, coding) || !area->append_converted(fields.expansion, coding) ||
+        !area->append_converted(fields.kind, coding)) {
       area->used = mark;
       return ReadEnd::kFull;
     }
@@ -83,8 +101,9 @@ void fill_index(uint8_t* index, const StringArea& area, const uint8_t* base) {
   uint32_t at = 0;
   for (uint32_t i = 0; i < area.entries; ++i) {
     kvx::put_le32(index + 4 * i, area.offset + at);
-    at += static_cast<uint32_t>(std::strlen(area.bytes + at)) + 1;  // the abbreviation
-    at += static_cast<uint32_t>(std::strlen(area.bytes + at)) + 1;  // its expansion
+    for (int field = 0; field < kEntryStrings; ++field) {  // the abbreviation, its expansion and kind
+      at += static_cast<uint32_t>(std::strlen(area.bytes + at)) + 1;
+    }
   }
   // The offsets are sorted as numbers kept in place (le32 words).
   struct Word {
@@ -113,15 +132,18 @@ int abrev_load(SycProcess* engine, int segment, SycStad* stad, intptr_t /*user*/
   }
   const int32_t header = SycStaticDataMalloc(engine, segment, ABREV_HEADER_SIZE);
   if (header == 0) return fail(engine, file, "ABREV: Erreur reservation memoire statique pour la table d'offset de %s\n", stad->path);
-  // Each entry takes no more bytes than its line: the separator and the
-  // line end pay for the two terminators (one more byte for a last line
-  // without its line end).
+  // An entry takes at most one byte more than its line, which has at least
+  // three: the separator and the line end pay for two of its three
+  // terminators, the tab before a kind (when there is one) for the third.
+  // Twice the file's size is enough, and one more byte for a last line
+  // without its line end.
   const long size = file_size(fileno(file));
-  const int32_t strings = size >= 0 && size < INT32_MAX ? SycStaticDataMalloc(engine, segment, static_cast<size_t>(size) + 1) : 0;
+  const long capacity = 2 * size + 1;
+  const int32_t strings = size >= 0 && size < INT32_MAX / 2 ? SycStaticDataMalloc(engine, segment, static_cast<size_t>(capacity)) : 0;
   if (strings == 0) return fail(engine, file, "ABREV: Erreur reservation memoire statique pour les chaines de %s\n", stad->path);
 
   StringArea area{static_cast<char*>(SycStaticDataAddr(engine, segment, strings)), static_cast<uint32_t>(strings),
-                  static_cast<uint32_t>(size) + 1, 0, 0};
+                  static_cast<uint32_t>(capacity), 0, 0};
   const int coding = coding_tag_of_file(file);
   const ReadEnd end = read_entries(engine, file, stad->path, coding, &area);
   if (end == ReadEnd::kFileEnd || end == ReadEnd::kFull) {
@@ -166,15 +188,15 @@ bool AbrevTable::bind(const SycStadView& view, int64_t header_offset) {
   return true;
 }
 
-// Every entry of preloaded data is a pair of strings inside the limit.
+// Every entry of preloaded data is three strings inside the limit.
 bool AbrevTable::holds_entries() const {
   if (m_view.limit == 0) return true;
   for (uint32_t i = 0; i < m_count; ++i) {
-    const int64_t offset = kvx::get_le32(m_index + 4 * i);
-    const char* abbreviation = m_view.text(offset);
-    if (abbreviation == nullptr ||
-        m_view.text(offset + static_cast<int64_t>(std::strlen(abbreviation)) + 1) == nullptr) {
-      return false;
+    int64_t offset = kvx::get_le32(m_index + 4 * i);
+    for (int field = 0; field < kEntryStrings; ++field) {
+      const char* text = m_view.text(offset);
+      if (text == nullptr) return false;
+      offset += static_cast<int64_t>(std::strlen(text)) + 1;
     }
   }
   return true;
@@ -184,7 +206,7 @@ const char* AbrevTable::abbreviation(uint32_t i) const {
   return reinterpret_cast<const char*>(m_view.base + kvx::get_le32(m_index + 4 * i));
 }
 
-const char* AbrevTable::find(const char* key) const {
+AbrevEntry AbrevTable::entry(const char* key) const {
   uint32_t low = 0;
   uint32_t high = m_count;
   while (low < high) {
@@ -195,7 +217,10 @@ const char* AbrevTable::find(const char* key) const {
       high = middle;
     }
   }
-  if (low == m_count) return nullptr;
+  if (low == m_count) return AbrevEntry{nullptr, false};
   const char* found = abbreviation(low);
-  return std::strcmp(found, key) == 0 ? found + std::strlen(found) + 1 : nullptr;
+  if (std::strcmp(found, key) != 0) return AbrevEntry{nullptr, false};
+  const char* expansion = found + std::strlen(found) + 1;
+  const char* kind = expansion + std::strlen(expansion) + 1;
+  return AbrevEntry{expansion, std::strcmp(kind, ABREV_KIND_UNIT) == 0};
 }

@@ -5,14 +5,17 @@
 // Abbreviation file (text read with fgetuns: "//" comments, continued
 // lines, blank lines skipped; a coding tag on the first line names its
 // coding): a line is the abbreviation (up to the first blank or tab), blanks
-// and tabs, then the expansion (up to the next tab or the end of the line).
-// A line that begins with "***" ends the table.
+// and tabs, then the expansion (up to the next tab or the end of the line),
+// and after that tab the entry's kind (up to the next tab): "unit" marks a
+// unit of measure, which a number before it leaves to the language's
+// pre-processor (abrev_expand.h). A line that begins with "***" ends the
+// table.
 //
 // Table in static data (all numbers u32 little-endian, offsets from the
 // segment base):
 //   header   offset of the index table, number of entries n
-//   strings  per entry the abbreviation and its expansion, each NUL-ended,
-//            in the engine's coding
+//   strings  per entry the abbreviation, its expansion and its kind ("" for
+//            none), each NUL-ended, in the engine's coding
 //   index    n offsets of the abbreviations, sorted by strcmp; equal
 //            abbreviations keep the order of the file
 #pragma once
@@ -30,6 +33,16 @@ inline constexpr int ABREV_LINE_SIZE = 1024;
 // file the record names. 1 when loaded, else 0.
 int abrev_load(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
 
+// The kind that marks a unit of measure.
+inline constexpr const char* ABREV_KIND_UNIT = "unit";
+
+// An entry found in a table: its expansion (null: none) and whether it is a
+// unit of measure.
+struct AbrevEntry {
+  const char* expansion;
+  bool unit;
+};
+
 // A loaded table, read in place.
 class AbrevTable {
  public:
@@ -39,9 +52,11 @@ class AbrevTable {
   bool bound() const { return m_view.base != nullptr; }
   uint32_t count() const { return m_count; }
 
-  // The expansion of an abbreviation, or null. Of equal abbreviations the
-  // first of the file wins.
-  const char* find(const char* key) const;
+  // The entry of an abbreviation ({null, false} when there is none). Of
+  // equal abbreviations the first of the file wins.
+  AbrevEntry entry(const char* key) const;
+  // The expansion of an abbreviation, or null.
+  const char* find(const char* key) const { return entry(key).expansion; }
 
  private:
   const char* abbreviation(uint32_t i) const;

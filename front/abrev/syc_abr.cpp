@@ -89,6 +89,7 @@ bool AbrevCtx::Open(SycTask* t, int32_t* voices, int argc, char** argv) {
   prev[0] = '\0';
   cur[0] = '\0';
   state = ABREV_STATE_NONE;
+  after_number = false;
   return true;
 }
 
@@ -138,7 +139,11 @@ void AbrevCtx::select_voice(int32_t index) {
 
 void AbrevCtx::Step(SycTask* /*task*/) {
   SycItem item = SycGet(task);
-  if (word_flow_control(task, &item, [this] { resolve_pending(); }, [this](int32_t v) { select_voice(v); })) return;
+  const auto flush = [this] {
+    resolve_pending();
+    after_number = false;
+  };
+  if (word_flow_control(task, &item, flush, [this](int32_t v) { select_voice(v); })) return;
   if (active == 0) {
     pass_on(&item);
   } else if (item.kind == SYC_PTM_WORD) {
@@ -149,6 +154,8 @@ void AbrevCtx::Step(SycTask* /*task*/) {
   } else {
     state = ABREV_STATE_NONE;
     resolve_pending();
+    // Blanks and notifications between a number and its unit keep them together.
+    if (item.kind != SYC_PTM_SEPR && item.kind != SYC_NOTIF) after_number = false;
     pass_on(&item);
   }
 }
@@ -196,10 +203,11 @@ void AbrevCtx::take(const char* word) {
     if (std::strcmp(prev, "bidon") == 0) {
       out.word(prev);
     } else if (prev[0] != '\0') {
-      abrev_expand(*table, prev, ABREV_DEPTH_WORD, &state, out);
+      abrev_expand(*table, prev, ABREV_DEPTH_WORD, &state, out, after_number);
       if (state == ABREV_STATE_STOP && cur[0] == '.') std::memmove(cur, cur + 1, std::strlen(cur));
     }
   }
+  if (prev[0] != '\0') after_number = abrev_is_number(prev);
   el_queue_flush(&queue, task);
 }
 
@@ -219,6 +227,7 @@ int AbrevCtx::Intr(SycTask* /*task*/, int code, void* argument) {
   prev[0] = '\0';
   cur[0] = '\0';
   state = ABREV_STATE_NONE;
+  after_number = false;
   if (argument != nullptr) {
     const int32_t index = kvx::load_native<int32_t>(argument);
     if (index >= 0) select_voice(index);

@@ -2,7 +2,9 @@
 // that ini writes, through the abbreviation table of the voice's language,
 // into SYC_PTM_WORD and SYC_PTM_SEPR items. One word is held back until
 // the next item tells whether a lone full stop belongs to it (a
-// notification between the word and the full stop waits in a queue).
+// notification between the word and the full stop waits in a queue). A
+// unit of measure of the table that follows a number is left to the
+// language's pre-processor (abrev_expand.h).
 //
 // Tables are loaded once per language and engine instance at the first
 // open that needs them, from the file the resource key
@@ -34,6 +36,7 @@ struct AbrevCtx {
   char prev[ABREV_WORD_SIZE];                 // the word being resolved
   char cur[ABREV_WORD_SIZE];                  // the word read last
   int32_t state;                              // ABREV_STATE_...
+  bool after_number;                          // the last word resolved was a number (blanks may follow it)
   el_queue queue;                             // notifications that followed the word being resolved
 
   // Global init: the option -h turns the tables off for every channel.

@@ -88,8 +88,10 @@ void expand_all(const AbrevTable& table, const std::vector<std::string>& words) 
   NullWriter out;
   for (const std::string& w : words) {
     for (int32_t start : {ABREV_STATE_WORD, ABREV_STATE_STOP}) {
-      int32_t state = start;
-      abrev_expand(table, w, ABREV_DEPTH_WORD, &state, out);
+      for (bool after_number : {false, true}) {
+        int32_t state = start;
+        abrev_expand(table, w, ABREV_DEPTH_WORD, &state, out, after_number);
+      }
     }
   }
 }
@@ -156,7 +158,7 @@ int FuzzStadTables(const uint8_t* data, size_t size) {
 std::vector<std::string> HostileFiles(unsigned seed, int count) {
   static const char* const kFragments[] = {
       "//cp1252", "//iso8859-6", "//cp1251", "//ISO8859-15", "// ibm850", "//cp1256", "//cp866", "//", "***",
-      "etc.\tet cetera", "M.\tMonsieur", "k+\tkilo +", "lonely", "\x7f\t\x7f", "\x7f", "+\t+", "x\t\t\t", "\\",
+      "etc.\tet cetera", "M.\tMonsieur", "km\tkilometres\tunit", "30", "x\t\tunit\t", "k+\tkilo +", "lonely", "\x7f\t\x7f", "\x7f", "+\t+", "x\t\t\t", "\\",
       "a \\", "New York : [n\"##y\"]", "a b c d e f : [a##b##c##d##e##f]", "w : [##########]", "z : <unclosed",
       "q : [unclosed", "k : /i", "k : /I <x>(A B C)", ":", "::::", "a:[]", "(((", "##", "x : [a] (", "x : <\xe0>",
       "New York : [x\"##y\"] (ADJ NOM)", "y : <a##b>", "A B C D E : [1##2##3##4##5] (a b c d e)", "\xff\xfe\t\xfd",

@@ -48,6 +48,29 @@ TEST_F(AbrevModule, EdgeCasesOnTheFixtureTable) {
   }
 }
 
+// A unit of measure of the table after a number reaches the pre-processor
+// as it is written; blanks and notifications between them keep them
+// together, anything else parts them.
+TEST_F(AbrevModule, UnitAfterANumberIsLeftToThePreProcessor) {
+  const Case cases[] = {
+      {"after a number", word_lines({"130", "|", "km/h", "|"}), "130 _ km/h _"},
+      {"after a decimal number, at the end", word_lines({"3,5", "|", "km"}), "3,5 _ km"},
+      {"after a notification", word_lines({"30", "|", "@4", "km"}), "30 _ #4 km"},
+      {"with its full stop", word_lines({"12", "|", "km", "@2", "."}), "12 _ km #2 . _"},
+      {"without a number", word_lines({"km", "|", "km/h"}), "kilom\xe8tres _ kilom\xe8tres _ /h"},
+      {"after another unit", word_lines({"5", "|", "km", "|", "km"}), "5 _ km _ kilom\xe8tres"},
+      {"after an ordinal", word_lines({"5.", "|", "km"}), "5. _ kilom\xe8tres"},
+      {"after a flush", word_lines({"5"}) + "SYC_FLUSH\n" + word_lines({"km"}), "5 SYC_FLUSH kilom\xe8tres"},
+      {"another abbreviation after a number", word_lines({"5", "|", "Dr"}), "5 _ Docteur"},
+  };
+  for (const Case& c : cases) {
+    FrontChain chain({{"fr1", "fr"}}, "abrev");
+    chain.set_resources("Syc.Seilune.Abrev.Abreviations: " + kFixtureTable + "\n");
+    ASSERT_TRUE(chain.run(c.input)) << c.name << "\n" << chain.log();
+    EXPECT_EQ(chain.output(), c.expected) << c.name;
+  }
+}
+
 TEST_F(AbrevModule, FileWithoutEndLineStillWorks) {
   FrontChain chain({{"fr1", "fr"}}, "abrev");
   const std::string table = std::string(KVX_TEST_DATA_DIR) + "/no_end.txt";

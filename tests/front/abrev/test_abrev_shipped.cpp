@@ -46,4 +46,27 @@ TEST(AbrevShipped, EveryFileLoadsAndExpands) {
   unsetenv("KORVEX_DATA_ROOT");
 }
 
+// The German and French units of measure are marked: after a number they
+// reach the pre-processor as written ("130 km/h"), elsewhere they expand.
+TEST(AbrevShipped, GermanAndFrenchUnitsAfterANumberStayWhole) {
+  setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
+  struct Unit {
+    const char* language;
+    const char* unit;
+    const char* expansion;
+  };
+  const Unit units[] = {{"de", "km", "Kilometer"},   {"de", "kg", "Kilogramm"},   {"de", "cm", "Zentimeter"},
+                        {"de", "mm", "Millimeter"},  {"fr", "km", "kilom\xe8tres"}, {"fr", "kg", "kilogrammes"},
+                        {"fr", "cm", "centim\xe8tres"}, {"fr", "mm", "millim\xe8tres"}, {"fr", "min", "minutes"}};
+  for (const Unit& u : units) {
+    const std::string unit = u.unit;
+    front_test::FrontChain chain({{"v1", u.language}}, "abrev");
+    ASSERT_TRUE(chain.run("SYC_PTM_WORD {130}\nSYC_PTM_SEPR { }\nSYC_PTM_WORD {" + unit +
+                          "/h}\nSYC_PTM_SEPR { }\nSYC_PTM_WORD {" + unit + "}\n"))
+        << chain.log();
+    EXPECT_EQ(chain.output(), "130 _ " + unit + "/h _ " + u.expansion) << u.language << " " << unit;
+  }
+  unsetenv("KORVEX_DATA_ROOT");
+}
+
 }  // namespace

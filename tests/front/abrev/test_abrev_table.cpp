@@ -50,9 +50,9 @@ TEST_P(AbrevLoad, ReadsTheEntriesAndReports) {
 INSTANTIATE_TEST_SUITE_P(
     Files, AbrevLoad,
     ::testing::Values(
-        LoadCase{"abb_fixture.txt", "", 10,
+        LoadCase{"abb_fixture.txt", "", 11,
                  {{"etc.", "et cetera"}, {"etc", nullptr}, {"Mme", "Madame"}, {"k+", "kilo +"},
-                  {"ignored", nullptr}, {"", nullptr}}},
+                  {"km", "kilom\xe8tres"}, {"ignored", nullptr}, {"", nullptr}}},
         LoadCase{"no_end.txt", "ABREV: Fichier abreviation " KVX_TEST_DATA_DIR "/no_end.txt format invalide ou vide.\n",
                  2, {{"etc.", "et cetera"}, {"km", "kilometres"}}},
         LoadCase{"bad_line.txt",
@@ -60,6 +60,29 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"abc", "def"}, {"xyz", nullptr}}},
         LoadCase{"empty.txt", "ABREV: Fichier abreviation " KVX_TEST_DATA_DIR "/empty.txt vide.\n", 0,
                  {{"etc.", nullptr}}}));
+
+// The kind after a second tab: "unit" marks a unit of measure; any other
+// text there marks nothing.
+TEST(AbrevLoadKind, UnitEntriesAreMarked) {
+  struct Case {
+    const char* file;
+    const char* key;
+    bool unit;
+  };
+  for (const Case& c : {Case{"abb_fixture.txt", "km", true}, Case{"abb_fixture.txt", "Dr", false},
+                        Case{"abb_fixture.txt", "etc.", false}, Case{"no_end.txt", "km", false}}) {
+    dict_test::Engine engine;
+    ASSERT_TRUE(engine.ready());
+    int result = 0;
+    SycStad* stad = engine.load(abrev_load, fixture(c.file), 0, &result);
+    ASSERT_EQ(result, 1) << engine.messages();
+    AbrevTable table;
+    ASSERT_TRUE(table.bind(SycStaticDataView(engine.get(), SYC_STAD_EXEC, stad), stad->handle));
+    const AbrevEntry entry = table.entry(c.key);
+    ASSERT_NE(entry.expansion, nullptr) << c.file << " " << c.key;
+    EXPECT_EQ(entry.unit, c.unit) << c.file << " " << c.key;
+  }
+}
 
 TEST(AbrevLoadFailure, MissingFileIsReportedAndRefused) {
   dict_test::Engine engine;
@@ -92,6 +115,7 @@ struct ExpandCase {
   int32_t state;
   const char* expected;  // "[word]" per word, "|" per separator
   int32_t state_after;
+  bool after_number = false;  // the word of the stream before it was a number
 };
 
 class AbrevExpand : public ::testing::TestWithParam<ExpandCase> {
@@ -118,7 +142,7 @@ TEST_P(AbrevExpand, WritesTheWordsAndSeparators) {
   const ExpandCase& c = GetParam();
   Recorder out;
   int32_t state = c.state;
-  abrev_expand(*s_table, c.word, c.depth, &state, out);
+  abrev_expand(*s_table, c.word, c.depth, &state, out, c.after_number);
   EXPECT_EQ(out.out(), c.expected) << c.word;
   EXPECT_EQ(state, c.state_after) << c.word;
 }
@@ -155,6 +179,31 @@ INSTANTIATE_TEST_SUITE_P(
         // ... a word the table does not know gives it back too.
         ExpandCase{"Dupont.", kWord, kStop, "[Dupont]", ABREV_STATE_NONE},
         // A prefix is written whole, followed by a separator.
-        ExpandCase{"etc.", ABREV_DEPTH_PREFIX, kRead, "[et]|[cetera]|", kRead}));
+        ExpandCase{"etc.", ABREV_DEPTH_PREFIX, kRead, "[et]|[cetera]|", kRead},
+        // A unit of measure is expanded where no number comes before it ...
+        ExpandCase{"km", kWord, kRead, "[kilom\xe8tres]", kRead},
+        ExpandCase{"km/h", kWord, kRead, "[kilom\xe8tres]|[/h]", kRead},
+        // ... and left whole, with what follows it, after a number.
+        ExpandCase{"km", kWord, kRead, "[km]", kRead, true},
+        ExpandCase{"km/h", kWord, kRead, "[km/h]", kRead, true},
+        ExpandCase{"km,", kWord, kRead, "[km,]", kRead, true},
+        // ... a lone full stop joined to it goes back to the stream.
+        ExpandCase{"km.", kWord, kStop, "[km]", ABREV_STATE_NONE, true},
+        // Other abbreviations after a number are expanded, and so is a unit
+        // that does not begin the word.
+        ExpandCase{"Dr", kWord, kRead, "[Docteur]", kRead, true},
+        ExpandCase{"etc.km", kWord, kRead, "[et]|[cetera]|[kilom\xe8tres]", kRead, true},
+        // Only a word of the stream follows a number.
+        ExpandCase{"km", ABREV_DEPTH_PREFIX, kRead, "[kilom\xe8tres]|", kRead, true}));
+
+// The words a unit may follow.
+TEST(AbrevNumber, DigitsWithFullStopsOrCommasBetween) {
+  for (const char* number : {"30", "3,5", "1.000", "1.000,25", "-4", "+12", "0"}) {
+    EXPECT_TRUE(abrev_is_number(number)) << number;
+  }
+  for (const char* other : {"", "30.", ",5", "3a", "km", "-", ".", "4-", "30km", "1/2"}) {
+    EXPECT_FALSE(abrev_is_number(other)) << other;
+  }
+}
 
 }  // namespace
