@@ -8,12 +8,17 @@
 // phone error (label edit distance over the labels of the hand
 // transcriptions) and word error (labels or main stress not as by hand),
 // with the words that differ.
+//
+// dmor_bench --explain WORD...: each word's analysis on the project's data
+// instead: the pass that read it, its cost, and the morphs on its path
+// (category and phonetic form), then the result.
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
+#include <string_view>
 
 #include "global/lib_ucs/ucs_codepage.h"
 #include "global/lib_ucs/ucs_utf8.h"
@@ -63,6 +68,27 @@ void accuracy(kvx::test::MorEngine& mor, const char* path) {
               100.0 * word_errors / words, word_errors);
 }
 
+// The morphs on the path of a word's best analysis, then its result.
+void explain(kvx::test::MorEngine& mor, const std::string& utf8) {
+  const std::string word = folded(utf8);
+  MorAnalysis a = mor.analysis();
+  const MorParse parse = mor_parse_word(a, reinterpret_cast<const uint8_t*>(word.c_str()), -1);
+  if (parse.best < 0) {
+    std::printf("%s: no analysis\n", utf8.c_str());
+    return;
+  }
+  std::vector<std::string> morphs;
+  for (int i = parse.best; i > 0; i = a.work->fields[i].back) {
+    const MorLexEntry* entry = mor_entry(*mor.data(), a.work->fields[i].entry);
+    if (entry == nullptr) continue;
+    morphs.push_back(std::string(mor_symbol_name(*mor.data(), entry->category)) + " " +
+                     mor_string(*mor.data(), entry->second));
+  }
+  std::printf("%s: pass %d, cost %d:", utf8.c_str(), a.work->pass, parse.best_quality);
+  for (auto m = morphs.rbegin(); m != morphs.rend(); ++m) std::printf(" [%s]", m->c_str());
+  std::printf("\n  %s\n", mor.analyse(word).c_str());
+}
+
 void passes(const char* path) {
   std::ifstream in(path);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -91,6 +117,15 @@ void passes(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--explain") {
+    kvx::test::MorEngine mor(kvx::test::kMorProjectData);
+    if (!mor.loaded()) {
+      std::fprintf(stderr, "dmor_bench: the morphology does not load:\n%s\n", mor.messages().c_str());
+      return 1;
+    }
+    for (int i = 2; i < argc; ++i) explain(mor, argv[i]);
+    return 0;
+  }
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
   const std::vector<std::string> resources = {"-r", KVX_BINARY_DIR "/synth/german/morph/rsrc.dsc"};
   const int status = kvx::test::words_per_second_bench(
