@@ -4,6 +4,7 @@
 // The rule table has one row per rule, grouped by letter in the order they
 // are tried: the first row of the current letter that applies appends its
 // tokens and moves on by the letters it consumes. Letters are ISO 8859-1.
+#include <algorithm>
 #include <cstring>
 
 #include "base/bounded.h"
@@ -28,6 +29,17 @@ constexpr const char* kCons = "bc\xE7" "dfghjklmnpqrstvwxz";
 constexpr const char* kFrontVowels = "e\xE9\xEA" "i\xED";  // e, i and their accents after g, q
 constexpr const char* kHardAfterC = "a\xE1\xE2\xE3" "o\xF3\xF4" "u\xFA" "rlntz";
 constexpr const char* kSoftAfterC = "ei\xEA\xE9\xED";
+constexpr const char* kStressMarked = "\xE1\xE0\xE2\xE3\xE9\xEA\xED\xF3\xF4\xF5\xFA";  // á à â ã é ê í ó ô õ ú
+
+// The endings after a stressed e or o that make it open (janela, aberta,
+// leve; loja, forte, mora, nossos). A plural s may follow an ending that
+// ends in a vowel; the endings in "os" are plurals whose singular has the
+// closed vowel (novo, novos).
+constexpr const char* kOpenEEndings[] = {"la",  "va",  "ve",  "ga",  "ca",  "ra",  "ro",  "bre", "dra", "rta", "rto",
+                                         "rte", "rna", "rno", "rva", "rve", "rsa", "rso", "sta", "ste", "sto"};
+constexpr const char* kOpenOEndings[] = {"la",  "ta",  "te",   "va",   "ve",  "vos", "bra", "ca",   "da",  "de",  "ga",
+                                         "ja",  "ra",  "se",   "sos",  "gos", "lhos", "rpos", "rda", "rma", "rna",
+                                         "rnos", "rte", "rta", "rtos", "lta", "sta", "stos", "ssa", "ssos"};
 
 // The word around the current letter.
 struct Around {
@@ -59,6 +71,32 @@ struct Around {
   }
   bool m_or_n(int k) const { return is(k, 'm') || is(k, 'n'); }
   bool r_or_z(int k) const { return is(k, 'r') || is(k, 'z'); }
+  // The letter at +k is the last, or only a plural s follows it.
+  bool last_or_plural(int k) const { return last(k) || (i + k == n - 2 && w[n - 1] == 's'); }
+  // The letters after the current one are rest, or rest and a plural s
+  // when rest ends in a vowel.
+  bool tail_is(const char* rest) const {
+    const size_t length = std::strlen(rest);
+    const int after = n - i - 1;
+    if (std::memcmp(w + i + 1, rest, std::min<size_t>(length, static_cast<size_t>(after))) != 0) return false;
+    if (static_cast<size_t>(after) == length) return true;
+    return static_cast<size_t>(after) == length + 1 && w[n - 1] == 's' && length > 0 &&
+           std::strchr(kVow, rest[length - 1]) != nullptr;
+  }
+  // The word writes its stress: a vowel with an acute, grave or circumflex
+  // accent or a tilde.
+  bool written_stress() const {
+    for (int j = 0; j < n; ++j) {
+      if (std::strchr(kStressMarked, w[j]) != nullptr && w[j] != 0) return true;
+    }
+    return false;
+  }
+  // The vowel letters after +k.
+  int vowels_after(int k) const {
+    int count = 0;
+    for (int j = i + k + 1; j < n; ++j) count += std::strchr(kVow, w[j]) != nullptr && w[j] != 0 ? 1 : 0;
+    return count;
+  }
 };
 
 using Test = bool (*)(const Around&);
@@ -71,6 +109,41 @@ struct Rule {
 };
 
 constexpr bool always(const Around&) { return true; }
+
+template <size_t N>
+bool tail_in(const Around& a, const char* const (&endings)[N]) {
+  for (const char* ending : endings) {
+    if (a.tail_is(ending)) return true;
+  }
+  return false;
+}
+
+// A stressed e before an ending that opens it; teve, chega keep theirs
+// closed. The rows of both mark the vowel stressed: a coda l after it is
+// read uu, which the default stress would count as the vowel before the
+// last (volta).
+bool open_e(const Around& a) {
+  if (a.written_stress() || !tail_in(a, kOpenEEndings)) return false;
+  if (a.is(-1, 't') && a.tail_is("ve")) return false;
+  return !(a.is(-1, 'h') && a.tail_is("ga"));
+}
+
+// A stressed o before an ending that opens it; the agent nouns in -dora,
+// -tora, -sora and senhora keep theirs closed (but adora, decora, demora).
+bool open_o(const Around& a) {
+  if (a.written_stress() || !tail_in(a, kOpenOEndings)) return false;
+  if (!a.tail_is("ra")) return true;
+  const bool agent = a.in(-1, "dts") && a.i >= 3;
+  return !agent && !(a.is(-1, 'h') && a.is(-2, 'n'));
+}
+
+// The e of a word-initial es or ex before a consonant when the stress falls
+// after it (escola, estrada, explicar; not esta, este).
+bool unstressed_initial_es(const Around& a) {
+  if (a.i != 0 || !a.in(1, "sx") || !a.cons(2) || (a.is(1, 's') && a.is(2, 's'))) return false;
+  const int last = a.w[a.n - 1];
+  return a.vowels_after(2) >= 2 || a.written_stress() || std::strchr("rlziu", last) != nullptr;
+}
 
 // Latin-1 letters with accents, as one-letter strings for the table.
 #define A_GRAVE "\xE0"
@@ -105,29 +178,32 @@ constexpr Rule kRules[] = {
     {"d", [](const Around& a) { return a.is(1, 'e') && a.only_s_after(1); }, "dZ ii", 2},
     {"d", [](const Around& a) { return a.is(1, 'i') || a.is(1, 'y'); }, "dZ", 1},
     {"d", always, "dd", 1},
+    {"e", unstressed_initial_es, "ii", 1},
     {"e", [](const Around& a) { return a.is(1, 'n') && a.is(2, 'h'); }, "e~ n^", 3},
     {"e", [](const Around& a) { return a.m_or_n(1) && (a.cons(2) || a.last(1)); }, "e~", 2},
     {"e", [](const Around& a) { return a.is(1, 'h'); }, "'EE", 2},
+    {"e", open_e, "'EE", 1},
     {"e", [](const Around& a) { return a.is(-2, 'e') && a.is(-1, 'l') && a.is(1, 't') && a.is(2, 'r') && a.is(3, 'o'); },
      "EE", 1},
     {"e", [](const Around& a) { return a.is(-1, 'a') && a.is(1, 'r') && a.is(2, 'o'); }, "EE", 1},
     {"e",
      [](const Around& a) {
-       return a.is(1, 's') && a.is(2, 't') && a.is(3, 'r') && a.in(4, "eao") && a.last(4);
+       return a.is(1, 's') && a.is(2, 't') && a.is(3, 'r') && a.in(4, "eao") && a.last_or_plural(4);
      },
      "EE", 1},
-    {"e", [](const Around& a) { return a.in(1, "gq") && a.is(2, 'u') && a.is(3, 'e') && a.last(3); }, "EE", 1},
+    {"e", [](const Around& a) { return a.in(1, "gq") && a.is(2, 'u') && a.is(3, 'e') && a.last_or_plural(3); }, "EE", 1},
     {"e",
      [](const Around& a) {
-       const bool pair = (a.is(1, 'r') && a.is(2, 'r')) || (a.is(1, 's') && a.is(2, 's')) ||
+       // -esse keeps its e closed (esse, nesse, tivesse); -essa opens it.
+       const bool pair = (a.is(1, 'r') && a.is(2, 'r')) || (a.is(1, 's') && a.is(2, 's') && a.is(3, 'a')) ||
                          (a.is(1, 's') && a.is(2, 'c')) || (a.is(1, 'c') && a.is(2, 'h'));
-       return pair && a.in(3, "ae") && a.last(3);
+       return pair && a.in(3, "ae") && a.last_or_plural(3);
      },
      "EE", 1},
     {"e", [](const Around& a) { return a.only_s_after(0); }, "ii", 1},
     {"e", [](const Around& a) { return a.r_or_z(1) && a.last(1); }, "'ee", 1},
     {"e", [](const Around& a) { return a.is(1, 'l') && a.last(1); }, "EE", 1},
-    {"e", [](const Around& a) { return a.is(1, 'l') && a.cons(2); }, "'EE", 1},
+    {"e", [](const Around& a) { return a.is(1, 'l') && a.cons(2) && !a.is(2, 'h'); }, "'EE", 1},
     {"e", [](const Around& a) { return a.m_or_n(1); }, "e~", 1},
     {"e", always, "ee", 1},
     {"f", always, "ff", 1},
@@ -154,7 +230,9 @@ constexpr Rule kRules[] = {
     {"o", [](const Around& a) { return a.is(1, 'n') && a.is(2, 'h'); }, "o~ n^", 3},
     {"o", [](const Around& a) { return a.m_or_n(1) && (a.cons(2) || a.last(1)); }, "o~", 2},
     {"o", [](const Around& a) { return a.is(1, 'h'); }, "OO", 2},
-    {"o", [](const Around& a) { return a.is(1, 's') && a.is(2, 'a') && a.last(2); }, "OO", 1},
+    {"o", open_o, "'OO", 1},
+    {"o", [](const Around& a) { return a.is(1, 's') && a.is(2, 'a') && a.last_or_plural(2); }, "OO", 1},
+    {"o", [](const Around& a) { return a.is(1, 'l') && a.last(1) && !a.written_stress(); }, "OO", 1},
     {"o", [](const Around& a) { return a.only_s_after(0); }, "uu", 1},
     {"o", [](const Around& a) { return a.r_or_z(1) && a.last(1); }, "'oo", 1},
     {"o", [](const Around& a) { return a.is(1, 'o'); }, "", 1},
@@ -185,15 +263,25 @@ constexpr Rule kRules[] = {
     {"t", [](const Around& a) { return a.is(1, 'i'); }, "tS", 1},
     {"t", always, "tt", 1},
     {"u", [](const Around& a) { return a.is(1, 'i') && a.is(2, 'u'); }, "uu 'ii uu", 3},
+    // muito, muita: the nasal diphthong of the word.
+    {"u", [](const Around& a) { return a.i == 1 && a.is(-1, 'm') && a.is(1, 'i') && (a.tail_is("ito") || a.tail_is("ita")); },
+     "'u~ ii", 2},
     {"u", [](const Around& a) { return a.is(1, 'n') && a.is(2, 'h'); }, "u~ n^", 3},
     {"u", [](const Around& a) { return a.m_or_n(1) && a.cons(2); }, "u~", 2},
     {"u", [](const Around& a) { return a.m_or_n(1) && a.last(1); }, "'u~", 2},
     {"u", [](const Around& a) { return a.is(1, 'z') && a.last(1); }, "'UU", 1},
     {"u", always, "uu", 1},
     {"vw", always, "vv", 1},
-    {"x", [](const Around& a) { return a.i == 1 && a.is(-1, 'e') && a.vow(1); }, "zz", 1},
+    {"x", [](const Around& a) { return a.i == 1 && a.in(-1, "e\xEA") && a.vow(1); }, "zz", 1},
     {"x", [](const Around& a) { return a.is(-1, 'e') && a.in(1, "cpt"); }, "ss", 1},
     {"x", [](const Around& a) { return a.is(-2, 'e') && a.is(-1, 'h') && (a.end() || a.vow(1)); }, "kk ss", 1},
+    // s in próximo, máximo, aproximar, auxílio.
+    {"x", [](const Around& a) { return a.vow(-1) && a.is(1, 'i') && a.is(2, 'm'); }, "ss", 1},
+    {"x", [](const Around& a) { return a.is(-2, 'a') && a.is(-1, 'u') && a.vow(1); }, "ss", 1},
+    // ks in fixo, reflexo, complexo, anexo, sexo, oxigênio, tóxico, táxi.
+    {"x", [](const Around& a) { return a.is(-2, 'f') && a.is(-1, 'i'); }, "kk ss", 1},
+    {"x", [](const Around& a) { return a.in(-2, "lns") && a.is(-1, 'e') && a.vow(1); }, "kk ss", 1},
+    {"x", [](const Around& a) { return a.in(-1, "o\xF3\xE1") && a.in(1, "i\xED"); }, "kk ss", 1},
     {"x", [](const Around& a) { return !a.end(); }, "SS", 1},
     {"x", always, "kk ss", 1},
     {"z", [](const Around& a) { return a.end(); }, "ss", 1},
@@ -314,7 +402,7 @@ bool transcribe_words(const std::vector<const char*>& words, std::vector<std::st
     kvx::bounded_copy(word, sizeof word, text);
     bfon_lower(word);
     char out[BFON_OUTPUT_SIZE];
-    if (g2p_word(word, out) == G2P_TRUNCATED) truncated = true;
+    if (bfon_convert_word(word, out) == G2P_TRUNCATED) truncated = true;
     converted->emplace_back(out);
   }
   g2p_sandhi(*converted);

@@ -32,6 +32,12 @@ void bfon_lower(char* word);
 // blank dropped) in out (BFON_OUTPUT_SIZE bytes): G2P_OK, or G2P_TRUNCATED
 // when the tokens did not fit in 250 characters (what fitted is kept).
 int g2p_word(const char* word, char* out);
+// The word as the letter rules are to read it: its respelling when the
+// table of words they would read wrongly holds it (a word ending in s that
+// is not listed through its singular, bocas: bôcas), else the word itself.
+std::string bfon_respelling(const char* word);
+// Converts a lower-case word as g2p_word does, through its respelling.
+int bfon_convert_word(const char* word, char* out);
 // The joins across word boundaries of the converted words of a phrase: a
 // final ss before a voiced sound or a vowel becomes zz, a final rr before a
 // vowel r^.

@@ -34,7 +34,7 @@ std::vector<std::string> convert(const std::string& utf8_word) {
   std::string word = kvx::test::Cp1252(utf8_word);
   bfon_lower(word.data());
   char out[BFON_OUTPUT_SIZE];
-  g2p_word(word.c_str(), out);
+  bfon_convert_word(word.c_str(), out);
   ptr_array tokens;
   ptr_array_init(&tokens);
   for (const std::string& t : split_tokens(out)) ptr_array_push(&tokens, strdup(t.c_str()));

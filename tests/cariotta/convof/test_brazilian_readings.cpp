@@ -40,7 +40,7 @@ std::string read_as(const std::vector<brz_test::Brz>& words) {
 
 TEST(BrazilianReadings, EveryRowOfTheTable) {
   const auto rows = kvx::test::TableRows(KVX_TEST_DATA_DIR "/readings.txt");
-  ASSERT_GE(rows.size(), 15u);
+  ASSERT_GE(rows.size(), 35u);
   for (const auto& row : rows) {
     ASSERT_EQ(row.size(), 3u) << row[0];
     SCOPED_TRACE(row[0] + " | " + row[1]);
