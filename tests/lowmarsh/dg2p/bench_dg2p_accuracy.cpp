@@ -1,8 +1,10 @@
-// dg2p_accuracy [list]: the accuracy of the Dutch grapheme-to-phoneme
-// rules (with the sample lexicons of the build tree) over the checked-in
-// accuracy list (tests/lowmarsh/data/accuracy_words.txt), run by hand.
-// Each word goes through the rule base as dg2p sends a one-word sentence;
-// its tier 0 is compared with the list's pronunciation:
+// dg2p_accuracy [-v] [--chain] [--setup] [LIST ...]: the accuracy of the
+// Dutch grapheme-to-phoneme rules (with the lexicons of the build tree)
+// over the checked-in accuracy lists, run by hand: the short list of common
+// words (tests/lowmarsh/data/accuracy_words.txt) and the held-apart list of
+// long words and compounds (accuracy_long.txt), each scored on its own, or
+// the lists named. Each word goes through the rule base as dg2p sends a
+// one-word sentence; its tier 0 is compared with the list's pronunciation:
 //   word error rate    phonemes differ (stress, syllable and morpheme
 //                      marks left out)
 //   phone error rate   edit distance of the phoneme strings over the
@@ -14,7 +16,9 @@
 // one-word text through the whole Dutch chain (predoc, ini, pnld, dg2p,
 // ddvf, ddtp) and the phonemes ddtp sends are scored instead (pauses left
 // out; the syllable and stress figures then stay those of tier 0's marks,
-// which the items do not carry, and are not printed).
+// which the items do not carry, and are not printed). With --setup the
+// lexicon image the set-up seeded (scripts/dutch_lexicons.sh) is used
+// instead of the build tree's.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -104,28 +108,18 @@ std::string chain_phonemes(const std::string& word) {
   return out;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Options {
   bool verbose = false;
   bool whole_chain = false;
-  std::string list = KVX_ACCURACY_LIST;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-v") == 0) {
-      verbose = true;
-    } else if (std::strcmp(argv[i], "--chain") == 0) {
-      whole_chain = true;
-    } else {
-      list = argv[i];
-    }
-  }
+};
+
+// Scores one list; false when it cannot be read or holds no word.
+bool score(const std::string& list, const Options& options) {
   std::ifstream in(list);
   if (!in) {
     std::cerr << "dg2p_accuracy: cannot read " << list << "\n";
-    return 1;
+    return false;
   }
-  dg2p_test::SampleLexicons lexicons;
-  if (!lexicons.ok()) std::cerr << "dg2p_accuracy: no sample lexicons (rules alone)\n";
   int words = 0, word_errors = 0, syllable_errors = 0, stress_errors = 0, stress_checked = 0;
   size_t phone_errors = 0, phones = 0;
   for (std::string line; std::getline(in, line);) {
@@ -140,7 +134,7 @@ int main(int argc, char** argv) {
     while (!got.empty() && got.back() == ' ') got.pop_back();
     ++words;
     const std::string p_want = phonemes(want);
-    const std::string p_got = whole_chain ? chain_phonemes(word) : phonemes(got);
+    const std::string p_got = options.whole_chain ? chain_phonemes(word) : phonemes(got);
     phones += p_want.size();
     phone_errors += kvx::edit_distance(p_got, p_want);
     const bool right = p_got == p_want;
@@ -150,18 +144,44 @@ int main(int argc, char** argv) {
       ++stress_checked;
       if (stressed(got) != stressed(want)) ++stress_errors;
     }
-    if (verbose && (!right || stressed(got) != stressed(want) || syllables(got) != syllables(want))) {
-      std::cout << word << "\t" << dg2p_test::shown(whole_chain ? p_got : got) << "\t(want " << dg2p_test::shown(want)
-                << ")\n";
+    if (options.verbose && (!right || stressed(got) != stressed(want) || syllables(got) != syllables(want))) {
+      std::cout << word << "\t" << dg2p_test::shown(options.whole_chain ? p_got : got) << "\t(want "
+                << dg2p_test::shown(want) << ")\n";
     }
   }
-  if (words == 0) return 1;
-  std::printf("dg2p_accuracy%s: %d words, %zu phonemes\n", whole_chain ? " --chain" : "", words, phones);
+  if (words == 0) return false;
+  std::printf("dg2p_accuracy%s %s: %d words, %zu phonemes\n", options.whole_chain ? " --chain" : "",
+              list.substr(list.rfind('/') + 1).c_str(), words, phones);
   std::printf("  word error rate   %5.1f %% (phonemes, stress and syllables apart)\n", 100.0 * word_errors / words);
   std::printf("  phone error rate  %5.1f %%\n", phones != 0 ? 100.0 * static_cast<double>(phone_errors) / phones : 0.0);
-  if (whole_chain) return 0;
+  if (options.whole_chain) return true;
   std::printf("  syllable errors   %5.1f %% of the words\n", 100.0 * syllable_errors / words);
   std::printf("  stress errors     %5.1f %% of the %d words whose phonemes are right\n",
               stress_checked != 0 ? 100.0 * stress_errors / stress_checked : 0.0, stress_checked);
-  return 0;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  bool setup = false;
+  std::vector<std::string> lists;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-v") == 0) {
+      options.verbose = true;
+    } else if (std::strcmp(argv[i], "--chain") == 0) {
+      options.whole_chain = true;
+    } else if (std::strcmp(argv[i], "--setup") == 0) {
+      setup = true;
+    } else {
+      lists.push_back(argv[i]);
+    }
+  }
+  if (lists.empty()) lists = {KVX_ACCURACY_LIST, KVX_ACCURACY_LONG_LIST};
+  dg2p_test::SampleLexicons lexicons(setup ? dg2p_test::setup_lexicon_image() : dg2p_test::build_lexicon_image());
+  if (!lexicons.ok()) std::cerr << "dg2p_accuracy: no lexicon image (rules alone)\n";
+  int status = 0;
+  for (const std::string& list : lists) status |= score(list, options) ? 0 : 1;
+  return status;
 }

@@ -2,6 +2,7 @@
 #include "tests/lowmarsh/dg2p/dg2p_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -64,8 +65,15 @@ MiniRules::MiniRules(const std::string& source, std::vector<int16_t> run_order) 
   if (m_ok) m_view = m_base.view(g2p_standard_steps);
 }
 
-SampleLexicons::SampleLexicons() {
-  std::ifstream in(KVX_BINARY_DIR "/lowmarsh/dg2p/lexicons/g2p_lexicons.img", std::ios::binary);
+std::string build_lexicon_image() { return KVX_BINARY_DIR "/lowmarsh/dg2p/lexicons/g2p_lexicons.img"; }
+
+std::string setup_lexicon_image() {
+  const char* root = std::getenv("KORVEX_DATA_ROOT");
+  return std::string(root != nullptr && *root != '\0' ? root : KVX_SOURCE_DIR "/out/synth") + "/dutch/g2p_lexicons.img";
+}
+
+SampleLexicons::SampleLexicons(const std::string& image) {
+  std::ifstream in(image, std::ios::binary);
   m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   m_ok = g2p_lexicon_check(m_bytes.data(), m_bytes.size(), &m_image);
   g2p_lexicons_use(m_ok ? &m_image : nullptr);

@@ -1,7 +1,7 @@
 // The Dutch grapheme-to-phoneme engine on the bench: texts in UTF-8 turned
 // into the engine's symbols (the Dutch DOS code page), one sentence run
 // through a rule base, tier 0 shown with its bytes above 127 and below 32
-// as \xNN; the sample lexicons of the build tree; small rule bases compiled
+// as \xNN; the lexicons of the build tree or the set-up; small rule bases compiled
 // from their source by the tests.
 #pragma once
 
@@ -48,10 +48,16 @@ class MiniRules {
   bool m_ok = false;
 };
 
-// The sample lexicons of the build tree in use while it lives.
+// The lexicon image of the build tree, packed from the checked-in sources.
+std::string build_lexicon_image();
+// The image the set-up seeded (scripts/dutch_lexicons.sh): dutch/ of the
+// data root (KORVEX_DATA_ROOT, else out/synth of the source tree).
+std::string setup_lexicon_image();
+
+// A lexicon image (the build tree's unless named) in use while it lives.
 class SampleLexicons {
  public:
-  SampleLexicons();
+  explicit SampleLexicons(const std::string& image = build_lexicon_image());
   ~SampleLexicons();
   bool ok() const { return m_ok; }
 

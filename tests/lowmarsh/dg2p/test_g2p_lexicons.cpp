@@ -79,10 +79,10 @@ TEST(ExceptionLexicons, SymbolsOutsideTheRangeMiss) {
 }
 
 TEST(WordGraphs, TheWordLookupBracketsAHitAndCleansUp) {
-  PackedLexicons lex("", "huis | 'hYs | L\nhuizen | 'hY-z^n\nhuisje | 'hYs-j^\n", "");
+  PackedLexicons lex("", "huis | 'hYs | L\nhuizen | 'hY-z$n\nhuisje | 'hYs-j$\n", "");
   ASSERT_TRUE(lex.ok()) << lex.error();
   EXPECT_EQ(shown(step(g2p_word_lookup, "huis").t0), "\\x10\\x17'hYs\\x17\\x10");
-  EXPECT_EQ(shown(step(g2p_word_lookup, "huizen").t0), "\\x10\\x17'hY-z^n\\x17\\x10");
+  EXPECT_EQ(shown(step(g2p_word_lookup, "huizen").t0), "\\x10\\x17'hY-z$n\\x17\\x10");
   EXPECT_EQ(shown(step(g2p_word_lookup, "\"huis,").t0), "\"\\x10\\x17'hYs\\x17\\x10,");
   EXPECT_EQ(shown(step(g2p_word_lookup, "Huis").t0), "\\x10\\x17'hYs\\x17\\x10");
   EXPECT_EQ(shown(step(g2p_word_lookup, "huis.").t0), "\\x10\\x17'hYs\\x17\\x10.");

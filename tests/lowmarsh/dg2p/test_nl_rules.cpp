@@ -77,7 +77,7 @@ TEST(NlRules, PhoneticInputPassesTheTextRulesWhole) {
   } cases[] = {
       {"\x11/+'mA[180(20,140)(150,0)]n\x11/+ kost 12 euro",
        "'mA[180\\x1E20\\x1D140\\x1F\\x1E150\\x1D0\\x1F]n 'kOst 'twalf '\\x94-ro # "},
-      {"Het \x11/+E+%~[+20] A&u[-5] *, S\x11/+ is 3:45", "^t \\x96[+20]@[-5]#S Is 'dri 'yr 'vJf+^n+ver-t^H # "},
+      {"Het \x11/+E+%~[+20] A&u[-5] *, S\x11/+ is 3:45", "$t \\x96[+20]@[-5]#S Is 'dri 'yr 'vJf+$n+ver-t$H # "},
       {"zeg \x11/+mAn\x11/+ nu", "'zEH mAn 'ny # "},
       {"\x11/+nK[40(0,0)]\x11/+", "N[40\\x1E0\\x1D0\\x1F] # "},
   };

@@ -61,6 +61,25 @@ TEST(DdtpModule, TheSentencesItemsComeOutAmongItsPhonemes) {
   EXPECT_GE(copies_inside, 6) << "the copies after the first word are put back between the phonemes";
 }
 
+// The phoneme names of a text's SYC_PHO items, in order.
+std::string phoneme_names(const std::vector<std::string>& items) {
+  std::string names;
+  for (const std::string& item : kvx::test::Written(items)) {
+    if (item.rfind("SYC_PHO ", 0) == 0 && item.size() > 8) names += item[8];
+  }
+  return names;
+}
+
+TEST(DdtpModule, TheSchwaIsSentAsTheInventorysSchwa) {
+  const kvx::test::ChainRun r = kvx::test::RunChain({.modules = "pnld dg2p ddvf ddtp", .voice = "nl1", .voices = kVoices},
+                                                    words({"morgen", "de", "kinderen", "."}));
+  ASSERT_TRUE(r.started) << r.log;
+  EXPECT_EQ(phoneme_names(r.items), "mOrG$nd$kInd$r$n#") << "$ is the schwa";
+  const kvx::test::ChainRun put = kvx::test::RunChain(
+      {.modules = "pnld dg2p ddvf ddtp", .voice = "nl1", .voices = kVoices}, words({"zus", "put", "."}));
+  EXPECT_EQ(phoneme_names(put.items), "z^sp^t#") << "^ is the vowel of put";
+}
+
 // A two-phoneme record whose marks put every held item back after its
 // last phoneme.
 std::string two_phonemes() {

@@ -48,9 +48,9 @@ TEST(DvfDurations, PausesAndGlottalStops) {
   } cases[] = {
       {"'kAt-#-'hyt", 5, 60},  // a pause before a phoneme
       {"'kAt-#", 5, 60},       // a pause at the end
-      {"d^-?'Ap^l", 3, 32},    // a glottal stop after a vowel
-      {"?'Ap^l", 0, 32},       // with no phoneme before it
-      {"'kAt-?-'Ap^l", 5, 20},  // after a consonant
+      {"d$-?'Ap$l", 3, 32},    // a glottal stop after a vowel
+      {"?'Ap$l", 0, 32},       // with no phoneme before it
+      {"'kAt-?-'Ap$l", 5, 20},  // after a consonant
   };
   for (const Case& c : cases) EXPECT_EQ(model(c.phonemes)[static_cast<size_t>(c.at)], c.ms) << c.phonemes;
 }
@@ -61,7 +61,7 @@ TEST(DvfDurations, ARulePassDurationPassesUnchanged) {
 }
 
 TEST(DvfDurations, StressMarksAndBoundariesKeepTheirBaseDuration) {
-  const std::vector<int> d = model("'kA-t^+'hyt");
+  const std::vector<int> d = model("'kA-t$+'hyt");
   EXPECT_EQ(d[0], 0);  // the stress mark
   EXPECT_EQ(d[3], 0);  // the syllable boundary
   EXPECT_EQ(d[6], 0);  // the morpheme boundary
@@ -69,12 +69,19 @@ TEST(DvfDurations, StressMarksAndBoundariesKeepTheirBaseDuration) {
 }
 
 TEST(DvfDurations, AnAccentAndTheEndOfAPhraseLengthenAVowel) {
-  const int accented = model("'kA-t^-m^#", {}, "", "  H       ")[2];
-  const int unaccented = model("'kA-t^-m^#")[2];
+  const int accented = model("'kA-t$-m$#", {}, "", "  H       ")[2];
+  const int unaccented = model("'kA-t$-m$#")[2];
   EXPECT_GT(accented, unaccented);
-  const int inner_schwa = model("'kA-t^-m^#")[5];
-  const int final_schwa = model("'kA-t^-m^#")[8];
+  const int inner_schwa = model("'kA-t$-m$#")[5];
+  const int final_schwa = model("'kA-t$-m$#")[8];
   EXPECT_GT(final_schwa, inner_schwa);
+}
+
+TEST(DvfDurations, TheSchwaIsTheShortVowelAndLengthensTheJOfTje) {
+  // $ is the schwa, ^ the vowel of put.
+  EXPECT_LT(model("'kA-t$-m$#")[5], model("'kA-t^-m$#")[5] * 3 / 4);
+  // The j of the diminutive -tje (between t and the schwa) is drawn out.
+  EXPECT_EQ(model("'mE-tj$#")[5] - model("'mE-tj^#")[5], 40);
 }
 
 TEST(DvfDurations, EveryPhonemePairHasAUnit) {

@@ -37,13 +37,13 @@ Result prosody(const std::string& phonemes, DvfSettings settings = {}) {
   return r;
 }
 
-const char kText[] = "d^ 'mAn 'lopt # ";
+const char kText[] = "d$ 'mAn 'lopt # ";
 
 TEST(DvfProsody, TheRecordOfASentence) {
   const Result r = prosody(kText);
   ASSERT_EQ(r.status, DVF_OK);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(r.record->phonemes), static_cast<size_t>(r.record->last)),
-            "d^-'mAn-'lopt#-");
+            "d$-'mAn-'lopt#-");
   EXPECT_GE(r.record->target_count, 2);
   EXPECT_EQ(r.record->targets[r.record->target_count - 1].length, 0) << "the terminator";
   EXPECT_EQ(r.record->total_ms, static_cast<uint32_t>(r.total() + 400));

@@ -91,21 +91,21 @@ TEST(DvfRulePass, AssimilationAcrossWords) {
                      {"ik ben", "Ig-bEn#-"},               // voiced before b
                      {"is dat", "Iz-dAt#-"},               // and before d
                      {"op zee", "Op-'se#-"},               // a fricative after a voiceless
-                     {"het vuur", "^t-'fyr#-"},            // obstruent loses its voice
+                     {"het vuur", "$t-'fyr#-"},            // obstruent loses its voice
                      {"ik ga", "Ik-'Ha#-"},
-                     {"de man zoekt", "d^-'mAn-'zukt#-"},  // but not after a sonorant
-                     {"een boek", "^m-'buk#-"},            // n before a labial plosive
-                     {"een kat", "^N-'kAt#-"},             // and before a velar one
+                     {"de man zoekt", "d$-'mAn-'zukt#-"},  // but not after a sonorant
+                     {"een boek", "$m-'buk#-"},            // n before a labial plosive
+                     {"een kat", "$N-'kAt#-"},             // and before a velar one
                      {"in Gent", "In-'GEnt#-"},            // not before a fricative
                      {"ik kom", "I-'kOm#-"},               // of two equal consonants one stays
-                     {"het dak", "^-'dAk#-"},              // after the voicing too
+                     {"het dak", "$-'dAk#-"},              // after the voicing too
                  });
 }
 
 TEST(DvfRulePass, FunctionWordsLoseTheirStressAndTakeNoAccent) {
   dg2p_test::SampleLexicons lexicons;
   const Pass p = dutch("hij heeft het boek");
-  EXPECT_EQ(p.tier(0), "hJ-heft-^d-'buk#-");
+  EXPECT_EQ(p.tier(0), "hJ-heft-$d-'buk#-");
   EXPECT_EQ(p.tier(2), "FF FFFF FF PPPP  ");
   EXPECT_EQ(p.tier(4), "             H   ");
 }
@@ -113,7 +113,7 @@ TEST(DvfRulePass, FunctionWordsLoseTheirStressAndTakeNoAccent) {
 TEST(DvfRulePass, AccentsOnContentWordsNotOnFunctionWords) {
   dg2p_test::SampleLexicons lexicons;
   const Pass p = dutch("de man");
-  EXPECT_EQ(p.tier(0), "d^-'mAn#-");
+  EXPECT_EQ(p.tier(0), "d$-'mAn#-");
   EXPECT_EQ(p.tier(4), "     H   ") << "a phrase's one accent rises and falls";
   EXPECT_EQ(p.tier(3), "FF SSSS  ");  // the function word F, the stressed syllable S
 }
@@ -153,8 +153,8 @@ TEST(DvfRulePass, AModalParticleKeepsItsStressButTakesNoAccent) {
 }
 
 TEST(DvfRulePass, AFunctionWordIsMarkedOverItsWholeLength) {
-  const Pass p = rule_pass("'o-v^r 'mA-k^n ");
-  EXPECT_EQ(p.tier(0), "o-v^r-'mA-k^n-");
+  const Pass p = rule_pass("'o-v$r 'mA-k$n ");
+  EXPECT_EQ(p.tier(0), "o-v$r-'mA-k$n-");
   EXPECT_EQ(p.tier(2), "FFFFF PPP     ");
 }
 

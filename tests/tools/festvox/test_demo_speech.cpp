@@ -348,8 +348,8 @@ TEST(DemoTextSpeech, DutchSpeaksOnTheGeneratedVoice) {
 // become kal16's silence), and the kal16 phone nlkaltxt16.rgl gives it.
 const std::pair<const char*, const char*> kDutchNames[] = {
     {"$", "a"},      {"@", "au"},     {"A", "ar"},     {"E", "e"},      {"G", "h"},      {"H", "h"},
-    {"I", "i"},      {"J", "ai"},     {"N", "ng"},     {"O", "aw"},     {"S", "sh"},     {"V", "oo"},
-    {"Y", "oi"},     {"Z", "zh"},     {"^", "a"},      {"a", "ar"},     {"b", "b"},      {"d", "d"},
+    {"I", "i"},      {"J", "ai"},     {"N", "ng"},     {"O", "aw"},     {"S", "sh"},     {"V", "v"},
+    {"Y", "oi"},     {"Z", "zh"},     {"^", "oo"},     {"a", "ar"},     {"b", "b"},      {"d", "d"},
     {"e", "ai"},     {"f", "f"},      {"g", "g"},      {"h", "h"},      {"i", "ee"},     {"j", "y"},
     {"k", "k"},      {"l", "l"},      {"m", "m"},      {"n", "n"},      {"o", "oa"},     {"p", "p"},
     {"r", "r"},      {"s", "s"},      {"t", "t"},      {"u", "uu"},     {"v", "v"},      {"w", "w"},
