@@ -483,7 +483,9 @@ class Transcriber {
         return one(Y);
       }
       const bool last = i == m_view.count() - 1;
-      if (!m_view.has_mark() || before_stress || !last) return sign ? two(J, I) : one(I);
+      // After a sign or a vowel of the word the vowel keeps its й (поезд,
+      // читает), as Я and Ю do.
+      if (!m_view.has_mark() || before_stress || !last) return sign || prev_vowel ? two(J, I) : one(I);
       return prev_vowel || sign ? two(J, E) : one(E);
     }
     if (c == YU) return start || prev_vowel || sign ? two(J, U) : one(U);
@@ -507,9 +509,11 @@ class Transcriber {
     const VolgrinLetter& next = win.next(0);
     if (win.ahead[0] != nullptr && win.ahead_word[0] == m_w && is_consonant(next)) {
       if (c == N && next.Letter == CH) return true;
-      if (one_of(c, {S, Z, N, T, D})) {
+      // С З Н Т Д take the softness of a soft consonant after them; Ж Ш Ц
+      // are hard whatever follows, and Ч Щ Й soften nothing here.
+      if (one_of(c, {S, Z, N, T, D}) && !one_of(next.Letter, {ZH, SH, C, C_V, CH, SC, J})) {
         const int k = win.ahead_index[0];
-        if ((next.Flags & VOLGRIN_L_SOFT) != 0 && !one_of(next.Letter, {CH, SC, J})) return true;
+        if ((next.Flags & VOLGRIN_L_SOFT) != 0) return true;
         if (k + 1 < m_view.count() && softening(m_view.at(k + 1).Letter)) return true;
       }
     }
@@ -589,7 +593,9 @@ class Transcriber {
         if ((x.Flags & VOLGRIN_L_VOICED) != 0 && x.Letter != V) break;
       }
       const bool exception = in_text(volgrin_tr_devoicing[0], m_text);
-      if (!devoice && last_letter && m_view.count() > 1 && !exception && !voiced_obstruent(n1)) devoice = true;
+      // A word's last consonant keeps its voice only before a voiced
+      // obstruent that voices (not В or Й: поезд в Москву).
+      if (!devoice && last_letter && m_view.count() > 1 && !exception && !voiced_cluster(win, 0)) devoice = true;
       if (!devoice && before_pause && !exception) devoice = true;
       if (devoice) {
         m_devoiced = true;
