@@ -123,7 +123,13 @@ void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* 
       else if (f == 14) f = 8;
     }
   }
-  auto units = [&](char d) { return text_of(volgrin_digit1(canal, d, f, gender)); };
+  // The words of 2 by gender are those before a genitive singular (два,
+  // две); the nominative and accusative rows hold one word for every
+  // gender, so a feminine 2 (две книги, две тысячи) reads from the former.
+  auto units = [&](char d) {
+    const bool nominative_two = d == '2' && volgrin_in_list(f, {0, 1, 5, 9, 12});
+    return text_of(volgrin_digit1(canal, d, nominative_two ? 2 : f, gender));
+  };
   auto tens = [&](char d) { return text_of(volgrin_digit2(canal, d, f)); };
   auto hundreds = [&](char d) { return text_of(volgrin_digit3(canal, d, f)); };
   auto teens = [&](char t, char d) {

@@ -58,7 +58,8 @@ TEST_F(VolgrinNumbers, ReadingsAgreeWithTheirNounOrPreposition) {
       {{"\u043A", "5"}, {}, "\u043A \u043F\u044F\u0442\u0438<"},
       {{"\u0431\u0435\u0437", "3"}, {}, "\u0431\u0435\u0437 \u0442\u0440\u0451<\u0445"},
       {{"1000000"}, {}, "\u043E\u0434\u0438<\u043D \u043C\u0438\u043B\u043B\u0438\u043E<\u043D"},
-      {{"2000"}, {}, "\u0434\u0432\u0430< \u0442\u044B<\u0441\u044F\u0447\u0438"},  // the nominative of 2 has one word for every gender
+      {{"2000"}, {}, "\u0434\u0432\u0435< \u0442\u044B<\u0441\u044F\u0447\u0438"},  // thousands are feminine
+      {{"2"}, {}, "\u0434\u0432\u0430<"},
       {{"12"}, {}, "\u0434\u0432\u0435\u043D\u0430<\u0434\u0446\u0430\u0442\u044C"},
       {{"105"}, {}, "\u0441\u0442\u043E< \u043F\u044F<\u0442\u044C"},
   };
@@ -70,7 +71,7 @@ TEST_F(VolgrinNumbers, SlotsOfTheReading) {
   const Canal* c = m_channel.canal();
   EXPECT_STREQ(c->WordInfo[2].Punct, " ") << "the comma is lost in the reading's slots";
   EXPECT_EQ(c->WordLink[1], '_');
-  EXPECT_EQ(Read({"2000"}), "\u0434\u0432\u0430< \u0442\u044B<\u0441\u044F\u0447\u0438");
+  EXPECT_EQ(Read({"2000"}), "\u0434\u0432\u0435< \u0442\u044B<\u0441\u044F\u0447\u0438");
   EXPECT_EQ(c->WordLink[1], '_');
   EXPECT_EQ(c->WordLink[2], ' ') << "a scale word takes no link";
   // Only the last 15 digits are read.

@@ -1,6 +1,7 @@
 // The main scanner of the Russian pre-processor (ppr.l): the switch rules,
 // in-text commands, the abbreviations tel., r., rub., k. and kop.,
-// scientific and decimal numbers, roman numerals, web and mail addresses,
+// scientific and decimal numbers, numbers in groups of three digits
+// between blanks, roman numerals, web and mail addresses,
 // words, symbols, operators, sentence ends, punctuation, quotes, spelled
 // characters, blanks and control bytes.
 #pragma once
@@ -27,6 +28,7 @@ class Subppr_yyFlexLexer : public PpxScanner<ppr_yyFlexLexer> {
   void title(PpxContext* ctx, const char* word);
   void scientific(PpxContext* ctx);
   void decimal(PpxContext* ctx, char separator);
+  void grouped(PpxContext* ctx);
   void before_hyphen(PpxContext* ctx);
   void roman(PpxContext* ctx);
   void word(PpxContext* ctx);
