@@ -95,7 +95,7 @@ TEST_F(VolgrinDataSet, ParadigmsAndAccentTypes) {
   const uint8_t* nonverb = block(canal(), globals()->NonVerbFlx);
   const uint8_t* first = nonverb + canal()->NonVerbClass[3];
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(first + 1), first[0]), "#") << "stol: the empty ending";
-  EXPECT_EQ(canal()->NonVerbClass[7], canal()->NonVerbClass[8]) << "an unused class holds no entries";
+  EXPECT_EQ(canal()->NonVerbClass[16], canal()->NonVerbClass[17]) << "an unused class holds no entries";
   const uint8_t* verb = block(canal(), globals()->VerbFlx);
   const uint8_t* infinitive = verb + canal()->VerbClass[1];
   EXPECT_EQ(utf8_of_866(std::string(reinterpret_cast<const char*>(infinitive + 1), infinitive[0])), "\u0442\u044C");

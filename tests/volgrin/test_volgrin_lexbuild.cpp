@@ -1,14 +1,17 @@
 // volgrin_lexbuild writes the stem dictionary of a lexicon source: the
 // same three files the data-set build writes from it, with the number of
 // records; a malformed source is refused with its line and nothing is
-// written.
+// written. And the forms a source's stems make with their classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
+#include "volgrin/databuild/vdb_build.h"
 
 namespace {
 
@@ -73,6 +76,29 @@ TEST(VolgrinLexbuild, FillsTheBlocksInPriorityOrder) {
   // dictionary holds the stems in small letters, code page 866).
   const std::string d_dat = dir.read("out/d.dat");
   EXPECT_NE(d_dat.find(std::string("\x04\xA0\xA0\xA0\xA0", 5)), std::string::npos) << "the first stem";
+}
+
+TEST(VolgrinLexbuild, TheFormsOfTheStemsClasses) {
+  TempDir dir;
+  const std::string source = dir.write("lexicon.txt",
+                                       "\u0441\u0442\u043E<\u043B noun 3 100 2 1\n"    // стол
+                                       "\u0447\u0438\u0442\u0430< verb 1 89 1 5 1\n"  // чита-
+                                       "\u0437\u0435\u043B\u0451<\u043D adj 203 20 53 7\n"  // зелён-
+                                       "\u0435\u0449\u0451< adv\n");                  // ещё
+  const std::vector<std::string> forms = vdb::paradigm_forms(KVX_VOLGRIN_SOURCES, source);
+  auto has = [&](const char* form) { return std::binary_search(forms.begin(), forms.end(), std::string(form)); };
+  for (const char* form : {"\u0441\u0442\u043E\u043B", "\u0441\u0442\u043E\u043B\u0430", "\u0441\u0442\u043E\u043B\u0443",
+                           "\u0441\u0442\u043E\u043B\u044B", "\u0441\u0442\u043E\u043B\u0430\u043C\u0438",
+                           "\u0447\u0438\u0442\u0430\u0442\u044C", "\u0447\u0438\u0442\u0430\u044E\u0442\u0441\u044F",
+                           "\u0447\u0438\u0442\u0430\u043B\u0430\u0441\u044C", "\u0447\u0438\u0442\u0430\u044E\u0449\u0438\u0439",
+                           "\u0437\u0435\u043B\u0435\u043D\u044B\u0439", "\u0437\u0435\u043B\u0435\u043D\u0430",
+                           "\u0437\u0435\u043B\u0435\u043D\u0435\u0435"}) {
+    EXPECT_TRUE(has(form)) << form;  // стол, стола, столу, столы, столами, читать, читаются, читалась,
+                                     // читающий, зеленый, зелена, зеленее (ё as е)
+  }
+  EXPECT_FALSE(has("\u0435\u0449\u0435")) << "a full form is no paradigm's";
+  EXPECT_FALSE(has("\u0437\u0435\u043B\u0451\u043D\u044B\u0439")) << "ё is written as е";
+  EXPECT_TRUE(std::is_sorted(forms.begin(), forms.end()));
 }
 
 }  // namespace

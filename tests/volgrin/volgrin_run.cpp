@@ -4,6 +4,8 @@
 #include "global/lib_ucs/ucs_utf8.h"
 #include "global/lib_ucs/yyy_cell/hlp_record.h"
 #include "tests/volgrin/volgrin_fixture.h"
+#include "volgrin/volgrin_analysis.h"
+#include "volgrin/volgrin_stages.h"
 
 namespace volgrin_test {
 
@@ -76,6 +78,13 @@ bool VolgrinChain::Init() {
 
 bool VolgrinChain::InitDriver() { return m_chain.Init() && canal() != nullptr; }
 
+bool VolgrinChain::InitWordRecorder() {
+  if (!InitDriver()) return false;
+  canal()->SentenceHook = RecordWords;
+  canal()->SentenceUser = this;
+  return true;
+}
+
 std::vector<std::string> VolgrinChain::Run(const Script& script) {
   std::vector<std::string> items;
   for (const std::string& item : m_chain.Run(script)) items.push_back(kvx::test::Compact(item));
@@ -89,6 +98,20 @@ void VolgrinChain::Record(Canal* canal) {
   self->m_sentences.push_back({utf8_of_866(std::string(canal->SentText, static_cast<size_t>(canal->SentLen))),
                                utf8_of_866(canal->SentEnd)});
   self->m_settings.push_back({canal->DurScale, canal->MuteMs});
+}
+
+void VolgrinChain::RecordWords(Canal* canal) {
+  volgrin_run_sentence(canal);
+  if (canal->WordCount == 0) return;
+  std::string words;
+  for (int w = 1; w <= canal->WordCount; ++w) {
+    if (w > 1) words += ' ';
+    for (const char* c = volgrin_word(canal, w); *c != '\0'; ++c) {
+      if (*c != '<' || words.empty() || words.back() != '<') words += *c;
+    }
+  }
+  auto* self = static_cast<VolgrinChain*>(canal->SentenceUser);
+  self->m_sentences.push_back({utf8_of_866(words), utf8_of_866(canal->SentEnd)});
 }
 
 }  // namespace volgrin_test

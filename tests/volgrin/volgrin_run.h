@@ -65,6 +65,10 @@ class VolgrinChain {
   bool Init();
   // Opens the channel with the module's own sentence stages (no recorder).
   bool InitDriver();
+  // Opens the channel with the module's own sentence stages, and records
+  // each sentence's words as the stages leave them (UTF-8, blank-separated,
+  // a run of accent marks "<" shown as one) into sentences().
+  bool InitWordRecorder();
   // Runs the script and closes the engine (canal() is gone then); the
   // items written after volgrin.
   std::vector<std::string> Run(const Script& script);
@@ -76,6 +80,7 @@ class VolgrinChain {
 
  private:
   static void Record(Canal* canal);
+  static void RecordWords(Canal* canal);
 
   kvx::test::TempDir m_dir;
   std::string m_resources;

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,7 +170,11 @@ int main(int argc, char** argv) {
   }
   std::istringstream dictionary(kept);
   std::ifstream authored(KVX_SOURCE_DIR "/volgrin/data/lexicon.txt");
-  const rudict::Conversion c = rudict::convert(dictionary, rudict::authored_forms(authored));
+  std::set<std::string> paradigm;
+  for (const std::string& form : vdb::paradigm_forms(KVX_SOURCE_DIR "/volgrin/data", KVX_SOURCE_DIR "/volgrin/data/lexicon.txt")) {
+    paradigm.insert(form);
+  }
+  const rudict::Conversion c = rudict::convert(dictionary, rudict::authored_forms(authored), paradigm);
   std::string source = kvx::test::read_file(KVX_SOURCE_DIR "/volgrin/data/lexicon.txt");
   for (const std::string& line : c.lines) source += line + "\n";
   dir.write("lexicon.txt", source);

@@ -4,13 +4,18 @@
 //   rudict DICT AUTHORED_LEXICON OUT
 //
 // OUT receives the authored lexicon's lines first, then the converted
-// forms in priority order (volgrin_lexbuild --fill keeps what fits). The
+// forms in priority order (volgrin_lexbuild --fill keeps what fits); the
+// forms the authored lexicon gives, as full forms or through the classes
+// of its stems (the inflexion sources beside it), are left out. The
 // counts and the reports (lines not read, fix_yo misses, disagreements
-// with the authored lexicon) go to the standard error.
+// with the authored full forms) go to the standard error.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 #include "tools/rudict/rudict.h"
+#include "volgrin/databuild/vdb_build.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -24,7 +29,18 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::map<std::string, int> forms = rudict::authored_forms(authored);
-  const rudict::Conversion c = rudict::convert(dictionary, forms);
+  std::set<std::string> paradigm;
+  try {
+    const std::filesystem::path lexicon(argv[2]);
+    for (const std::string& form :
+         vdb::paradigm_forms(lexicon.has_parent_path() ? lexicon.parent_path().string() : ".", argv[2])) {
+      paradigm.insert(form);
+    }
+  } catch (const vdb::Refusal& refusal) {
+    std::cerr << "rudict: " << refusal.what() << "\n";
+    return 1;
+  }
+  const rudict::Conversion c = rudict::convert(dictionary, forms, paradigm);
   std::ofstream out(argv[3], std::ios::trunc);
   authored.clear();
   authored.seekg(0);

@@ -41,6 +41,12 @@ int vowels_of(const std::string& form) {
 
 bool has_yo(const std::string& form) { return form.find("ё") != std::string::npos; }
 
+std::string without_yo(const std::string& form) {
+  std::string out;
+  for (const std::string& c : chars(form)) out += c == "ё" ? "е" : c;
+  return out;
+}
+
 // The reading's priority group.
 int group_of(const Reading& r) {
   if (r.stress == 0) return 1;
@@ -127,7 +133,8 @@ std::map<std::string, int> authored_forms(std::istream& lexicon) {
   return forms;
 }
 
-Conversion convert(std::istream& dictionary, const std::map<std::string, int>& authored) {
+Conversion convert(std::istream& dictionary, const std::map<std::string, int>& authored,
+                   const std::set<std::string>& paradigm) {
   Conversion out;
   // The readings of each form, in dictionary order.
   std::vector<std::string> order;
@@ -164,9 +171,8 @@ Conversion convert(std::istream& dictionary, const std::map<std::string, int>& a
                               r.form);
       }
     }
-    const std::string key = r.form.find("ё") == std::string::npos ? r.form : r.form;
-    if (readings.find(key) == readings.end()) order.push_back(key);
-    readings[key].push_back(r);
+    if (readings.find(r.form) == readings.end()) order.push_back(r.form);
+    readings[r.form].push_back(r);
   }
   struct Group {
     int priority;
@@ -184,6 +190,10 @@ Conversion convert(std::istream& dictionary, const std::map<std::string, int>& a
                                 std::to_string(found->second) + ", the dictionary on " + std::to_string(r.stress));
         }
       }
+      continue;
+    }
+    if (paradigm.count(without_yo(form)) != 0) {
+      out.authored += rs.size();
       continue;
     }
     bool needed = false;

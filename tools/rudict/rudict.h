@@ -11,6 +11,7 @@
 #include <istream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,7 @@ struct Conversion {
   size_t read = 0;                 // readings read
   size_t kept = 0;                 // readings written
   size_t default_right = 0;        // readings the default stresses right
-  size_t authored = 0;             // readings the authored lexicon gives
+  size_t authored = 0;             // readings the authored lexicon gives (full forms and paradigms)
   std::vector<std::string> reports;  // malformed lines, fix_yo misses, disagreements
 };
 
@@ -43,8 +44,11 @@ int tag_group(const std::string& tag);
 std::string source_line(const Reading& r);
 // Converts the dictionary; authored holds the stress of the authored
 // lexicon's full forms by form (their forms are left out, a different
-// stress reported).
-Conversion convert(std::istream& dictionary, const std::map<std::string, int>& authored);
+// stress reported); paradigm the forms its stems make with their classes
+// (ё written as е: vdb::paradigm_forms), left out too: the authored
+// lexicon's analyses decide their stress.
+Conversion convert(std::istream& dictionary, const std::map<std::string, int>& authored,
+                   const std::set<std::string>& paradigm = {});
 // The full forms of a lexicon source (kinds form, inv, adv, none) and their
 // stressed vowel.
 std::map<std::string, int> authored_forms(std::istream& lexicon);

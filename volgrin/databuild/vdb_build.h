@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "volgrin/databuild/vdb_source.h"
 
@@ -36,6 +37,22 @@ void build_tables(const std::string& dir, Output* out);
 // records left out in *left_out.
 size_t build_lexicon(const std::string& dir, const ClassTypes& classes, Output* out,
                      const std::string& name = "lexicon.txt", size_t* left_out = nullptr);
+// The endings of the inflexion classes of dir's nonverb.txt and verb.txt by
+// class (code page 866, stress marks removed, "" for "#"; a verb class's
+// also with the particle -ся/-сь, as the ending table f1.dat holds them),
+// with the classes' types.
+struct ClassEndings {
+  ClassTypes types;
+  std::map<int, std::vector<std::string>> nonverb;
+  std::map<int, std::vector<std::string>> verb;
+};
+ClassEndings class_endings(const std::string& dir);
+// The forms that the stems of a lexicon source (kinds noun, adj, verb and
+// quant) make with every ending of their classes: UTF-8, small letters, ё
+// written as е, sorted, each once. Throws Refusal for a source that the
+// build refuses.
+std::vector<std::string> paradigm_forms(const std::string& dir, const std::string& lexicon_path);
+
 // The lexicon files alone: the classes of dir's inflexion sources check the
 // stems of the lexicon source at lexicon_path; the three files are written
 // into target, filled by priority when fill is set. The number of records,

@@ -267,6 +267,21 @@ std::string ending_table(const Endings& endings) {
 
 }  // namespace
 
+ClassEndings class_endings(const std::string& dir) {
+  const Classes nonverb_classes = read_classes(Source(dir, "nonverb.txt"), false);
+  const Classes verb_classes = read_classes(Source(dir, "verb.txt"), true);
+  Endings endings;
+  collect_endings(nonverb_classes, false, &endings);
+  collect_endings(verb_classes, true, &endings);
+  ClassEndings out;
+  for (const auto& [ending, pairs] : endings) {
+    for (const auto& [flag, y] : pairs) (flag == 0 ? out.nonverb : out.verb)[y].push_back(ending);
+  }
+  for (const auto& [y, paradigm] : nonverb_classes) out.types.nonverb[y] = paradigm.type;
+  for (const auto& [y, paradigm] : verb_classes) out.types.verb[y] = paradigm.type;
+  return out;
+}
+
 ClassTypes build_inflexions(const std::string& dir, Output* out) {
   const Source nonverb(dir, "nonverb.txt");
   const Source verb(dir, "verb.txt");

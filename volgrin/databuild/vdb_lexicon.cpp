@@ -1,4 +1,5 @@
-// lexicon.txt -> d.dat, d.ind, s.dat: the stem dictionary.
+// lexicon.txt -> d.dat, d.ind, s.dat: the stem dictionary; and the forms
+// its stems make with the endings of their classes.
 //
 // d.dat holds the stems in small letters, s.dat the same records with the
 // stems as written (capitals kept), in blocks of 16384 bytes: a table of
@@ -7,6 +8,8 @@
 // names each block but the last by its greatest stem and its last record
 // number; its final value is the last record number of the last block.
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "volgrin/databuild/vdb_build.h"
 
@@ -297,6 +300,42 @@ size_t build_lexicon(const std::string& dir, const ClassTypes& classes, Output* 
   out->add("d.ind", d_ind);
   out->add("s.dat", s_dat);
   return kept;
+}
+
+std::vector<std::string> paradigm_forms(const std::string& dir, const std::string& lexicon_path) {
+  const ClassEndings classes = class_endings(dir);
+  const std::filesystem::path path(lexicon_path);
+  const Source source(path.has_parent_path() ? path.parent_path().string() : ".", path.filename().string());
+  LexiconReader reader(source, classes.types);
+  std::set<std::string> forms;
+  auto add = [&](const std::string& stem, const std::map<int, std::vector<std::string>>& endings, int y) {
+    const auto found = endings.find(y);
+    if (y == 0 || found == endings.end()) return;
+    for (const std::string& ending : found->second) forms.insert(stem + ending);
+  };
+  for (const SourceLine& line : source.content()) {
+    const Stem stem = reader.read(line);
+    std::string key = stem.key;
+    std::replace(key.begin(), key.end(), '\xF1', '\xA5');  // ё as е, as the lookup reads words
+    const auto d = [&](size_t i) { return static_cast<unsigned char>(stem.data[i]); };
+    // The stem types of the word analysis: a noun's last byte is 247 and
+    // more, an adjective's its accent line; a verb has 7 bytes; a
+    // quantifier 4 with the class in its first.
+    if (stem.data.size() == 6 && d(5) >= 247) {
+      add(key, classes.nonverb, d(0));
+      add(key, classes.nonverb, d(1));
+    } else if (stem.data.size() == 6) {
+      for (size_t i = 0; i < 3; ++i) add(key, classes.nonverb, d(i));
+    } else if (stem.data.size() == 7) {
+      add(key, classes.verb, d(0));
+      add(key, classes.verb, d(1));
+    } else if (stem.data.size() == 4 && d(0) >= 254) {
+      add(key, classes.nonverb, d(0) - 253);
+    }
+  }
+  std::vector<std::string> out;
+  for (const std::string& form : forms) out.push_back(shown(form));
+  return out;
 }
 
 }  // namespace vdb

@@ -59,4 +59,20 @@ TEST(Rudict, TheFormsTheDefaultMissesInPriorityOrder) {
   EXPECT_EQ(c.reports, reports);
 }
 
+TEST(Rudict, TheFormsOfTheAuthoredParadigmsAreLeftOut) {
+  std::ifstream dictionary(KVX_TEST_DATA_DIR "/sample_dict.txt");
+  std::istringstream authored("\u0441\u0442\u043E<\u043B noun 3 100 2 1\n");
+  // The paradigm of стол gives столы; its reading is left to the authored
+  // stem (whatever the dictionary stresses), and so is a form with ё.
+  const rudict::Conversion c = rudict::convert(dictionary, rudict::authored_forms(authored),
+                                               {"\u0441\u0442\u043E\u043B\u044B", "\u0435\u043B\u043A\u0430"});
+  for (const std::string& line : c.lines) {
+    EXPECT_NE(line, "\u0441\u0442\u043E\u043B\u044B< inv");
+    EXPECT_NE(line, "\u0451<\u043B\u043A\u0430 inv");
+  }
+  EXPECT_EQ(c.kept, 18u) << "молоко and хорошо go in now, столы and ёлка not";
+  EXPECT_EQ(c.authored, 2u);
+  EXPECT_TRUE(c.reports.size() == 3u) << "no stress report for a paradigm's form";
+}
+
 }  // namespace
