@@ -122,10 +122,12 @@ fi
 export KORVEX_CONF_DIR="$root/demo"
 # Engine data built in the tree (the abbreviation files).
 export KORVEX_DATA_ROOT="$build/synth"
+# demo/out holds what the demo writes (WAVE files and logs); the text
+# voices' data are linked into demo/data from where the build and the
+# set-up made them.
 mkdir -p demo/out
-# The engine data the text voices read from demo/out.
 . scripts/demo_data.sh
-demo_data_place "$root" "$build" demo/out
+demo_data_link "$root" "$build" demo/data
 log=demo/out/korvex.log
 (cd demo && exec "$build/server/korvex" -i -p "$port") >"$log" 2>&1 &
 server=$!

@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "bench_channel.h"
+#include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
 
@@ -99,51 +100,19 @@ void EnglishData() {
   }
 }
 
-// Links file into folder (under its own name).
-void LinkInto(const fs::path& file, const fs::path& folder) {
-  std::error_code ec;
-  if (fs::exists(file)) fs::create_symlink(file, folder / file.filename(), ec);
-}
-
-// The first of the folders that exists.
-fs::path FirstFolder(std::initializer_list<fs::path> folders) {
-  for (const fs::path& f : folders) {
-    if (fs::is_directory(f)) return f;
-  }
-  return {};
-}
-
-// The other languages' data files, where demo/rsrc.dsc names them (as
-// scripts/demo.sh lays them out in demo/out): the set-up's when it made
-// them, else the build's. A voice whose data are missing does not open.
+// The other languages' data files, where demo/rsrc.dsc names them: linked
+// into dir's data/ by the demo's own script (the set-up's when it made
+// them, else the build's). A voice whose data are missing does not open.
 void LanguageData(const kvx::test::TempDir& dir) {
-  const fs::path source = KVX_SOURCE_DIR;
-  const fs::path build = KVX_BUILD_DIR;
-  const fs::path out = dir.file("out");
-  const fs::path dutch = source / "out/synth/dutch/g2p_lexicons.img";
-  LinkInto(fs::exists(dutch) ? dutch : build / "lowmarsh/dg2p/lexicons/g2p_lexicons.img", out);
-  LinkInto(build / "cariotta/gramm/lexico", out);
-  for (const char* f : {"fonemas", "f0", "sinapses", "prospedr", "prospedr_f"}) {
-    LinkInto(build / "cariotta/prosod" / f, out);
-  }
-  for (const fs::path& folder : {build / "synth/german/morph", build / "synth/french/data"}) {
-    if (!fs::is_directory(folder)) continue;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-      const std::string ext = entry.path().extension().string();
-      if (ext == ".lex" || ext == ".gram" || ext == ".rdm") LinkInto(entry.path(), out);
-    }
-  }
-  const fs::path russian = FirstFolder({source / "out/synth/volgrin", build / "synth/russian/volgrin"});
-  std::error_code ec;
-  fs::create_directories(out / "volgrin", ec);
-  if (russian.empty()) return;
-  for (const auto& entry : fs::directory_iterator(russian)) {
-    if (entry.path().filename() != "rsrc.dsc") LinkInto(entry.path(), out / "volgrin");
-  }
+  const std::string script = std::string(KVX_SOURCE_DIR) + "/scripts/demo_data.sh";
+  const kvx::test::ProgramResult linked = kvx::test::run_program(
+      "/bin/bash", {"-c", ". \"$1\" && demo_data_link \"$2\" \"$3\" \"$4\"", "demo_data", script, KVX_SOURCE_DIR,
+                    KVX_BUILD_DIR, dir.file("data")});
+  if (linked.exit_status != 0) std::fprintf(stderr, "the demo's data could not be linked\n");
 }
 
 // The demo's configuration in dir: description files, rule files, the
-// voices and the data files the demo copies into demo/out.
+// voices and the data files the demo links into demo/data.
 void CopyDemo(const kvx::test::TempDir& dir) {
   for (const auto& entry : fs::directory_iterator(kDemo)) {
     const std::string name = entry.path().filename().string();
@@ -156,10 +125,6 @@ void CopyDemo(const kvx::test::TempDir& dir) {
   }
   fs::create_directory_symlink(kDemo + "/voices", dir.file("voices"));
   fs::create_directories(dir.file("out"));
-  for (const char* data : {KVX_IETI_LEXICON, KVX_PHP_DICT, KVX_PHP_DIPS}) {
-    std::error_code ec;
-    fs::copy_file(data, dir.file("out/" + fs::path(data).filename().string()), ec);
-  }
   LanguageData(dir);
 }
 

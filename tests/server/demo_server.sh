@@ -20,10 +20,10 @@ demo_server_start() {
   cp -r "$root/demo/Data" "$work/"
   ln -s "$root/demo/voices" "$work/voices"
   mkdir -p "$work/out" "$work/in"
-  # The text voices' data, as scripts/demo.sh places it (what the build
-  # has not made is left out: those voices do not speak).
+  # The text voices' data, linked as scripts/demo.sh links them (what the
+  # build has not made is left out: those voices do not speak).
   . "$root/scripts/demo_data.sh"
-  demo_data_place "$root" "$build" "$work/out" 2>/dev/null
+  demo_data_link "$root" "$build" "$work/data"
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
   sed "s/^Port=.*/Port=$port/" "$root/demo/kvxapi.conf" >"$work/kvxapi.conf"
   # No pacing: every input runs as fast as the engine goes.
