@@ -8,8 +8,10 @@
 // The number of phoneme labels and the labels in inventory order.
 inline constexpr int kMorLabelCount = 71;
 extern const char* const kMorLabels[kMorLabelCount];
-// The marks: main and secondary stress, syllable boundary, morph joint.
-inline constexpr const char* kMorMarks = "^,-'";
+// The marks: main and secondary stress, syllable boundary, morph joint, the
+// umlaut of the last full vowel before it, and the stress of a stressed
+// suffix, which wins over its stem's (set 1 reads both and writes neither).
+inline constexpr const char* kMorMarks = "^,-'!~";
 // The word classes: "", "+", "$" and the 34 "%" classes.
 inline constexpr int kMorClassCount = 37;
 extern const char* const kMorClasses[kMorClassCount];
