@@ -131,7 +131,11 @@ class SentenceTreatment {
       for (const char* c = token.text; *c != '\0'; ++c) AddPartChar(*c);
     } else if (length > 0) {
       m_sep_length = 0;
-      for (const char* c = token.text; *c != '\0'; ++c) AddSep(PunctuationChar(*c));
+      if (IsEllipsis(token.text)) {
+        AddSep(',');
+      } else {
+        for (const char* c = token.text; *c != '\0'; ++c) AddSep(PunctuationChar(*c));
+      }
       EmitSep();
     }
     const bool non_empty_helper = helper != nullptr && length > 0;
@@ -144,6 +148,13 @@ class SentenceTreatment {
       m_sep_length = 1;
     }
     m_buffer.Finish(m_task, node);
+  }
+
+  // An ellipsis is a pause, as a comma's: read as one, the three full stops
+  // would be taken for a word of three phonemes.
+  static bool IsEllipsis(const char* text) {
+    const size_t stops = std::strspn(text, ".");
+    return stops >= 3 && text[stops] == '\0';
   }
 
   static char PunctuationChar(char c) {

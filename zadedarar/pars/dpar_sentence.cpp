@@ -81,11 +81,26 @@ void treat_word(DparContext& ctx, DparNode& node, const char* sentence_mark) {
 
 }  // namespace
 
+namespace {
+
+// Whether a word of this class asks the question when it opens one: the
+// question words (%@, and the wo-words of %K: wieso, womit), and wie and
+// welcher, which the morphology reads as the comparison and the relative
+// pronoun (%CP, %D) but which never open a question as such.
+bool asks(int cls) { return cls == kDparClassAt || cls == kDparClassK || cls == kDparClassCP || cls == kDparClassD; }
+
+// Whether a word of this class may stand before the question word that
+// opens a question: a preposition (Mit wem), a coordinator (Und wo).
+bool leads(int cls) { return cls == kDparClassL || cls == kDparClassLA || cls == kDparClassC; }
+
+}  // namespace
+
 const char* dpar_sentence_type(DparBuffer& buffer) {
   bool question = false;
   bool h_first = false;
   int words = 0;
   int at_word = 0;
+  int first_classes[2] = {-1, -1};  // of the first two words, as they came
   DparNode* before_at = nullptr;
   DparNode* previous_word = nullptr;
   for (DparNode* node = buffer.input.head; node != nullptr; node = node->next) node->extra.question_mark = 0;
@@ -95,6 +110,7 @@ const char* dpar_sentence_type(DparBuffer& buffer) {
       question = true;
     } else if (node->extra.type == 1) {
       ++words;
+      if (words <= 2) first_classes[words - 1] = node->extra.cls;
       if (node->extra.cls == kDparClassH && words <= 2) h_first = true;
       if (node->extra.cls == kDparClassAt) {
         node->extra.cls = kDparClassK;
@@ -105,6 +121,9 @@ const char* dpar_sentence_type(DparBuffer& buffer) {
     }
   }
   if (!question) return ".";
+  // A question opened by its question word falls as a statement does: its
+  // last phrase mark "*" ends the sentence as a full stop (dpro).
+  if (asks(first_classes[0]) || (leads(first_classes[0]) && asks(first_classes[1]))) return "*";
   if (at_word > 1 && at_word < words) {
     if (before_at != nullptr) before_at->extra.question_mark = 1;
     return "*";

@@ -17,6 +17,11 @@ extern const AllcommTable dpar_phrase_table;        // _ / > , . ? % $ + * &
 extern const int dpar_accent_codes[kDparAccents];   // 11 ... 61
 
 // Class indexes the module tests by name.
+inline constexpr int kDparClassCP = 8;   // "%CP"
+inline constexpr int kDparClassC = 9;    // "%C"
+inline constexpr int kDparClassD = 15;   // "%D"
 inline constexpr int kDparClassH = 20;   // "%H"
 inline constexpr int kDparClassK = 30;   // "%K"
+inline constexpr int kDparClassLA = 31;  // "%LA"
+inline constexpr int kDparClassL = 32;   // "%L"
 inline constexpr int kDparClassAt = 36;  // "%@"

@@ -37,7 +37,8 @@ class Subppg_yyFlexLexer : public PpxScanner<ppg_yyFlexLexer> {
   void weekday_title(PpxContext* ctx);                        // 6
   void named_date(PpxContext* ctx, int a, int b);             // 11-13
   void numeric_date(PpxContext* ctx);                         // 14
-  void dotted_date(PpxContext* ctx);                          // 15, 16
+  // stop_in_sentence: a small letter follows the date's full stop.
+  void dotted_date(PpxContext* ctx, bool stop_in_sentence);   // 15, 16
   void year(PpxContext* ctx);                                 // 17
   void phone(PpxContext* ctx);                                // 20-26
   void money(PpxContext* ctx);                                // 27-30
@@ -52,6 +53,7 @@ class Subppg_yyFlexLexer : public PpxScanner<ppg_yyFlexLexer> {
   void fraction(PpxContext* ctx);                             // 45
   void after_number(PpxContext* ctx, int singular, int plural, int n_extra);  // 46-50
   void unit(PpxContext* ctx);                                 // 51
+  void ellipsis_in_sentence(PpxContext* ctx);                 // before the closing rules
 
   double m_last_value = 0;  // value of the last number the number rules read
 };

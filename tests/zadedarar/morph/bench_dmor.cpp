@@ -23,7 +23,6 @@
 #include "global/lib_ucs/ucs_codepage.h"
 #include "global/lib_ucs/ucs_utf8.h"
 #include "base/edit_distance.h"
-#include "tests/bench/table_rows.h"
 #include "tests/bench/text_runs.h"
 #include "tests/zadedarar/transcription_labels.h"
 #include "tests/zadedarar/morph/mor_engine.h"
@@ -40,32 +39,53 @@ std::string folded(const std::string& utf8) {
   return word;
 }
 
-void accuracy(kvx::test::MorEngine& mor, const char* path) {
+// The figures of a part of the held-out list.
+struct Figures {
+  std::string name;
   size_t phones = 0;
   size_t phone_errors = 0;
   int words = 0;
   int word_errors = 0;
-  for (const auto& row : kvx::test::TableRows(path)) {
-    if (row.size() != 2) continue;
-    std::string result = mor.analyse(folded(row[0]));
+
+  void print() const {
+    if (words == 0 || phones == 0) return;
+    std::printf("%s: %d words, phone error %.1f %% (%zu of %zu labels), word error %.1f %% (%d)\n", name.c_str(),
+                words, 100.0 * static_cast<double>(phone_errors) / static_cast<double>(phones), phone_errors, phones,
+                100.0 * word_errors / words, word_errors);
+  }
+};
+
+// The held-out words (a line "#: name" opens a part of the list): the words
+// that differ, then the figures of each part and of the whole list.
+void accuracy(kvx::test::MorEngine& mor, const char* path) {
+  Figures all{"held-out words"};
+  std::vector<Figures> parts;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("#: ", 0) == 0) parts.push_back(Figures{"  " + line.substr(3)});
+    const size_t bar = line.find(" | ");
+    if (line.empty() || line[0] == '#' || bar == std::string::npos) continue;
+    const std::string word = line.substr(0, bar);
+    const std::string by_hand = line.substr(bar + 3);
+    std::string result = mor.analyse(folded(word));
     result = result.substr(0, result.rfind(' '));
     int want_stress = -1;
     int got_stress = -1;
-    const std::vector<std::string> want = zad_test::labels_of(row[1], &want_stress);
+    const std::vector<std::string> want = zad_test::labels_of(by_hand, &want_stress);
     const std::vector<std::string> got = zad_test::labels_of(result, &got_stress);
-    phones += want.size();
     const size_t distance = kvx::edit_distance(want, got);
-    phone_errors += distance;
-    ++words;
-    if (distance != 0 || want_stress != got_stress) {
-      ++word_errors;
-      std::printf("  %s: %s, by hand %s\n", row[0].c_str(), result.c_str(), row[1].c_str());
+    const bool wrong = distance != 0 || want_stress != got_stress;
+    if (wrong) std::printf("  %s: %s, by hand %s\n", word.c_str(), result.c_str(), by_hand.c_str());
+    for (Figures* f : {&all, parts.empty() ? nullptr : &parts.back()}) {
+      if (f == nullptr) continue;
+      f->phones += want.size();
+      f->phone_errors += distance;
+      ++f->words;
+      if (wrong) ++f->word_errors;
     }
   }
-  if (words == 0 || phones == 0) return;
-  std::printf("held-out words: %d, phone error %.1f %% (%zu of %zu labels), word error %.1f %% (%d)\n", words,
-              100.0 * static_cast<double>(phone_errors) / static_cast<double>(phones), phone_errors, phones,
-              100.0 * word_errors / words, word_errors);
+  all.print();
+  for (const Figures& part : parts) part.print();
 }
 
 // The morphs on the path of a word's best analysis, then its result.

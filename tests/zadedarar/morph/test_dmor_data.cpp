@@ -1,8 +1,8 @@
 // The project's German morphology as the build writes it
 // (build/synth/german/morph): it loads without a level-5 message, the words
 // of data/words.txt get their transcription and class, and every word of
-// the German benchmark text gets a transcription of labels and marks with
-// one main stress and one of the 37 word classes.
+// the German benchmark text and of the held-out lists gets a transcription
+// of labels and marks with one main stress and one of the 37 word classes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,6 +70,11 @@ TEST(DmorData, EveryWordOfTheBenchmarkTextIsAnalysed) {
     words.insert(it->str());
   }
   ASSERT_GT(words.size(), 500u);
+  for (const char* list : {"morph_heldout.txt", "heldout_words.txt"}) {
+    for (const auto& row : kvx::test::TableRows(KVX_SOURCE_DIR "/tests/zadedarar/data/" + std::string(list))) {
+      words.insert(row[0]);
+    }
+  }
   int failures = 0;
   for (const std::string& w : words) {
     for (const char* preference : {"", "+"}) {
@@ -77,8 +82,11 @@ TEST(DmorData, EveryWordOfTheBenchmarkTextIsAnalysed) {
       std::string transcription;
       std::string word_class;
       std::string why;
+      // The marks that only the phonetic sets read (morph joint, umlaut,
+      // a stressed suffix's stress) never reach the transcription.
       const bool ok = split_result(result, &transcription, &word_class) && mor_is_word_class(word_class) &&
                       mor_is_phonetic(transcription, &why) &&
+                      transcription.find_first_of("'!~") == std::string::npos &&
                       std::count(transcription.begin(), transcription.end(), '^') == 1;
       if (!ok && ++failures < 20) ADD_FAILURE() << w << " (" << preference << ") -> '" << result << "' " << why;
     }

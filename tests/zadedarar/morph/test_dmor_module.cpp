@@ -95,9 +95,12 @@ TEST_F(DmorModule, APlusTokenOrCommentPrefersNouns) {
       << log_;
 }
 
+// An ellipsis (three full stops or more) is a comma's pause; two full stops
+// stay as they are.
 TEST_F(DmorModule, Punctuation) {
-  EXPECT_EQ(Run({Punct("?"), Punct("..."), Punct("("), Punct("-"), Punct("/"), Flush()}),
-            (std::vector<std::string>{MorWord("?"), MorWord("..."), MorWord(","), MorWord(","), "SYC_FLUSH 0"}))
+  EXPECT_EQ(Run({Punct("?"), Punct("..."), Punct("("), Punct("-"), Punct("/"), Punct("...."), Punct(".."), Flush()}),
+            (std::vector<std::string>{MorWord("?"), MorWord(","), MorWord(","), MorWord(","), MorWord(","),
+                                      MorWord(".."), "SYC_FLUSH 0"}))
       << log_;
 }
 

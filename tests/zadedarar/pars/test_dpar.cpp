@@ -61,9 +61,22 @@ TEST(DparSentenceType, Table) {
       {"%@ third of five", {"$", "$", "%@", "$", "+", "?"}, "*", {1}},
       {"%@ last", {"%H", "$", "%@", "?"}, "%", {}},
       {"%@ last without %H", {"$", "$", "%@", "?"}, "?", {}},
-      {"%@ first", {"%@", "$", "+", "?"}, "?", {}},
       {"the last %@ counts", {"$", "%@", "$", "%@", "?"}, "?", {}},
       {"%@ in a statement", {"$", "%@", "+", "."}, ".", {}},
+      // A question opened by its question word falls ("*", no word marked):
+      // wer, wie, was, wieso, welcher, also after a preposition or "und".
+      {"%@ first", {"%@", "$", "+", "?"}, "*", {}},
+      {"%@ alone", {"%@", "?"}, "*", {}},
+      {"%@ first, %H second", {"%@", "%H", "%I", "?"}, "*", {}},
+      {"%K first", {"%K", "$", "%I", "?"}, "*", {}},
+      {"wie (%CP) first", {"%CP", "$", "%H", "%IOA", "?"}, "*", {}},
+      {"welcher (%D) first", {"%D", "+", "$", "?"}, "*", {}},
+      {"a preposition, then %@", {"%L", "%@", "$", "%I", "?"}, "*", {}},
+      {"a contracted preposition, then %@", {"%LA", "%@", "$", "?"}, "*", {}},
+      {"und, then %@", {"%C", "%@", "$", "%I", "?"}, "*", {}},
+      {"a preposition, then a noun", {"%L", "+", "%H", "%I", "?"}, "?", {}},
+      {"wie (%CP) second, after a verb", {"%H", "%CP", "%IM", "?"}, "%", {}},
+      {"a statement opened by a question word", {"%@", "$", "+", "."}, ".", {}},
   };
   for (const TypeCase& c : cases) {
     HandSentence s(c.tokens);
