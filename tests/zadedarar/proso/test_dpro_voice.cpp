@@ -219,7 +219,7 @@ TEST(DproVoice, GermanSpeaksOnTheGeneratedVoice) {
 
 // The demo's own configuration (voice table, channel description,
 // resources, rule files and the voice's command line from its mode file)
-// behind the server, the morphology in out/ where scripts/demo.sh copies
+// behind the server, the morphology in data/ where scripts/demo.sh links
 // it: wavegen speaks the demo's German text with a male voice's F0.
 void expect_demo_speaks(const kvx::test::TempDir& dir, const std::string& voice) {
   for (const auto& entry : fs::directory_iterator(KVX_SOURCE_DIR "/demo")) {
@@ -227,8 +227,9 @@ void expect_demo_speaks(const kvx::test::TempDir& dir, const std::string& voice)
     if (ext == ".rgl" || ext == ".dsc") fs::copy_file(entry.path(), dir.file(entry.path().filename().string()));
   }
   fs::create_directories(dir.file("out"));
+  fs::create_directories(dir.file("data"));
   for (const auto& key : kMorphKeys)
-    fs::copy_file(std::string(KVX_BINARY_DIR "/synth/german/morph/") + key[1], dir.file(std::string("out/") + key[1]));
+    fs::copy_file(std::string(KVX_BINARY_DIR "/synth/german/morph/") + key[1], dir.file(std::string("data/") + key[1]));
   setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);  // the abbreviation tables, as the demo sets it
   const std::string mode = kvx::test::read_file(KVX_SOURCE_DIR "/demo/Data/" + voice + ".inf");
   const size_t at = mode.find("CustomCmdLine=") + 14;
