@@ -1,5 +1,6 @@
 #include "tools/espvoice/recording.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "tools/espvoice/resample.h"
@@ -19,6 +20,22 @@ std::string heard(const std::vector<PhonemeEvent>& events) {
 
 }  // namespace
 
+bool locate_phonemes(const std::vector<PhonemeEvent>& events, const std::vector<std::string>& expected,
+                     const std::vector<size_t>& first_phoneme, std::vector<int>* starts) {
+  size_t k = 0;
+  for (size_t j = 0; j < expected.size(); ++j, ++k) {
+    int link = -1;
+    const bool opens_row = j > 0 && std::find(first_phoneme.begin(), first_phoneme.end(), j) != first_phoneme.end();
+    if (opens_row && k < events.size() && events[k].name == kLinkPhoneme && expected[j] != kLinkPhoneme) {
+      link = events[k].sample;
+      ++k;
+    }
+    if (k >= events.size() || events[k].name != expected[j]) return false;
+    starts->push_back(link < 0 ? events[k].sample : link + (events[k].sample - link) / 2);
+  }
+  return k == events.size();
+}
+
 std::vector<std::string> mnemonics(const festvox::LabelRow& row) {
   std::vector<std::string> out;
   std::istringstream words(row.festvox);
@@ -26,8 +43,9 @@ std::vector<std::string> mnemonics(const festvox::LabelRow& row) {
   return out;
 }
 
-bool record(EspeakSession& session, const festvox::LabelTable& table, const std::vector<int>& rows, int stressed,
-            Recording* out, std::string* problem) {
+bool record(EspeakSession& session, const festvox::LabelTable& table, const Utterance& utterance, Recording* out,
+            std::string* problem) {
+  const std::vector<int>& rows = utterance.rows;
   const bool lead_silence = !rows.empty() && rows.front() == 0;
   const bool tail_silence = rows.size() > 1 && rows.back() == 0;
   const size_t first = lead_silence ? 1 : 0;
@@ -35,10 +53,11 @@ bool record(EspeakSession& session, const festvox::LabelTable& table, const std:
 
   std::string text;
   std::vector<std::string> expected;
-  std::vector<size_t> first_event;   // per spoken row, its first event's index
+  std::vector<size_t> first_phoneme;   // per spoken row, the index of its first phoneme
   for (size_t i = first; i < last; ++i) {
-    first_event.push_back(expected.size());
-    if (static_cast<int>(i) == stressed) text += "'";
+    first_phoneme.push_back(expected.size());
+    if (static_cast<int>(i) == utterance.second_word) text += " ";
+    if (static_cast<int>(i) == utterance.stressed) text += "'";
     for (const std::string& m : mnemonics(table.rows()[static_cast<size_t>(rows[i])])) {
       expected.push_back(m);
       text += m;
@@ -59,9 +78,8 @@ bool record(EspeakSession& session, const festvox::LabelTable& table, const std:
   size_t skip = 0;
   while (skip < events.size() && is_pause(events[skip].name)) ++skip;
   events.erase(events.begin(), events.begin() + static_cast<long>(skip));
-  bool same = events.size() == expected.size();
-  for (size_t i = 0; same && i < events.size(); ++i) same = events[i].name == expected[i];
-  if (!same || speech.samples.empty()) {
+  std::vector<int> starts;
+  if (!locate_phonemes(events, expected, first_phoneme, &starts) || speech.samples.empty()) {
     *problem = heard(events);
     return false;
   }
@@ -72,18 +90,19 @@ bool record(EspeakSession& session, const festvox::LabelTable& table, const std:
   r.samples.assign(kLeadZeros, 0);
   r.samples.insert(r.samples.end(), converted.begin(), converted.end());
   r.samples.insert(r.samples.end(), kTailZeros, 0);
-  // An event's sample (or the spoken end) at the voice's rate.
-  const auto at = [&](size_t event) {
-    const int sample = event < events.size() ? events[event].sample : spoken_end;
+  // Where a phoneme (or, one past the last, the spoken end) begins, at the
+  // voice's rate.
+  const auto at = [&](size_t phoneme) {
+    const int sample = phoneme < starts.size() ? starts[phoneme] : spoken_end;
     return kLeadZeros + rescale_position(sample, session.rate(), kVoiceRate);
   };
   if (lead_silence) r.spans.push_back({0, 0, at(0)});
-  for (size_t k = 0; k < first_event.size(); ++k) {
-    const int start = at(first_event[k]);
-    const int end = at(k + 1 < first_event.size() ? first_event[k + 1] : events.size());
+  for (size_t k = 0; k < first_phoneme.size(); ++k) {
+    const int start = at(first_phoneme[k]);
+    const int end = at(k + 1 < first_phoneme.size() ? first_phoneme[k + 1] : expected.size());
     r.spans.push_back({rows[first + k], start, end});
   }
-  if (tail_silence) r.spans.push_back({0, at(events.size()), static_cast<int>(r.samples.size())});
+  if (tail_silence) r.spans.push_back({0, at(expected.size()), static_cast<int>(r.samples.size())});
   *out = std::move(r);
   return true;
 }

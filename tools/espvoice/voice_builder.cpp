@@ -10,13 +10,22 @@ namespace {
 
 constexpr int kSilenceHalf = 800;   // samples on each side of the silence unit's middle
 
-// A carrier: the plosive and the vowel of its nonsense syllables, and
-// which phone of the pair is stressed.
+// A carrier: the plosive and the vowel of its nonsense syllables, which
+// phone of the pair is stressed, and how the pair stands in it:
+//   kInside   "C V (C) a b (C) V C V", one word;
+//   kSplit    "C V (C) a" "b (C) V C V", a ending one word, b beginning
+//             the next;
+//   kOpening  "a b (C) V C V", the pair opening the utterance;
+//   kClosed   "C V (C) a b C V C V", the plosive after b whatever b is.
+// A vowel of the pair always gets the plosive beside it, so that it never
+// meets the carrier vowel; the silence stands at an utterance's edge.
 struct Carrier {
   enum Stress { kNone, kLeft, kRight };
+  enum Frame { kInside, kSplit, kOpening, kClosed };
   int plosive = 0;
   int vowel = 0;
   Stress stress = kNone;
+  Frame frame = kInside;
 };
 
 bool single(const festvox::LabelRow& row) { return mnemonics(row).size() == 1; }
@@ -25,9 +34,9 @@ bool is_vowel(const festvox::LabelTable& table, int row) {
   return table.rows()[static_cast<size_t>(row)].phone.type == PHONE_TYPE_VOWEL;
 }
 
-// Each of the table's first three unvoiced plosives with the carrier
-// vowel, unstressed, then with the stress on the pair's second phone and
-// on its first.
+// Each frame in turn, each with the table's first three unvoiced plosives
+// and the carrier vowel, unstressed, then with the stress on the pair's
+// second phone and on its first.
 bool make_carriers(const festvox::LabelTable& table, std::vector<Carrier>* out, std::string* error) {
   const auto& rows = table.rows();
   int vowel = -1;
@@ -42,18 +51,33 @@ bool make_carriers(const festvox::LabelTable& table, std::vector<Carrier>* out, 
     *error = "the table needs a vowel (VO, OR) and an unvoiced plosive (PS) of one phoneme each for its carriers";
     return false;
   }
-  for (Carrier::Stress stress : {Carrier::kNone, Carrier::kRight, Carrier::kLeft})
-    for (int c : plosives) out->push_back({c, vowel, stress});
+  for (Carrier::Frame frame : {Carrier::kInside, Carrier::kSplit, Carrier::kOpening, Carrier::kClosed})
+    for (Carrier::Stress stress : {Carrier::kNone, Carrier::kRight, Carrier::kLeft})
+      for (int c : plosives) out->push_back({c, vowel, stress, frame});
   return true;
 }
 
-// The rows of a pair in a carrier, "C V (C) a b (C) V C V"; *left: the
-// index of a. A vowel of the pair gets the plosive beside it, so that it
-// never meets the carrier vowel; the silence stands at an utterance's
-// edge. Without b (right -1): a alone in the carrier.
+// Whether the carrier's frame says something of its own for the pair a-b
+// (b -1: a alone): the silence only stands where an utterance begins or
+// ends, a phone alone is never split, and a frame that would speak the
+// pair as an earlier frame does is left out.
+bool frame_suits(const festvox::LabelTable& table, const Carrier& c, int a, int b) {
+  const bool pair = b >= 0;
+  const bool silence = a == 0 || b == 0;
+  switch (c.frame) {
+    case Carrier::kInside: return true;
+    case Carrier::kSplit: return pair && !silence;
+    case Carrier::kOpening: return !silence;
+    case Carrier::kClosed: return !silence && !is_vowel(table, pair ? b : a);
+  }
+  return false;
+}
+
+// The rows of a pair (right -1: a alone) in a carrier; *index: the index
+// of a.
 std::vector<int> carrier_rows(const festvox::LabelTable& table, const Carrier& c, int left, int right, int* index) {
   std::vector<int> rows;
-  if (left != 0) {
+  if (left != 0 && c.frame != Carrier::kOpening) {
     rows = {c.plosive, c.vowel};
     if (is_vowel(table, left)) rows.push_back(c.plosive);
   }
@@ -62,17 +86,22 @@ std::vector<int> carrier_rows(const festvox::LabelTable& table, const Carrier& c
   const int last = right < 0 ? left : right;
   if (right >= 0) rows.push_back(right);
   if (last != 0) {
-    if (is_vowel(table, last)) rows.push_back(c.plosive);
+    if (is_vowel(table, last) || c.frame == Carrier::kClosed) rows.push_back(c.plosive);
     rows.insert(rows.end(), {c.vowel, c.plosive, c.vowel});
   }
   return rows;
 }
 
-// The index of the carrier's stressed row (-1: none) when the pair's first
-// phone is at index left and its second, if any, after it.
-int stressed_row(const Carrier& c, int left, bool pair) {
-  if (c.stress == Carrier::kNone) return -1;
-  return c.stress == Carrier::kRight && pair ? left + 1 : left;
+// The carrier's utterance of a pair (right -1: of a alone); *index: the
+// index of a. The stress goes on the phone the carrier names, a split
+// carrier's second word begins with b.
+Utterance carrier_utterance(const festvox::LabelTable& table, const Carrier& c, int left, int right, int* index) {
+  Utterance u;
+  u.rows = carrier_rows(table, c, left, right, index);
+  const bool pair = right >= 0;
+  if (c.stress != Carrier::kNone) u.stressed = c.stress == Carrier::kRight && pair ? *index + 1 : *index;
+  if (c.frame == Carrier::kSplit && pair) u.second_word = *index + 1;
+  return u;
 }
 
 std::string pair_name(const festvox::LabelTable& table, int a, int b) {
@@ -98,10 +127,10 @@ class Builder {
       std::string heard;
       bool spoken = false;
       for (const Carrier& c : m_carriers) {
+        if (!frame_suits(m_table, c, static_cast<int>(i), -1)) continue;
         Recording r;
         int left = 0;
-        const std::vector<int> rows = carrier_rows(m_table, c, static_cast<int>(i), -1, &left);
-        if (record(m_session, m_table, rows, stressed_row(c, left, false), &r, &heard)) {
+        if (record(m_session, m_table, carrier_utterance(m_table, c, static_cast<int>(i), -1, &left), &r, &heard)) {
           spoken = true;
           break;
         }
@@ -120,6 +149,7 @@ class Builder {
     const size_t n = m_table.rows().size();
     voicekit::Dictionary& d = m_out->setup.dictionary;
     d.cells.assign(n * n, -1);
+    // The unit of each pair of phonemes cut so far, -1 when it could not be.
     std::map<std::pair<std::string, std::string>, int> by_phonemes;
     for (size_t a = 0; a < n; ++a) {
       for (size_t b = 0; b < n; ++b) {
@@ -127,6 +157,7 @@ class Builder {
         const auto key = std::make_pair(m_table.rows()[a].festvox, m_table.rows()[b].festvox);
         const auto known = by_phonemes.find(key);
         if (known != by_phonemes.end()) {
+          if (known->second < 0) m_out->missing.push_back(pair_name(m_table, static_cast<int>(a), static_cast<int>(b)));
           d.cell(static_cast<int>(a), static_cast<int>(b)) = known->second;
           continue;
         }
@@ -135,6 +166,7 @@ class Builder {
           unit = silence_unit();
         } else if (!cut_pair(static_cast<int>(a), static_cast<int>(b), &unit)) {
           m_out->missing.push_back(pair_name(m_table, static_cast<int>(a), static_cast<int>(b)));
+          by_phonemes.emplace(key, -1);
           continue;
         }
         const int index = static_cast<int>(d.units.size());
@@ -151,8 +183,8 @@ class Builder {
     const Carrier& c = m_carriers.front();
     Recording r;
     std::string heard;
-    const std::vector<int> rows = {c.plosive, c.vowel, c.plosive, c.vowel, c.plosive, c.vowel};
-    if (!record(m_session, m_table, rows, 3, &r, &heard)) {
+    const Utterance u{{c.plosive, c.vowel, c.plosive, c.vowel, c.plosive, c.vowel}, 3, -1};
+    if (!record(m_session, m_table, u, &r, &heard)) {
       *error = "the carrier vowel cannot be measured (" + heard + ")";
       return false;
     }
@@ -167,12 +199,13 @@ class Builder {
   bool cut_pair(int a, int b, voicekit::Unit* unit) {
     for (size_t k = 0; k < m_carriers.size(); ++k) {
       const Carrier& c = m_carriers[k];
+      if (!frame_suits(m_table, c, a, b)) continue;
       const std::string where = pair_name(m_table, a, b) + " in carrier " + std::to_string(k + 1) + ": ";
       int left = 0;
-      const std::vector<int> rows = carrier_rows(m_table, c, a, b, &left);
+      const Utterance u = carrier_utterance(m_table, c, a, b, &left);
       Recording r;
       std::string heard;
-      if (!record(m_session, m_table, rows, stressed_row(c, left, true), &r, &heard)) {
+      if (!record(m_session, m_table, u, &r, &heard)) {
         m_out->retries.push_back(where + heard);
         continue;
       }

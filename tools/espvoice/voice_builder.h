@@ -9,8 +9,14 @@
 //   first one-phoneme vowel) around the pair with one of the table's
 //   unvoiced plosives: "C V a b V C V", and with the silence at an
 //   utterance's edge, "b V C V" or "C V a". When the events do not match
-//   the pair is tried in the next carrier (another plosive, then the bare
-//   vowels); a pair that matches in none is missing;
+//   the pair is tried in the next carrier (another plosive, the stress on
+//   b, then on a), then in carriers that frame it otherwise, for the pairs
+//   the library changes inside a word: a ending one word and b beginning
+//   the next, "C V a" "b V C V" (French i before a vowel becomes j inside
+//   a word and glides into the vowel across words); the pair opening the
+//   utterance, "a b V C V" (Spanish b, d and g are stops only there, after
+//   a nasal or before a consonant); the plosive right after b, "C V a b C
+//   V C V". A pair that matches in none is missing;
 // - pairs of rows that name the same phonemes share one unit, and the
 //   silence-silence unit is plain silence.
 //

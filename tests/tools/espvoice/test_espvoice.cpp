@@ -1,8 +1,10 @@
 // A small voice cut from espeak-ng's French voice in the test: eight
 // phones (the silence, a o i, t k, s, m) and filler rows that repeat them,
 // so that the voice has the 25 phones a voice needs while the library
-// speaks only the pairs of the eight. Skipped with a message when the
-// library's data cannot be opened.
+// speaks only the pairs of the eight; a Polish one with a b beside them.
+// Skipped with a message when the library's data cannot be opened. The
+// matching of the library's events to the phonemes asked for, on its
+// own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,21 +131,78 @@ TEST_F(SmallVoice, TheWrittenVoicePassesTheCheck) {
   EXPECT_EQ(again.errors(), 0) << again.text();
 }
 
-TEST_F(SmallVoice, PairsTheLibraryNeverSpeaksAreListedMissing) {
+TEST_F(SmallVoice, APairTheLibraryChangesInsideAWordIsCutAcrossTwo) {
   const BuildResult& r = *s_result;
   EXPECT_EQ(r.pairs, 25u * 25u);
-  // i before a vowel becomes the glide j in every carrier.
-  for (const char* pair : {"i-a", "i-o"})
-    EXPECT_NE(std::find(r.missing.begin(), r.missing.end(), pair), r.missing.end()) << pair;
-  // Each failed carrier says what the library made of the pair.
-  EXPECT_TRUE(std::any_of(r.retries.begin(), r.retries.end(),
-                          [](const std::string& t) { return t.rfind("i-a in carrier 1: heard [", 0) == 0; }));
-  for (const char* pair : {"sl-a", "a-sl", "t-a", "a-t", "s-m", "m-i", "sl-sl"})
+  // i before a vowel becomes the glide j inside a word: every carrier of
+  // one word fails, and says what the library made of the pair; across two
+  // words the i keeps its glide into the vowel, and the pair is cut there.
+  EXPECT_TRUE(std::any_of(r.retries.begin(), r.retries.end(), [](const std::string& t) {
+    return t.rfind("i-a in carrier 1: heard [t a t j a", 0) == 0;
+  }));
+  for (const char* pair : {"i-a", "i-o", "sl-a", "a-sl", "t-a", "a-t", "s-m", "m-i", "sl-sl"})
     EXPECT_EQ(std::find(r.missing.begin(), r.missing.end(), pair), r.missing.end()) << pair;
+  EXPECT_TRUE(r.missing.empty()) << r.missing.size() << " missing, the first " << r.missing.front();
   // A filler shares its phoneme's units.
   const voicekit::Dictionary& d = r.setup.dictionary;
   EXPECT_EQ(d.cell(1, 4), d.cell(8, 4)) << "xa is a";
   EXPECT_GE(d.cell(0, 0), 0);
+}
+
+// The library's events against the phonemes asked for: three rows, "t",
+// "i" and "a o" (a row of two phonemes), each case the events heard and
+// where each phoneme begins, or none when they do not match.
+TEST(Espvoice, EventsAreLocatedWithTheLinkBetweenTwoRowsSplitHalfway) {
+  const std::vector<std::string> expected = {"t", "i", "a", "o"};
+  const std::vector<size_t> first_phoneme = {0, 1, 2};
+  struct Case {
+    const char* what;
+    std::vector<PhonemeEvent> events;
+    std::vector<int> starts;   // empty: no match
+  };
+  const Case cases[] = {
+      {"as asked", {{"t", 0}, {"i", 100}, {"a", 300}, {"o", 500}}, {0, 100, 300, 500}},
+      {"a link into a row", {{"t", 0}, {"i", 100}, {";", 200}, {"a", 300}, {"o", 500}}, {0, 100, 250, 500}},
+      {"a link inside a row", {{"t", 0}, {"i", 100}, {"a", 300}, {";", 400}, {"o", 500}}, {}},
+      {"a link before the first row", {{";", 0}, {"t", 50}, {"i", 100}, {"a", 300}, {"o", 500}}, {}},
+      {"a link after the last row", {{"t", 0}, {"i", 100}, {"a", 300}, {"o", 500}, {";", 600}}, {}},
+      {"a phoneme replaced", {{"t", 0}, {"j", 100}, {"a", 300}, {"o", 500}}, {}},
+      {"a phoneme merged", {{"t", 0}, {"i", 100}, {"a", 300}}, {}},
+      {"a phoneme added", {{"t", 0}, {"i", 100}, {"j", 200}, {"a", 300}, {"o", 500}}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> starts;
+    const bool located = locate_phonemes(c.events, expected, first_phoneme, &starts);
+    EXPECT_EQ(located, !c.starts.empty()) << c.what;
+    if (located) {
+      EXPECT_EQ(starts, c.starts) << c.what;
+    }
+  }
+}
+
+// Polish obstruents agree in voicing: the library speaks t b as d b in
+// every carrier, so those pairs are missing, each pair of phonemes tried
+// once (a filler repeating t lists its pairs missing without speaking
+// them again); the pairs of t and b with vowels are there.
+TEST(Espvoice, PairsTheLibraryNeverSpeaksAreListedMissing) {
+  std::string error;
+  auto session = EspeakSession::open("pl", SpeakSettings{}, &error);
+  if (!session) GTEST_SKIP() << "espeak-ng cannot be opened: " << error;
+  const festvox::LabelTable table = read_table(small_table_text("b,b,CO,PV,1\n"));
+  BuildResult r;
+  ASSERT_TRUE(build_voice(*session, table, BuildOptions{"pl16", "pl", 'M'}, &r, &error)) << error;
+  for (const char* pair : {"t-b", "b-t", "xc-b", "b-xc"})
+    EXPECT_NE(std::find(r.missing.begin(), r.missing.end(), pair), r.missing.end()) << pair;
+  for (const char* pair : {"a-b", "b-a", "t-a", "b-sl"})
+    EXPECT_EQ(std::find(r.missing.begin(), r.missing.end(), pair), r.missing.end()) << pair;
+  const auto retried = [&](const std::string& pair) {
+    return std::count_if(r.retries.begin(), r.retries.end(),
+                         [&](const std::string& t) { return t.rfind(pair + " in carrier", 0) == 0; });
+  };
+  EXPECT_GT(retried("t-b"), 0);
+  EXPECT_EQ(retried("xc-b"), 0) << "xc is t, whose pair with b is known to be missing";
+  EXPECT_TRUE(std::any_of(r.retries.begin(), r.retries.end(),
+                          [](const std::string& t) { return t.rfind("t-b in carrier 1: heard [t a d b", 0) == 0; }));
 }
 
 TEST(Espvoice, ARowTheVoiceDoesNotSpeakIsAnError) {
