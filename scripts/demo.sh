@@ -9,22 +9,22 @@
 # <voice>.txt) through the client library with wavegen into
 # demo/out/<voice>.wav, and stops the server again.
 #
-# kal16 speaks English, ita16 Italian and rus16 Russian; fra16, deu16, nld16 and bra16,
-# generated from espeak-ng, speak French, German, Dutch and Brazilian
-# Portuguese; itatxt16 reads Italian text
+# kal16 speaks English, ita16 Italian and rus16 Russian; fra16, deu16, nld16, bra16,
+# spa16 and pol16, generated from espeak-ng, speak French, German, Dutch,
+# Brazilian Portuguese, Spanish and Polish; itatxt16 reads Italian text
 # (demo/text/itatxt16.txt) through the Italian engine with the ita16 voice,
-# pltxt16 Polish text (demo/text/pltxt16.txt) through the Polish engine and
-# estxt16 Spanish text (demo/text/estxt16.txt) through the Spanish engine,
-# fratxt16 French text (demo/text/fratxt16.txt) through the French engine
-# (on the set-up's French table set when scripts/french.sh made it),
 # and engtxt16 reads English text (demo/text/engtxt16.txt) through the
 # English engine with the kal16 voice into demo/out/english.wav when the
-# English lexicon is built. Brazilian Portuguese text (demo/text/
-# bptxt16.txt), Dutch text (demo/text/nltxt16.txt) and German text
-# (demo/text/detxt16.txt) are read through their engines on the generated
-# voice of their language (the text voices bptxt16, nltxt16, detxt16) when
-# the set-up made it, else on the mapped ita16 or kal16 (bpitatxt16,
-# nlkaltxt16, dekaltxt16), into demo/out/<text voice>.wav either way;
+# English lexicon is built. French text (demo/text/fratxt16.txt, on the
+# set-up's French table set when scripts/french.sh made it), Spanish text
+# (demo/text/estxt16.txt), Polish text (demo/text/pltxt16.txt), Brazilian
+# Portuguese text (demo/text/bptxt16.txt), Dutch text (demo/text/
+# nltxt16.txt) and German text (demo/text/detxt16.txt) are read through
+# their engines on the generated voice of their language (the text voices
+# fratxt16, estxt16, pltxt16, bptxt16, nltxt16, detxt16) when the set-up
+# made it, else on the mapped itafr16, ita16 or kal16 (fritatxt16,
+# esitatxt16, plitatxt16, bpitatxt16, nlkaltxt16, dekaltxt16), into
+# demo/out/<text voice>.wav either way;
 # rustxt16 reads Russian text (demo/text/rustxt16.txt) through the Russian
 # engine with the rus16 voice when rus16 is set up.
 # A voice whose Debian package cannot be fetched is left out and the
@@ -52,10 +52,7 @@ speakers=()
 for voice in kal16 ita16 rus16; do
   if [[ -f demo/voices/$voice/$voice.dsc ]]; then
     speakers+=("$voice")
-    if [[ $voice == ita16 ]]; then
-      speakers+=(itatxt16 pltxt16 estxt16)
-      [[ -f demo/voices/itafr16/itafr16.dsc ]] && speakers+=(fratxt16)
-    fi
+    [[ $voice == ita16 ]] && speakers+=(itatxt16)
   else
     rm -f "demo/out/$voice.wav"
     echo "demo: $voice is not set up; tst16 speaks in its place"
@@ -63,7 +60,7 @@ for voice in kal16 ita16 rus16; do
 done
 # The voices generated from espeak-ng (scripts/voices.sh), when it could
 # be installed.
-for voice in fra16 deu16 nld16 bra16; do
+for voice in fra16 deu16 nld16 bra16 spa16 pol16; do
   if [[ -f demo/voices/$voice/$voice.dsc ]]; then
     speakers+=("$voice")
   else
@@ -82,7 +79,8 @@ fi
 # set-up made it, else on the mapped voice (the text voice reads, the wave
 # keeps the text voice's name).
 declare -A text_of=()
-for reader in bptxt16:bra16:bpitatxt16:ita16 nltxt16:nld16:nlkaltxt16:kal16 detxt16:deu16:dekaltxt16:kal16; do
+for reader in fratxt16:fra16:fritatxt16:itafr16 estxt16:spa16:esitatxt16:ita16 pltxt16:pol16:plitatxt16:ita16 \
+  bptxt16:bra16:bpitatxt16:ita16 nltxt16:nld16:nlkaltxt16:kal16 detxt16:deu16:dekaltxt16:kal16; do
   IFS=: read -r text_voice generated mapped_voice mapped <<<"$reader"
   if [[ -f demo/voices/$generated/$generated.dsc ]]; then
     speakers+=("$text_voice")

@@ -7,8 +7,8 @@
 #     festlex-cmu and festlex-poslex in the download cache (cache/debs, or the folder
 #     KORVEX_DEB_CACHE names; scripts/debcache.sh);
 #   - the demo's voices kal16, ita16, rus16 and tst16 under demo/voices, and
-#     fra16, deu16, nld16 and bra16 generated from espeak-ng when it can be
-#     installed (scripts/voices.sh);
+#     fra16, deu16, nld16, bra16, spa16 and pol16 generated from espeak-ng
+#     when it can be installed (scripts/voices.sh);
 #   - the Russian data set of the set-up in out/synth/volgrin: festvox-ru's
 #     stress dictionary after the authored lexicon, and the allophone
 #     durations measured on its phone labels (scripts/russian.sh, which

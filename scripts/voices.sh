@@ -5,15 +5,17 @@
 #   ita16  Italian, from festvox-itapc16k (GPL-2+ data)
 #   itafr16
 #          the same diphones labelled in the French prosody's phone codes,
-#          which the demo's French text voice fratxt16 speaks on
+#          which the demo's French text speaks on where fra16 could not be
+#          generated
 #   tst16  the synthetic test voice (tools/voicekit), always
 #   rus16  Russian, cut from the recorded corpus of festvox-ru (only its
 #          waves, phone labels and pitch-mark tracks are unpacked and read)
-#   fra16, deu16, nld16, bra16
-#          French, German, Dutch and Brazilian Portuguese, generated on
-#          this machine from the phoneme synthesiser espeak-ng (Debian
-#          packages libespeak-ng-dev, espeak-ng-data; GPL-3+) by
-#          tools/espvoice with its phone tables (tools/espvoice/*_phones.csv)
+#   fra16, deu16, nld16, bra16, spa16, pol16
+#          French, German, Dutch, Brazilian Portuguese, Spanish and
+#          Polish, generated on this machine from the phoneme synthesiser
+#          espeak-ng (Debian packages libespeak-ng-dev, espeak-ng-data;
+#          GPL-3+) by tools/espvoice with its phone tables
+#          (tools/espvoice/*_phones.csv)
 #
 # scripts/setup.sh runs it when the voices are not up to date.
 # The packages are fetched by name into the download cache (cache/debs,
@@ -146,8 +148,9 @@ fi
 espeak_packages=(libespeak-ng-dev espeak-ng-data libsoxr-dev)
 if ! ./scripts/packages.sh "${espeak_packages[@]}" >"$unpacked/espeak-packages.log" 2>&1; then
   cat "$unpacked/espeak-packages.log"
-  rm -rf "${voices:?}"/{fra16,deu16,nld16,bra16}
-  echo "voices.sh: ${espeak_packages[*]} cannot be installed; fra16, deu16, nld16 and bra16 are left out" \
+  rm -rf "${voices:?}"/{fra16,deu16,nld16,bra16,spa16,pol16}
+  echo "voices.sh: ${espeak_packages[*]} cannot be installed; fra16, deu16, nld16, bra16, spa16 and pol16" \
+    "are left out" \
     "(the language engines speak on their mapped voices)"
   exit 0
 fi
@@ -187,3 +190,5 @@ generate fra16 fr fr_phones.csv fr French
 generate deu16 de de_phones.csv de German
 generate nld16 nl nl_phones.csv du Dutch
 generate bra16 pt-br pt_phones.csv br "Brazilian Portuguese"
+generate spa16 es es_phones.csv es Spanish
+generate pol16 pl pl_phones.csv pl Polish

@@ -55,6 +55,8 @@ for v in tst16 us16 kal16 ita16 itatxt16 pltxt16 estxt16 engtxt16; do
   case $v in
     us16) [[ -f voices/us16/us16.dsc || -f us16.dsc ]] || { echo "$v: not set up, skipped"; continue; } ;;
     tst16|kal16|ita16) [[ -f voices/$v/$v.dsc ]] || { echo "$v: not set up, skipped"; continue; } ;;
+    pltxt16) [[ -f voices/pol16/pol16.dsc ]] || { echo "$v: pol16 not set up, skipped"; continue; } ;;
+    estxt16) [[ -f voices/spa16/spa16.dsc ]] || { echo "$v: spa16 not set up, skipped"; continue; } ;;
     *) [[ -f voices/ita16/ita16.dsc || $v == engtxt16 ]] || { echo "$v: not set up, skipped"; continue; } ;;
   esac
   voices+=("$v")

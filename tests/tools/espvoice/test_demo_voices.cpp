@@ -182,7 +182,9 @@ TEST_P(GeneratedVoice, SpeaksItsTextAtTheFlatPitch) {
 INSTANTIATE_TEST_SUITE_P(Demo, GeneratedVoice,
                          testing::Values(Generated{"fra16", "fr", "fr_phones.csv"}, Generated{"deu16", "de", "de_phones.csv"},
                                          Generated{"nld16", "du", "nl_phones.csv"},
-                                         Generated{"bra16", "br", "pt_phones.csv"}),
+                                         Generated{"bra16", "br", "pt_phones.csv"},
+                                         Generated{"spa16", "es", "es_phones.csv"},
+                                         Generated{"pol16", "pl", "pl_phones.csv"}),
                          [](const testing::TestParamInfo<Generated>& info) { return std::string(info.param.voice); });
 
 }  // namespace

@@ -29,6 +29,14 @@ std::string file_text(const std::string& path);
 ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice, const std::string& text,
                         const std::string& modules = "predoc appr");
 
+// The phones appr writes, silences aside, for the phone names in one
+// \proso block (each 100 ms at 90 Hz, between pauses), on a voice of no
+// language (which reads the names as they are) with the demo's rule file
+// of text_voice and the voice files under dir/voices/<voice>. An external
+// name the rule file leaves unconverted fails the test.
+std::vector<std::string> names_matched(const kvx::test::TempDir& dir, const std::string& text_voice,
+                                       const std::string& voice, const std::vector<std::string>& names);
+
 // The phone codes of the \proso blocks of a text, in order: each label as
 // \proso turns it into a code of the language (the label itself for a
 // language without an inventory).

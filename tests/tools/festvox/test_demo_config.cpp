@@ -51,13 +51,16 @@ const DemoVoice kVoices[] = {
     {"deu16", nullptr, {}, "de_phones.csv"},
     {"nld16", nullptr, {}, "nl_phones.csv"},
     {"bra16", nullptr, {}, "pt_phones.csv"},
+    {"spa16", nullptr, {}, "es_phones.csv"},
+    {"pol16", nullptr, {}, "pl_phones.csv"},
 };
 
 // The voices that read text through a language engine, each with its
-// rule file: the Brazilian, Dutch and German ones on the generated voices
-// and on the mapped voices that stand in for them.
-const char* const kTextVoices[] = {"itatxt16", "pltxt16",    "estxt16",    "bptxt16",    "bpitatxt16", "fratxt16",
-                                   "engtxt16", "nltxt16",    "nlkaltxt16", "detxt16",    "dekaltxt16", "rustxt16"};
+// rule file: the French, Spanish, Polish, Brazilian, Dutch and German ones
+// on the generated voices and on the mapped voices that stand in for them.
+const char* const kTextVoices[] = {"itatxt16",   "pltxt16",  "plitatxt16", "estxt16",    "esitatxt16",
+                                   "bptxt16",    "bpitatxt16", "fratxt16", "fritatxt16", "engtxt16",
+                                   "nltxt16",    "nlkaltxt16", "detxt16",  "dekaltxt16", "rustxt16"};
 
 std::vector<std::string> lines_of(const std::string& path) {
   std::ifstream in(path);
@@ -105,6 +108,8 @@ TEST(DemoConfig, TheLabelTablesRead) {
   EXPECT_EQ(phone_table("de_phones.csv").rows().size(), 73u);
   EXPECT_EQ(phone_table("nl_phones.csv").rows().size(), 47u);
   EXPECT_EQ(phone_table("pt_phones.csv").rows().size(), 38u);
+  EXPECT_EQ(phone_table("es_phones.csv").rows().size(), 40u);
+  EXPECT_EQ(phone_table("pl_phones.csv").rows().size(), 42u);
 }
 
 // A voice cut with the table from a corpus of one utterance (its two

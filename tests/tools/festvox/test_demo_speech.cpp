@@ -15,15 +15,18 @@
 // server non-silent 16 kHz speech whose F0 lies in 70-200 Hz and whose
 // length is that of the \proso durations within 10 %.
 //
-// estxt16, the demo's Spanish text voice on ita16 (when its package is
+// esitatxt16, the demo's Spanish text voice on ita16 (when its package is
 // cached), the same way: a text with every phone of the Spanish engine
 // passes the front of its channel, each phone becoming its nearest ita16
-// phone through estxt16.rgl with every diphone its own unit; its demo text
-// speaks through the server, as long as the engine's phonemes say.
+// phone through esitatxt16.rgl with every diphone its own unit; the demo's
+// Spanish text speaks through the server, as long as the engine's phonemes
+// say. estxt16, the one on the generated spa16 (when the set-up generated
+// it): the same text becomes phones of the voice, none of them a diphone
+// the set-up could not cut, and the demo's text speaks the same way.
 //
-// fratxt16, the demo's French text voice on itafr16 (ita16's diphones in
-// prosodial's codes, when the package is cached): its demo text speaks
-// through the server as long as the French engine's phones say.
+// fritatxt16, the demo's French text voice on itafr16 (ita16's diphones in
+// prosodial's codes, when the package is cached): the demo's French text
+// speaks through the server as long as the French engine's phones say.
 //
 // nlkaltxt16, the demo's Dutch text voice on kal16 (when its package is
 // cached), likewise: Dutch text through the Dutch engine becomes plain
@@ -198,39 +201,24 @@ const char kEverySpanishPhone[] =
     "cinco, enfermo, un beso, el dedo, rey, muy, ciudad, agua, \xE1ngel, \xFAtil, \xF3pera, \xE9xito, isla, "
     "tango, naranja.\n";
 
-// The ita16 phones estxt16.rgl gives them, silences aside.
+// The ita16 phones esitatxt16.rgl gives them, silences aside.
 const char kTheirIta16Phones[] =
     "b i1 n o e l g a1 t o d i1 m e g a1 n a s tS i g w a1 g w a S u b e1 r i s a r a g o1 s a L e1 b a n m a1 j o "
     "k a m o1 n n i1 J o p e1 r o p e1 r o s i1 ng k o e nf f e1 r m o u1 m b e1 s o e l d e1 d o r e1 i m u1 i "
     "s j u d a1 d a1 g w a a1 ng k e l u1 t i l o1 p e r a e1 g s i t o i1 s l a t a1 ng g o n a r a1 ng k a";
 
-TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
-  const DemoVoice ita16 = kVoices[2];
-  const DemoVoice estxt16 = {"estxt16", "es.iso8859-1", nullptr, nullptr, nullptr};
-  kvx::test::TempDir dir;
-  voicekit::Dictionary dictionary;
-  convert_package(ita16, dir, dir.file("voices/ita16"), &dictionary);
-  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
-  fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
-  fs::copy_file(kSource + "/demo/estxt16.rgl", dir.file("estxt16.rgl"));
-  const test::ChainRun chain =
-      test::run_demo_chain(dir, estxt16.name, kEverySpanishPhone, "predoc ini spps sierr appr");
-  ASSERT_TRUE(chain.started) << chain.log;
-  std::istringstream phones(kTheirIta16Phones);
-  std::vector<std::string> want;
-  for (std::string phone; phones >> phone;) want.push_back(phone);
-  test::expect_matched(chain, want, dictionary);
-  EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
-
-  // The demo's text through the server: as long as the engine's phonemes
-  // and pauses, plus up to 400 ms a sentence of ita16's silence units that
-  // the matcher puts around each sentence.
+// The demo's Spanish text through the server on the Spanish text voice
+// (its voice files in dir): as long as the engine's phonemes and pauses,
+// plus up to 400 ms a sentence of the voice's silence units that the
+// matcher puts around each sentence.
+void expect_spanish_speaks(const kvx::test::TempDir& dir, const DemoVoice& voice) {
   const std::string text = test::file_text(kSource + "/demo/text/estxt16.txt");
-  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl predoc ini\ni/o plain\nvox estxt16\nSYN\nmdl spps sierr\n"
-                          "vox estxt16\nOUT\nmdl null\ni/o plain\nvox estxt16\n");
+  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl predoc ini\ni/o plain\nvox " + std::string(voice.name) +
+                              "\nSYN\nmdl spps sierr\nvox " + voice.name + "\nOUT\nmdl null\ni/o plain\nvox " +
+                              voice.name + "\n");
   const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
   ASSERT_GT(want_ms, 3000);
-  const diphone_test::Wave speech = speak_behind_server(estxt16, dir, text);
+  const diphone_test::Wave speech = speak_behind_server(voice, dir, text);
   if (testing::Test::HasFatalFailure()) return;
   expect_voiced_speech(speech);
   const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
@@ -238,7 +226,57 @@ TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
   EXPECT_LE(ms, want_ms * 1.05 + 3 * 400);
 }
 
-// fratxt16, the demo's French text voice on itafr16 (festvox-itapc16k
+TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
+  const DemoVoice ita16 = kVoices[2];
+  const DemoVoice esitatxt16 = {"esitatxt16", "es.iso8859-1", nullptr, nullptr, nullptr};
+  kvx::test::TempDir dir;
+  voicekit::Dictionary dictionary;
+  convert_package(ita16, dir, dir.file("voices/ita16"), &dictionary);
+  if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
+  fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
+  fs::copy_file(kSource + "/demo/esitatxt16.rgl", dir.file("esitatxt16.rgl"));
+  const test::ChainRun chain =
+      test::run_demo_chain(dir, esitatxt16.name, kEverySpanishPhone, "predoc ini spps sierr appr");
+  ASSERT_TRUE(chain.started) << chain.log;
+  std::istringstream phones(kTheirIta16Phones);
+  std::vector<std::string> want;
+  for (std::string phone; phones >> phone;) want.push_back(phone);
+  test::expect_matched(chain, want, dictionary);
+  EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
+  expect_spanish_speaks(dir, esitatxt16);
+}
+
+TEST(DemoTextSpeech, SpanishSpeaksOnTheGeneratedVoice) {
+  const DemoVoice estxt16 = {"estxt16", "es.iso8859-1", nullptr, nullptr, nullptr};
+  kvx::test::TempDir dir;
+  if (!test::link_generated_voice("spa16", dir))
+    GTEST_SKIP() << "spa16 is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
+  fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
+  fs::copy_file(kSource + "/demo/estxt16.rgl", dir.file("estxt16.rgl"));
+  const test::ChainRun chain =
+      test::run_demo_chain(dir, estxt16.name, kEverySpanishPhone, "predoc ini spps sierr appr");
+  ASSERT_TRUE(chain.started) << chain.log;
+  EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
+  std::set<std::string> labels;
+  const LabelTable table = test::generated_phone_table("es_phones.csv");
+  for (const LabelRow& row : table.rows()) labels.insert(row.phone.label);
+  std::string items;
+  int phones = 0;
+  for (const std::string& item : chain.items) {
+    items += item + "\n";
+    std::istringstream words(item);
+    std::string kind;
+    std::string label;
+    if (!(words >> kind >> label) || kind != "SYC_PHO") continue;
+    ++phones;
+    EXPECT_EQ(labels.count(label), 1u) << label << " is no phone of spa16";
+  }
+  EXPECT_GT(phones, 150);
+  EXPECT_EQ(test::missing_diphones_asked("spa16", items), std::vector<std::string>{});
+  expect_spanish_speaks(dir, estxt16);
+}
+
+// fritatxt16, the demo's French text voice on itafr16 (festvox-itapc16k
 // converted with labels in prosodial's codes, when its package is cached):
 // its demo text speaks through the server on the demo's configuration, with
 // the French table files scripts/demo.sh takes (the set-up's when
@@ -246,7 +284,7 @@ TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
 // them, as long as the phones and pauses of the French engine say.
 TEST(DemoTextSpeech, FrenchSpeaksOnItafr16) {
   const DemoVoice itafr16 = {"itafr16", "fr", kVoices[2].package, kVoices[2].group, "ita_fr_phones.csv"};
-  const DemoVoice fratxt16 = {"fratxt16", "fr", nullptr, nullptr, nullptr};
+  const DemoVoice fritatxt16 = {"fritatxt16", "fr", nullptr, nullptr, nullptr};
   kvx::test::TempDir dir;
   voicekit::Dictionary dictionary;
   convert_package(itafr16, dir, dir.file("voices/itafr16"), &dictionary);
@@ -260,12 +298,13 @@ TEST(DemoTextSpeech, FrenchSpeaksOnItafr16) {
   }
   fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
   dir.write("rsrc.dsc", "Syc.File2sp.RdmDir: " + dir.file("out") + "\n");
-  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl predoc ini abrev except\ni/o plain\nvox fratxt16\nSYN\n"
-                          "mdl fppf ftag file2sp prosodial\nvox fratxt16\nOUT\nmdl null\ni/o plain\nvox fratxt16\n");
+  dir.write("canaux.dsc",
+            "PROCES prosody\nIN\nmdl predoc ini abrev except\ni/o plain\nvox fritatxt16\nSYN\n"
+            "mdl fppf ftag file2sp prosodial\nvox fritatxt16\nOUT\nmdl null\ni/o plain\nvox fritatxt16\n");
   const std::string text = test::file_text(kSource + "/demo/text/fratxt16.txt");
   const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
   ASSERT_GT(want_ms, 3000);
-  const diphone_test::Wave speech = speak_behind_server(fratxt16, dir, text);
+  const diphone_test::Wave speech = speak_behind_server(fritatxt16, dir, text);
   if (testing::Test::HasFatalFailure()) return;
   expect_voiced_speech(speech);
   const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
@@ -356,31 +395,6 @@ const std::pair<const char*, const char*> kDutchNames[] = {
     {"y", "uu"},     {"z", "z"},      {"\xC9", "e"},  {"\xD6", "u"},  {"\xE2", "ar"}, {"\xEA", "e"},
     {"\xF4", "aw"}, {"\xF6", "er"}, {"\xFB", "u"}};
 
-// The phones appr writes, silences aside, for each name of names in a
-// \proso block on a voice of no language (which reads the names as they
-// are) with the rule file of text_voice and the voice files under
-// dir/voices/<voice>.
-std::vector<std::string> dutch_names_matched(const kvx::test::TempDir& dir, const std::string& text_voice,
-                                             const std::string& voice, const std::vector<std::string>& names) {
-  dir.write("voix.dsc", test::file_text(kSource + "/demo/voix.dsc") + "nlnames unk - M 0 0 0 0 0 100 - " +
-                            text_voice + ".rgl voices/" + voice + "/" + voice + ".dsc LIN\n");
-  fs::copy_file(kSource + "/demo/" + text_voice + ".rgl", dir.file(text_voice + ".rgl"));
-  std::string text = "\\proso{sil 100";
-  for (const std::string& name : names) text += " " + name + " 100 0 90 100 0";
-  text += " sil 100}\n";
-  const test::ChainRun chain = test::run_demo_chain(dir, "nlnames", text, "predoc appr");
-  EXPECT_TRUE(chain.started) << chain.log;
-  EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
-  std::vector<std::string> got;
-  for (const std::string& item : chain.items) {
-    std::istringstream words(item);
-    std::string kind;
-    std::string label;
-    if (words >> kind >> label && kind == "SYC_PHO" && label != "sl") got.push_back(label);
-  }
-  return got;
-}
-
 TEST(DemoTextSpeech, EveryDutchNameReachesAKal16Phone) {
   kvx::test::TempDir dir;
   voicekit::Dictionary dictionary;
@@ -392,7 +406,7 @@ TEST(DemoTextSpeech, EveryDutchNameReachesAKal16Phone) {
     names.push_back(name);
     want.push_back(phone);
   }
-  EXPECT_EQ(dutch_names_matched(dir, "nlkaltxt16", "kal16", names), want);
+  EXPECT_EQ(test::names_matched(dir, "nlkaltxt16", "kal16", names), want);
 }
 
 TEST(DemoTextSpeech, EveryDutchNameIsItselfOnTheGeneratedVoice) {
@@ -402,7 +416,7 @@ TEST(DemoTextSpeech, EveryDutchNameIsItselfOnTheGeneratedVoice) {
   if (testing::Test::HasFatalFailure()) return;
   std::vector<std::string> names = {"?"};
   for (const auto& [name, phone] : kDutchNames) names.push_back(name);
-  EXPECT_EQ(dutch_names_matched(dir, "nltxt16", "nld16", names), names);
+  EXPECT_EQ(test::names_matched(dir, "nltxt16", "nld16", names), names);
 }
 
 }  // namespace

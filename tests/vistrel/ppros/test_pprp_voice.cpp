@@ -3,9 +3,12 @@
 // pppp, pphp and pprp, and then through the unit matcher appr on the voice
 // with its rule file; each phoneme comes out of appr as one phone of the
 // voice's dictionary. The synthetic test voice always (its rule file in
-// data/); the demo's pltxt16 (ita16 converted from festvox-itapc16k, with
-// the demo's rule file and voice line) when the package is in the
-// download cache. Then Polish text speaks through the server on each.
+// data/); the demo's pltxt16 on the phones of the generated pol16 always;
+// the demo's plitatxt16 (ita16 converted from festvox-itapc16k, with the
+// demo's rule file and voice line) when the package is in the download
+// cache. Then Polish text speaks through the server on each, and on pol16
+// itself when the set-up generated it, where the demo's sentences ask no
+// diphone the set-up could not cut.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -39,10 +42,14 @@ const char kText[] =
     "Chyba kiedy\xB6, g\xEAsty dzwon, czyli d\xBF" "em, \xE6ma, d\xBCwig, \xBCle ko\xF1, \xB3\xB1ka, \xBF" "aba, "
     "fotel i w\xF3r, cena gips, zupa, szum, jest noc.\n";
 
-PolishVoice demo_voice() {
+// A Polish text voice of the demo: its line in demo/voix.dsc and the rule
+// file of its name.
+PolishVoice demo_voice(const std::string& name) {
   const std::string table = kvx::test::read_file(KVX_SOURCE_DIR "/demo/voix.dsc");
-  const size_t at = table.find("\npltxt16 ");
-  return {"pltxt16", table.substr(at + 1, table.find('\n', at + 1) - at - 1), KVX_SOURCE_DIR "/demo/pltxt16.rgl"};
+  const size_t at = table.find("\n" + name + " ");
+  EXPECT_NE(at, std::string::npos) << name;
+  if (at == std::string::npos) return {name, "", ""};
+  return {name, table.substr(at + 1, table.find('\n', at + 1) - at - 1), KVX_SOURCE_DIR "/demo/" + name + ".rgl"};
 }
 
 // The milliseconds of the phonemes and pauses that pprp gives the text
@@ -69,9 +76,9 @@ std::vector<std::string> phonemes(const kvx::test::TempDir& dir, const std::stri
   return labels;
 }
 
-// The voice's rule file, table, resources and two engine runs in dir:
-// "polish" up to pprp and "matched" up to appr, plain items in and out;
-// "speech" behind the server.
+// The voice's rule file, table, resources and three engine runs in dir:
+// "polish" up to pprp and "matched" up to appr, plain items in and out,
+// "text" the same as "matched" for other text; "speech" behind the server.
 void write_engine_files(const kvx::test::TempDir& dir, const PolishVoice& v) {
   fs::copy_file(v.rules, dir.file(fs::path(v.rules).filename().string()));
   dir.write("voix.dsc", v.line + "\n");
@@ -83,6 +90,8 @@ void write_engine_files(const kvx::test::TempDir& dir, const PolishVoice& v) {
                 "\nSYN\nmdl pppp pphp pprp" + (process == std::string("matched") ? " appr" : "") + "\nvox " +
                 v.name + "\nOUT\nmdl null\ni/o plain\nvox " + v.name + "\n";
   }
+  channels += "PROCES text\nIN\nmdl predoc ini\ni/o plain\nvox " + v.name + "\nSYN\nmdl pppp pphp pprp appr\nvox " +
+              v.name + "\nOUT\nmdl null\ni/o plain\nvox " + v.name + "\n";
   channels += "PROCES speech\nIN\nmdl wininput\ni/o null\nvox " + v.name +
               "\nSYN\nmdl predoc ini pppp pphp pprp appr rgl tds\nvox " + v.name +
               "\nOUT\nmdl waveout\ni/o null\nvox " + v.name + "\nprm -n 16000 -k l\n";
@@ -150,10 +159,41 @@ TEST(PprpVoice, EveryPhonemeReachesAPhoneOfTheDemoVoiceWhichSpeaks) {
   if (IsSkipped() || HasFatalFailure()) return;
   std::set<std::string> phones;
   for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
-  expect_every_phoneme_reaches_a_phone(dir, demo_voice(), phones);
+  expect_every_phoneme_reaches_a_phone(dir, demo_voice("plitatxt16"), phones);
   // And the demo's three sentences speak on it; ita16's silence units last
   // up to about 400 ms a sentence.
-  expect_speech(dir, demo_voice(), kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/pltxt16.txt"), 3 * 400);
+  expect_speech(dir, demo_voice("plitatxt16"), kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/pltxt16.txt"),
+                3 * 400);
+}
+
+TEST(PprpVoice, EveryPhonemeReachesAPhoneOfTheGeneratedVoice) {
+  kvx::test::TempDir dir;
+  kvx::voicekit::Dictionary dictionary;
+  kvx::festvox::test::write_phone_table_voice("pl_phones.csv", "pol16", "pl", dir.file("voices/pol16"), &dictionary);
+  if (HasFatalFailure()) return;
+  std::set<std::string> phones;
+  for (const kvx::voicekit::Phone& p : dictionary.phones) phones.insert(p.label);
+  expect_every_phoneme_reaches_a_phone(dir, demo_voice("pltxt16"), phones);
+}
+
+TEST(PprpVoice, TheDemoSentencesSpeakOnTheGeneratedVoice) {
+  kvx::test::TempDir dir;
+  if (!kvx::festvox::test::link_generated_voice("pol16", dir))
+    GTEST_SKIP() << "pol16 is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
+  const PolishVoice v = demo_voice("pltxt16");
+  write_engine_files(dir, v);
+  const std::string text = kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/pltxt16.txt");
+  for (const std::string& sample : {text, std::string(kText)}) {
+    const kvx::test::ProgramResult r = kvx::test::run_program(
+        KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", "text", "-i",
+                     dir.write("text.in", sample), "-o", dir.file("text.items"), "-e", dir.file("text.log"), "-r",
+                     dir.file("rsrc.dsc")});
+    EXPECT_EQ(r.exit_status, 0) << dir.read("text.log");
+    EXPECT_EQ(kvx::festvox::test::missing_diphones_asked("pol16", dir.read("text.items")), std::vector<std::string>{})
+        << sample;
+  }
+  // Its silence units last up to about 400 ms a sentence.
+  expect_speech(dir, v, text, 3 * 400);
 }
 
 }  // namespace

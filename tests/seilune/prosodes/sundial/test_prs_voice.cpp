@@ -4,11 +4,14 @@
 // coming out as the phone (or the two phones) the rule file gives it; no
 // code ends on a label of the voice that stands for another sound (S on s,
 // CH on S). The synthetic test voice always (its rule file in data/); the
-// demo's fratxt16 (itafr16, converted from festvox-itapc16k with labels in
-// prosodial's codes, with the demo's rule file and voice line) when the
-// package is in the download cache.
+// demo's fratxt16 on the phones of the generated fra16 (every code is a
+// phone of the voice) always; the demo's fritatxt16 (itafr16, converted
+// from festvox-itapc16k with labels in prosodial's codes, with the demo's
+// rule file and voice line) when the package is in the download cache.
 // Then French text speaks through the server on each, as long as the
-// phones and pauses prosodial gives it.
+// phones and pauses prosodial gives it; on fra16 itself when the set-up
+// generated it, where neither the demo's sentences nor the French
+// benchmark text ask a diphone the set-up could not cut.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
+#include "tests/bench/engine_bench.h"
 #include "tests/tools/festvox/demo_package.h"
 #include "tests/tools/support/spoken_text.h"
 #include "tools/voicekit/synth.h"
@@ -54,13 +58,25 @@ const FrenchVoice kSynthetic = {
      {"OE", "e"}, {"AN", "a n"}, {"ON", "o n"}, {"IN", "e n"}, {"UN", "e n"}, {"I", "i"}, {"U", "u"},
      {"OU", "u"}, {"OI", "w a"}, {"UI", "w i"}, {"E", "e"}}};
 
-// fratxt16 on itafr16: the codes Italian has are the voice's own phones,
-// the others take the rule file's.
-FrenchVoice demo_voice() {
+// Every code prosodial sends, the boundaries aside.
+const char* const kCodes[] = {"P", "T", "K", "B",  "D",  "G",  "Z",  "J",  "V",  "S",  "CH", "F",
+                              "M", "N", "L", "R",  "Y",  "W",  "A",  "O",  "AU", "AI", "EI", "EU",
+                              "OE", "AN", "ON", "IN", "UN", "I", "U", "OU", "OI", "UI", "E"};
+
+// A French text voice of the demo: its line in demo/voix.dsc and the rule
+// file of its name.
+FrenchVoice demo_voice(const std::string& name) {
   const std::string table = kvx::test::read_file(KVX_SOURCE_DIR "/demo/voix.dsc");
-  const size_t at = table.find("\nfratxt16 ");
-  FrenchVoice v{"fratxt16", table.substr(at + 1, table.find('\n', at + 1) - at - 1),
-                KVX_SOURCE_DIR "/demo/fratxt16.rgl", {}};
+  const size_t at = table.find("\n" + name + " ");
+  EXPECT_NE(at, std::string::npos) << name;
+  if (at == std::string::npos) return {name, "", "", {}};
+  return {name, table.substr(at + 1, table.find('\n', at + 1) - at - 1), KVX_SOURCE_DIR "/demo/" + name + ".rgl", {}};
+}
+
+// fritatxt16 on itafr16: the codes Italian has are the voice's own phones,
+// the others take the rule file's.
+FrenchVoice italian_voice() {
+  FrenchVoice v = demo_voice("fritatxt16");
   for (const char* own : {"P", "T", "K", "B", "D", "G", "Z", "J", "V", "S", "CH", "F", "M", "N", "L", "R",
                           "Y", "W", "A", "O", "AU", "AI", "EI", "I", "OU"}) {
     v.phones[own] = own;
@@ -70,14 +86,29 @@ FrenchVoice demo_voice() {
   return v;
 }
 
-// The voice's rule file, table and resources, and three engine runs in
-// dir: "codes" (items in, prosodial), "matched" (prosodial and appr) and
-// "prosody" (French text up to prosodial); "speech" behind the server.
+// fratxt16 on fra16: every code is a phone of the voice.
+FrenchVoice generated_voice() {
+  FrenchVoice v = demo_voice("fratxt16");
+  for (const char* code : kCodes) v.phones[code] = code;
+  return v;
+}
+
+// The French table set the demo reads: the set-up's when scripts/french.sh
+// made it, else the build's.
+std::string french_tables() {
+  const std::string seeded = KVX_SOURCE_DIR "/out/synth/french/data";
+  return fs::exists(seeded + "/.stamp") ? seeded : KVX_BINARY_DIR "/synth/french/data";
+}
+
+// The voice's rule file, table and resources, and four engine runs in
+// dir: "codes" (items in, prosodial), "matched" (prosodial and appr),
+// "prosody" (French text up to prosodial) and "text" (French text up to
+// appr); "speech" behind the server.
 void write_engine_files(const kvx::test::TempDir& dir, const FrenchVoice& v) {
   fs::copy_file(v.rules, dir.file(fs::path(v.rules).filename().string()));
   dir.write("voix.dsc", v.line + "\n");
   dir.write("rsrc.dsc", "Syc.Synthe.V1.DescDir: " + dir.path().string() + "\nSyc.Synthe.V1.RglDir: " +
-                            dir.path().string() + "\nSyc.File2sp.RdmDir: " KVX_BINARY_DIR "/synth/french/data\n");
+                            dir.path().string() + "\nSyc.File2sp.RdmDir: " + french_tables() + "\n");
   const std::string french = "fppf ftag file2sp prosodial";
   std::string channels;
   auto process = [&](const std::string& name, const std::string& in, const std::string& syn) {
@@ -87,6 +118,7 @@ void write_engine_files(const kvx::test::TempDir& dir, const FrenchVoice& v) {
   process("codes", "predoc", "prosodial");
   process("matched", "predoc", "prosodial appr");
   process("prosody", "predoc ini abrev except", french);
+  process("text", "predoc ini abrev except", french + " appr");
   channels += "PROCES speech\nIN\nmdl wininput\ni/o null\nvox " + v.name +
               "\nSYN\nmdl predoc ini abrev except " + french + " appr rgl tds\nvox " + v.name +
               "\nOUT\nmdl waveout\ni/o null\nvox " + v.name + "\nprm -n 16000 -k l\n";
@@ -166,11 +198,59 @@ TEST(ProsodialVoice, EveryCodeReachesItsPhoneOfTheDemoVoiceWhichSpeaks) {
        "ita_fr_phones.csv"},
       "itafr16", "fr", dir, dir.file("voices/itafr16"), &dictionary);
   if (IsSkipped() || HasFatalFailure()) return;
-  const FrenchVoice v = demo_voice();
+  const FrenchVoice v = italian_voice();
   expect_every_code_reaches_its_phone(dir, v);
   // The demo's sentences speak on it; ita16's silence units last up to
   // about 400 ms a sentence.
   expect_speech(dir, v, kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/fratxt16.txt"), 4 * 400);
+}
+
+TEST(ProsodialVoice, EveryCodeIsAPhoneOfTheGeneratedVoice) {
+  kvx::test::TempDir dir;
+  kvx::voicekit::Dictionary dictionary;
+  kvx::festvox::test::write_phone_table_voice("fr_phones.csv", "fra16", "fr", dir.file("voices/fra16"), &dictionary);
+  if (HasFatalFailure()) return;
+  expect_every_code_reaches_its_phone(dir, generated_voice());
+}
+
+// The French text through the "text" run (the engine and appr) on the
+// voice the set-up generated: the diphones it asks that the set-up could
+// not cut, and how many phones it matched.
+std::vector<std::string> missing_diphones_of(const kvx::test::TempDir& dir, const std::string& text, int* phones) {
+  const kvx::test::ProgramResult r = kvx::test::run_program(
+      KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", "text", "-i",
+                   dir.write("text.in", text), "-o", dir.file("text.items"), "-e", dir.file("text.log"), "-r",
+                   dir.file("rsrc.dsc")});
+  EXPECT_EQ(r.exit_status, 0) << dir.read("text.log");
+  const std::string items = dir.read("text.items");
+  *phones = static_cast<int>(kvx::test::item_phoneme_labels(items, {"sl"}).size());
+  return kvx::festvox::test::missing_diphones_asked("fra16", items);
+}
+
+TEST(ProsodialVoice, TheDemoSentencesSpeakOnTheGeneratedVoice) {
+  kvx::test::TempDir dir;
+  if (!kvx::festvox::test::link_generated_voice("fra16", dir))
+    GTEST_SKIP() << "fra16 is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
+  const FrenchVoice v = generated_voice();
+  write_engine_files(dir, v);
+  const std::string text = kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/fratxt16.txt");
+  int phones = 0;
+  EXPECT_EQ(missing_diphones_of(dir, text, &phones), std::vector<std::string>{});
+  EXPECT_GT(phones, 100);
+  // Its silence units last up to about 400 ms a sentence.
+  expect_speech(dir, v, text, 4 * 400);
+}
+
+TEST(ProsodialVoice, TheBenchmarkTextAsksNoDiphoneTheGeneratedVoiceLacks) {
+  kvx::test::TempDir dir;
+  if (!kvx::festvox::test::link_generated_voice("fra16", dir))
+    GTEST_SKIP() << "fra16 is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
+  write_engine_files(dir, generated_voice());
+  int phones = 0;
+  const std::vector<std::string> missing = missing_diphones_of(
+      dir, kvx::test::Cp1252(kvx::test::read_file(KVX_SOURCE_DIR "/tests/seilune/data/texte_bench.txt")), &phones);
+  EXPECT_EQ(missing, std::vector<std::string>{});
+  EXPECT_GT(phones, 5000);
 }
 
 }  // namespace
