@@ -1,5 +1,6 @@
 #include "tools/espvoice/diphone_cut.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,6 +9,10 @@ namespace kvx::espvoice {
 namespace {
 
 constexpr size_t kMaxMarks = 256;
+// A vowel is not cut at a period with less than this share of the energy
+// of the strongest period of its middle half (a quarter: half its
+// amplitude).
+constexpr double kWeakPeriod = 0.25;
 
 // The index of the mark nearest position among marks [from, to); -1 when
 // there is none.
@@ -45,6 +50,14 @@ double period_change(const std::vector<int16_t>& x, int mark, int period) {
   return energy > 0 ? diff / energy : std::numeric_limits<double>::max();
 }
 
+// The energy of the period that begins at a mark.
+double period_energy(const std::vector<int16_t>& x, int mark, int period) {
+  double energy = 0.0;
+  for (int k = 0; k < period && static_cast<size_t>(mark + k) < x.size(); ++k)
+    energy += static_cast<double>(x[static_cast<size_t>(mark + k)]) * x[static_cast<size_t>(mark + k)];
+  return energy;
+}
+
 // The mark a phone is cut at; -1 when it holds none.
 int cut_mark(const Recording& recording, const std::vector<voicekit::Mark>& marks, const Pulse& pulse,
              const festvox::LabelRow& row, const PhoneSpan& span) {
@@ -53,11 +66,21 @@ int cut_mark(const Recording& recording, const std::vector<voicekit::Mark>& mark
   const int middle = (span.start + span.end) / 2;
   if (row.phone.type != PHONE_TYPE_VOWEL || pulse.period <= 0) return nearest(marks, middle, first, last);
   const int quarter = (span.end - span.start) / 4;
+  const auto position = [&](int i) { return marks[static_cast<size_t>(i)].position; };
+  const auto candidate = [&](int i) {
+    return position(i) >= middle - quarter && position(i) <= middle + quarter && marks[static_cast<size_t>(i)].voiced;
+  };
+  // A period far weaker than the strongest of the middle half is the
+  // vowel's fading into a closure or a pause, however steady: no cut there.
+  double loudest = 0.0;
+  for (int i = first; i < last; ++i) {
+    if (candidate(i)) loudest = std::max(loudest, period_energy(recording.samples, position(i), pulse.period));
+  }
   int best = -1;
   double best_change = std::numeric_limits<double>::max();
   for (int i = first; i < last; ++i) {
-    const int p = marks[static_cast<size_t>(i)].position;
-    if (p < middle - quarter || p > middle + quarter || !marks[static_cast<size_t>(i)].voiced) continue;
+    const int p = position(i);
+    if (!candidate(i) || period_energy(recording.samples, p, pulse.period) < kWeakPeriod * loudest) continue;
     const double change = period_change(recording.samples, p, pulse.period);
     if (change < best_change) {
       best_change = change;

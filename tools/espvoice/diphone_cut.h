@@ -1,8 +1,9 @@
 // A diphone cut out of a recording: from the middle of its first phone to
 // the middle of its second, both at pitch marks. A vowel is cut at its
 // steadiest period in its middle half (the mark where the periods before
-// and after it differ least), any other phone at the mark nearest its
-// middle; the unit's middle mark is the mark nearest the phones' boundary.
+// and after it differ least) that is not much weaker than the strongest
+// there, any other phone at the mark nearest its middle; the unit's
+// middle mark is the mark nearest the phones' boundary.
 #pragma once
 
 #include <vector>

@@ -174,10 +174,13 @@ const TextVoice kVoices[] = {
       {"S dZ", "Z dZ"},
       {"p g", "b g"},
       {"ts b", "dz b"},
-      // No voiced partner for x; v, the sonorants and the voiceless ones
-      // voice nothing.
-      {"x d", "x d"},
+      {"x z", "h z"},
+      {"x b", "h b"},
+      {"s x d", "z h d"},
+      // v, the sonorants and the voiceless ones voice nothing (the voice's
+      // diphone of a voiceless one and v is the units' business).
       {"s v", "s v"},
+      {"t v", "t v"},
       {"t rr", "t rr"},
       {"s t", "s t"},
       {"e n", "e n"}}},

@@ -105,6 +105,9 @@ std::vector<std::string> proso_codes(const std::string& text, int language) {
       std::string code = inventory.rows == nullptr ? block[i] : "";
       for (int r = 0; r < inventory.count; ++r)
         if (block[i] == inventory.rows[r].label) code = inventory.rows[r].code;
+      // A one-letter code may carry a blank (Polish "a "), as a phone label
+      // of one letter is padded with one.
+      if (code.size() == 2 && code[1] == ' ') code.pop_back();
       codes.push_back(code);
     }
   }
@@ -127,6 +130,30 @@ int proso_ms(const std::string& text) {
     }
   }
   return total;
+}
+
+std::vector<std::string> fallback_diphones(const std::string& items) {
+  std::vector<std::string> fallbacks;
+  std::string phone;          // the last phone
+  std::string fallback_from;  // the phone a fallback unit began at, until the next one
+  std::istringstream lines(items);
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> w = words_of(line);
+    if (w.empty()) continue;
+    if (w[0] == "SYC_SIL" || w[0] == "SYC_FLUSH") fallback_from.clear();
+    // "SYC_UAC_ID  #    0  2112 / 0": the unit's first offset follows "#".
+    if (w[0] == "SYC_UAC_ID" && w.size() > 1) {
+      const std::string first = w[1] == "#" && w.size() > 2 ? w[2] : w[1].substr(1);
+      if (first == "0") fallback_from = phone;
+      continue;
+    }
+    if (w[0] != "SYC_PHO" || w.size() < 2) continue;
+    const bool silence = fallback_from == "sl" && w[1] == "sl";   // the fallback unit is that pair's own
+    if (!fallback_from.empty() && !silence) fallbacks.push_back(fallback_from + "-" + w[1]);
+    fallback_from.clear();
+    phone = w[1];
+  }
+  return fallbacks;
 }
 
 void expect_matched(const ChainRun& run, const std::vector<std::string>& codes, const voicekit::Dictionary& d) {

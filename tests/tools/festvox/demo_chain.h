@@ -39,12 +39,19 @@ std::vector<std::string> names_matched(const kvx::test::TempDir& dir, const std:
 
 // The phone codes of the \proso blocks of a text, in order: each label as
 // \proso turns it into a code of the language (the label itself for a
-// language without an inventory).
+// language without an inventory), without a one-letter code's blank.
 std::vector<std::string> proso_codes(const std::string& text, int language);
 
 // The milliseconds the \proso blocks of a text ask for: their pauses and
 // their phones' segments ("label F 0 d F 0 ...").
 int proso_ms(const std::string& text);
+
+// The diphones of a matched run (item text lines, as sycrun or the
+// recorder writes them) that the voice answered with its fallback unit,
+// the silence-silence unit at the head of its signal: the pairs of phones
+// it lacks, as "a-b", once per time they were asked. For the plain voices
+// the writer lays out, whose first unit is the silence's.
+std::vector<std::string> fallback_diphones(const std::string& items);
 
 // Checks a run against the codes of its text and the voice's dictionary (a
 // plain one of one part, as the writer lays it out: unit u is record u + 1

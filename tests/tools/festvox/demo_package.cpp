@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <set>
-#include <sstream>
 
 #include "tests/bench/process.h"
 #include "tests/bench/setup_data.h"
@@ -139,28 +136,6 @@ bool link_generated_voice(const std::string& name, const kvx::test::TempDir& dir
   fs::create_directories(dir.file("voices"));
   fs::create_directory_symlink(generated, dir.file("voices/" + name));
   return true;
-}
-
-std::vector<std::string> missing_diphones_asked(const std::string& name, const std::string& items) {
-  // "missing pairs (2): a-b c-d"
-  const std::string listed = file_text(kSource + "/demo/voices/" + name + "/missing_pairs.txt");
-  std::set<std::string> missing;
-  std::istringstream pairs(listed.substr(std::min(listed.size(), listed.find(':') + 1)));
-  for (std::string pair; pairs >> pair;) missing.insert(pair);
-  std::vector<std::string> asked;
-  std::string previous;   // the phone before, in this stretch
-  std::istringstream lines(items);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    std::string kind;
-    std::string label;
-    if (!(words >> kind)) continue;
-    if (kind == "SYC_SIL" || kind == "SYC_FLUSH") previous.clear();
-    if (kind != "SYC_PHO" || !(words >> label)) continue;
-    if (!previous.empty() && missing.count(previous + "-" + label)) asked.push_back(previous + "-" + label);
-    previous = label;
-  }
-  return asked;
 }
 
 }  // namespace kvx::festvox::test

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "tests/bench/temp_dir.h"
 #include "tools/festvox/label_table.h"
@@ -63,13 +62,5 @@ void write_phone_table_voice(const std::string& table, const std::string& name, 
 // Links the voice the set-up generated (demo/voices/<name>) into dir's
 // voices/<name>; false when the set-up did not generate it.
 bool link_generated_voice(const std::string& name, const kvx::test::TempDir& dir);
-
-// The diphones a run asked of the voice the set-up generated
-// (demo/voices/<name>) that the set-up could not cut, those its
-// missing_pairs.txt lists: each pair of consecutive phones of the SYC_PHO
-// lines of items (item text lines, as sycrun or the recorder writes them;
-// a SYC_SIL or SYC_FLUSH line ends a stretch), as "a-b", once per time it
-// is asked.
-std::vector<std::string> missing_diphones_asked(const std::string& name, const std::string& items);
 
 }  // namespace kvx::festvox::test

@@ -109,7 +109,7 @@ TEST(DemoConfig, TheLabelTablesRead) {
   EXPECT_EQ(phone_table("nl_phones.csv").rows().size(), 47u);
   EXPECT_EQ(phone_table("pt_phones.csv").rows().size(), 38u);
   EXPECT_EQ(phone_table("es_phones.csv").rows().size(), 40u);
-  EXPECT_EQ(phone_table("pl_phones.csv").rows().size(), 42u);
+  EXPECT_EQ(phone_table("pl_phones.csv").rows().size(), 43u);
 }
 
 // A voice cut with the table from a corpus of one utterance (its two

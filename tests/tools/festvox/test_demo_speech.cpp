@@ -22,7 +22,7 @@
 // Spanish text speaks through the server, as long as the engine's phonemes
 // say. estxt16, the one on the generated spa16 (when the set-up generated
 // it): the same text becomes phones of the voice, none of them a diphone
-// the set-up could not cut, and the demo's text speaks the same way.
+// the voice lacks, and the demo's text speaks the same way.
 //
 // fritatxt16, the demo's French text voice on itafr16 (ita16's diphones in
 // prosodial's codes, when the package is cached): the demo's French text
@@ -272,7 +272,7 @@ TEST(DemoTextSpeech, SpanishSpeaksOnTheGeneratedVoice) {
     EXPECT_EQ(labels.count(label), 1u) << label << " is no phone of spa16";
   }
   EXPECT_GT(phones, 150);
-  EXPECT_EQ(test::missing_diphones_asked("spa16", items), std::vector<std::string>{});
+  EXPECT_EQ(test::fallback_diphones(items), std::vector<std::string>{});
   expect_spanish_speaks(dir, estxt16);
 }
 

@@ -8,7 +8,7 @@
 // demo's rule file and voice line) when the package is in the download
 // cache. Then Polish text speaks through the server on each, and on pol16
 // itself when the set-up generated it, where the demo's sentences ask no
-// diphone the set-up could not cut.
+// diphone the voice lacks (answered with its fallback unit).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,6 +20,7 @@
 #include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
+#include "tests/tools/festvox/demo_chain.h"
 #include "tests/tools/festvox/demo_package.h"
 #include "tests/tools/support/spoken_text.h"
 #include "tools/voicekit/synth.h"
@@ -183,13 +184,17 @@ TEST(PprpVoice, TheDemoSentencesSpeakOnTheGeneratedVoice) {
   const PolishVoice v = demo_voice("pltxt16");
   write_engine_files(dir, v);
   const std::string text = kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/pltxt16.txt");
-  for (const std::string& sample : {text, std::string(kText)}) {
+  // Nasal vowels before stops and fricatives, voicing across words and
+  // through a cluster, x voiced, voiceless obstruents before w.
+  const std::string clusters =
+      "Pi\xEA\xE6 litr\xF3w wody jest wy\xBF" "ej ni\xBF setnych z\xB3otych, a r\xEA" "ka z\xB1" "b jest dobra.\n";
+  for (const std::string& sample : {text, std::string(kText), clusters}) {
     const kvx::test::ProgramResult r = kvx::test::run_program(
         KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", "text", "-i",
                      dir.write("text.in", sample), "-o", dir.file("text.items"), "-e", dir.file("text.log"), "-r",
                      dir.file("rsrc.dsc")});
     EXPECT_EQ(r.exit_status, 0) << dir.read("text.log");
-    EXPECT_EQ(kvx::festvox::test::missing_diphones_asked("pol16", dir.read("text.items")), std::vector<std::string>{})
+    EXPECT_EQ(kvx::festvox::test::fallback_diphones(dir.read("text.items")), std::vector<std::string>{})
         << sample;
   }
   // Its silence units last up to about 400 ms a sentence.

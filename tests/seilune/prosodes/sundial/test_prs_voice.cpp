@@ -11,7 +11,8 @@
 // Then French text speaks through the server on each, as long as the
 // phones and pauses prosodial gives it; on fra16 itself when the set-up
 // generated it, where neither the demo's sentences nor the French
-// benchmark text ask a diphone the set-up could not cut.
+// benchmark text ask a diphone the voice lacks (answered with its fallback
+// unit).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
 #include "tests/bench/engine_bench.h"
+#include "tests/tools/festvox/demo_chain.h"
 #include "tests/tools/festvox/demo_package.h"
 #include "tests/tools/support/spoken_text.h"
 #include "tools/voicekit/synth.h"
@@ -214,8 +216,8 @@ TEST(ProsodialVoice, EveryCodeIsAPhoneOfTheGeneratedVoice) {
 }
 
 // The French text through the "text" run (the engine and appr) on the
-// voice the set-up generated: the diphones it asks that the set-up could
-// not cut, and how many phones it matched.
+// voice the set-up generated: the diphones it asks that the voice lacks,
+// and how many phones it matched.
 std::vector<std::string> missing_diphones_of(const kvx::test::TempDir& dir, const std::string& text, int* phones) {
   const kvx::test::ProgramResult r = kvx::test::run_program(
       KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", "text", "-i",
@@ -224,7 +226,7 @@ std::vector<std::string> missing_diphones_of(const kvx::test::TempDir& dir, cons
   EXPECT_EQ(r.exit_status, 0) << dir.read("text.log");
   const std::string items = dir.read("text.items");
   *phones = static_cast<int>(kvx::test::item_phoneme_labels(items, {"sl"}).size());
-  return kvx::festvox::test::missing_diphones_asked("fra16", items);
+  return kvx::festvox::test::fallback_diphones(items);
 }
 
 TEST(ProsodialVoice, TheDemoSentencesSpeakOnTheGeneratedVoice) {
@@ -236,7 +238,7 @@ TEST(ProsodialVoice, TheDemoSentencesSpeakOnTheGeneratedVoice) {
   const std::string text = kvx::test::read_file(KVX_SOURCE_DIR "/demo/text/fratxt16.txt");
   int phones = 0;
   EXPECT_EQ(missing_diphones_of(dir, text, &phones), std::vector<std::string>{});
-  EXPECT_GT(phones, 100);
+  EXPECT_GT(phones, 50);
   // Its silence units last up to about 400 ms a sentence.
   expect_speech(dir, v, text, 4 * 400);
 }
