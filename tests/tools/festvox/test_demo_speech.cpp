@@ -207,14 +207,16 @@ const char kTheirIta16Phones[] =
     "k a m o1 n n i1 J o p e1 r o p e1 r o s i1 ng k o e nf f e1 r m o u1 m b e1 s o e l d e1 d o r e1 i m u1 i "
     "s j u d a1 d a1 g w a a1 ng k e l u1 t i l o1 p e r a e1 g s i t o i1 s l a t a1 ng g o n a r a1 ng k a";
 
-// The demo's Spanish text through the server on the Spanish text voice
-// (its voice files in dir): as long as the engine's phonemes and pauses,
-// plus up to 400 ms a sentence of the voice's silence units that the
-// matcher puts around each sentence.
-void expect_spanish_speaks(const kvx::test::TempDir& dir, const DemoVoice& voice) {
-  const std::string text = test::file_text(kSource + "/demo/text/estxt16.txt");
-  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl predoc ini\ni/o plain\nvox " + std::string(voice.name) +
-                              "\nSYN\nmdl spps sierr\nvox " + voice.name + "\nOUT\nmdl null\ni/o plain\nvox " +
+// A demo text (demo/text/<text>.txt) through the server on a text voice
+// whose voice files are in dir: as long as the engine's phonemes and
+// pauses (the front end's modules, then the engine's, to sycrun), plus up
+// to 400 ms a sentence of the voice's silence units that the matcher puts
+// around each sentence.
+void expect_demo_text_speaks(const kvx::test::TempDir& dir, const DemoVoice& voice, const std::string& text_name,
+                             const std::string& engine, int sentences, const std::string& front = "predoc ini") {
+  const std::string text = test::file_text(kSource + "/demo/text/" + text_name + ".txt");
+  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl " + front + "\ni/o plain\nvox " + std::string(voice.name) +
+                              "\nSYN\nmdl " + engine + "\nvox " + voice.name + "\nOUT\nmdl null\ni/o plain\nvox " +
                               voice.name + "\n");
   const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
   ASSERT_GT(want_ms, 3000);
@@ -223,7 +225,7 @@ void expect_spanish_speaks(const kvx::test::TempDir& dir, const DemoVoice& voice
   expect_voiced_speech(speech);
   const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
   EXPECT_GE(ms, want_ms * 0.95);
-  EXPECT_LE(ms, want_ms * 1.05 + 3 * 400);
+  EXPECT_LE(ms, want_ms * 1.05 + sentences * 400);
 }
 
 TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
@@ -243,7 +245,7 @@ TEST(DemoTextSpeech, SpanishSpeaksOnIta16) {
   for (std::string phone; phones >> phone;) want.push_back(phone);
   test::expect_matched(chain, want, dictionary);
   EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
-  expect_spanish_speaks(dir, esitatxt16);
+  expect_demo_text_speaks(dir, esitatxt16, "estxt16", "spps sierr", 3);
 }
 
 TEST(DemoTextSpeech, SpanishSpeaksOnTheGeneratedVoice) {
@@ -273,7 +275,7 @@ TEST(DemoTextSpeech, SpanishSpeaksOnTheGeneratedVoice) {
   }
   EXPECT_GT(phones, 150);
   EXPECT_EQ(test::fallback_diphones(items), std::vector<std::string>{});
-  expect_spanish_speaks(dir, estxt16);
+  expect_demo_text_speaks(dir, estxt16, "estxt16", "spps sierr", 3);
 }
 
 // fritatxt16, the demo's French text voice on itafr16 (festvox-itapc16k
@@ -298,18 +300,7 @@ TEST(DemoTextSpeech, FrenchSpeaksOnItafr16) {
   }
   fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
   dir.write("rsrc.dsc", "Syc.File2sp.RdmDir: " + dir.file("out") + "\n");
-  dir.write("canaux.dsc",
-            "PROCES prosody\nIN\nmdl predoc ini abrev except\ni/o plain\nvox fritatxt16\nSYN\n"
-            "mdl fppf ftag file2sp prosodial\nvox fritatxt16\nOUT\nmdl null\ni/o plain\nvox fritatxt16\n");
-  const std::string text = test::file_text(kSource + "/demo/text/fratxt16.txt");
-  const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
-  ASSERT_GT(want_ms, 3000);
-  const diphone_test::Wave speech = speak_behind_server(fritatxt16, dir, text);
-  if (testing::Test::HasFatalFailure()) return;
-  expect_voiced_speech(speech);
-  const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
-  EXPECT_GE(ms, want_ms * 0.95);
-  EXPECT_LE(ms, want_ms * 1.05 + 4 * 400);
+  expect_demo_text_speaks(dir, fritatxt16, "fratxt16", "fppf ftag file2sp prosodial", 4, "predoc ini abrev except");
 }
 
 // Dutch text with the phonemes of the Dutch engine that ordinary words
@@ -350,19 +341,7 @@ void expect_dutch_speaks(const kvx::test::TempDir& dir, const DemoVoice& voice, 
   }
   EXPECT_GT(count, 150) << chain.log;
   EXPECT_GT(used.size(), 25u);
-
-  const std::string text = test::file_text(kSource + "/demo/text/nltxt16.txt");
-  dir.write("canaux.dsc", "PROCES prosody\nIN\nmdl predoc ini\ni/o plain\nvox " + std::string(voice.name) +
-                              "\nSYN\nmdl pnld dg2p ddvf ddtp\nvox " + voice.name + "\nOUT\nmdl null\ni/o plain\nvox " +
-                              voice.name + "\n");
-  const int want_ms = kvx::test::sycrun_text_ms(KVX_SYCRUN, dir, text);
-  ASSERT_GT(want_ms, 3000);
-  const diphone_test::Wave speech = speak_behind_server(voice, dir, text);
-  if (testing::Test::HasFatalFailure()) return;
-  expect_voiced_speech(speech);
-  const double ms = 1000.0 * static_cast<double>(speech.samples.size()) / kRate;
-  EXPECT_GE(ms, want_ms * 0.95);
-  EXPECT_LE(ms, want_ms * 1.05 + 5 * 400);
+  expect_demo_text_speaks(dir, voice, "nltxt16", "pnld dg2p ddvf ddtp", 5);
 }
 
 TEST(DemoTextSpeech, DutchSpeaksOnKal16) {
