@@ -291,15 +291,15 @@ TEST(DemoTextSpeech, FrenchSpeaksOnItafr16) {
   voicekit::Dictionary dictionary;
   convert_package(itafr16, dir, dir.file("voices/itafr16"), &dictionary);
   if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure()) return;
-  fs::create_directories(dir.file("out"));
+  fs::create_directories(dir.file("data"));
   const std::string seeded = kSource + "/out/synth/french/data";
   const std::string tables = fs::exists(seeded + "/.stamp") ? seeded : KVX_BINARY_DIR "/synth/french/data";
   for (const auto& entry : fs::directory_iterator(tables)) {
     if (entry.path().extension() == ".rdm")
-      fs::copy_file(entry.path(), dir.file("out/" + entry.path().filename().string()));
+      fs::copy_file(entry.path(), dir.file("data/" + entry.path().filename().string()));
   }
   fs::copy_file(kSource + "/demo/voix.dsc", dir.file("voix.dsc"));
-  dir.write("rsrc.dsc", "Syc.File2sp.RdmDir: " + dir.file("out") + "\n");
+  dir.write("rsrc.dsc", "Syc.File2sp.RdmDir: " + dir.file("data") + "\n");
   expect_demo_text_speaks(dir, fritatxt16, "fratxt16", "fppf ftag file2sp prosodial", 4, "predoc ini abrev except");
 }
 
