@@ -29,7 +29,9 @@ constexpr const char* kCons = "bc\xE7" "dfghjklmnpqrstvwxz";
 constexpr const char* kFrontVowels = "e\xE9\xEA" "i\xED";  // e, i and their accents after g, q
 constexpr const char* kHardAfterC = "a\xE1\xE2\xE3" "o\xF3\xF4" "u\xFA" "rlntz";
 constexpr const char* kSoftAfterC = "ei\xEA\xE9\xED";
-constexpr const char* kStressMarked = "\xE1\xE0\xE2\xE3\xE9\xEA\xED\xF3\xF4\xF5\xFA";  // á à â ã é ê í ó ô õ ú
+// The vowels whose accent writes the stress: a with acute, grave, circumflex
+// or tilde, e with acute or circumflex, i, o (acute, circumflex, tilde), u.
+constexpr const char* kStressMarked = "\xE1\xE0\xE2\xE3\xE9\xEA\xED\xF3\xF4\xF5\xFA";
 
 // The endings after a stressed e or o that make it open (janela, aberta,
 // leve; loja, forte, mora, nossos). A plural s may follow an ending that
@@ -87,14 +89,14 @@ struct Around {
   // accent or a tilde.
   bool written_stress() const {
     for (int j = 0; j < n; ++j) {
-      if (std::strchr(kStressMarked, w[j]) != nullptr && w[j] != 0) return true;
+      if (w[j] != 0 && std::strchr(kStressMarked, w[j]) != nullptr) return true;
     }
     return false;
   }
   // The vowel letters after +k.
   int vowels_after(int k) const {
     int count = 0;
-    for (int j = i + k + 1; j < n; ++j) count += std::strchr(kVow, w[j]) != nullptr && w[j] != 0 ? 1 : 0;
+    for (int j = i + k + 1; j < n; ++j) count += w[j] != 0 && std::strchr(kVow, w[j]) != nullptr ? 1 : 0;
     return count;
   }
 };
@@ -275,10 +277,10 @@ constexpr Rule kRules[] = {
     {"x", [](const Around& a) { return a.i == 1 && a.in(-1, "e\xEA") && a.vow(1); }, "zz", 1},
     {"x", [](const Around& a) { return a.is(-1, 'e') && a.in(1, "cpt"); }, "ss", 1},
     {"x", [](const Around& a) { return a.is(-2, 'e') && a.is(-1, 'h') && (a.end() || a.vow(1)); }, "kk ss", 1},
-    // s in próximo, máximo, aproximar, auxílio.
+    // s in prÃ³ximo, mÃ¡ximo, aproximar, auxÃ­lio.
     {"x", [](const Around& a) { return a.vow(-1) && a.is(1, 'i') && a.is(2, 'm'); }, "ss", 1},
     {"x", [](const Around& a) { return a.is(-2, 'a') && a.is(-1, 'u') && a.vow(1); }, "ss", 1},
-    // ks in fixo, reflexo, complexo, anexo, sexo, oxigênio, tóxico, táxi.
+    // ks in fixo, reflexo, complexo, anexo, sexo, oxigÃªnio, tÃ³xico, tÃ¡xi.
     {"x", [](const Around& a) { return a.is(-2, 'f') && a.is(-1, 'i'); }, "kk ss", 1},
     {"x", [](const Around& a) { return a.in(-2, "lns") && a.is(-1, 'e') && a.vow(1); }, "kk ss", 1},
     {"x", [](const Around& a) { return a.in(-1, "o\xF3\xE1") && a.in(1, "i\xED"); }, "kk ss", 1},
