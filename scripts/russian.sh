@@ -5,7 +5,8 @@
 #   - the lexicon: festvox-ru's stress dictionary (dict/msu_ru_nsh_dict.scm)
 #     converted by tools/rudict and written by volgrin_lexbuild --fill,
 #     after the project's authored lexicon, into the module's stem
-#     dictionary;
+#     dictionary; the forms the authored lexicon gives (its full forms and
+#     the forms its stems make with their classes) are left to it;
 #   - the allophone durations (duration.par): the median phone durations of
 #     the package's phone labels (lab/), onto the module's codes through
 #     rus16's label table (tools/festvox/ru_phones.csv) and, for the codes
@@ -58,8 +59,8 @@ The stem dictionary of this folder (d.dat, d.ind, s.dat) holds, after the
 korvex project's own lexicon, stress entries converted and selected by
 korvex (tools/rudict) from the stress dictionary msu_ru_nsh_dict.scm of the
 Debian package $package $(dpkg-deb -f "$deb" Version) ($(basename "$deb")):
-the forms whose stress the module's default would miss, changed into the
-module's record format. The allophone durations (duration.par) are
+the forms that korvex's own lexicon does not give and whose stress the
+module's default would miss, changed into the module's record format. The allophone durations (duration.par) are
 medians that korvex (tools/rudur) measured on the phone labels (lab/) of
 the same package. Its copyright file is kept beside this notice.
 NOTICE
