@@ -53,6 +53,16 @@ void dpar_shift_window(DparContext& ctx) {
 
 namespace {
 
+// Whether a word of this class asks the question when it opens one: the
+// question words (%@, and the wo-words of %K: wieso, womit), and wie and
+// welcher, which the morphology reads as the comparison and the relative
+// pronoun (%CP, %D) but which never open a question as such.
+bool asks(int cls) { return cls == kDparClassAt || cls == kDparClassK || cls == kDparClassCP || cls == kDparClassD; }
+
+// Whether a word of this class may stand before the question word that
+// opens a question: a preposition (Mit wem), a coordinator (Und wo).
+bool leads(int cls) { return cls == kDparClassL || cls == kDparClassLA || cls == kDparClassC; }
+
 void treat_word(DparContext& ctx, DparNode& node, const char* sentence_mark) {
   dpar_fill_window(ctx, &node);
   int32_t features[kDparFeatures];
@@ -78,20 +88,6 @@ void treat_word(DparContext& ctx, DparNode& node, const char* sentence_mark) {
   dpar_put_word(ctx, node, accent, output, mark);
   dpar_shift_window(ctx);
 }
-
-}  // namespace
-
-namespace {
-
-// Whether a word of this class asks the question when it opens one: the
-// question words (%@, and the wo-words of %K: wieso, womit), and wie and
-// welcher, which the morphology reads as the comparison and the relative
-// pronoun (%CP, %D) but which never open a question as such.
-bool asks(int cls) { return cls == kDparClassAt || cls == kDparClassK || cls == kDparClassCP || cls == kDparClassD; }
-
-// Whether a word of this class may stand before the question word that
-// opens a question: a preposition (Mit wem), a coordinator (Und wo).
-bool leads(int cls) { return cls == kDparClassL || cls == kDparClassLA || cls == kDparClassC; }
 
 }  // namespace
 
