@@ -2,6 +2,7 @@
 // kept, duplicates) and the expansion of words through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct LoadCase {
   const char* message;  // a message the loader must give ("" none expected)
   uint32_t count;
   std::vector<std::pair<const char*, const char*>> lookups;  // key, expansion (null: absent)
+  std::vector<std::string> units = {};  // the keys found that are marked units ("unit" after a second tab)
 };
 
 class AbrevLoad : public ::testing::TestWithParam<LoadCase> {};
@@ -43,6 +45,8 @@ TEST_P(AbrevLoad, ReadsTheEntriesAndReports) {
     } else {
       ASSERT_NE(found, nullptr) << key;
       EXPECT_STREQ(found, expansion) << key;
+      const bool unit = std::find(c.units.begin(), c.units.end(), key) != c.units.end();
+      EXPECT_EQ(table.entry(key).unit, unit) << key;
     }
   }
 }
@@ -50,9 +54,12 @@ TEST_P(AbrevLoad, ReadsTheEntriesAndReports) {
 INSTANTIATE_TEST_SUITE_P(
     Files, AbrevLoad,
     ::testing::Values(
+        // km is marked a unit; in no_end.txt other text after its second tab
+        // marks nothing.
         LoadCase{"abb_fixture.txt", "", 11,
                  {{"etc.", "et cetera"}, {"etc", nullptr}, {"Mme", "Madame"}, {"k+", "kilo +"},
-                  {"km", "kilom\xe8tres"}, {"ignored", nullptr}, {"", nullptr}}},
+                  {"km", "kilom\xe8tres"}, {"ignored", nullptr}, {"", nullptr}},
+                 {"km"}},
         LoadCase{"no_end.txt", "ABREV: Fichier abreviation " KVX_TEST_DATA_DIR "/no_end.txt format invalide ou vide.\n",
                  2, {{"etc.", "et cetera"}, {"km", "kilometres"}}},
         LoadCase{"bad_line.txt",
@@ -60,29 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"abc", "def"}, {"xyz", nullptr}}},
         LoadCase{"empty.txt", "ABREV: Fichier abreviation " KVX_TEST_DATA_DIR "/empty.txt vide.\n", 0,
                  {{"etc.", nullptr}}}));
-
-// The kind after a second tab: "unit" marks a unit of measure; any other
-// text there marks nothing.
-TEST(AbrevLoadKind, UnitEntriesAreMarked) {
-  struct Case {
-    const char* file;
-    const char* key;
-    bool unit;
-  };
-  for (const Case& c : {Case{"abb_fixture.txt", "km", true}, Case{"abb_fixture.txt", "Dr", false},
-                        Case{"abb_fixture.txt", "etc.", false}, Case{"no_end.txt", "km", false}}) {
-    dict_test::Engine engine;
-    ASSERT_TRUE(engine.ready());
-    int result = 0;
-    SycStad* stad = engine.load(abrev_load, fixture(c.file), 0, &result);
-    ASSERT_EQ(result, 1) << engine.messages();
-    AbrevTable table;
-    ASSERT_TRUE(table.bind(SycStaticDataView(engine.get(), SYC_STAD_EXEC, stad), stad->handle));
-    const AbrevEntry entry = table.entry(c.key);
-    ASSERT_NE(entry.expansion, nullptr) << c.file << " " << c.key;
-    EXPECT_EQ(entry.unit, c.unit) << c.file << " " << c.key;
-  }
-}
 
 TEST(AbrevLoadFailure, MissingFileIsReportedAndRefused) {
   dict_test::Engine engine;
