@@ -40,6 +40,8 @@ inline constexpr int16_t F2S_PARAGRAPH = 1056;  // internal kind: a paragraph en
 inline constexpr uint8_t F2S_MARK = 0xCE;      // place of a group of items in a text
 inline constexpr int F2S_STATUS_WRITE = 96;    // a failed SYC_PRO write
 inline constexpr int F2S_END_CODE = 64;        // a reading error's end code
+inline constexpr int F2S_WORD_TEXT_SIZE = 255;  // a word-text item (option B)
+inline constexpr int F2S_WORD_TEXT_TOKENS = 253;  // its tokens before ": "
 
 // A word's phonetic string: a length-prefixed string of its own.
 using F2sLex = std::unique_ptr<PStr[]>;
@@ -223,7 +225,9 @@ int F2sSendGroup(F2sContext* context, UnknownItemQueue* queue, bool send);
 bool f2s_item_empty(const SycItem& item);
 
 // Run loop helpers (syc_f2s.cpp).
-void F2sReset(SycTask* task, F2sContext* context, const int32_t* voice);
+// Reset, clear and voice switch: a negative voice index is resolved to the
+// context's voice and written back; null resets without a voice.
+void F2sReset(SycTask* task, F2sContext* context, int32_t* voice);
 int F2sParam(SycProcess* process, F2sContext* context, int16_t* pair);
 void F2sPutCodings(SycTask* task);
 
@@ -263,6 +267,10 @@ void ReportAllocError(SycProcess* process, const char* where);
 void F2sOutput(SycProcess* process, F2sContext* context);
 int F2sPutItem(SycTask* task, SycItem* item);
 int TestAndSendAnUnknownItem(F2sContext* context, int word, PhoneRec* record, SycItem item);
+// The tokens of a word, each followed by a blank, into buffer (room bytes
+// with its zero; a token that does not fit is left out); the characters
+// they need.
+int F2sTokenText(const F2sContext* context, int word, char* buffer, int room);
 void TraceSentence(SycProcess* process, F2sContext* context);
 void F2sTraceWordIndexes(FILE* traceFile, F2sContext* context);
 // Formats into 264 bytes and writes at level 1.

@@ -31,6 +31,13 @@ struct OutputWalk {
   PhoneRec& current() { return phones[count]; }
   void close() { current().text[std::min(current().len, 63)] = '\0'; }
   void flush(int wordTo, bool atWord);
+  // The records gathered for words wordFrom..wordTo as phone items, asking
+  // for a phrase or group mark; or, with option B, as one word-text item.
+  void send_phones(int wordTo, bool* phrase, bool* group);
+  void send_word_text(int wordTo);
+  // An exception's phones waiting in pending take the place of the
+  // record's own (keeping the record's code and value when it has one).
+  void take_pending(PhoneRec& record);
   void send_buffered();
   void phone_to_item(PhoneRec* record);
 };
@@ -171,41 +178,10 @@ void OutputWalk::flush(int wordTo, bool atWord) {
     return;
   }
   bool phrase = false, group = false;
-  for (int k = 0; k <= count; ++k) {
-    PhoneRec& record = phones[k];
-    if (record.code == 0) {
-      phrase = true;
-    } else if (!phrase && record.value > 349) {
-      group = true;
-    }
-    const bool direct = wordTo < 0 || wordTo >= F2S_WORDS ||
-                        (context->words[wordTo].itemMarks == 0 && context->pendingMarks == 0);
-    if (direct) {
-      phone_to_item(&record);
-      PhoneRec payload_record = record;
-      if (pending.len > 0) {
-        if (record.code >= 0) {
-          pending.code = record.code;
-          pending.value = record.value;
-        }
-        payload_record = pending;
-        pending = empty_record(-1);
-      }
-      send_buffered();
-      uint8_t payload[4 + 64];
-      SycItem item = pro_item(payload_record, payload);
-      context->status |= static_cast<uint8_t>(F2sPutItem(context->task, &item));
-    } else if (context->outItemCount < F2S_OUT_ITEMS) {
-      F2sOutItem& out = context->outItems[context->outItemCount++];
-      out.record = record;
-      out.item = pro_item(record, out.payload);
-      record = empty_record(-1);
-      if (context->words[wordTo].itemMarks != 0) {
-        context->words[wordTo].itemMarks = 0;
-      } else {
-        --context->pendingMarks;
-      }
-    }
+  if (context->optWordText) {
+    send_word_text(wordTo);
+  } else {
+    send_phones(wordTo, &phrase, &group);
   }
   if (phrase) {
     context->phrCounter = static_cast<int16_t>(context->phrCounter == -1 ? 1 : context->phrCounter + 1);
@@ -223,6 +199,88 @@ void OutputWalk::flush(int wordTo, bool atWord) {
   phones[0] = empty_record(-1);
 }
 
+void OutputWalk::take_pending(PhoneRec& record) {
+  if (pending.len <= 0) return;
+  if (record.code >= 0) {
+    pending.code = record.code;
+    pending.value = record.value;
+  }
+  record = pending;
+  pending = empty_record(-1);
+}
+
+void OutputWalk::send_phones(int wordTo, bool* phrase, bool* group) {
+  for (int k = 0; k <= count; ++k) {
+    PhoneRec& record = phones[k];
+    if (record.code == 0) {
+      *phrase = true;
+    } else if (!*phrase && record.value > 349) {
+      *group = true;
+    }
+    const bool direct = wordTo < 0 || wordTo >= F2S_WORDS ||
+                        (context->words[wordTo].itemMarks == 0 && context->pendingMarks == 0);
+    if (direct) {
+      phone_to_item(&record);
+      PhoneRec payload_record = record;
+      take_pending(payload_record);
+      send_buffered();
+      uint8_t payload[4 + 64];
+      SycItem item = pro_item(payload_record, payload);
+      context->status |= static_cast<uint8_t>(F2sPutItem(context->task, &item));
+    } else if (context->outItemCount < F2S_OUT_ITEMS) {
+      F2sOutItem& out = context->outItems[context->outItemCount++];
+      out.record = record;
+      out.item = pro_item(record, out.payload);
+      record = empty_record(-1);
+      if (context->words[wordTo].itemMarks != 0) {
+        context->words[wordTo].itemMarks = 0;
+      } else {
+        --context->pendingMarks;
+      }
+    }
+  }
+}
+
+// The word-text item: the tokens of the words, ": " and the phones of the
+// records, zero-ended while there is room. A token list that does not fit
+// its buffer is reported and no item is made for these words; their
+// records still go to their words, so the items around them keep their
+// places.
+void OutputWalk::send_word_text(int wordTo) {
+  char text[F2S_WORD_TEXT_SIZE + 1];
+  int total = 0;
+  bool overflow = false;
+  for (int w = wordFrom; w <= wordTo && !overflow; ++w) {
+    const int n = F2sTokenText(context, w, text + total, F2S_WORD_TEXT_TOKENS + 1 - total);
+    overflow = total + n > F2S_WORD_TEXT_TOKENS;
+    total = std::min(total + n, F2S_WORD_TEXT_TOKENS);
+  }
+  if (overflow) {
+    SycMsgWhere(context->task, F2S_OUT_SOURCE, 935);
+    SycMsg(process, SYC_LVL_ATTENTION, "[X%d]Debordement incontrole, risque de crash eleve.\n", 1);
+  } else {
+    text[total++] = ':';
+    text[total++] = ' ';
+  }
+  bool room = !overflow;
+  for (int k = 0; k <= count; ++k) {
+    PhoneRec& record = phones[k];
+    phone_to_item(&record);
+    take_pending(record);
+    const int len = std::clamp(record.len, 0, 63);
+    room = room && total + len <= F2S_WORD_TEXT_SIZE;
+    if (room) {
+      std::memcpy(text + total, record.text, static_cast<size_t>(len));
+      total += len;
+    }
+  }
+  if (overflow) return;
+  if (total < F2S_WORD_TEXT_SIZE) text[total++] = '\0';
+  send_buffered();
+  SycItem item = SycItemWithPayload(SYC_GRAPHON, static_cast<int16_t>(total), text);
+  context->status |= static_cast<uint8_t>(F2sPutItem(context->task, &item));
+}
+
 // Appends a phone symbol's output bytes to the record.
 void append_phone(const F2sContext* context, PhoneRec& r, uint8_t c) {
   const uint8_t* table = context->tables.phones;
@@ -232,6 +290,25 @@ void append_phone(const F2sContext* context, PhoneRec& r, uint8_t c) {
 }
 
 }  // namespace
+
+int F2sTokenText(const F2sContext* context, int word, char* buffer, int room) {
+  if (room > 0) buffer[0] = '\0';
+  if (word < 0 || word >= context->tokenWordCount || word >= F2S_WORDS) return 0;
+  const int first = context->wordFirstToken[word];
+  const int end = word + 1 < context->tokenWordCount ? context->wordFirstToken[word + 1] : context->lastToken + 1;
+  int needed = 0;
+  for (int t = first; t < end && t < F2S_TOKENS; ++t) {
+    char token[F2S_PSTR_SIZE];
+    PStrToC(context->tokens[t].text, token, sizeof token);
+    const std::string piece = std::string(token) + " ";
+    if (needed + static_cast<int>(piece.size()) < room) {
+      std::memcpy(buffer + needed, piece.data(), piece.size());
+      buffer[needed + piece.size()] = '\0';
+    }
+    needed += static_cast<int>(piece.size());
+  }
+  return needed;
+}
 
 void F2sOutput(SycProcess* process, F2sContext* context) {
   for (F2sOutItem& out : context->outItems) out = F2sOutItem{SycItem{}, PhoneRec{0, 0, "", 0}, {}};
@@ -344,7 +421,7 @@ int F2sPutItem(SycTask* task, SycItem* item) {
       return 0;
     }
     case SYC_VOX: {
-      const int32_t v = SycItemValue(*item);
+      int32_t v = SycItemValue(*item);
       SycPut(task, item);
       if (context != nullptr) F2sReset(task, context, &v);
       return 0;

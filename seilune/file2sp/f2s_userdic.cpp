@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/bounded.h"
 #include "base/paths.h"
 #include "global/syc/sycfile.h"
 #include "seilune/file2sp/f2s_context.h"
@@ -31,6 +32,56 @@ std::string dictionary_file(SycProcess* process, int voice) {
   return SycFindFileList(found, nullptr, name, dirs) == 1 ? found : "";
 }
 
+constexpr int kLineSize = 257;  // a line of at most 256 characters and its end
+
+bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+// The next physical line without its newline; what passes the logical
+// line's room is skipped (read, not kept), so that a long line stays one
+// line. False at the end of the file.
+bool physical_line(FILE* file, std::string* line, size_t room) {
+  line->clear();
+  bool any = false;
+  for (int c; (c = std::fgetc(file)) != EOF;) {
+    any = true;
+    if (c == '\n') return true;
+    if (line->size() < room) line->push_back(static_cast<char>(c));
+  }
+  return any;
+}
+
+// A logical line without its comment and the white space at both ends
+// into buffer (at most 256 characters); false when nothing is left.
+bool finish_line(std::string logical, char (&buffer)[kLineSize]) {
+  if (const size_t comment = logical.find("//"); comment != std::string::npos) logical.erase(comment);
+  size_t first = 0, last = logical.size();
+  while (first < last && is_white(logical[first])) ++first;
+  while (last > first && is_white(logical[last - 1])) --last;
+  if (first == last) return false;
+  kvx::bounded_copy_n(buffer, sizeof buffer, logical.data() + first, last - first);
+  return true;
+}
+
+// The next logical line as the description files' line reader gives it
+// ("//" starts a comment, a trailing backslash continues the line, white
+// space at both ends is removed, empty lines are skipped), at most 256
+// characters: a longer line is cut, never read as two. False at the end.
+bool dictionary_line(FILE* file, char (&buffer)[kLineSize]) {
+  std::string logical;
+  for (std::string physical; physical_line(file, &physical, kLineSize - 1);) {
+    if (physical.compare(0, 2, "//") == 0) continue;
+    if (!physical.empty() && physical.back() == '\\' && physical.find("//") == std::string::npos) {
+      physical.pop_back();
+      while (!physical.empty() && is_white(physical.back())) physical.pop_back();
+      logical += physical + ' ';
+      continue;
+    }
+    if (finish_line(logical + physical, buffer)) return true;
+    logical.clear();
+  }
+  return finish_line(logical, buffer);
+}
+
 // The next blank- or tab-separated field of a line into a pstr[16].
 const char* take_field(const char* p, uint8_t* field) {
   p += std::strspn(p, " \t");
@@ -48,9 +99,9 @@ int file2sp_load_userdic(SycProcess* process, int segment, SycStad* reference, i
     SycMsg(process, SYC_LVL_ATTENTION, "file2sp, loadfile: impossible d'ouvrir l'userdic %s\n", reference->path);
     return 0;
   }
-  char line[257];
+  char line[kLineSize];
   char* end = nullptr;
-  const bool has_line = std::fgets(line, sizeof line, file) != nullptr;
+  const bool has_line = dictionary_line(file, line);
   const long announced = has_line ? std::strtol(line, &end, 10) : 0;
   const bool numbered = has_line && end != line;
   if (numbered && announced <= 0) {
@@ -80,7 +131,7 @@ int file2sp_load_userdic(SycProcess* process, int segment, SycStad* reference, i
   std::memset(block, 0, kHeader + kEntry * static_cast<size_t>(room));
   uint8_t* entries = block + kHeader;
   int32_t count = 0;
-  while (count < room && std::fgets(line, sizeof line, file) != nullptr) {
+  while (count < room && dictionary_line(file, line)) {
     uint8_t* entry = entries + kEntry * count;
     take_field(take_field(line, entry), entry + kField);
     ++count;

@@ -171,7 +171,7 @@ void F2sContext::Step(SycTask* t) {
   switch (item.kind) {
     case SYC_NULL: SykStarved(t); break;
     case SYC_VOX: {
-      const int32_t v = SycItemValue(item);
+      int32_t v = SycItemValue(item);
       SycPut(t, &item);
       F2sReset(t, this, &v);
       break;
@@ -205,21 +205,22 @@ int F2sContext::Intr(SycTask* t, int code, void* argument) {
     return 1;
   }
   if (code == SYC_INT_RESET) {
-    const int32_t none = -1;
-    F2sReset(t, this, argument != nullptr ? static_cast<const int32_t*>(argument) : &none);
+    int32_t none = -1;
+    F2sReset(t, this, argument != nullptr ? static_cast<int32_t*>(argument) : &none);
     return 1;
   }
   if (code == SYC_INT_PARAM) return argument != nullptr ? F2sParam(process, this, static_cast<int16_t*>(argument)) : 0;
   return 0;
 }
 
-void F2sReset(SycTask* task, F2sContext* context, const int32_t* voice) {
+void F2sReset(SycTask* task, F2sContext* context, int32_t* voice) {
   F2sClearTexts(context);
   F2sShiftContexts(context, 1);
   for (int i = 0; i < context->heldCount; ++i) SycRelease(task, &context->heldItems[i]);
   context->heldCount = 0;
   if (voice != nullptr) {
-    const int v = *voice < 0 ? context->voice : *voice;
+    if (*voice < 0) *voice = context->voice;
+    const int v = *voice;
     if (v >= 0 && v < MAX_SYC_VOX && context->voiceEnabled[v]) {
       if (!context->active) {
         context->active = 1;

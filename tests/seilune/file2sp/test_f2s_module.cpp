@@ -105,6 +105,38 @@ TEST_F(F2sModule, AnExceptionsPhonesReplaceItsWordsAndTextWithoutEndIsOneSentenc
       << joined(items);
 }
 
+// Option B: each word's tokens and phones as one text item instead of its
+// phone item; the words read from one token ("21") share one item, and the
+// items met in the text keep their place.
+TEST_F(F2sModule, OptionBWritesTheWordsAndTheirPhonesAsText) {
+  const ChainRun run = Run({Text("le chat "), Value(SYC_NOTIF, 7), Text("a 21 ans.\n"), Flush()}, "fr1", "-B");
+  ASSERT_TRUE(run.started) << run.log;
+  const Lines items = kvx::test::Written(run.items);
+  EXPECT_TRUE(kvx::test::Named(items, "SYC_PRO").empty()) << joined(items);
+  ASSERT_EQ(items.size(), 9u) << joined(items);
+  EXPECT_EQ(Lines(items.begin() + 3, items.end()),
+            (Lines{"SYC_GRAPHON {le : LEU\"}", "SYC_GRAPHON {chat : CH\"A}", items[5], "SYC_GRAPHON {a : A}",
+                   "SYC_GRAPHON {21 : VIN\"TEI\"UN\"}", "SYC_GRAPHON {ans : AN\"}"}))
+      << joined(items);
+  EXPECT_EQ(items[5].rfind("SYC_NOTIF", 0), 0u) << joined(items);
+}
+
+// A reset gives back the voice it resolved: a negative index becomes the
+// channel's voice.
+TEST_F(F2sModule, AResetWritesTheResolvedVoiceBack) {
+  ChainSetup setup;
+  setup.modules = "file2sp";
+  kvx::test::ModuleChain chain(setup);
+  ASSERT_TRUE(chain.Init()) << chain.Log();
+  const auto* context = static_cast<const F2sContext*>(chain.Data(0));
+  ASSERT_NE(context, nullptr);
+  int32_t voice = -1;
+  EXPECT_EQ(chain.Interrupt(0, SYC_INT_RESET, &voice), 1);
+  EXPECT_EQ(voice, context->voice);
+  EXPECT_GE(voice, 0);
+  EXPECT_EQ(context->active, 1u);
+}
+
 TEST_F(F2sModule, AWordLongerThanWhatIsReadAtOnceIsCutNotWaitedFor) {
   const ChainRun run = Run({Text(std::string(200, 'a') + " " + std::string(80, 'b') + " fin.\n"), Flush()});
   ASSERT_TRUE(run.started) << run.log;

@@ -165,6 +165,39 @@ TEST_F(F2sTables, UserDictionaries) {
   }
 }
 
+// The entries as the description files' line reader gives the lines:
+// blank and comment lines are no entries, a comment ends a line, and a
+// line longer than the 256-character buffer is one entry, cut (its rest is
+// not a second entry).
+TEST_F(F2sTables, UserDictionaryLinesAreReadAsLogicalLines) {
+  const std::string long_line = std::string(300, 'x') + " suite\n";
+  struct Case {
+    std::string text;
+    std::vector<std::string> keys;  // in their sorted order
+  } cases[] = {
+      {"3\n\nchat chien\n// un commentaire\n   \nsouris mulot // note\nzebu cheval\n", {"chat", "souris", "zebu"}},
+      {"// ma liste\n2\nbal ballon\n", {"bal"}},
+      {"2\n" + long_line + "yak bison\n", {std::string(15, 'x'), "yak"}},
+      {"1\ngros \\\n  mot\n", {"gros"}},
+      {"1024\nun deux\n", {"un"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    engine_.clear_messages();
+    SycStad* stad = file("lines" + std::to_string(n++) + ".txt", Bytes(c.text.begin(), c.text.end()));
+    ASSERT_EQ(file2sp_load_userdic(engine_.get(), 0, stad, 0), 1) << c.text << engine_.messages();
+    const auto* block = static_cast<const uint8_t*>(SycStaticDataAddr(engine_.get(), 0, stad->handle));
+    int32_t count = 0;
+    std::memcpy(&count, block, 4);
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+      const uint8_t* key = block + 16 + 32 * i;
+      keys.emplace_back(reinterpret_cast<const char*>(key + 1), key[0]);
+    }
+    EXPECT_EQ(keys, c.keys) << c.text;
+  }
+}
+
 TEST(F2sStrings, BoundedOperations) {
   PStr s[256] = {5, 'a', 'b', 'c', 'd', 'e'};
   EXPECT_EQ(PChar(s, 0), 254);
