@@ -15,6 +15,8 @@ namespace {
 
 class F2sText : public kvx::test::F2sTask {
  protected:
+  explicit F2sText(bool tableSetN = false) : F2sTask(tableSetN) {}
+
   // Runs the text passes on a sentence (UTF-8, with helper marks "//N-"
   // where the reader writes them); the words joined by blanks, in UTF-8,
   // a word to spell written after "#".
@@ -98,6 +100,41 @@ TEST_F(F2sText, HyphensJoinCompoundsOrLinkWords) {
   EXPECT_EQ(words("dit-il."), "dit il ..");
   EXPECT_EQ(context_->words[0].flags & 0x18, 0x08);
   EXPECT_EQ(context_->words[1].flags & 0x18, 0x10);
+}
+
+class F2sTextSetN : public F2sText {
+ protected:
+  F2sTextSetN() : F2sText(true) {}
+};
+
+// Table set n's compounds (accents gone before the words are compared)
+// become one word, the key of the lexicon that reads them; another
+// hyphenated pair stays two linked words.
+TEST_F(F2sTextSetN, TheCompoundTableJoinsItsPairs) {
+  struct Case {
+    const char* sentence;
+    const char* words;
+  };
+  const Case cases[] = {
+      {"un bas-côté.", "un bacote .."},
+      {"des bas-côtés.", "des bacote .."},
+      {"un chassé-croisé.", "un chassecroise .."},
+      {"des chassés-croisés.", "des chassecroise .."},
+      {"un enfant mort-né.", "un enfant mortne .."},
+      {"un aveugle-né.", "un aveuglene .."},
+      {"le député-maire.", "le deputemaire .."},
+      {"un trouble-fête.", "un troublefete .."},
+      {"un serre-file.", "un serrefile .."},
+      {"un coupe-file.", "un coupefile .."},
+      {"du pré-salé.", "du presale .."},
+      {"un bien-fondé.", "un bienfonde .."},
+      {"le sauve-qui-peut.", "le sauvki peut .."},
+      {"un garde-pêche.", "un gardepeche .."},
+      {"un cheval court-jointé.", "un cheval courjointe .."},
+      {"des bouts-rimés.", "des bourime .."},
+      {"un garde-fou.", "un garde fou .."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(words(c.sentence), c.words) << c.sentence;
 }
 
 TEST_F(F2sText, AHelperReferenceLinksTheNextWord) {
