@@ -187,6 +187,10 @@ void ApplyLiaisonRules(SycProcess* process, int w, F2sContext* context) {
       PStrInsert(process, consonant, next.lex.get(), 1, F2S_SENTENCE_MAX);
     }
     if (const char* rewrite = rewrite_of(k)) set_lex(context->words[w], rewrite);
+    // Rule 28 (ancien): the nasal vowel that ends the word loses its
+    // nasality before the liaison n (ancien ami).
+    PStr* own = context->words[w].lex.get();
+    if (k == 28 && own != nullptr && own[0] > 0) own[own[0]] = 0xAB;
     return;
   }
 }

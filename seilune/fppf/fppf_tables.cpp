@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
+#include "global/lib_ucs/ucs_case.h"
 #include "global/lib_ucs/ucs_search.h"
 #include "seilune/fppf/fppf.h"
 #include "seilune/fppf/fppf_readers.h"
@@ -27,6 +29,16 @@ int fppf_unit_row(const char* token) {
     return std::strcmp(row[0], k) < 0;
   });
   return at != fppf_units + kRows && std::strcmp((*at)[0], token) == 0 ? static_cast<int>(at - fppf_units) : -1;
+}
+
+bool fppf_unit_is_month(const char* token) {
+  const int row = fppf_unit_row(token);
+  return row >= 0 && ucs_in_list((std::string(fppf_units[row][1]) + " ").c_str(), fppf_month_names);
+}
+
+bool fppf_after_chapter_word(PpxContext* ctx) {
+  ucs_lower_latin1(last_text(ctx));
+  return last_kind(ctx) == FPPF_KIND_EXPRESSION && fppf_listed(fppf_chapter_words, last_text(ctx));
 }
 
 bool fppf_keeps_web_case(const char* word_and_blank) {

@@ -19,6 +19,14 @@ template <int kCount>
 bool fppf_listed(const char* const (&list)[kCount], const char* key);
 // The row of the unit table for token (exact case), or -1.
 int fppf_unit_row(const char* token);
+// Whether the unit table reads token as a month (sept, jan): words of
+// their own outside a date.
+bool fppf_unit_is_month(const char* token);
+
+// Whether the last output is an expression whose text, lower-cased in
+// place, is a chapter word (Louis, Charles, chapitre ...): a roman numeral
+// after it is read as a number.
+bool fppf_after_chapter_word(PpxContext* ctx);
 
 // Whether a word followed by one blank keeps its small first letter in a
 // "_WEB_" expansion: a letter name, a symbol name or a web-reading word.

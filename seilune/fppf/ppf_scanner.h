@@ -52,6 +52,7 @@ class Subppf_yyFlexLexer : public PpxScanner<ppf_yyFlexLexer> {
   bool number_by_level(PpxContext* ctx, const std::string& text, bool time);
   void big_cardinal(PpxContext* ctx, int one_text, int many_text);
   void plain_integer(PpxContext* ctx);
+  void grouped_number(PpxContext* ctx, bool decimal);
   void decimal(PpxContext* ctx, bool word_follows);
   void scientific(PpxContext* ctx);
   void money(PpxContext* ctx);

@@ -36,14 +36,17 @@ class Subwwf_yyFlexLexer : public PpxScanner<wwf_yyFlexLexer> {
   void initials(PpxContext* ctx);
   void lower_numeral(PpxContext* ctx);
   void upper_numeral(PpxContext* ctx);
+  void dotted_numeral(PpxContext* ctx);
   void capitalised(PpxContext* ctx);
   void oo_word(PpxContext* ctx);
   void dotted_word(PpxContext* ctx);
   void ordinary_word(PpxContext* ctx);
   void digits(PpxContext* ctx);
-  // Whether the last text, lower-cased in place, is a chapter word and the
-  // last output an expression.
-  bool after_chapter_word(PpxContext* ctx) const;
+  // Whether an upper-case numeral (and its suffix) is read as a number.
+  bool numeral_is_number(PpxContext* ctx, const std::string& numeral, const std::string& suffix) const;
+  // Sends a numeral read as a number: a cardinal, or an ordinal with its
+  // suffix.
+  void send_number(PpxContext* ctx, const std::string& numeral, const std::string& suffix);
 
   int m_consumed = 0;
 };

@@ -258,7 +258,7 @@ SourceKeys source_keys(std::istream& lexicon) {
       continue;
     }
     const std::vector<std::string> fields = split(line, ' ');
-    if (section == "[lexicon]" && !fields.empty()) keys.words.insert(fields[0]);
+    if ((section == "[lexicon]" || section == "[names]") && !fields.empty()) keys.words.insert(fields[0]);
     if (section == "[idioms]" && fields.size() >= 2) keys.idioms.insert(fields[0] + " " + fields[1]);
   }
   return keys;
@@ -346,6 +346,10 @@ Conversion convert(std::istream& dictionary, const SourceKeys& source, const std
     if ((idiom ? source.idioms.count(full) != 0 : source.words.count(key) != 0) || held_out.count(key) != 0 ||
         written.count(full) != 0) {
       ++out.known;
+      continue;
+    }
+    if (idiom && source.words.count(key) != 0) {
+      ++out.refused_idioms;
       continue;
     }
     int category = pos_category(entry.pos);

@@ -8,7 +8,10 @@
 // (inner ə as ES", a spelling-final mute e after a consonant as ES" too);
 // the part of speech gives the category, hunspell-fr-classical's "po:"
 // field where FreeDict has none. Keys of the checked-in source and words
-// of the held-out accuracy list are left out (the checked-in rows win).
+// of the held-out accuracy list are left out (the checked-in rows win), and
+// so is an idiom whose first word the checked-in source reads: an idiom is
+// looked up before the word, so it would override the project's reading
+// (FreeDict's "hier soir" /jeswaʁ/ over hier YAI"R).
 #pragma once
 
 #include <istream>
@@ -40,10 +43,10 @@ int hunspell_category(const std::string& po);
 
 // The words of hunspell's .dic with the category of their first "po:".
 std::map<std::string, int> hunspell_categories(std::istream& dic);
-// The keys of a lexicon source's [lexicon] rows and its [idioms] first words
-// with their continuations ("first continuation").
+// The keys of a lexicon source's [lexicon] and [names] rows and its
+// [idioms] first words with their continuations ("first continuation").
 struct SourceKeys {
-  std::set<std::string> words;
+  std::set<std::string> words;  // [lexicon] and [names] keys
   std::set<std::string> idioms;
 };
 SourceKeys source_keys(std::istream& lexicon);
@@ -64,6 +67,7 @@ struct Conversion {
   size_t unknown_sound = 0;          // left out: a sound outside the notation
   size_t unusable = 0;               // left out: spelling, length or no category
   size_t known = 0;                  // left out: in the checked-in source or held out
+  size_t refused_idioms = 0;         // left out: an idiom whose first word the source reads
   std::map<std::string, size_t> unknown_sounds;  // by sound
 };
 Conversion convert(std::istream& dictionary, const SourceKeys& source, const std::set<std::string>& held_out,

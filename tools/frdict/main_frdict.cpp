@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
   for (const auto& [s, n] : c.unknown_sounds) std::cerr << "frdict: sound " << s << " outside the notation: " << n << "\n";
   std::cerr << "frdict: " << c.read << " headwords, " << c.lexicon.size() << " words and " << c.idioms.size()
             << " idioms written, " << c.known << " known or held out, " << c.unknown_sound << " with a sound outside the notation, "
-            << c.unusable << " unusable\n";
+            << c.unusable << " unusable, " << c.refused_idioms
+            << " idioms refused (their first word is the project's: it would be read otherwise)\n";
   return 0;
 }

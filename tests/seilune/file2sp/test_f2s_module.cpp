@@ -116,7 +116,7 @@ TEST_F(F2sModule, OptionBWritesTheWordsAndTheirPhonesAsText) {
   ASSERT_EQ(items.size(), 9u) << joined(items);
   EXPECT_EQ(Lines(items.begin() + 3, items.end()),
             (Lines{"SYC_GRAPHON {le : LEU\"}", "SYC_GRAPHON {chat : CH\"A}", items[5], "SYC_GRAPHON {a : A}",
-                   "SYC_GRAPHON {21 : VIN\"TEI\"UN\"}", "SYC_GRAPHON {ans : AN\"}"}))
+                   "SYC_GRAPHON {21 : VIN\"TEI\"UN\"}", "SYC_GRAPHON {ans : NAN\"}"}))
       << joined(items);
   EXPECT_EQ(items[5].rfind("SYC_NOTIF", 0), 0u) << joined(items);
 }

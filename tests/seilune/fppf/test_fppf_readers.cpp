@@ -89,7 +89,7 @@ TEST(FppfReaders, EveryCaseOfTheTable) {
       {"-1,5e-3", fppf_read_scientific, "-1,5e-3", "moins 1 [VIRGUL] {68} virgule 5  fois dix exposant moins 3  ",
        9},
       {"scientific without an E", fppf_read_scientific, "2,5", "2 [VIRGUL] {68} virgule 5 ", 3},
-      {"12,50 €", money, "12,50 €", "12 euros et 50 cèntss ", 5},
+      {"12,50 €", money, "12,50 €", "12 euros et 50 centimes ", 5},
       {"1 FF", money, "1 FF", "un franc français ", 3},
       {"0,01 $", money, "0,01 $", "un cèntt ", 2},
       {"3 millions $", money, "3 millions $", "3 millions de dollars ", 4},

@@ -62,6 +62,21 @@ TEST(Frdict, Categories) {
   EXPECT_EQ(categories.at("zut"), 7);
 }
 
+// An idiom is looked up before its first word: one whose first word the
+// project's lexicon reads (hier, a name) is refused, whatever its reading;
+// one whose first word the project does not have is imported.
+TEST(Frdict, IdiomsNeverOverrideTheProjectsWords) {
+  std::istringstream dictionary(
+      "hier soir /jeswaʁ/ <adv>\nlast night\n"
+      "pomme de terre /pɔmdətɛʁ/ <n, fem>\npotato\n"
+      "dupont et fils /dypɔ̃efis/ <n>\nfirm\n");
+  std::istringstream lexicon("[lexicon]\nhier YAI\"R 68\n[names]\ndupont DUPON\" 109\n");
+  std::istringstream held("");
+  const frdict::Conversion c = frdict::convert(dictionary, frdict::source_keys(lexicon), frdict::held_out_words(held), {});
+  EXPECT_EQ(c.idioms, (std::vector<std::string>{"pomme de+terre POMDES\"TAI\"RES\" 9"}));
+  EXPECT_EQ(c.refused_idioms, 2u);
+}
+
 TEST(Frdict, ConversionLeavesTheCheckedInAndHeldOutWordsOut) {
   std::istringstream dictionary(
       "00-database-info /x/\n"
@@ -90,7 +105,8 @@ TEST(Frdict, ConversionLeavesTheCheckedInAndHeldOutWordsOut) {
       frdict::convert(dictionary, frdict::source_keys(lexicon), frdict::held_out_words(held), hunspell);
   EXPECT_EQ(c.lexicon, (std::vector<std::string>{"fenêtre FES\"NAI\"TRES\" 9", "marcher MARCH\"EI\" 1", "coeur KOE\"R 9", "païen PAYIN\" 18",
                                             "question KAI\"STYON\" 9", "nation NASYON\" 9"}));
-  EXPECT_EQ(c.idioms, (std::vector<std::string>{"femme de+chambre FAMDES\"CH\"AN\"BRES\" 9"}));
+  EXPECT_TRUE(c.idioms.empty());  // femme de chambre: femme is the project's
+  EXPECT_EQ(c.refused_idioms, 1u);
   EXPECT_EQ(c.read, 18u);  // the header's pseudo-headword counts
   EXPECT_EQ(c.known, 3u);  // maison (held out), femme (checked in), the second cœur
   EXPECT_EQ(c.unknown_sound, 1u);  // θ
