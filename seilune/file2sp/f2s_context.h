@@ -267,9 +267,9 @@ void ReportAllocError(SycProcess* process, const char* where);
 void F2sOutput(SycProcess* process, F2sContext* context);
 int F2sPutItem(SycTask* task, SycItem* item);
 int TestAndSendAnUnknownItem(F2sContext* context, int word, PhoneRec* record, SycItem item);
-// The tokens of a word, each followed by a blank, into buffer (room bytes
-// with its zero; a token that does not fit is left out); the characters
-// they need.
+// The tokens of a word in code page 1252, each followed by a blank, into
+// buffer (room bytes with its zero; a token that does not fit is left
+// out); the characters they need.
 int F2sTokenText(const F2sContext* context, int word, char* buffer, int room);
 void TraceSentence(SycProcess* process, F2sContext* context);
 void F2sTraceWordIndexes(FILE* traceFile, F2sContext* context);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/bounded.h"
+#include "global/lib_ucs/ucs_codepage.h"
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "seilune/file2sp/f2s_context.h"
 #include "seilune/file2sp/f2s_tags.h"
@@ -300,6 +301,7 @@ int F2sTokenText(const F2sContext* context, int word, char* buffer, int room) {
   for (int t = first; t < end && t < F2S_TOKENS; ++t) {
     char token[F2S_PSTR_SIZE];
     PStrToC(context->tokens[t].text, token, sizeof token);
+    ucs_cp437_to_cp1252(token);  // the text leaves in the voice's coding
     const std::string piece = std::string(token) + " ";
     if (needed + static_cast<int>(piece.size()) < room) {
       std::memcpy(buffer + needed, piece.data(), piece.size());

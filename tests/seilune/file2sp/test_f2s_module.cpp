@@ -106,16 +106,17 @@ TEST_F(F2sModule, AnExceptionsPhonesReplaceItsWordsAndTextWithoutEndIsOneSentenc
 }
 
 // Option B: each word's tokens and phones as one text item instead of its
-// phone item; the words read from one token ("21") share one item, and the
-// items met in the text keep their place.
+// phone item; the tokens leave in code page 1252 (à, 0x85 in the text read
+// as code page 437, is 0xE0), the words read from one token ("21") share
+// one item, and the items met in the text keep their place.
 TEST_F(F2sModule, OptionBWritesTheWordsAndTheirPhonesAsText) {
-  const ChainRun run = Run({Text("le chat "), Value(SYC_NOTIF, 7), Text("a 21 ans.\n"), Flush()}, "fr1", "-B");
+  const ChainRun run = Run({Text("le chat "), Value(SYC_NOTIF, 7), Text("\x85 21 ans.\n"), Flush()}, "fr1", "-B");
   ASSERT_TRUE(run.started) << run.log;
   const Lines items = kvx::test::Written(run.items);
   EXPECT_TRUE(kvx::test::Named(items, "SYC_PRO").empty()) << joined(items);
   ASSERT_EQ(items.size(), 9u) << joined(items);
   EXPECT_EQ(Lines(items.begin() + 3, items.end()),
-            (Lines{"SYC_GRAPHON {le : LEU\"}", "SYC_GRAPHON {chat : CH\"A}", items[5], "SYC_GRAPHON {a : A}",
+            (Lines{"SYC_GRAPHON {le : LEU\"}", "SYC_GRAPHON {chat : CH\"A}", items[5], "SYC_GRAPHON {\xe0 : A}",
                    "SYC_GRAPHON {21 : VIN\"TEI\"UN\"}", "SYC_GRAPHON {ans : NAN\"}"}))
       << joined(items);
   EXPECT_EQ(items[5].rfind("SYC_NOTIF", 0), 0u) << joined(items);
