@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "global/langkit/sentence_interrupt.h"
 #include "global/libtarch/cell.h"
 #include "global/syc/sykimpl.h"
 
@@ -50,11 +51,6 @@ class ItalianVoices {
   std::array<bool, MAX_SYC_VOX> m_ok{};
   int32_t m_first = -1;
 };
-
-// What the interrupt entries of the Italian modules share: the trace (at a
-// debug level above 7) and the codes they handle. True for SYC_INT_CLEAR
-// and SYC_INT_RESET; *voice is then the voice of a reset's argument, or -1.
-bool sentence_interrupt_code(SycTask* task, const char* source, int code, const void* argument, int32_t* voice);
 
 class SentenceBuffer {
  public:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "global/langkit/phoneme_record.h"
 #include "global/syc/sykimpl.h"
 
 // Syllabifies a stressed transcription into out (at most capacity
@@ -35,10 +36,3 @@ void syll_emit_phonemes(SycTask* task, const char* code, const char* syllabified
 using SyllPhonemeSink = std::function<void(const uint8_t* record)>;
 void syll_walk_phonemes(const char* code, const char* syllabified, int32_t* pitch, int32_t* target,
                         const SyllPhonemeSink& sink);
-
-// The 12-byte payload of a one-point SYC_PHO item (little-endian): the
-// phoneme's two-character name, its start pitch, duration and pitch change.
-inline constexpr int SYLL_PHO_SIZE = 12;
-void syll_phoneme_record(uint8_t* record, const char name[2], int32_t f0, int duration, int32_t df0);
-// A pitch change narrowed to the record's signed 8 bits.
-int8_t syll_narrow_df0(int32_t df0);

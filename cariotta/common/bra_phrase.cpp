@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "arnello/etichettatore/sentence_buffer.h"
+#include "global/langkit/sentence_interrupt.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "arnello/etichettatore/sentence_buffer.h"
 #include "base/bounded.h"
 #include "base/paths.h"
 #include "cariotta/common/brz_hlp.h"
@@ -17,6 +16,7 @@
 #include "global/appl/resource.h"
 #include "global/appl/standard.h"
 #include "global/appl/vox.h"
+#include "global/langkit/sentence_interrupt.h"
 #include "global/syc/sycdata_built.h"
 
 namespace {

@@ -2,9 +2,9 @@
 //
 // The text front end turns every switch item into a word of the word
 // buffer ("\u", "\S+", "\D+{dmy}", "\N+{dig}", "\emotion{7}" ...); the
-// scanners' shared switch rules (vistrel/preproc/switch_rules.lf) match
-// such a word with the blank after it and apply it to the reading mode
-// with these functions. text is the whole match, length its length.
+// scanners' shared switch rules (yyppxdef/ppx_switch_rules.lf) match such
+// a word with the blank after it and apply it to the reading mode with
+// these functions. text is the whole match, length its length.
 #pragma once
 
 #include <cstddef>

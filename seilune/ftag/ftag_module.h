@@ -11,9 +11,9 @@
 #include <cstdint>
 
 #include "global/appl/vox.h"
+#include "global/langkit/item_stock.h"
 #include "global/syc/sykimpl.h"
 #include "seilune/ftag/ftag_rules.h"
-#include "thamwick3/common/item_stock.h"
 
 inline constexpr const char* FTAG_DESCRIPTOR = "ftag   1.0     21/09/01 (tagger - French)";
 

@@ -123,7 +123,7 @@ const PrivateRule* PrivateRuleOf(const LayerMap& map, const std::string& header)
 }
 
 bool IsSource(const fs::path& path) {
-  static const char* const kExtensions[] = {".h", ".hpp", ".cpp", ".cc", ".c", ".l", ".y", ".def", ".inc"};
+  static const char* const kExtensions[] = {".h", ".hpp", ".cpp", ".cc", ".c", ".l", ".lf", ".y", ".def", ".inc"};
   const std::string ext = path.extension().string();
   return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const char* e) { return ext == e; });
 }
@@ -138,6 +138,15 @@ std::string Resolve(const fs::path& root, const std::string& file, const std::st
   const fs::path beside = (fs::path(Folder(file)) / include).lexically_normal();
   if (include.find('/') == std::string::npos || fs::exists(root / beside)) return beside.generic_string();
   return fs::path(include).lexically_normal().generic_string();
+}
+
+// The folder of a layer that a path lies below (the longest), or "".
+std::string FolderOf(const Layer& layer, const std::string& path) {
+  std::string best;
+  for (const std::string& folder : layer.folders) {
+    if (Below(path, folder) && folder.size() > best.size()) best = folder;
+  }
+  return best;
 }
 
 std::string Check(const LayerMap& map, const std::string& file, const std::string& header) {
@@ -156,6 +165,11 @@ std::string Check(const LayerMap& map, const std::string& file, const std::strin
   for (const std::string& path : from->paths) {
     if (Below(header, path)) return "";
   }
+  if (from->own_folder && to == from) {
+    const std::string own = FolderOf(*from, file);
+    if (Below(header, own)) return "";
+    return own + " may not include " + header + ": the folders of layer " + from->name + " stand apart";
+  }
   if (std::find(from->layers.begin(), from->layers.end(), to->name) != from->layers.end()) return "";
   return "layer " + from->name + " may not include " + header + " (layer " + to->name + ")";
 }
@@ -163,7 +177,8 @@ std::string Check(const LayerMap& map, const std::string& file, const std::strin
 }  // namespace
 
 std::string Violation::Text() const {
-  return file + ":" + std::to_string(line) + ": #include \"" + include + "\": " + reason;
+  const std::string written = scanner ? "%include " + include : "#include \"" + include + "\"";
+  return file + ":" + std::to_string(line) + ": " + written + ": " + reason;
 }
 
 LayerMap ParseLayerMap(const std::string& document, std::string* error) {
@@ -182,6 +197,8 @@ LayerMap ParseLayerMap(const std::string& document, std::string* error) {
       if (item == "-") continue;
       if (item == "anything") {
         layer.anything = true;
+      } else if (item == "own folder") {
+        layer.own_folder = true;
       } else if (item.front() == '`') {
         const std::vector<std::string> quoted = Quoted(item);
         layer.paths.insert(layer.paths.end(), quoted.begin(), quoted.end());
@@ -228,6 +245,9 @@ LayerMap ParseLayerMap(const std::string& document, std::string* error) {
 
 std::vector<Violation> CheckTree(const fs::path& root, const LayerMap& map) {
   static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  // A scanner's rule fragment, named from the top of the tree
+  // (kvx_flex_scanner, cmake/KvxHelpers.cmake).
+  static const std::regex kScannerInclude(R"re(^%include\s+(\S+))re");
   std::vector<std::string> files;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     const std::string relative = fs::relative(it->path(), root).generic_string();
@@ -246,10 +266,13 @@ std::vector<Violation> CheckTree(const fs::path& root, const LayerMap& map) {
     for (std::string line; std::getline(in, line);) {
       ++number;
       std::smatch match;
-      if (!std::regex_search(line, match, kInclude)) continue;
-      const std::string header = Resolve(root, file, match[1].str());
+      const bool scanner = std::regex_search(line, match, kScannerInclude);
+      if (!scanner && !std::regex_search(line, match, kInclude)) continue;
+      const std::string written = match[1].str();
+      const std::string header =
+          scanner ? fs::path(written).lexically_normal().generic_string() : Resolve(root, file, written);
       const std::string reason = Check(map, file, header);
-      if (!reason.empty()) found.push_back({file, number, match[1].str(), reason});
+      if (!reason.empty()) found.push_back({file, number, written, reason, scanner});
     }
   }
   return found;

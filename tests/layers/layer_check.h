@@ -1,6 +1,6 @@
 // The include check of the layer map: reads the map from the tables of
 // docs/design.md ("Layer map") and checks every #include "..." line of the
-// source tree against it.
+// source tree, and every %include line of its flex scanners, against it.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +15,7 @@ struct Layer {
   std::vector<std::string> layers;         // layers it may include
   std::vector<std::string> paths;          // single files or folders it may include
   bool anything = false;                   // may include anything (and is not checked)
+  bool own_folder = false;                 // its folders stand apart: each includes only itself
 };
 
 // Headers that only some folders may include.
@@ -38,8 +39,9 @@ struct Violation {
   int line = 0;
   std::string include;  // the include as written
   std::string reason;
+  bool scanner = false;  // a scanner's "%include path" rather than an #include
 
-  // "file:line: #include "include": reason"
+  // "file:line: #include "include": reason" ("%include include" for a scanner's)
   std::string Text() const;
 };
 

@@ -118,6 +118,46 @@ TEST(LayerCheck, NamesEveryIncludeThatRunsTheWrongWay) {
             }));
 }
 
+// A layer whose folders stand apart: each includes itself and the layers
+// it names, never another folder of its layer; scanners' %include lines
+// are checked like #include lines.
+TEST(LayerCheck, FoldersOfAnOwnFolderLayerStandApart) {
+  std::string error;
+  const LayerMap map = ParseLayerMap(
+      "| Layer | Folders | What it holds | May include |\n"
+      "|---|---|---|---|\n"
+      "| base | `base` | basics | - |\n"
+      "| shared | `shared` | shared pieces | base, shared |\n"
+      "| langs | `fr`, `it` | languages | base, shared, own folder |\n"
+      "| list | `list` | the list | langs |\n",
+      &error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(map.layers.size(), 4u);
+  EXPECT_TRUE(map.layers[2].own_folder);
+  EXPECT_TRUE(map.layers[2].layers == (std::vector<std::string>{"base", "shared"}));
+
+  kvx::test::TempDir tree;
+  tree.write("base/bytes.h", "#pragma once\n");
+  tree.write("shared/frame.lf", "%include shared/words.lf\n");
+  tree.write("shared/words.lf", "x\n");
+  tree.write("shared/kit.h", "#include \"base/bytes.h\"\n#include \"fr/tag/tag.h\"\n");
+  tree.write("fr/tag/tag.h", "#include \"fr/common/stock.h\"\n#include \"shared/kit.h\"\n");
+  tree.write("fr/common/stock.h", "#include \"it/common/buffer.h\"\n");
+  tree.write("fr/pre/scan.l", "%{\n#include \"fr/tag/tag.h\"\n%}\n%%\n%include shared/frame.lf\n%include it/pre/rules.lf\n"
+                              " /* %include it/pre/rules.lf in a comment */\n");
+  tree.write("it/common/buffer.h", "#pragma once\n");
+  tree.write("it/pre/rules.lf", "x\n");
+  tree.write("list/all.cpp", "#include \"fr/tag/tag.h\"\n#include \"it/common/buffer.h\"\n");
+  EXPECT_EQ(Texts(CheckTree(tree.path(), map)),
+            (std::vector<std::string>{
+                "fr/common/stock.h:1: #include \"it/common/buffer.h\": fr may not include it/common/buffer.h: the "
+                "folders of layer langs stand apart",
+                "fr/pre/scan.l:6: %include it/pre/rules.lf: fr may not include it/pre/rules.lf: the folders of "
+                "layer langs stand apart",
+                "shared/kit.h:2: #include \"fr/tag/tag.h\": layer shared may not include fr/tag/tag.h (layer langs)",
+            }));
+}
+
 // The map of this repository's design document, against wrong-way includes
 // planted where the layering forbids them.
 TEST(LayerCheck, TheDesignMapCatchesPlantedWrongWayIncludes) {
@@ -142,6 +182,35 @@ TEST(LayerCheck, TheDesignMapCatchesPlantedWrongWayIncludes) {
   EXPECT_NE(texts[3].find("global/syc/planted.cpp:2: #include \"front/winin/syc_win.h\": layer core"),
             std::string::npos);
   EXPECT_NE(texts[4].find("server/planted.cpp:2: #include \"client/hostsession.h\""), std::string::npos);
+}
+
+// The design document's map keeps every language folder to itself: what
+// several languages use lives in the layers below them.
+TEST(LayerCheck, TheDesignMapKeepsTheLanguagesApart) {
+  std::ifstream in(std::string(KVX_SOURCE_DIR) + "/docs/design.md");
+  std::stringstream document;
+  document << in.rdbuf();
+  std::string error;
+  const LayerMap map = ParseLayerMap(document.str(), &error);
+  ASSERT_EQ(error, "");
+
+  kvx::test::TempDir tree;
+  tree.write("seilune/ftag/planted.h",
+             "#include \"global/langkit/item_stock.h\"\n#include \"seilune/fppf/fppf.h\"\n"
+             "#include \"thamwick3/common/lexicon.h\"\n");
+  tree.write("cariotta/preproc/planted.l",
+             "%%\n%include global/lib_ucs/yyppxdef/ppx_switch_rules.lf\n%include vistrel/preproc/rules.lf\n");
+  tree.write("global/langkit/planted.cpp", "#include \"arnello/etichettatore/sentence_buffer.h\"\n");
+  tree.write("global/modules/planted.cpp", "#include \"lowmarsh/preproc/pnld.h\"\n");
+  const std::vector<std::string> texts = Texts(CheckTree(tree.path(), map));
+  ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+  EXPECT_NE(texts[0].find("cariotta/preproc/planted.l:3: %include vistrel/preproc/rules.lf: cariotta may not"),
+            std::string::npos);
+  EXPECT_NE(texts[1].find("global/langkit/planted.cpp:1: #include \"arnello/etichettatore/sentence_buffer.h\": "
+                          "layer modules"),
+            std::string::npos);
+  EXPECT_NE(texts[2].find("seilune/ftag/planted.h:3: #include \"thamwick3/common/lexicon.h\": seilune may not"),
+            std::string::npos);
 }
 
 }  // namespace

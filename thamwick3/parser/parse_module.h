@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "global/langkit/item_stock.h"
 #include "global/syc/sykimpl.h"
-#include "thamwick3/common/item_stock.h"
 #include "thamwick3/parser/parse_list.h"
 
 inline constexpr int NLP_CELLS = 1500;

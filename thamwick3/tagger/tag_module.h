@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "global/langkit/item_stock.h"
 #include "global/syc/sykimpl.h"
-#include "thamwick3/common/item_stock.h"
 #include "thamwick3/tagger/tag_lexicon.h"
 #include "thamwick3/tagger/tag_list.h"
 

@@ -6,8 +6,8 @@
 // reads.
 #pragma once
 
+#include "global/langkit/item_stock.h"
 #include "global/syc/sykimpl.h"
-#include "thamwick3/common/item_stock.h"
 #include "thamwick3/transcriber/xsc_control.h"
 #include "thamwick3/transcriber/xscrules.h"
 

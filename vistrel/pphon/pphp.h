@@ -7,8 +7,8 @@
 #pragma once
 
 #include "global/appl/vox.h"
+#include "global/langkit/item_stock.h"
 #include "global/syc/sycdata.h"
-#include "thamwick3/common/item_stock.h"
 #include "vistrel/pphon/php_codes.h"
 #include "vistrel/pphon/php_dict.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "global/langkit/item_stock.h"
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "global/syc/sycmodkit.h"
-#include "thamwick3/common/item_stock.h"
 #include "zezizo1/app/pho_record.h"
 
 namespace {

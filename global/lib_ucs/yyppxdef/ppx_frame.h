@@ -38,8 +38,7 @@
 // symbols are spelled up to the next sentence end or punctuation mark).
 // SPELL_WORDS is the condition the language descriptions call
 // SPELL_LETTERS in the Spanish, English and German scanners; the switch
-// rules (vistrel/preproc/switch_rules.lf) serve every language under the
-// one name.
+// rules (ppx_switch_rules.lf) serve every language under the one name.
 //
 // Every rule's output goes through the token senders (hlp_senders.h), so a
 // full cell table ends the scan as it does for any rule; every reading is

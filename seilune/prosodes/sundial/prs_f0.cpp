@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "arnello/prosodia/syll_prosody.h"
 #include "base/byteio.h"
+#include "global/langkit/phoneme_record.h"
 #include "seilune/prosodes/sundial/prosodial.h"
 
 int PrsSyllablePosition(int s, int n) {

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "arnello/etichettatore/sentence_buffer.h"
 #include "base/bounded.h"
 #include "base/paths.h"
 #include "global/appl/dicophon.h"
 #include "global/appl/resource.h"
 #include "global/appl/standard.h"
 #include "global/appl/vox.h"
+#include "global/langkit/sentence_interrupt.h"
 #include "seilune/prosodes/sundial/prosodial.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The item stock of the language modules that work on a whole block of
-// helper records at a time (the English tagger, parser and transcriber,
-// and the pieces of it the prosody module keeps).
+// helper records at a time (the English tagger, parser, transcriber and
+// prosody, the French tagger, the Polish transcriber and prosody).
 //
 // A member gathers helper records into cell lists while keeping every other
 // item in its place (a placeholder cell holding the item's slot in a ring of

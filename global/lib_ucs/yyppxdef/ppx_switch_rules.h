@@ -1,4 +1,4 @@
-// Actions of the shared switch rules (switch_rules.lf) of the
+// Actions of the shared switch rules (ppx_switch_rules.lf) of the
 // pre-processing scanners: the reading mode changes (global/lib_ucs/
 // ppx_switch.h), the switch word's place in the alignment is held by an
 // empty "_GARBAGE_" cell that sends nothing, and a new input word begins.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "global/langkit/item_stock.h"
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "tests/bench/test_engine.h"
-#include "thamwick3/common/item_stock.h"
 
 namespace {
 
