@@ -16,6 +16,9 @@
 #   - the French table set in out/synth/french/data: FreeDict's French
 #     words and idioms after the checked-in lexicon (scripts/french.sh,
 #     which keeps its own stamp);
+#   - the Dutch lexicon image in out/synth/dutch: FreeDict's Dutch words
+#     after the checked-in lexicons (scripts/dutch_lexicons.sh, which keeps
+#     its own stamp);
 #   - the English lexicon, the letter-to-sound rules learned from it, the
 #     rule file and the stress patterns derived from the lexicon in the data
 #     root's english/data (out/synth, or KORVEX_DATA_ROOT; scripts/lexicon.sh
@@ -104,6 +107,10 @@ fi
 # The French table set with FreeDict's words (scripts/french.sh keeps its
 # own stamp; offline the build's table set stays in use).
 ./scripts/french.sh || echo "setup.sh: the French set-up lexicon is left out"
+
+# The Dutch lexicon image with FreeDict's words (scripts/dutch_lexicons.sh
+# keeps its own stamp; offline the build's image stays in use).
+./scripts/dutch_lexicons.sh || echo "setup.sh: the Dutch set-up lexicon is left out"
 
 mapfile -t lexicon_debs < <(debs "${lexicon_packages[@]}")
 lexicon_print=$(fingerprint "${lexicon_debs[@]}" tools/lexconv/cmu_phones.csv scripts/lexicon.sh \

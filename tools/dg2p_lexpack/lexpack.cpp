@@ -409,6 +409,31 @@ std::vector<uint8_t> symbols_or_fail(const std::string& text) {
   return out;
 }
 
+// The entry with its tier-0 field bracketed as the word lookup brackets a
+// word it found (16 23 before, 23 16 after), so that the letter rules pass
+// over the phonemes.
+std::vector<uint8_t> bracketed_tier0(const std::vector<uint8_t>& entry, const G2pExceptionLayout& layout) {
+  const size_t tier0_field = std::string(layout.fields).find('0');
+  std::vector<uint8_t> out;
+  size_t field = 0;
+  auto open = [&] {
+    if (field == tier0_field) out.insert(out.end(), {G2P_OPEN_WORD, G2P_WORD_BRACKET});
+  };
+  open();
+  for (uint8_t c : entry) {
+    if (layout.separator != 0 && c == static_cast<uint8_t>(layout.separator)) {
+      if (field == tier0_field) out.insert(out.end(), {G2P_WORD_BRACKET, G2P_OPEN_WORD});
+      out.push_back(c);
+      ++field;
+      open();
+      continue;
+    }
+    out.push_back(c);
+  }
+  if (field == tier0_field) out.insert(out.end(), {G2P_WORD_BRACKET, G2P_OPEN_WORD});
+  return out;
+}
+
 }  // namespace
 
 bool lexpack_symbols(const std::string& text, std::vector<uint8_t>* out) {
@@ -434,12 +459,14 @@ bool lexpack_symbols(const std::string& text, std::vector<uint8_t>* out) {
 
 bool lexpack_read_exceptions(const std::string& text, const std::string& name, LexSources* out, std::string* error) {
   int section = -1;
+  bool phonemes = false;
   std::istringstream in(text);
   std::string line;
   for (int n = 1; std::getline(in, line); ++n) {
     if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t\r") == std::string::npos) continue;
     if (line[0] == '[') {
       const int step = std::atoi(line.c_str() + 1);
+      phonemes = line.find("phonemes") != std::string::npos;
       section = -1;
       for (int i = 0; i < G2P_EXCEPTION_LEXICONS; ++i) {
         if (g2p_exception_steps[i] == step) section = i;
@@ -454,7 +481,9 @@ bool lexpack_read_exceptions(const std::string& text, const std::string& name, L
       if (section < 0) throw Failure{"a row before its [N]"};
       const std::vector<std::string> f = fields_of(line);
       if (f.size() != 2) throw Failure{"word | entry"};
-      out->exceptions[section].push_back({symbols_or_fail(f[0]), symbols_or_fail(f[1])});
+      std::vector<uint8_t> entry = symbols_or_fail(f[1]);
+      if (phonemes) entry = bracketed_tier0(entry, g2p_exception_layouts[section]);
+      out->exceptions[section].push_back({symbols_or_fail(f[0]), entry});
     } catch (const Failure& fail) {
       *error = name + ":" + std::to_string(n) + ": " + fail.message;
       return false;
@@ -526,4 +555,26 @@ bool lexpack_pack(const LexSources& sources, std::vector<uint8_t>* image, std::s
     return false;
   }
   return true;
+}
+
+std::string lexpack_counts(const LexSources& sources) {
+  std::ostringstream out;
+  for (int i = 0; i < G2P_EXCEPTION_LEXICONS; ++i) out << "E" << g2p_exception_steps[i] << " " << sources.exceptions[i].size() << ", ";
+  out << "W1 " << sources.w1.size() << ", W2 " << sources.w2.size() << ", W3 " << sources.w3.size();
+  return out.str();
+}
+
+size_t lexpack_add_seed(const LexSources& seed, LexSources* into) {
+  std::set<std::vector<uint8_t>> known;
+  for (const auto& lexicon : into->exceptions) {
+    for (const LexRow& r : lexicon) known.insert(r.word);
+  }
+  for (const LexRow& r : into->w3) known.insert(r.word);
+  size_t added = 0;
+  for (const LexRow& r : seed.w3) {
+    if (!known.insert(r.word).second) continue;
+    into->w3.push_back(r);
+    ++added;
+  }
+  return added;
 }
