@@ -1,13 +1,13 @@
 // The set-up's seed of the Dutch word lexicon (see freedict_seed.h).
 #include "tools/dg2p_lexpack/freedict_seed.h"
 
-#include <cstdio>
 #include <cstring>
 #include <sstream>
 #include <utility>
 
 #include "global/lib_ucs/ucs_codepage.h"
 #include "global/lib_ucs/ucs_utf8.h"
+#include "tools/dg2p_lexpack/lexpack.h"
 
 namespace {
 
@@ -93,21 +93,6 @@ std::string phonemes_of(const std::string& reading) {
   return out;
 }
 
-// Tier-0 bytes in the lexicon source's notation: \xNN above 127.
-std::string source_notation(const std::string& bytes) {
-  std::string out;
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 128) {
-      out += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-    }
-  }
-  return out;
-}
 
 // How the dictionary's sound at a place differs from the rules': a
 // voicing or nasal assimilation it writes (kept as the rules read it, as
@@ -265,6 +250,6 @@ SeedVerdict freedict_row(const FreedictEntry& entry, const std::string& rules_re
   for (char c : rules_reading) tier0 += is_mark(c) ? c : seed[k++];
   while (!tier0.empty() && (tier0.back() == ' ' || tier0.back() == '#')) tier0.pop_back();
   restress(&tier0);
-  *row = word + " | " + source_notation(tier0) + " | L";
+  *row = word + " | " + lexpack_notation(tier0) + " | L";
   return SeedVerdict::kRow;
 }

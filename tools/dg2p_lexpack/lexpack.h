@@ -53,3 +53,9 @@ std::string lexpack_counts(const LexSources& sources);
 
 // The engine's symbols of a source text; false for a character without one.
 bool lexpack_symbols(const std::string& text, std::vector<uint8_t>* out);
+// Symbols in the sources' notation: printable ASCII as it is, every other
+// byte as \xNN.
+std::string lexpack_notation(const std::string& symbols);
+
+// A whole file's bytes; false when it cannot be read.
+bool lexpack_read_file(const char* path, std::string* text);

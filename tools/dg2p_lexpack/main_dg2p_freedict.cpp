@@ -21,17 +21,9 @@
 #include "lowmarsh/dg2p/g2p_lexicon_image.h"
 #include "lowmarsh/dg2p/g2p_lexicons.h"
 #include "tools/dg2p_lexpack/freedict_seed.h"
+#include "tools/dg2p_lexpack/lexpack.h"
 
 namespace {
-
-bool read(const char* path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
-}
 
 // The first field of each row of a word file.
 void add_words(const std::string& text, std::set<std::string>* words) {
@@ -63,7 +55,7 @@ int main(int argc, char** argv) {
   }
   std::string dict;
   std::string image_bytes;
-  if (!read(argv[1], &dict) || !read(argv[2], &image_bytes)) {
+  if (!lexpack_read_file(argv[1], &dict) || !lexpack_read_file(argv[2], &image_bytes)) {
     std::cerr << "dg2p_freedict: cannot read " << argv[1] << " or " << argv[2] << "\n";
     return 1;
   }
@@ -76,7 +68,7 @@ int main(int argc, char** argv) {
   std::set<std::string> left_out;
   for (int i = 4; i < argc; ++i) {
     std::string text;
-    if (!read(argv[i], &text)) {
+    if (!lexpack_read_file(argv[i], &text)) {
       std::cerr << "dg2p_freedict: cannot read " << argv[i] << "\n";
       return 1;
     }

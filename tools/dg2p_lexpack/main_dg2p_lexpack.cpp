@@ -6,22 +6,9 @@
 // source's message when a row is refused.
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "tools/dg2p_lexpack/lexpack.h"
 
-namespace {
-
-bool read(const char* path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 5) {
@@ -32,7 +19,7 @@ int main(int argc, char** argv) {
   std::string error;
   for (int i = 2; i < argc; ++i) {
     std::string text;
-    if (!read(argv[i], &text)) {
+    if (!lexpack_read_file(argv[i], &text)) {
       std::cerr << "dg2p_lexpack: cannot read " << argv[i] << "\n";
       return 1;
     }

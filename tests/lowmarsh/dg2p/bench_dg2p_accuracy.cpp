@@ -28,9 +28,6 @@
 #include <vector>
 
 #include "base/edit_distance.h"
-#include "global/lib_ucs/ucs_utf8.h"
-#include "tests/bench/engine_bench.h"
-#include "tests/bench/text_runs.h"
 #include "tests/lowmarsh/dg2p/dg2p_run.h"
 
 namespace {
@@ -75,35 +72,11 @@ std::string reference(const std::string& text) {
   return codes;
 }
 
-// The engine's code of a phoneme name as ddtp writes it (the accented
-// names are ISO 8859-1 letters).
-char engine_code(unsigned char name) {
-  switch (name) {
-    case 0xC9: return '\x90';
-    case 0xD6: return '\x99';
-    case 0xE2: return '\x83';
-    case 0xEA: return '\x88';
-    case 0xF4: return '\x93';
-    case 0xF6: return '\x94';
-    case 0xFB: return '\x96';
-    default: return static_cast<char>(name);
-  }
-}
-
 // The phonemes ddtp sends for a one-word text, pauses left out.
 std::string chain_phonemes(const std::string& word) {
-  static const char* const kVoices = "nl1 du - M 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
-  kvx::test::ModuleChain chain(kvx::test::ChainSetup{.modules = "predoc ini", .voice = "nl1", .options = "-c i",
-                                                     .synthesis = "pnld dg2p ddvf ddtp kvxrec", .voices = kVoices});
-  if (!chain.Init()) return "";
-  std::string text;
-  ucs_utf8_to_cp1252(word + ".\n", &text);
   std::string out;
-  for (const std::string& written : chain.Run(kvx::test::text_script(text))) {
-    const std::string item = kvx::test::Compact(written);
-    if (item.rfind("SYC_PHO ", 0) != 0 || item.size() < 9) continue;
-    const char name = engine_code(static_cast<unsigned char>(item[8]));
-    if (name != '#') out += name;
+  for (char c : dg2p_test::chain_phonemes(word + ".").phonemes) {
+    if (c != '#') out += c;
   }
   return out;
 }

@@ -1,7 +1,6 @@
 // The Dutch grapheme-to-phoneme engine on the bench (see dg2p_run.h).
 #include "tests/lowmarsh/dg2p/dg2p_run.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -10,6 +9,8 @@
 #include "global/lib_ucs/ucs_codepage.h"
 #include "global/lib_ucs/ucs_utf8.h"
 #include "lowmarsh/dg2p/g2p_lexicons.h"
+#include "tests/bench/engine_bench.h"
+#include "tests/bench/text_runs.h"
 #include "tools/dg2p_lexpack/lexpack.h"
 
 namespace dg2p_test {
@@ -21,19 +22,19 @@ std::string symbols(const std::string& utf8) {
   return text;
 }
 
-std::string shown(const std::string& bytes) {
-  std::string out;
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 32 && b < 127) {
-      out += c;
-    } else {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", b);
-      out += hex;
-    }
+std::string shown(const std::string& bytes) { return lexpack_notation(bytes); }
+
+char engine_code(unsigned char name) {
+  switch (name) {
+    case 0xC9: return '\x90';
+    case 0xD6: return '\x99';
+    case 0xE2: return '\x83';
+    case 0xEA: return '\x88';
+    case 0xF4: return '\x93';
+    case 0xF6: return '\x94';
+    case 0xFB: return '\x96';
+    default: return static_cast<char>(name);
   }
-  return out;
 }
 
 std::string tier_text(G2pSentence& s, int tier, int from, int to) {
@@ -59,6 +60,22 @@ std::string run(const G2pRuleBase& rules, const std::string& text) {
 }
 
 std::string dutch(const std::string& utf8) { return shown(run(g2p_dutch_rules, symbols(utf8) + " . ")); }
+
+ChainPhonemes chain_phonemes(const std::string& utf8) {
+  static const char* const kVoices = "nl1 du - M 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
+  kvx::test::ModuleChain chain(kvx::test::ChainSetup{.modules = "predoc ini", .voice = "nl1", .options = "-c i",
+                                                     .synthesis = "pnld dg2p ddvf ddtp kvxrec", .voices = kVoices});
+  ChainPhonemes r;
+  if (!chain.Init()) return r;
+  std::string text;
+  ucs_utf8_to_cp1252(utf8 + "\n", &text);
+  for (const std::string& written : chain.Run(kvx::test::text_script(text))) {
+    const std::string item = kvx::test::Compact(written);
+    if (item.rfind("SYC_PHO ", 0) == 0 && item.size() > 8) r.phonemes += engine_code(static_cast<unsigned char>(item[8]));
+    if (item.rfind("SYC_SIL", 0) == 0) ++r.sentences;
+  }
+  return r;
+}
 
 MiniRules::MiniRules(const std::string& source, std::vector<int16_t> run_order) {
   m_ok = g2p_compile(source, &m_base, &m_error, run_order);

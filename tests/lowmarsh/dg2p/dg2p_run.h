@@ -20,6 +20,9 @@ namespace dg2p_test {
 std::string symbols(const std::string& utf8);
 // Tier bytes shown: printable ASCII as it is, every other byte as \xNN.
 std::string shown(const std::string& bytes);
+// The tier-0 code of a phoneme name as ddtp writes it (the seven accented
+// names are ISO 8859-1 letters, tier 0 holds the Dutch DOS code page).
+char engine_code(unsigned char name);
 // The tier's positions from..to as bytes.
 std::string tier_text(G2pSentence& s, int tier, int from, int to);
 
@@ -32,6 +35,15 @@ std::string run(const G2pRuleBase& rules, const std::string& text);
 // The Dutch rule base over a UTF-8 text as dg2p sends it (its words and a
 // closing ". "), shown.
 std::string dutch(const std::string& utf8);
+
+// A UTF-8 text (one line) through predoc, ini, pnld, dg2p, ddvf and ddtp:
+// the phonemes sent in tier 0's codes (a pause as #) and the number of
+// sentences closed.
+struct ChainPhonemes {
+  std::string phonemes;
+  int sentences = 0;
+};
+ChainPhonemes chain_phonemes(const std::string& utf8);
 
 // A rule base compiled from a source; fails the test on a refused source.
 class MiniRules {
