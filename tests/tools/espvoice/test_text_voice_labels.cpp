@@ -6,14 +6,17 @@
 // phone table's phones (no espeak-ng needed). The names each engine can
 // send come from its own output tables, so a name the table lacks fails;
 // a name the rule file leaves unconverted fails too. A second table per
-// engine gives the names the rule file reads in context (the Spanish
+// engine gives the names the rule file reads in context (the French
+// glide UI, a whole syllable nucleus where no vowel follows; the Spanish
 // glides, velar n and voiced s; the Polish nasal vowels and voicing).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "seilune/prosodes/sundial/prosodial.h"
@@ -91,11 +94,27 @@ const TextVoice kVoices[] = {
      french_names,
      {{"P", "P"},   {"T", "T"},   {"K", "K"},   {"B", "B"},   {"D", "D"},   {"G", "G"},   {"F", "F"},
       {"S", "S"},   {"CH", "CH"}, {"V", "V"},   {"Z", "Z"},   {"J", "J"},   {"M", "M"},   {"N", "N"},
-      {"L", "L"},   {"R", "R"},   {"Y", "Y"},   {"W", "W"},   {"UI", "UI"}, {"A", "A"},   {"O", "O"},
+      {"L", "L"},   {"R", "R"},   {"Y", "Y"},   {"W", "W"},   {"UI", "UI I"}, {"A", "A"}, {"O", "O"},
       {"AU", "AU"}, {"AI", "AI"}, {"EI", "EI"}, {"EU", "EU"}, {"OE", "OE"}, {"I", "I"},   {"U", "U"},
       {"OU", "OU"}, {"E", "E"},   {"AN", "AN"}, {"ON", "ON"}, {"IN", "IN"}, {"UN", "UN"}, {"OI", "OI"},
       {"#", ""},    {"^", ""}},
-     {}},
+     {// UI is the glide of huit and nuit: before a vowel (nuit, cuiller,
+      // huée, nuance, juin, quatuor) the voice's UI, which glides into it;
+      // before a consonant or a pause, the whole syllable nucleus, the
+      // glide and then the voice's I (huit, dix-huit, huitième, lui-même,
+      // huit before a boundary).
+      {"N UI I", "N UI I"},
+      {"K UI I Y AI R", "K UI I Y AI R"},
+      {"UI EI", "UI EI"},
+      {"N UI AN S", "N UI AN S"},
+      {"J UI IN", "J UI IN"},
+      {"K W A T UI O R", "K W A T UI O R"},
+      {"UI T", "UI I T"},
+      {"D I Z UI T", "D I Z UI I T"},
+      {"UI T Y AI M", "UI I T Y AI M"},
+      {"L UI M AI M", "L UI I M AI M"},
+      {"UI ^ A", "UI I A"},
+      {"UI # UI I", "UI I UI I"}}},
     {"estxt16",
      "spa16",
      "es",
@@ -216,6 +235,77 @@ TEST_P(TextVoiceLabels, EveryNameBecomesItsPhonesOfTheVoice) {
       EXPECT_EQ(festvox::test::names_matched(dir, v.text_voice, v.voice, words(row.sent)), want)
           << "\"" << row.sent << "\" on " << v.voice;
     }
+  }
+}
+
+// A phone appr wrote: its label, its start pitch and its segments, each a
+// length and the pitch at its end.
+struct Written {
+  std::string label;
+  int start = 0;
+  std::vector<std::pair<int, int>> segments;
+  int length() const {
+    int total = 0;
+    for (const auto& s : segments) total += s.first;
+    return total;
+  }
+  int end() const { return segments.empty() ? start : segments.back().second; }
+};
+
+// The SYC_PHO items of a run ("SYC_PHO UI [100,0] 30 [ 95,0]": the start
+// pitch and second value, then length, pitch and second value a segment),
+// silences aside.
+std::vector<Written> written_phones(const std::vector<std::string>& items) {
+  std::vector<Written> out;
+  for (std::string item : items) {
+    for (char& c : item)
+      if (c == '[' || c == ']' || c == ',') c = ' ';
+    const std::vector<std::string> w = words(item);
+    if (w.size() < 4 || w[0] != "SYC_PHO" || w[1] == "sl") continue;
+    Written p{w[1], std::stoi(w[2]), {}};
+    for (size_t k = 4; k + 1 < w.size(); k += 3) p.segments.emplace_back(std::stoi(w[k]), std::stoi(w[k + 1]));
+    out.push_back(p);
+  }
+  return out;
+}
+
+// fra16's UI where no vowel follows: the glide UI and the vowel I share the
+// code's time, a third and two thirds, and its pitch, which runs on from
+// the one to the other.
+TEST(FrenchGlide, WithoutAVowelAfterItTheGlideAndItsIShareTheCodesTimeAndPitch) {
+  struct Case {
+    const char* proso;  // a \proso block's phones, UI among them
+    int length;         // UI's length, ms
+    int from, to;       // its pitch at its start and end, Hz
+  };
+  const Case cases[] = {
+      {"T 100 0 60 100 0 UI 100 0 90 130 0", 90, 100, 130},   // huit before a pause
+      {"UI 120 0 150 90 0 T 90 0 60 90 0", 150, 120, 90},     // huit, its t
+      {"L 110 0 50 110 0 UI 110 0 66 100 0 M 100 0 60 100 0", 66, 110, 100},
+  };
+  kvx::test::TempDir dir;
+  voicekit::Dictionary dictionary;
+  festvox::test::write_phone_table_voice("fr_phones.csv", "fra16", "fr", dir.file("voices/fra16"), &dictionary);
+  if (HasFatalFailure()) return;
+  for (const Case& c : cases) {
+    const festvox::test::ChainRun run = festvox::test::run_names_chain(
+        dir, "fratxt16", "fra16", std::string("\\proso{sil 100 ") + c.proso + " sil 100}\n");
+    ASSERT_TRUE(run.started) << run.log;
+    const std::vector<Written> phones = written_phones(run.items);
+    size_t at = 0;
+    while (at < phones.size() && phones[at].label != "UI") ++at;
+    ASSERT_LT(at + 1, phones.size()) << c.proso;
+    const Written& glide = phones[at];
+    const Written& vowel = phones[at + 1];
+    ASSERT_EQ(vowel.label, "I") << c.proso;
+    EXPECT_NEAR(glide.length(), c.length / 3, 1) << c.proso;
+    EXPECT_NEAR(vowel.length(), c.length - c.length / 3, 1) << c.proso;
+    EXPECT_NEAR(glide.length() + vowel.length(), c.length, 1) << c.proso;
+    EXPECT_EQ(glide.start, c.from) << c.proso;
+    EXPECT_EQ(glide.end(), vowel.start) << c.proso;
+    EXPECT_EQ(vowel.end(), c.to) << c.proso;
+    EXPECT_GT(std::abs(glide.end() - c.from), 0) << c.proso;
+    EXPECT_LT(std::abs(glide.end() - c.from), std::abs(c.to - c.from)) << c.proso;
   }
 }
 

@@ -72,16 +72,21 @@ ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice,
   return run;
 }
 
-std::vector<std::string> names_matched(const kvx::test::TempDir& dir, const std::string& text_voice,
-                                       const std::string& voice, const std::vector<std::string>& names) {
+ChainRun run_names_chain(const kvx::test::TempDir& dir, const std::string& text_voice, const std::string& voice,
+                         const std::string& text) {
   const std::string source = KVX_SOURCE_DIR;
   dir.write("voix.dsc", file_text(source + "/demo/voix.dsc") + "names unk - M 0 0 0 0 0 100 - " + text_voice +
                             ".rgl voices/" + voice + "/" + voice + ".dsc LIN\n");
   dir.write(text_voice + ".rgl", file_text(source + "/demo/" + text_voice + ".rgl"));
+  return run_demo_chain(dir, "names", text, "predoc appr");
+}
+
+std::vector<std::string> names_matched(const kvx::test::TempDir& dir, const std::string& text_voice,
+                                       const std::string& voice, const std::vector<std::string>& names) {
   std::string text = "\\proso{sil 100";
   for (const std::string& name : names) text += " " + name + " 100 0 90 100 0";
   text += " sil 100}\n";
-  const ChainRun chain = run_demo_chain(dir, "names", text, "predoc appr");
+  const ChainRun chain = run_names_chain(dir, text_voice, voice, text);
   EXPECT_TRUE(chain.started) << chain.log;
   EXPECT_EQ(chain.log.find("n'a pas ete transforme"), std::string::npos) << chain.log;
   std::vector<std::string> got;

@@ -29,11 +29,17 @@ std::string file_text(const std::string& path);
 ChainRun run_demo_chain(const kvx::test::TempDir& dir, const std::string& voice, const std::string& text,
                         const std::string& modules = "predoc appr");
 
-// The phones appr writes, silences aside, for the phone names in one
-// \proso block (each 100 ms at 90 Hz, between pauses), on a voice of no
+// Runs a text of \proso blocks through predoc and appr on a voice of no
 // language (which reads the names as they are) with the demo's rule file
-// of text_voice and the voice files under dir/voices/<voice>. An external
-// name the rule file leaves unconverted fails the test.
+// of text_voice and the voice files under dir/voices/<voice>; dir's voice
+// table is the demo's with that voice, "names", added.
+ChainRun run_names_chain(const kvx::test::TempDir& dir, const std::string& text_voice, const std::string& voice,
+                         const std::string& text);
+
+// The phones appr writes, silences aside, for the phone names in one
+// \proso block (each 100 ms at 90 Hz, between pauses), through
+// run_names_chain. An external name the rule file leaves unconverted fails
+// the test.
 std::vector<std::string> names_matched(const kvx::test::TempDir& dir, const std::string& text_voice,
                                        const std::string& voice, const std::vector<std::string>& names);
 
