@@ -5,9 +5,10 @@
 // code ends on a label of the voice that stands for another sound (S on s,
 // CH on S). The synthetic test voice always (its rule file in data/); the
 // demo's fratxt16 on the phones of the generated fra16 (every code is a
-// phone of the voice) always; the demo's fritatxt16 (itafr16, converted
-// from festvox-itapc16k with labels in prosodial's codes, with the demo's
-// rule file and voice line) when the package is in the download cache.
+// phone of the voice, UI before a consonant the glide and its i) always;
+// the demo's fritatxt16 (itafr16, converted from festvox-itapc16k with
+// labels in prosodial's codes, with the demo's rule file and voice line)
+// when the package is in the download cache.
 // Then French text speaks through the server on each, as long as the
 // phones and pauses prosodial gives it; on fra16 itself when the set-up
 // generated it, where neither the demo's sentences nor the French
@@ -88,10 +89,12 @@ FrenchVoice italian_voice() {
   return v;
 }
 
-// fratxt16 on fra16: every code is a phone of the voice.
+// fratxt16 on fra16: every code is a phone of the voice; UI, which the
+// words hold before a consonant (huit's), is there the glide and its i.
 FrenchVoice generated_voice() {
   FrenchVoice v = demo_voice("fratxt16");
   for (const char* code : kCodes) v.phones[code] = code;
+  v.phones["UI"] = "UI I";
   return v;
 }
 
