@@ -28,10 +28,14 @@ void pass_on(SycTask* task, SycItem* item) {
   SycPut(task, item);
 }
 
-// One piece of the current text item; the item's end is a flush point.
+// One piece of the current text item; the item's end is a flush point when
+// there is something to hand over. A text whose every word waits (a word
+// hyphenated at its end) is no flush point: a flush with nothing written
+// ends the turn, and the items behind the text (the flush that ends the
+// client's text) would wait unread until the client sent more.
 void split_step(IniCtx* ctx) {
   ini_split(ctx);
-  if (ctx->pending == 0) SykFlushed(ctx->task);
+  if (ctx->pending == 0 && ctx->task->items_written > 0) SykFlushed(ctx->task);
 }
 
 void handle_item(IniCtx* ctx, SycItem* item) {
