@@ -323,6 +323,11 @@ bool refill(SycProcess* process, F2sContext* context, int pending, int* result) 
 int F2sGetChar(SycProcess* process, F2sContext* context, int pending) {
   for (;;) {
     if (context->rawLeft <= 0) {
+      // The last refill stopped at an item (a flush, a voice, an item the
+      // full queue could not take) after it had read text: that item is
+      // handled before anything more is read, or the next read would take
+      // its place and lose it.
+      if (!textual(context->curItem.kind)) return 0;
       int result = 0;
       if (!refill(process, context, pending, &result)) return result;
       if (context->rawLeft <= 0) return 0;

@@ -193,4 +193,17 @@ TEST_F(F2sModule, ParameterPairs) {
   EXPECT_EQ(context->optTwoBlankLines, 1);
 }
 
+// An item queued behind the last word (the pause the pre-processor puts
+// after a closing bracket) and the flush right behind it: the flush
+// still goes out after the sentence, where the client's text ends.
+TEST_F(F2sModule, AFlushBehindAnItemAfterTheLastWordGoesOut) {
+  for (const int16_t kind : {SYC_SIL, SYC_NOTIF}) {
+    const ChainRun run = Run({Text("Il est parti hier "), Value(kind, 5), Flush()});
+    ASSERT_TRUE(run.started) << run.log;
+    ASSERT_GE(run.items.size(), 2u);
+    EXPECT_EQ(run.items[run.items.size() - 2], "SYC_FLUSH 0") << joined(run.items);
+    EXPECT_EQ(kvx::test::Named(run.items, "SYC_FLUSH").size(), 1u) << joined(run.items);
+  }
+}
+
 }  // namespace
