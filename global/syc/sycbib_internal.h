@@ -45,26 +45,21 @@ inline void syc_item_release_payload(SycProcess* engine, SycItem* item) {
 // ---------------------------------------------------------------------------
 // Ring links: a fixed array of item headers; the writer pushes after the
 // slot it wrote last, the reader pops the slot after the one it read last.
-// Payloads move with the headers.
+// Payloads move with the headers. A push that finds every slot taken goes
+// into the ring's overflow, which the pops move into the freed slots.
 SycRing* syc_ring_new();
 
 inline int syc_ring_next_slot(int slot) { return slot + 1 == SYC_GO_MAX_ITEM ? 0 : slot + 1; }
 
-// Items waiting in the ring.
+// Items waiting in the ring, its overflow included.
 inline int syc_ring_fill(const SycRing* ring) {
   const int fill = ring->write - ring->read;
-  return fill < 0 ? fill + SYC_GO_MAX_ITEM : fill;
+  return (fill < 0 ? fill + SYC_GO_MAX_ITEM : fill) + static_cast<int>(ring->overflow.size());
 }
 
-// Pushes an item: -1 full, 1 when the fill level reached the high mark,
-// else 0.
-inline int syc_ring_push(SycRing* ring, SycItem item) {
-  const int slot = syc_ring_next_slot(ring->write);
-  if (slot == ring->read) return -1;
-  ring->slots[slot] = item;
-  ring->write = slot;
-  return syc_ring_fill(ring) >= SYC_RING_HIGH_MARK ? 1 : 0;
-}
+// Pushes an item: -1 when neither a slot nor the overflow can take it, 1
+// when the fill level reached the high mark, else 0.
+int syc_ring_push(SycRing* ring, SycItem item);
 
 // Pops the oldest item into *item (a null item when empty); 1 when the ring
 // was empty or the fill level fell below the low mark, else 0.
@@ -75,6 +70,12 @@ inline int syc_ring_pop(SycRing* ring, SycItem* item) {
   }
   ring->read = syc_ring_next_slot(ring->read);
   *item = ring->slots[ring->read];
+  if (!ring->overflow.empty()) {
+    // The slot the reader left is free: the oldest waiting item takes it.
+    ring->write = syc_ring_next_slot(ring->write);
+    ring->slots[ring->write] = ring->overflow.front();
+    ring->overflow.pop_front();
+  }
   return syc_ring_fill(ring) < SYC_RING_LOW_MARK ? 1 : 0;
 }
 

@@ -1,5 +1,6 @@
 // Writing items: SycPut and SycPutFin, the payload operations of a writer
 // (SycTake, SycTrunc), SycPutRoom, and the flow reports to the master.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -225,7 +226,7 @@ int SycPutRoom(SycTask* task, int* second) {
     room = INT_MAX;
     other = INT_MAX;
   } else if (task->out_method == SYC_ITF_BUFT) {
-    room = (SYC_GO_MAX_ITEM - 1) - syc_ring_fill(static_cast<SycRing*>(task->out_stream));
+    room = std::max(0, (SYC_GO_MAX_ITEM - 1) - syc_ring_fill(static_cast<SycRing*>(task->out_stream)));
   }
   if (second != nullptr) *second = other;
   return room;

@@ -1,12 +1,28 @@
 // Ring links between the tasks of one engine: creation, draining and
 // freeing (the item moves are inline in sycbib_internal.h).
-#include <cstdlib>
+#include <new>
 
 #include "global/syc/sycbib_internal.h"
 
 SycRing* syc_ring_new() {
   // Slot 0 starts with a null item; both positions start on it.
-  return static_cast<SycRing*>(std::calloc(1, sizeof(SycRing)));
+  return new (std::nothrow) SycRing();
+}
+
+int syc_ring_push(SycRing* ring, SycItem item) {
+  const int slot = syc_ring_next_slot(ring->write);
+  if (slot != ring->read && ring->overflow.empty()) {
+    ring->slots[slot] = item;
+    ring->write = slot;
+  } else {
+    if (ring->overflow.size() >= static_cast<size_t>(SYC_RING_OVERFLOW_MAX)) return -1;
+    try {
+      ring->overflow.push_back(item);
+    } catch (const std::bad_alloc&) {
+      return -1;
+    }
+  }
+  return syc_ring_fill(ring) >= SYC_RING_HIGH_MARK ? 1 : 0;
 }
 
 void syc_ring_drop(SycRing* ring, SycProcess* engine, bool up_to_fin) {
@@ -27,5 +43,5 @@ void syc_ring_free(SycRing* ring) {
     syc_ring_pop(ring, &item);
     syc_item_free_payload(syc_ring_current(ring));
   }
-  std::free(ring);
+  delete ring;
 }

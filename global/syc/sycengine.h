@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 
 #include "global/syc/sykimpl.h"
 
@@ -20,6 +21,10 @@ struct SycMasterCtl;   // the per-channel controller's own state
 inline constexpr int SYC_NIP_DELAY_MS = 250;     // idle time before SYC_NIP
 inline constexpr int SYC_RING_HIGH_MARK = 1500;  // fill that reports "output full"
 inline constexpr int SYC_RING_LOW_MARK = 300;    // fill below which an input is "drained"
+// Items a ring keeps beyond its slots for a writer that wrote more in one
+// step than the slots hold (the phonemes of a long sentence: a few
+// thousand items at the most); 1 MiB of headers.
+inline constexpr int SYC_RING_OVERFLOW_MAX = 64 * 1024;
 
 // Periods of a set.
 enum : int32_t {
@@ -46,11 +51,15 @@ struct SycFdStream {
 };
 
 // A ring link between two tasks: item headers only; slot 0 starts with a
-// null item; one slot always stays free.
+// null item; one slot always stays free. What a writer writes while every
+// slot is taken waits in the overflow, in order, and moves into the slots
+// as the reader frees them; the writer is held meanwhile (its fill counts
+// the overflow), so it reads nothing more until the reader drained it.
 struct SycRing {
-  int32_t write;  // slot last written
-  int32_t read;   // slot last read (the reader's current item)
-  SycItem slots[SYC_GO_MAX_ITEM];
+  int32_t write = 0;  // slot last written
+  int32_t read = 0;   // slot last read (the reader's current item)
+  SycItem slots[SYC_GO_MAX_ITEM] = {};
+  std::deque<SycItem> overflow;  // at most SYC_RING_OVERFLOW_MAX items
 };
 
 inline constexpr int SYC_PAYLOAD_BLOCK_SIZE = 256;    // payloads a spare block holds

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kSyllableBreakUnit = SYC_SGM_SLB;
-constexpr int kOutputMargin = 8;  // items of room kept in the output ring
 constexpr int kRecordText = 1000;  // bytes of text a layer record carries
 constexpr int kTextItemExtra = 22;
 constexpr int kWordItemExtra = 20;
@@ -46,10 +45,8 @@ T lower_half(T v) {
 
 void P2pChunker::put(SycItem item) {
   if (item.kind == SYC_NULL) return;
-  // A chunk may write more items than the output ring holds: when it is
-  // nearly full, the next task reads what waits.
-  const int room = SycPutRoom(m_task, nullptr);
-  if (room >= 0 && room < kOutputMargin) SykPass(m_task);
+  // A chunk may write more items than the output ring's slots hold: the
+  // ring keeps the rest and holds the task until the next task read them.
   SycPut(m_task, &item);
 }
 

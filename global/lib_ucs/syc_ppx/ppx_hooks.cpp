@@ -12,17 +12,6 @@
 namespace {
 
 constexpr PpxTokenSpan kNoWord = {0, -1};
-// Items one cell or held item may write at the most (two records, a pause,
-// a phrase mark, a separator).
-constexpr int kRoomPerCell = 8;
-
-// A stretch may send more items than the output ring holds: when it is
-// nearly full, the task hands control downstream so that the next task
-// reads what waits.
-void keep_output_flowing(SycTask* task) {
-  const int room = SycPutRoom(task, nullptr);
-  if (room >= 0 && room < kRoomPerCell) SykPass(task);
-}
 
 // Brazilian: the text ends with a mark of , ; : . ! ? ("." is added).
 void close_sentence(PpxContext* context, int* len) {
@@ -33,7 +22,6 @@ void close_sentence(PpxContext* context, int* len) {
 
 // Re-sends the item a placeholder holds, in its place.
 void resend_held(SycTask* task, PpxContext* context, cell* c) {
-  keep_output_flowing(task);
   const int index = cell_iget(Lng_HLP_unknown, c);
   cell_clear(c);
   if (index < 0 || index >= context->instance->pending_capacity) return;
@@ -67,7 +55,6 @@ void send_outputs(SycTask* task, PpxContext* context, int first, int n) {
   const int end = std::min(first + n, context->cell_count);
   for (int j = first; j < end; ++j) {
     cell* c = context->cells[j];
-    keep_output_flowing(task);
     ppx_send_hlp(task, c);
     if (!context->instance->no_eos_phrase_mark && cell_get_value_type(Lng_HLP_eos, c) != 0) {
       put_phr_mark(task, &context->phrase_counter);

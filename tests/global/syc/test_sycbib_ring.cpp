@@ -4,8 +4,10 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/byteio.h"
@@ -33,32 +35,89 @@ struct RingPair {
   }
 };
 
-TEST(SycRingTest, HoldsExactly1799ItemsAndRefusesThe1800th) {
+// The slots hold 1799 items; what a writer writes beyond them waits in the
+// ring's overflow (a module that writes a long sentence in one step), up to
+// its bound, where the ring refuses the item as full.
+TEST(SycRingTest, ItemsBeyondThe1799SlotsWaitInOrderUpToTheOverflowBound) {
   RingPair p;
   for (int i = 0; i < SYC_GO_MAX_ITEM - 1; ++i) {
     SycItem item = SycItemMake(SYC_SIL, i);
     ASSERT_EQ(SycPut(p.writer, &item), SYC_ITEM_WIRE_SIZE) << i;
   }
-  EXPECT_EQ(p.writer->status, 0u);
   int room = 0;
   EXPECT_EQ(SycPutRoom(p.writer, &room), 0);
   EXPECT_EQ(room, -1);
+  const int total = SYC_GO_MAX_ITEM - 1 + SYC_RING_OVERFLOW_MAX;
+  for (int i = SYC_GO_MAX_ITEM - 1; i < total; ++i) {
+    SycItem item = SycItemMake(SYC_SIL, i);
+    ASSERT_EQ(SycPut(p.writer, &item), SYC_ITEM_WIRE_SIZE) << i;
+  }
+  EXPECT_EQ(p.writer->status, 0u);
+  EXPECT_EQ(SycPutRoom(p.writer, nullptr), 0);
 
   SycItem extra = SycItemMake(SYC_SIL, 1);
   EXPECT_EQ(SycPut(p.writer, &extra), -1);
   EXPECT_EQ(p.writer->status & 0x60u, 0x60u);
   EXPECT_NE(p.te.messages().find("-> full buffer in SycPut()/SYC_ITF_BUFT. Increase SYC_GO_MAX_ITEM value ( greater "
-                            "than 1799) in global/syc/sykimpl\n"),
+                                 "than " + std::to_string(total) + ") in global/syc/sykimpl\n"),
             std::string::npos);
 
   // Everything written is read back in order.
-  for (int i = 0; i < SYC_GO_MAX_ITEM - 1; ++i) {
+  for (int i = 0; i < total; ++i) {
     SycItem got = SycGet(p.reader);
     ASSERT_EQ(got.kind, SYC_SIL);
     ASSERT_EQ(SycItemValue(got), i);
   }
   EXPECT_EQ(SycGet(p.reader).kind, SYC_NULL);
   EXPECT_EQ(p.reader->input_idle, 1);
+}
+
+// Reads and writes that alternate while the overflow holds items keep the
+// order, and payloads waiting there keep their bytes (a borrowed payload
+// is copied as it is written).
+TEST(SycRingTest, OverflowKeepsOrderAndPayloadsAcrossReadsAndWrites) {
+  RingPair p;
+  int written = 0;
+  int read = 0;
+  const auto write = [&](int n) {
+    for (int i = 0; i < n; ++i, ++written) {
+      char text[16];
+      const int length = std::snprintf(text, sizeof text, "%d", written);
+      SycItem item = SycItemWithPayload(SYC_TXT, static_cast<int16_t>(length), text);
+      ASSERT_GT(SycPut(p.writer, &item), 0) << written;
+    }
+  };
+  const auto take = [&](int n) {
+    for (int i = 0; i < n; ++i, ++read) {
+      SycItem got = SycGet(p.reader);
+      ASSERT_EQ(got.kind, SYC_TXT) << read;
+      char text[16] = {};
+      ASSERT_GT(SycRead(p.reader, text, sizeof text - 1), 0);
+      ASSERT_EQ(std::to_string(read), text);
+    }
+  };
+  write(SYC_GO_MAX_ITEM + 500);
+  take(700);
+  write(1000);
+  take(written - read);
+  EXPECT_EQ(SycGet(p.reader).kind, SYC_NULL);
+  // Items left in the slots and the overflow are freed with the ring (the
+  // sanitizer build checks that nothing leaks).
+  write(SYC_GO_MAX_ITEM + 10);
+}
+
+// A purge drops the items of the overflow too.
+TEST(SycRingTest, PurgeDropsTheOverflow) {
+  RingPair p;
+  for (int i = 0; i < SYC_GO_MAX_ITEM + 20; ++i) {
+    SycItem a = p.owned_text("x");
+    SycPut(p.writer, &a);
+  }
+  SycPurge(p.reader, 3);
+  EXPECT_EQ(SycGet(p.reader).kind, SYC_NULL);
+  SycItem after = SycItemMake(SYC_SIL, 9);
+  SycPut(p.writer, &after);
+  EXPECT_EQ(SycItemValue(SycGet(p.reader)), 9);
 }
 
 TEST(SycRingTest, HighMarkSwitchesTheWriterToPassAndReportsOnce) {
