@@ -62,10 +62,13 @@ int hex_value(char c) {
 
 // Besides every kind a command makes (the command table's own kinds, whose
 // values and payloads only the commands' handlers check): the voice by
-// name, the synthesisers' unit and signal records, and the items that make
-// the dispatcher flush the buffer it is scanning.
+// name, the codings of the chain (language, prosody, phones, units,
+// signal: a module that reads one it does not own stops working on the
+// rest of the text), the synthesisers' unit and signal records, and the
+// items that make the dispatcher flush the buffer it is scanning.
 constexpr int kRawRefused[] = {
-    SYC_VOX_NAME, SYC_UAC, SYC_DUT_HLP, SYC_DVF_HLP, SYC_C_UAC, SYC_SIG, SYC_C_SIG, SYC_C_SIG_FILE,
+    SYC_VOX_NAME, SYC_LANG, SYC_C_SEX, SYC_C_PRO, SYC_C_PHO, SYC_C_UAC, SYC_C_SIG, SYC_C_SIG_FILE,
+    SYC_UAC, SYC_DUT_HLP, SYC_DVF_HLP, SYC_SIG,
     SYC_UAC_ID, SYC_UAC_ID2, SYC_UAC_REF, SYC_UAC_FAC, SYC_MULTI_LAYER, SYC_SLCTUAC, SYC_SLCTUND,
     SYC_UAC_COST, SYC_UAC_PROSO, SYC_UAC_BDD, SYC_HNM_QUANT_TAB, SYC_HNM_SIG, SYC_FLUSH, SYC_NIP, SYC_FIN,
 };
