@@ -1,7 +1,8 @@
 // The sentence buffering of the German modules after the pre-processor
 // (dmor, dpar, dpro): the items of a sentence wait in an input queue until
 // a flush point (SYC_FLUSH, SYC_NIP, SYC_VOX, SYC_FIN, a SYC_SGM mark of a
-// phrase or higher, or a module's item limit); the module's treatment then
+// phrase or higher, or a module's item limit, which cuts the sentence with
+// a phrase mark); the module's treatment then
 // turns the queue into result nodes, which go out one per scheduler turn
 // (each yields a SYC_NOP) before the flush item itself.
 //
@@ -105,9 +106,11 @@ class SentenceBuffer {
     }
     Buffer(task, item);
     if (m_rules.item_limit > 0 && m_count > m_rules.item_limit) {
-      SycItem flush = SycItemMake(SYC_FLUSH, 0);
-      Buffer(task, flush);
-      FlushWith(task, flush, treat);
+      // The forced cut is a phrase mark, a flush point of the modules
+      // downstream: a SYC_FLUSH there would tell the client that its text
+      // is done long before its end.
+      SycItem cut = SycItemMake(SYC_SGM, SYC_SGM_PHR << 16);
+      FlushWith(task, cut, treat);
     }
   }
 

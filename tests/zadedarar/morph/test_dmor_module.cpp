@@ -116,15 +116,16 @@ TEST_F(DmorModule, FlushPoints) {
   EXPECT_EQ(word[5], "SYC_FLUSH 0");
 }
 
-TEST_F(DmorModule, FiveHundredAndOneWordsForceAFlush) {
+// The forced cut is a phrase mark, a flush point for dpar and dpro: the
+// text has one SYC_FLUSH, its own, which tells the client it is done.
+TEST_F(DmorModule, FiveHundredAndOneWordsForceAPhraseCut) {
   Script script(501, Word("dach"));
   script.push_back(Flush());
   const std::vector<std::string> out = Run(script);
-  ASSERT_EQ(out.size(), 1002u + 3u) << log_;
+  ASSERT_EQ(out.size(), 1002u + 2u) << log_;
   EXPECT_EQ(out[1000], MorWord("dach N"));
-  EXPECT_EQ(out[1002], "SYC_FLUSH 0");
+  EXPECT_EQ(out[1002], "SYC_SGM PHR # 0");
   EXPECT_EQ(out[1003], "SYC_FLUSH 0");
-  EXPECT_EQ(out[1004], "SYC_FLUSH 0");
 }
 
 TEST_F(DmorModule, LongWordsAreSplit) {
