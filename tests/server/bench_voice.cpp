@@ -52,7 +52,7 @@
 #include <vector>
 
 #include "bench_channel.h"
-#include "tests/bench/process.h"
+#include "tests/server/demo_copy.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
 
@@ -73,60 +73,8 @@ struct Options {
 
 double MiB(long kib) { return static_cast<double>(kib) / 1024; }
 
-// The demo's resource file names the English lexicon as ../out/synth/...,
-// from demo/ to the source tree's out/synth; in the copy those names go to
-// the build's data root, where EnglishData links the lexicon.
-std::string ResourceText(const fs::path& file) {
-  std::string text = kvx::test::read_file(file);
-  const std::string from = "../out/synth/";
-  const std::string to = std::string(KVX_DATA_ROOT) + "/";
-  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-// The English engine reads the lexicon's files, and the transcriber its
-// model files, from the data root alone: they are linked there from the
-// source tree's out/synth, where the set-up builds them (as the demo does).
-void EnglishData() {
-  const fs::path lexicon = std::string(KVX_SOURCE_DIR) + "/out/synth/english/data";
-  const fs::path root = std::string(KVX_DATA_ROOT) + "/english/data";
-  std::error_code ec;
-  fs::create_directories(root, ec);
-  for (const char* f : {"lexicon_range.all", "total.all", "adr_fin_groupe.all", "offset_fin_grp.all"}) {
-    if (!fs::exists(lexicon / f) || fs::exists(root / f)) continue;
-    fs::create_symlink(lexicon / f, root / f, ec);
-  }
-}
-
-// The other languages' data files, where demo/rsrc.dsc names them: linked
-// into dir's data/ by the demo's own script (the set-up's when it made
-// them, else the build's). A voice whose data are missing does not open.
-void LanguageData(const kvx::test::TempDir& dir) {
-  const std::string script = std::string(KVX_SOURCE_DIR) + "/scripts/demo_data.sh";
-  const kvx::test::ProgramResult linked = kvx::test::run_program(
-      "/bin/bash", {"-c", ". \"$1\" && demo_data_link \"$2\" \"$3\" \"$4\"", "demo_data", script, KVX_SOURCE_DIR,
-                    KVX_BUILD_DIR, dir.file("data")});
-  if (linked.exit_status != 0) std::fprintf(stderr, "the demo's data could not be linked\n");
-}
-
-// The demo's configuration in dir: description files, rule files, the
-// voices and the data files the demo links into demo/data.
-void CopyDemo(const kvx::test::TempDir& dir) {
-  for (const auto& entry : fs::directory_iterator(kDemo)) {
-    const std::string name = entry.path().filename().string();
-    const std::string ext = entry.path().extension().string();
-    if (name == "rsrc.dsc") {
-      dir.write(name, ResourceText(entry.path()));
-    } else if (ext == ".dsc" || ext == ".rgl") {
-      fs::copy_file(entry.path(), dir.file(name));
-    }
-  }
-  fs::create_directory_symlink(kDemo + "/voices", dir.file("voices"));
-  fs::create_directories(dir.file("out"));
-  LanguageData(dir);
-}
+// The demo's tree: this source tree, this build and its data root.
+server_test::DemoTree Tree() { return {KVX_SOURCE_DIR, KVX_BUILD_DIR, KVX_DATA_ROOT}; }
 
 struct Memory {
   long rss = 0;  // KiB
@@ -219,7 +167,7 @@ void Speak(ChannelClient* client, const std::string& text, SpeakResult* result) 
 
 bool RunOnce(const Options& o, int channels, bool pacing) {
   kvx::test::TempDir dir;
-  CopyDemo(dir);
+  server_test::CopyDemo(Tree(), dir);
   kvx::test::TestServer server(dir);
   server.set_capacity(pacing ? channels : 999);
   kvx::test::TestMode mode;
@@ -335,7 +283,7 @@ int main(int argc, char** argv) {
   }
   // The engines find their data where the demo's do: the build's data root.
   setenv("KORVEX_DATA_ROOT", KVX_DATA_ROOT, 1);
-  EnglishData();
+  server_test::LinkEnglishData(Tree());
   std::printf("# %s, voice %s (demo/text/%s.txt), channels opened one after the other, then all speak once\n",
               o.server.c_str(), o.voice.c_str(), o.voice.c_str());
   std::printf("# memory in MiB (resident); per channel beyond the first: resident and proportional (Pss); files:\n"
