@@ -6,7 +6,11 @@
 
 SycRing* syc_ring_new() {
   // Slot 0 starts with a null item; both positions start on it.
-  return new (std::nothrow) SycRing();
+  try {
+    return new SycRing();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
 }
 
 int syc_ring_push(SycRing* ring, SycItem item) {
