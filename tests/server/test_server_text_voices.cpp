@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,35 +33,46 @@ constexpr int kTextMs = 60000;  // far more than any text here takes without pac
 
 DemoTree Tree() { return {KVX_SOURCE_DIR, KVX_BUILD_DIR, KVX_DATA_ROOT}; }
 
-// A text voice of the demo and the voice it speaks with; the demo reads a
-// language whose generated voice the set-up did not make with a mapped
-// voice instead (the second reading).
-struct Reading {
-  const char* text_voice;
-  const char* voice;
-};
+// A text voice of the demo; the demo reads a language whose generated
+// voice the set-up did not make with a text voice on a mapped voice
+// instead.
 struct TextVoice {
-  Reading reading;
-  std::optional<Reading> mapped;
+  const char* name;
+  const char* mapped = nullptr;
   bool english = false;  // needs the English lexicon of the set-up
 };
 
-void PrintTo(const TextVoice& v, std::ostream* os) { *os << v.reading.text_voice; }
+void PrintTo(const TextVoice& v, std::ostream* os) { *os << v.name; }
 
 const TextVoice kTextVoices[] = {
-    {{"itatxt16", "ita16"}, {}},
-    {{"pltxt16", "ita16"}, {}},
-    {{"estxt16", "ita16"}, {}},
-    {{"fratxt16", "itafr16"}, {}},
-    {{"engtxt16", "kal16"}, {}, true},
-    {{"detxt16", "deu16"}, Reading{"dekaltxt16", "kal16"}},
-    {{"nltxt16", "nld16"}, Reading{"nlkaltxt16", "kal16"}},
-    {{"bptxt16", "bra16"}, Reading{"bpitatxt16", "ita16"}},
-    {{"rustxt16", "rus16"}, {}},
+    {"itatxt16"},
+    {"pltxt16", "plitatxt16"},
+    {"estxt16", "esitatxt16"},
+    {"fratxt16", "fritatxt16"},
+    {"engtxt16", nullptr, true},
+    {"detxt16", "dekaltxt16"},
+    {"nltxt16", "nlkaltxt16"},
+    {"bptxt16", "bpitatxt16"},
+    {"rustxt16"},
 };
 
+// The voice a text voice speaks with: the name of the voice descriptor
+// demo/voix.dsc gives it ("voices/ita16/ita16.dsc": ita16).
+std::string VoiceOf(const std::string& text_voice) {
+  std::istringstream table(kvx::test::read_file(kSource + "/demo/voix.dsc"));
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    if (!(fields >> name) || name != text_voice) continue;
+    for (std::string field; fields >> field;) {
+      if (field.size() > 4 && field.compare(field.size() - 4, 4, ".dsc") == 0) return fs::path(field).stem().string();
+    }
+  }
+  return "";
+}
+
 bool VoiceMade(const std::string& voice) {
-  return fs::exists(kSource + "/demo/voices/" + voice + "/" + voice + ".dsc");
+  return !voice.empty() && fs::exists(kSource + "/demo/voices/" + voice + "/" + voice + ".dsc");
 }
 
 // Why a voice of the demo is not there.
@@ -127,10 +139,10 @@ class TextVoices : public ::testing::TestWithParam<TextVoice> {
  protected:
   void SetUp() override {
     const TextVoice& v = GetParam();
-    reading_ = v.reading;
-    if (!VoiceMade(reading_.voice)) {
-      if (!v.mapped || !VoiceMade(v.mapped->voice)) GTEST_SKIP() << MissingVoice(reading_.voice);
-      reading_ = *v.mapped;
+    text_voice_ = v.name;
+    if (!VoiceMade(VoiceOf(text_voice_))) {
+      if (v.mapped == nullptr || !VoiceMade(VoiceOf(v.mapped))) GTEST_SKIP() << MissingVoice(VoiceOf(text_voice_));
+      text_voice_ = v.mapped;
     }
     if (v.english && !fs::exists(kSource + "/out/synth/english/data/lexicon_range.all")) {
       GTEST_SKIP() << kvx::test::missing_lexicon();
@@ -139,11 +151,11 @@ class TextVoices : public ::testing::TestWithParam<TextVoice> {
     LinkEnglishData(Tree());
     CopyDemo(Tree(), dir_);
     kvx::test::TestMode mode;
-    mode.voice = reading_.text_voice;
+    mode.voice = text_voice_;
     mode.mode_file = kSource + "/demo/Data/" + mode.voice + ".inf";
     ASSERT_TRUE(server_.start(KVX_SERVER, {mode})) << server_.log();
     // The demo text of the language, in its code page.
-    demo_text_ = kvx::test::read_file(kSource + "/demo/text/" + v.reading.text_voice + ".txt");
+    demo_text_ = kvx::test::read_file(kSource + "/demo/text/" + v.name + ".txt");
   }
   void TearDown() override { server_.stop(); }
 
@@ -154,7 +166,7 @@ class TextVoices : public ::testing::TestWithParam<TextVoice> {
     client_.emplace(server_.port());
     notify_.emplace();
     notify_->SetAnswer(kClientTakesAll);
-    const auto started = OpenRawChannel(*client_, *notify_, reading_.text_voice);
+    const auto started = OpenRawChannel(*client_, *notify_, text_voice_.c_str());
     return started && started->lparam == 1;
   }
 
@@ -203,12 +215,12 @@ class TextVoices : public ::testing::TestWithParam<TextVoice> {
   }
 
   std::string EngineLog() const {
-    const std::string log = dir_.read(std::string("out/") + reading_.text_voice + ".log");
+    const std::string log = dir_.read(std::string("out/") + text_voice_ + ".log");
     const size_t keep = 4000;
     return log.size() > keep ? "..." + log.substr(log.size() - keep) : log;
   }
 
-  Reading reading_{};
+  std::string text_voice_;
   kvx::test::TempDir dir_;
   kvx::test::TestServer server_{dir_};
   std::string demo_text_;
@@ -218,14 +230,16 @@ class TextVoices : public ::testing::TestWithParam<TextVoice> {
 };
 
 TEST_P(TextVoices, EveryTextEndsOnceAndTheChannelSpeaksOn) {
-  OpenAndHearTheDemoText();
-  for (const Case& c : Cases()) ExpectEndsAndChannelSpeaksOn(c.name, c.text);
+  ASSERT_NO_FATAL_FAILURE(OpenAndHearTheDemoText());
+  for (const Case& c : Cases()) {
+    ASSERT_NO_FATAL_FAILURE(ExpectEndsAndChannelSpeaksOn(c.name, c.text));
+  }
 }
 
 // A \raw item of one of the chain's codings is refused: the text is spoken
 // as it is without it (the French prosody stays on).
 TEST_P(TextVoices, RawCodingItemsChangeNothing) {
-  OpenAndHearTheDemoText();
+  ASSERT_NO_FATAL_FAILURE(OpenAndHearTheDemoText());
   for (const char* raw : {"\\raw{21, 0, 00}", "\\raw{21, 0, 07}", "\\raw{2, 0, 05}", "\\raw{41, 0, 01}"}) {
     const Heard heard = Say(std::string(raw) + " " + demo_text_);
     EXPECT_TRUE(heard.done) << raw << "\n" << EngineLog();
@@ -235,7 +249,7 @@ TEST_P(TextVoices, RawCodingItemsChangeNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Demo, TextVoices, ::testing::ValuesIn(kTextVoices),
                          [](const ::testing::TestParamInfo<TextVoice>& info) {
-                           return std::string(info.param.reading.text_voice);
+                           return std::string(info.param.name);
                          });
 
 }  // namespace
