@@ -160,13 +160,15 @@ class TextVoices : public ::testing::TestWithParam<TextVoice> {
   void TearDown() override { server_.stop(); }
 
   // A channel of the text voice, opened again when the last one was lost.
+  // Opening loads the language's data (the English lexicon takes seconds on
+  // a loaded machine), so the open has the time a text has.
   bool Open() {
     notify_.reset();
     client_.reset();
     client_.emplace(server_.port());
     notify_.emplace();
     notify_->SetAnswer(kClientTakesAll);
-    const auto started = OpenRawChannel(*client_, *notify_, text_voice_.c_str());
+    const auto started = OpenRawChannel(*client_, *notify_, text_voice_.c_str(), kTextMs);
     return started && started->lparam == 1;
   }
 
