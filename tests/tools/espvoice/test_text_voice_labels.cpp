@@ -16,7 +16,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "seilune/prosodes/sundial/prosodial.h"
@@ -238,37 +237,6 @@ TEST_P(TextVoiceLabels, EveryNameBecomesItsPhonesOfTheVoice) {
   }
 }
 
-// A phone appr wrote: its label, its start pitch and its segments, each a
-// length and the pitch at its end.
-struct Written {
-  std::string label;
-  int start = 0;
-  std::vector<std::pair<int, int>> segments;
-  int length() const {
-    int total = 0;
-    for (const auto& s : segments) total += s.first;
-    return total;
-  }
-  int end() const { return segments.empty() ? start : segments.back().second; }
-};
-
-// The SYC_PHO items of a run ("SYC_PHO UI [100,0] 30 [ 95,0]": the start
-// pitch and second value, then length, pitch and second value a segment),
-// silences aside.
-std::vector<Written> written_phones(const std::vector<std::string>& items) {
-  std::vector<Written> out;
-  for (std::string item : items) {
-    for (char& c : item)
-      if (c == '[' || c == ']' || c == ',') c = ' ';
-    const std::vector<std::string> w = words(item);
-    if (w.size() < 4 || w[0] != "SYC_PHO" || w[1] == "sl") continue;
-    Written p{w[1], std::stoi(w[2]), {}};
-    for (size_t k = 4; k + 1 < w.size(); k += 3) p.segments.emplace_back(std::stoi(w[k]), std::stoi(w[k + 1]));
-    out.push_back(p);
-  }
-  return out;
-}
-
 // fra16's UI where no vowel follows: the glide UI and the vowel I share the
 // code's time, a third and two thirds, and its pitch, which runs on from
 // the one to the other.
@@ -291,12 +259,12 @@ TEST(FrenchGlide, WithoutAVowelAfterItTheGlideAndItsIShareTheCodesTimeAndPitch) 
     const festvox::test::ChainRun run = festvox::test::run_names_chain(
         dir, "fratxt16", "fra16", std::string("\\proso{sil 100 ") + c.proso + " sil 100}\n");
     ASSERT_TRUE(run.started) << run.log;
-    const std::vector<Written> phones = written_phones(run.items);
+    const std::vector<festvox::test::WrittenPhone> phones = festvox::test::written_phones(run.items);
     size_t at = 0;
     while (at < phones.size() && phones[at].label != "UI") ++at;
     ASSERT_LT(at + 1, phones.size()) << c.proso;
-    const Written& glide = phones[at];
-    const Written& vowel = phones[at + 1];
+    const festvox::test::WrittenPhone& glide = phones[at];
+    const festvox::test::WrittenPhone& vowel = phones[at + 1];
     ASSERT_EQ(vowel.label, "I") << c.proso;
     EXPECT_NEAR(glide.length(), c.length / 3, 1) << c.proso;
     EXPECT_NEAR(vowel.length(), c.length - c.length / 3, 1) << c.proso;

@@ -97,6 +97,28 @@ std::vector<std::string> names_matched(const kvx::test::TempDir& dir, const std:
   return got;
 }
 
+int WrittenPhone::length() const {
+  int total = 0;
+  for (const auto& s : segments) total += s.first;
+  return total;
+}
+
+int WrittenPhone::end() const { return segments.empty() ? start : segments.back().second; }
+
+std::vector<WrittenPhone> written_phones(const std::vector<std::string>& items) {
+  std::vector<WrittenPhone> out;
+  for (std::string item : items) {
+    for (char& c : item)
+      if (c == '[' || c == ']' || c == ',') c = ' ';
+    const std::vector<std::string> w = words_of(item);
+    if (w.size() < 4 || w[0] != "SYC_PHO" || w[1] == "sl") continue;
+    WrittenPhone p{w[1], std::stoi(w[2]), {}};
+    for (size_t k = 4; k + 1 < w.size(); k += 3) p.segments.emplace_back(std::stoi(w[k]), std::stoi(w[k + 1]));
+    out.push_back(p);
+  }
+  return out;
+}
+
 std::vector<std::string> proso_codes(const std::string& text, int language) {
   const PhoneTable inventory = phontab_inventory(language);
   std::vector<std::string> codes;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/bench/temp_dir.h"
@@ -42,6 +43,21 @@ ChainRun run_names_chain(const kvx::test::TempDir& dir, const std::string& text_
 // the test.
 std::vector<std::string> names_matched(const kvx::test::TempDir& dir, const std::string& text_voice,
                                        const std::string& voice, const std::vector<std::string>& names);
+
+// A phone appr wrote: its label, its start pitch and its segments, each a
+// length and the pitch at its end.
+struct WrittenPhone {
+  std::string label;
+  int start = 0;
+  std::vector<std::pair<int, int>> segments;
+  int length() const;
+  int end() const;  // the pitch at its end
+};
+
+// The SYC_PHO items among a run's item texts ("SYC_PHO UI [100,0] 30 [
+// 95,0]": the start pitch and second value, then length, pitch and second
+// value a segment), silences aside.
+std::vector<WrittenPhone> written_phones(const std::vector<std::string>& items);
 
 // The phone codes of the \proso blocks of a text, in order: each label as
 // \proso turns it into a code of the language (the label itself for a

@@ -110,11 +110,15 @@ LabelTable generated_phone_table(const std::string& table) {
 
 void write_phone_table_voice(const std::string& table, const std::string& name, const std::string& language,
                              const std::string& folder, voicekit::Dictionary* dictionary) {
+  write_label_table_voice(generated_phone_table(table), name, language, folder, dictionary);
+}
+
+void write_label_table_voice(const LabelTable& phones, const std::string& name, const std::string& language,
+                             const std::string& folder, voicekit::Dictionary* dictionary) {
   voicekit::VoiceSetup setup;
   voicekit::Dictionary& d = setup.dictionary;
   d.name = name;
   d.language = language;
-  const LabelTable phones = generated_phone_table(table);
   for (const LabelRow& row : phones.rows()) d.phones.push_back(row.phone);
   d.cells.assign(d.phones.size() * d.phones.size(), -1);
   voicekit::Unit silence;

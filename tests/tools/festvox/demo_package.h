@@ -58,6 +58,10 @@ LabelTable generated_phone_table(const std::string& table);
 // The dictionary written lands in *dictionary.
 void write_phone_table_voice(const std::string& table, const std::string& name, const std::string& language,
                              const std::string& folder, voicekit::Dictionary* dictionary);
+// The same for the phones of a label table (a checked-in one of
+// tools/festvox: a converted voice's labels without its package).
+void write_label_table_voice(const LabelTable& phones, const std::string& name, const std::string& language,
+                             const std::string& folder, voicekit::Dictionary* dictionary);
 
 // Links the voice the set-up generated (demo/voices/<name>) into dir's
 // voices/<name>; false when the set-up did not generate it.

@@ -8,7 +8,8 @@
 // phone of the voice, UI before a consonant the glide and its i) always;
 // the demo's fritatxt16 (itafr16, converted from festvox-itapc16k with
 // labels in prosodial's codes, with the demo's rule file and voice line)
-// when the package is in the download cache.
+// when the package is in the download cache; on a voice of itafr16's
+// labels, the codes fritatxt16 says as two phones last as long as the code.
 // Then French text speaks through the server on each, as long as the
 // phones and pauses prosodial gives it; on fra16 itself when the set-up
 // generated it, where neither the demo's sentences nor the French
@@ -216,6 +217,66 @@ TEST(ProsodialVoice, EveryCodeIsAPhoneOfTheGeneratedVoice) {
   kvx::festvox::test::write_phone_table_voice("fr_phones.csv", "fra16", "fr", dir.file("voices/fra16"), &dictionary);
   if (HasFatalFailure()) return;
   expect_every_code_reaches_its_phone(dir, generated_voice());
+}
+
+// fritatxt16 on the Italian voice's phones: a code said as two phones
+// shares the code's time between them, the first a third (OI as W and A,
+// UI where no vowel follows as W and I) or half (a nasal vowel and its N,
+// whatever number of points it holds), and its pitch runs on from the one
+// to the other; UI before a vowel (nuit) is the glide W alone, with the
+// whole of the code's time.
+TEST(ProsodialVoice, OnTheItalianVoiceACodeSaidAsTwoPhonesLastsAsLongAsTheCode) {
+  struct Case {
+    const char* proso;  // a \proso block's phones
+    size_t at;          // where the code's phones begin among the phones written
+    const char* first;  // the phones the code becomes
+    const char* second; // "" when it becomes one
+    int share;          // the first phone's share of the code's time: 1/share
+    int length;         // the code's length, ms
+    int from, to;       // its pitch at its start and end, Hz (0: not checked)
+  };
+  // The nasal's ten points check that no segment is lost; the junction of
+  // its two phones moves every pitch point of the second one, so its pitch
+  // is not checked.
+  const Case cases[] = {
+      {"M 100 0 60 100 0 OI 100 0 90 130 0", 1, "W", "A", 3, 90, 100, 130},            // moi before a pause
+      {"L 110 0 50 110 0 OI 110 0 120 90 0 T 90 0 60 90 0", 1, "W", "A", 3, 120, 110, 90},
+      {"UI 120 0 150 90 0 T 90 0 60 90 0", 0, "W", "I", 3, 150, 120, 90},               // huit, its t
+      {"T 100 0 60 100 0 UI 100 0 90 130 0", 1, "W", "I", 3, 90, 100, 130},             // huit before a pause
+      {"N 100 0 60 100 0 UI 100 0 66 110 0 I 110 0 120 120 0", 1, "W", "", 1, 66, 100, 110},  // nuit
+      {"AN 100 0 20 102 0 20 104 0 20 106 0 20 108 0 20 110 0 20 112 0 20 114 0 20 116 0 20 118 0 20 120 0", 0,
+       "A", "N", 2, 200, 0, 0},
+  };
+  kvx::test::TempDir dir;
+  kvx::voicekit::Dictionary dictionary;
+  kvx::festvox::test::write_label_table_voice(kvx::festvox::test::checked_in_table("ita_fr_phones.csv"), "itafr16",
+                                              "fr", dir.file("voices/itafr16"), &dictionary);
+  if (HasFatalFailure()) return;
+  for (const Case& c : cases) {
+    const kvx::festvox::test::ChainRun run = kvx::festvox::test::run_names_chain(
+        dir, "fritatxt16", "itafr16", std::string("\\proso{sil 100 ") + c.proso + " sil 100}\n");
+    ASSERT_TRUE(run.started) << run.log;
+    const std::vector<kvx::festvox::test::WrittenPhone> phones = kvx::festvox::test::written_phones(run.items);
+    const bool two = *c.second != '\0';
+    ASSERT_LT(c.at + (two ? 1 : 0), phones.size()) << c.proso;
+    const kvx::festvox::test::WrittenPhone& first = phones[c.at];
+    EXPECT_EQ(first.label, c.first) << c.proso;
+    EXPECT_NEAR(first.length(), c.length / c.share, 1) << c.proso;
+    if (c.from != 0) {
+      EXPECT_EQ(first.start, c.from) << c.proso;
+    }
+    if (!two) {
+      EXPECT_EQ(first.end(), c.to) << c.proso;
+      continue;
+    }
+    const kvx::festvox::test::WrittenPhone& second = phones[c.at + 1];
+    EXPECT_EQ(second.label, c.second) << c.proso;
+    EXPECT_NEAR(first.length() + second.length(), c.length, 1) << c.proso;
+    EXPECT_EQ(first.end(), second.start) << c.proso;
+    if (c.to != 0) {
+      EXPECT_EQ(second.end(), c.to) << c.proso;
+    }
+  }
 }
 
 // The French text through the "text" run (the engine and appr) on the
