@@ -10,8 +10,10 @@
 # Otherwise it is linked with the replay driver (tests/bench/fuzz_replay_main.cpp),
 # which feeds it every file of the folders and files named on its command
 # line, and CTest replays CORPUS (a folder of the current test folder's
-# data/) through it as the test NAME_replay. The program gets the test
-# folders' definitions (KVX_SOURCE_DIR, KVX_TEST_DATA_DIR, KVX_BINARY_DIR).
+# data/) through it as the test NAME_replay; the engine's units among
+# SOURCES then come from the engine library, as they are the same. The
+# program gets the test folders' definitions (KVX_SOURCE_DIR,
+# KVX_TEST_DATA_DIR, KVX_BINARY_DIR).
 include_guard(GLOBAL)
 
 option(KORVEX_FUZZ "Build the fuzz targets as libFuzzer programs (clang's -fsanitize=fuzzer)" OFF)
@@ -21,14 +23,36 @@ endif()
 
 function(kvx_fuzz_target NAME)
   cmake_parse_arguments(A "" "CORPUS" "SOURCES;LIBS;DEFINITIONS;INCLUDES;DEPENDS" ${ARGN})
-  add_executable(${NAME} ${A_SOURCES})
+  set(_sources ${A_SOURCES})
+  set(_libs ${A_LIBS})
+  if(NOT KORVEX_FUZZ)
+    # Without the fuzzer's instrumentation the engine's own units named in
+    # SOURCES are the engine library's: they come from it instead of being
+    # compiled again for every target. The replay driver is compiled once.
+    _kvx_engine_source_set(_engine_sources)
+    set(_sources)
+    foreach(_src IN LISTS A_SOURCES)
+      get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      if(_abs IN_LIST _engine_sources)
+        list(APPEND _libs kvx_engine)
+      else()
+        list(APPEND _sources ${_src})
+      endif()
+    endforeach()
+    if(NOT TARGET kvx_fuzz_replay)
+      add_library(kvx_fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/tests/bench/fuzz_replay_main.cpp)
+    endif()
+    list(APPEND _libs kvx_fuzz_replay)
+    list(REMOVE_DUPLICATES _libs)
+  endif()
+  add_executable(${NAME} ${_sources})
   target_compile_definitions(${NAME} PRIVATE
     KVX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KVX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     KVX_BINARY_DIR="${CMAKE_BINARY_DIR}"
     ${A_DEFINITIONS})
-  if(A_LIBS)
-    target_link_libraries(${NAME} PRIVATE ${A_LIBS})
+  if(_libs)
+    target_link_libraries(${NAME} PRIVATE ${_libs})
   endif()
   if(A_INCLUDES)
     target_include_directories(${NAME} PRIVATE ${A_INCLUDES})
@@ -39,11 +63,37 @@ function(kvx_fuzz_target NAME)
   if(KORVEX_FUZZ)
     target_compile_options(${NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
     target_link_options(${NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
-    return()
-  endif()
-  target_sources(${NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/bench/fuzz_replay_main.cpp)
-  if(A_CORPUS)
+  elseif(A_CORPUS)
     add_test(NAME ${NAME}_replay COMMAND ${NAME} ${CMAKE_CURRENT_SOURCE_DIR}/data/${A_CORPUS})
     set_tests_properties(${NAME}_replay PROPERTIES TIMEOUT 300)
   endif()
+endfunction()
+
+# The sources compiled into kvx_engine, with the generated ones of the
+# object libraries whose objects it takes (absolute paths), once per
+# configuration.
+function(_kvx_engine_source_set OUT)
+  get_property(_known GLOBAL PROPERTY KVX_ENGINE_SOURCE_SET SET)
+  if(NOT _known)
+    set(_set)
+    get_target_property(_sources kvx_engine SOURCES)
+    get_target_property(_dir kvx_engine SOURCE_DIR)
+    foreach(_src IN LISTS _sources)
+      if(_src MATCHES "^\\$<TARGET_OBJECTS:([^>]+)>$")
+        set(_lib ${CMAKE_MATCH_1})
+        get_target_property(_lib_sources ${_lib} SOURCES)
+        get_target_property(_lib_dir ${_lib} SOURCE_DIR)
+        foreach(_lib_src IN LISTS _lib_sources)
+          get_filename_component(_abs ${_lib_src} ABSOLUTE BASE_DIR ${_lib_dir})
+          list(APPEND _set ${_abs})
+        endforeach()
+      elseif(NOT _src MATCHES "^\\$<")
+        get_filename_component(_abs ${_src} ABSOLUTE BASE_DIR ${_dir})
+        list(APPEND _set ${_abs})
+      endif()
+    endforeach()
+    set_property(GLOBAL PROPERTY KVX_ENGINE_SOURCE_SET ${_set})
+  endif()
+  get_property(_set GLOBAL PROPERTY KVX_ENGINE_SOURCE_SET)
+  set(${OUT} ${_set} PARENT_SCOPE)
 endfunction()

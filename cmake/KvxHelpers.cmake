@@ -112,6 +112,7 @@ function(kvx_add_test NAME)
   string(REPLACE "/" "_" _prefix "${_rel}")
   set(_target "${_prefix}_${NAME}")
   add_executable(${_target} ${A_SOURCES})
+  kvx_test_program(${_target})
   target_link_libraries(${_target} PRIVATE ${A_LIBS} GTest::gmock Threads::Threads)
   if(NOT A_NO_GTEST_MAIN)
     target_link_libraries(${_target} PRIVATE GTest::gtest_main)
@@ -125,5 +126,21 @@ function(kvx_add_test NAME)
     set_tests_properties(${_target} PROPERTIES TIMEOUT ${A_TIMEOUT})
   else()
     set_tests_properties(${_target} PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()
+
+# What the test programs' own sources are compiled with (tests/CMakeLists.txt
+# sets both up). A test program's cost is its compilation, most of it the
+# test framework's headers: with g++ they are read once, into the
+# precompiled header of kvx_test_pch that every test program reuses
+# (KORVEX_TEST_PCH); and the test sources are compiled with
+# KORVEX_TEST_OPTIMIZE, while the engine, the bench and the tools they test
+# keep the build type's optimisation.
+function(kvx_test_program TARGET)
+  if(TARGET kvx_test_pch)
+    target_precompile_headers(${TARGET} REUSE_FROM kvx_test_pch)
+  endif()
+  if(KORVEX_TEST_OPTIMIZE)
+    target_compile_options(${TARGET} PRIVATE ${KORVEX_TEST_OPTIMIZE})
   endif()
 endfunction()
