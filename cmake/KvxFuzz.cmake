@@ -11,8 +11,8 @@
 # which feeds it every file of the folders and files named on its command
 # line, and CTest replays CORPUS (a folder of the current test folder's
 # data/) through it as the test NAME_replay; the engine's units among
-# SOURCES then come from the engine library, as they are the same. The
-# program gets the test folders' definitions (KVX_SOURCE_DIR,
+# SOURCES then come from the engine library, as they are the same, and the
+# program is built as a test program (kvx_test_program). The program gets the test folders' definitions (KVX_SOURCE_DIR,
 # KVX_TEST_DATA_DIR, KVX_BINARY_DIR).
 include_guard(GLOBAL)
 
@@ -46,6 +46,9 @@ function(kvx_fuzz_target NAME)
     list(REMOVE_DUPLICATES _libs)
   endif()
   add_executable(${NAME} ${_sources})
+  if(NOT KORVEX_FUZZ)
+    kvx_test_program(${NAME} NO_PCH)
+  endif()
   target_compile_definitions(${NAME} PRIVATE
     KVX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KVX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
@@ -69,15 +72,15 @@ function(kvx_fuzz_target NAME)
   endif()
 endfunction()
 
-# The sources compiled into kvx_engine, with the generated ones of the
+# The sources compiled into kvx_engine_static, with the generated ones of the
 # object libraries whose objects it takes (absolute paths), once per
 # configuration.
 function(_kvx_engine_source_set OUT)
   get_property(_known GLOBAL PROPERTY KVX_ENGINE_SOURCE_SET SET)
   if(NOT _known)
     set(_set)
-    get_target_property(_sources kvx_engine SOURCES)
-    get_target_property(_dir kvx_engine SOURCE_DIR)
+    get_target_property(_sources kvx_engine_static SOURCES)
+    get_target_property(_dir kvx_engine_static SOURCE_DIR)
     foreach(_src IN LISTS _sources)
       if(_src MATCHES "^\\$<TARGET_OBJECTS:([^>]+)>$")
         set(_lib ${CMAKE_MATCH_1})

@@ -5,7 +5,7 @@ function(kvx_engine_folder)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER _srcs EXCLUDE REGEX "/main_[^/]*\\.cpp$")
   if(_srcs)
-    target_sources(kvx_engine PRIVATE ${_srcs})
+    target_sources(kvx_engine_static PRIVATE ${_srcs})
   endif()
 endfunction()
 
@@ -129,15 +129,20 @@ function(kvx_add_test NAME)
   endif()
 endfunction()
 
-# What the test programs' own sources are compiled with (tests/CMakeLists.txt
-# sets both up). A test program's cost is its compilation, most of it the
+# How a test program is built. It links the shared engine library
+# (kvx_engine_shared, see the top CMakeLists.txt) wherever it links
+# kvx_engine. Its own sources are compiled as tests/CMakeLists.txt sets up.
+# A test program's cost is its compilation, most of it the
 # test framework's headers: with g++ they are read once, into the
 # precompiled header of kvx_test_pch that every test program reuses
 # (KORVEX_TEST_PCH); and the test sources are compiled with
 # KORVEX_TEST_OPTIMIZE, while the engine, the bench and the tools they test
-# keep the build type's optimisation.
+# keep the build type's optimisation. NO_PCH: the program does not use the
+# test framework (a fuzz target's replay program), so its header is left out.
 function(kvx_test_program TARGET)
-  if(TARGET kvx_test_pch)
+  cmake_parse_arguments(A "NO_PCH" "" "" ${ARGN})
+  set_target_properties(${TARGET} PROPERTIES KVX_SHARED_ENGINE ON)
+  if(TARGET kvx_test_pch AND NOT A_NO_PCH)
     target_precompile_headers(${TARGET} REUSE_FROM kvx_test_pch)
   endif()
   if(KORVEX_TEST_OPTIMIZE)

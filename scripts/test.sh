@@ -5,8 +5,8 @@
 #   KORVEX_SANITIZE=1 ./scripts/test.sh   ASan+UBSan build in build-asan/
 #
 # The normal build carries no debug information and the sanitizer build
-# only line tables: each of the 400-odd test programs links the whole
-# engine, and with full debug information the build needs some 14 GB.
+# only line tables, which keeps the 400-odd test programs small and quick
+# to build.
 #
 # The set-up (scripts/setup.sh) fetches the demo's Debian packages and
 # makes the converted voices and the English lexicon, once: the tests of

@@ -6,7 +6,8 @@
 # Each MACRO=target pair defines MACRO as the path of the target's program.
 # The test is left out while one of the targets does not exist. Every such
 # test links the test bench (tests/bench: program and server launchers);
-# SUPPORT names sources of this folder (tests/tools/support).
+# SUPPORT names sources of this folder (tests/tools/support); the test
+# links the library each is compiled into once (tests/CMakeLists.txt).
 set(KVX_TOOL_TEST_SUPPORT ${CMAKE_CURRENT_LIST_DIR})
 
 function(kvx_tool_test NAME)
@@ -25,9 +26,10 @@ function(kvx_tool_test NAME)
   endforeach()
   set(_support)
   foreach(_src IN LISTS A_SUPPORT)
-    list(APPEND _support ${KVX_TOOL_TEST_SUPPORT}/${_src})
+    get_filename_component(_name ${_src} NAME_WE)
+    list(APPEND _support kvx_support_${_name})
   endforeach()
-  kvx_add_test(${NAME} SOURCES ${A_SOURCES} ${_support} LIBS ${A_LIBS} kvx_test_bench)
+  kvx_add_test(${NAME} SOURCES ${A_SOURCES} LIBS ${A_LIBS} ${_support} kvx_test_bench)
   file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" _prefix "${_rel}")
   set(_target_name "${_prefix}_${NAME}")
