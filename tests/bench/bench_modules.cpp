@@ -1,10 +1,12 @@
 // The bench's registry and what its modules share (see bench_modules.h).
 #include "tests/bench/bench_modules.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <mutex>
 
+#include "base/byteio.h"
 #include "global/modules/modules.h"
 
 #define SYC_MODULE(row) SycModuleDesc row();
@@ -32,6 +34,15 @@ const std::vector<SycModuleDesc>& registry() {
 }
 
 }  // namespace
+
+int64_t steady_microseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t tone_stamp(const unsigned char* first_bytes) {
+  return static_cast<int64_t>(kvx::get_le32(first_bytes) | static_cast<uint64_t>(kvx::get_le32(first_bytes + 4)) << 32);
+}
 
 std::vector<ScriptItem>& feed_script() {
   static std::vector<ScriptItem> items;

@@ -5,7 +5,8 @@
 //   kvxtone  (synthesis set) turns each text item into a tone: 500 Hz,
 //            20 ms per character, at the rate of its -n option (default
 //            8000 Hz); a text starting with "CRASH" makes it fault; every
-//            other item passes on.
+//            other item passes on. With -t the first four samples of each
+//            tone hold the time it was made (tone_stamp).
 //   kvxfeed  (input set) writes the items a test scripted, at most 1500
 //            a turn (a ring between two tasks holds 1799), then ends its
 //            input.
@@ -38,6 +39,12 @@ inline int tone_samples(int length, int rate) {
 }
 // Bytes of those samples (16 bits each).
 inline size_t tone_bytes(size_t length, int rate) { return 2u * tone_samples(static_cast<int>(length), rate); }
+
+// The time kvxtone -t made a tone, from the tone's first 8 bytes: the
+// steady clock's microseconds, little-endian (the same clock in every
+// process of the machine).
+int64_t tone_stamp(const unsigned char* first_bytes);
+int64_t steady_microseconds();
 
 // One scripted item for kvxfeed: kind, value, and a payload when not empty.
 struct ScriptItem {

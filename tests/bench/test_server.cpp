@@ -64,12 +64,13 @@ std::string ModeFileText(const ModeKeys& keys) {
   return command + info;
 }
 
-TestMode ToneMode(const TempDir& dir, const std::string& voice, int rate, const std::string& engine_log) {
+TestMode ToneMode(const TempDir& dir, const std::string& voice, int rate, const std::string& engine_log,
+                  const std::string& tone_options) {
   dir.write("voix.dsc", "fr1 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n");
   dir.write("canaux.dsc",
             "PROCES kvxtone\n"
             "IN\nmdl wininput\ni/o null\nvox all\n"
-            "SYN\nmdl kvxtone\n"
+            "SYN\nmdl kvxtone\n" + (tone_options.empty() ? "" : "prm " + tone_options + "\n") +
             "OUT\nmdl waveout\ni/o null\n");
   TestMode mode;
   mode.voice = voice;

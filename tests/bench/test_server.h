@@ -37,8 +37,10 @@ struct TestMode {
 
 // A voice whose channel speaks tones (wininput, kvxtone, waveout at its
 // default rate): writes its voice table and channel description into dir.
-// The engine writes its messages to engine_log ("null": none).
-TestMode ToneMode(const TempDir& dir, const std::string& voice, int rate, const std::string& engine_log);
+// The engine writes its messages to engine_log ("null": none); tone_options
+// go to kvxtone ("-t": time-stamped tones).
+TestMode ToneMode(const TempDir& dir, const std::string& voice, int rate, const std::string& engine_log,
+                  const std::string& tone_options = "");
 
 class TestServer {
  public:

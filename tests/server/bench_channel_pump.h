@@ -37,8 +37,8 @@ class ChannelEvents {
   virtual void OnSaid(size_t channel, Clock::time_point said) = 0;
   // The server replied to a text's request at `at`.
   virtual void OnReplied(size_t channel, Clock::time_point at) = 0;
-  // An audio block of `bytes` bytes arrived at `at`.
-  virtual void OnAudio(size_t channel, uint32_t bytes, Clock::time_point at) = 0;
+  // An audio block of `bytes` bytes arrived at `at`; data: its bytes.
+  virtual void OnAudio(size_t channel, uint32_t bytes, Clock::time_point at, const unsigned char* data) = 0;
   // The channel's connection failed: it is left alone from then on.
   virtual void OnLost(size_t channel) = 0;
 };
@@ -192,7 +192,7 @@ class ChannelPump {
       const uint32_t id = kvx::get_le32(head + kInId);
       if ((kvx::get_le32(head + kInFlags) & 3) == 0 && !Answer(c.notify, id)) return false;
       if (id == WPN_DATA && kvx::get_le32(head + kInValue) == WPD_AUDIO) {
-        m_events->OnAudio(c.id, total - static_cast<uint32_t>(kInBaseSize), now);
+        m_events->OnAudio(c.id, total - static_cast<uint32_t>(kInBaseSize), now, head + kInHeaderSize);
       }
       textDone = textDone || id == WPN_TEXTDONE;
       at += total;

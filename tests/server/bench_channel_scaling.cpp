@@ -27,15 +27,31 @@
 //                       independent clients would; together: all at once, so
 //                       that every text of every channel ends and the next
 //                       begins within the same few milliseconds
+//     --client raw|kvx  raw (default): the protocol by hand (below); kvx: the
+//                       client library, as an application drives it
+//                       (bench_kvx_clients.h)
 //
-// The channels are opened first (32 at a time; the open column gives how
-// long that took), then they begin to speak. At the end the server is
-// interrupted and the stop column gives how long it took to end.
+// raw: the channels are opened first (32 at a time; the open column gives
+// how long that took), then they begin to speak. Each channel has its own
+// request connection and notification connection; once open, K client
+// threads serve them all (ChannelPump) and answer the server's free-space
+// questions like the client library does (running, 16000 bytes free).
 //
-// Each channel has its own request connection and notification connection;
-// once open, K client threads serve them all (ChannelPump) and answer the
-// server's free-space questions like the client library does (running,
-// 16000 bytes free).
+// kvx: K client threads, each with a server context and a dispatcher of
+// its own, open their channels all at once (each thread one after another)
+// through the library and each channel says its first text as soon as it
+// is open; the window begins once every channel is open. A second line
+// gives the first texts' first audio (p50, p99, max) and, for the texts of
+// the window and the first texts, where the time went: from the text said
+// to its tone made by the server's engine (the server: the text request,
+// the engine's wake-up), from the tone made to its first block in the
+// data callback (the server's question about the client's free space and
+// its answer, the block's send, and the wait until the client's thread
+// reads it), and how long kvxAddText took (the library's status and text
+// requests).
+//
+// At the end the server is interrupted and the stop column gives how long
+// it took to end.
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -49,6 +65,8 @@
 
 #include "bench_channel.h"
 #include "bench_channel_pump.h"
+#include "bench_kvx_clients.h"
+#include "tests/bench/bench_modules.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
 
@@ -69,6 +87,7 @@ struct Options {
   double warmup = 3;
   int clients = 4;
   bool together = false;
+  bool kvx = false;  // the client library instead of the protocol by hand
   std::string server = KVX_BENCH_SERVER;
   std::vector<int> counts;
 };
@@ -101,11 +120,26 @@ struct ChannelResult {
   Clock::time_point said{};
   bool awaitingReply = false;
   bool awaitingFirst = false;
+  int texts = 0;  // said so far
   // Of texts begun in the window; read after the join.
   std::vector<double> latenciesMs;
   std::vector<double> replyMs;
+  std::vector<double> madeMs;   // said to the tone made (its stamp)
+  std::vector<double> heardMs;  // the tone made to its first block heard
+  // Of the channel's first text (said before the window).
+  double firstMs = -1;
+  double firstMadeMs = -1;
+  double firstHeardMs = -1;
   std::atomic<bool> lost{false};
 };
+
+// Milliseconds from a steady-clock point to a steady-clock time in
+// microseconds (the tone's stamp; the clock is the machine's).
+double MsBetween(Clock::time_point from, int64_t toUs) {
+  return (static_cast<double>(toUs) -
+          static_cast<double>(std::chrono::duration_cast<std::chrono::microseconds>(from.time_since_epoch()).count())) /
+         1000;
+}
 
 // Records what the client threads see, per channel.
 class Recorder : public ChannelEvents {
@@ -118,6 +152,7 @@ class Recorder : public ChannelEvents {
     r.said = said;
     r.awaitingReply = true;
     r.awaitingFirst = true;
+    ++r.texts;
   }
 
   void OnReplied(size_t channel, Clock::time_point at) override {
@@ -126,8 +161,9 @@ class Recorder : public ChannelEvents {
     r.awaitingReply = false;
   }
 
-  void OnAudio(size_t channel, uint32_t bytes, Clock::time_point at) override {
+  void OnAudio(size_t channel, uint32_t bytes, Clock::time_point at, const unsigned char* data) override {
     ChannelResult& r = *m_results[channel];
+    if (r.awaitingFirst) FirstBlock(r, at, bytes >= 8 ? kvx::test::tone_stamp(data) : 0);
     r.bytes.fetch_add(bytes, std::memory_order_relaxed);
     if (m_window.Holds(at)) {
       if (r.firstInWindow == 0) {
@@ -144,6 +180,21 @@ class Recorder : public ChannelEvents {
   void OnLost(size_t channel) override { m_results[channel]->lost = true; }
 
  private:
+  // The first block of a text; made: the tone's stamp (0: none).
+  void FirstBlock(ChannelResult& r, Clock::time_point at, int64_t made) {
+    const double total = Seconds(at - r.said) * 1000;
+    const double toMade = made != 0 ? MsBetween(r.said, made) : -1;
+    const double toHeard = made != 0 ? total - toMade : -1;
+    if (r.texts == 1) {
+      r.firstMs = total;
+      r.firstMadeMs = toMade;
+      r.firstHeardMs = toHeard;
+    } else if (m_window.Holds(r.said) && made != 0) {
+      r.madeMs.push_back(toMade);
+      r.heardMs.push_back(toHeard);
+    }
+  }
+
   std::vector<std::unique_ptr<ChannelResult>>& m_results;
   const Window& m_window;
 };
@@ -173,10 +224,32 @@ double OwnCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The client library's second line: the first texts' first audio, and
+// where the time of the window's texts and of the first texts went.
+void PrintKvxLine(const std::vector<std::unique_ptr<ChannelResult>>& results) {
+  std::vector<double> first, firstMade, firstHeard, made, heard, replies;
+  for (const auto& r : results) {
+    if (r->firstMs >= 0) first.push_back(r->firstMs);
+    if (r->firstMadeMs >= 0) firstMade.push_back(r->firstMadeMs);
+    if (r->firstHeardMs >= 0) firstHeard.push_back(r->firstHeardMs);
+    made.insert(made.end(), r->madeMs.begin(), r->madeMs.end());
+    heard.insert(heard.end(), r->heardMs.begin(), r->heardMs.end());
+    replies.insert(replies.end(), r->replyMs.begin(), r->replyMs.end());
+  }
+  const auto max = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+  std::printf("#   kvx: first texts %zu: 1st p50 %.1f p99 %.1f max %.1f ms (said>made p50 %.1f p99 %.1f, made>heard p50 "
+              "%.1f p99 %.1f) | window texts %zu: said>made p50 %.2f p99 %.1f max %.1f, made>heard p50 %.2f p99 %.1f "
+              "max %.1f, kvxAddText p50 %.2f p99 %.1f ms\n",
+              first.size(), Percentile(first, 0.5), Percentile(first, 0.99), max(first), Percentile(firstMade, 0.5),
+              Percentile(firstMade, 0.99), Percentile(firstHeard, 0.5), Percentile(firstHeard, 0.99), made.size(),
+              Percentile(made, 0.5), Percentile(made, 0.99), max(made), Percentile(heard, 0.5), Percentile(heard, 0.99),
+              max(heard), Percentile(replies, 0.5), Percentile(replies, 0.99));
+}
+
 bool RunOnce(const Options& o, int channels) {
   const int capacity = o.capacity > 0 ? o.capacity : (o.pacing ? channels : 999);
   kvx::test::TempDir dir;
-  const kvx::test::TestMode mode = kvx::test::ToneMode(dir, "tone", kRate, "null");
+  const kvx::test::TestMode mode = kvx::test::ToneMode(dir, "tone", kRate, "null", "-t");
   kvx::test::TestServer server(dir);
   server.set_capacity(capacity);
   if (!server.start(o.server, {mode})) {
@@ -187,41 +260,63 @@ bool RunOnce(const Options& o, int channels) {
   // For a profiler run beside the bench.
   std::fprintf(stderr, "# server pid %d\n", static_cast<int>(server.pid()));
   const std::vector<pid_t> loopThreads = ThreadsNamed(server.pid(), "kvx-loop");
-  const Clock::time_point begun = Clock::now();
-  std::vector<std::unique_ptr<ChannelClient>> clients = OpenChannels(server.port(), channels);
-  const double openSeconds = Seconds(Clock::now() - begun);
-
-  std::vector<std::unique_ptr<ChannelResult>> results;
-  std::vector<ChannelClient*> open;
-  std::vector<size_t> ids;
-  for (auto& client : clients) {
-    if (!client) continue;
-    ids.push_back(results.size());
-    results.push_back(std::make_unique<ChannelResult>());
-    open.push_back(client.get());
-  }
-  const int failed = channels - static_cast<int>(open.size());
-
-  // The open channels are dealt out to the client threads in turn.
   Window window;
+  std::vector<std::unique_ptr<ChannelResult>> results;
   Recorder recorder(results, window);
-  const size_t pumpCount = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(o.clients), open.size()));
-  std::vector<std::unique_ptr<ChannelPump>> pumps;
-  for (size_t p = 0; p < pumpCount; ++p) {
-    std::vector<ChannelClient*> mine;
-    std::vector<size_t> mineIds;
-    for (size_t i = p; i < open.size(); i += pumpCount) {
-      mine.push_back(open[i]);
-      mineIds.push_back(ids[i]);
-    }
-    pumps.push_back(std::make_unique<ChannelPump>(mine, mineIds, std::string(kTextChars, 'a'), &recorder));
-  }
   std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
-  const auto spread = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(o.together ? 0.0 : kTextSeconds));
-  for (auto& pump : pumps) {
-    threads.emplace_back([&pump, &stop, spread, total = open.size()] { pump->Run(stop, spread, total); });
+  const std::string text(kTextChars, 'a');
+  std::vector<std::unique_ptr<ChannelClient>> clients;
+  std::vector<std::unique_ptr<ChannelPump>> pumps;
+  std::vector<std::unique_ptr<KvxClientThread>> kvxThreads;
+  std::atomic<int> opened{0};
+  std::atomic<int> refused{0};
+  const Clock::time_point begun = Clock::now();
+  double openSeconds = 0;
+  int failed = 0;
+  const size_t threadCount = std::max<size_t>(1, std::min<size_t>(static_cast<size_t>(o.clients), static_cast<size_t>(channels)));
+  if (o.kvx) {
+    // Every channel has its result from the start: the threads open them.
+    for (int i = 0; i < channels; ++i) results.push_back(std::make_unique<ChannelResult>());
+    for (size_t t = 0; t < threadCount; ++t) {
+      std::vector<size_t> mine;
+      for (size_t i = t; i < static_cast<size_t>(channels); i += threadCount) mine.push_back(i);
+      kvxThreads.push_back(std::make_unique<KvxClientThread>(server.port(), "tone", mine, text, &recorder));
+    }
+    for (auto& k : kvxThreads) {
+      threads.emplace_back([&k, &stop, &opened, &refused] { k->Run(stop, &opened, &refused); });
+    }
+    while (opened + refused < channels) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    openSeconds = Seconds(Clock::now() - begun);
+    failed = refused;
+  } else {
+    clients = OpenChannels(server.port(), channels);
+    openSeconds = Seconds(Clock::now() - begun);
+    std::vector<ChannelClient*> open;
+    std::vector<size_t> ids;
+    for (auto& client : clients) {
+      if (!client) continue;
+      ids.push_back(results.size());
+      results.push_back(std::make_unique<ChannelResult>());
+      open.push_back(client.get());
+    }
+    failed = channels - static_cast<int>(open.size());
+    // The open channels are dealt out to the client threads in turn.
+    const size_t pumpCount = std::max<size_t>(1, std::min<size_t>(threadCount, open.size()));
+    for (size_t p = 0; p < pumpCount; ++p) {
+      std::vector<ChannelClient*> mine;
+      std::vector<size_t> mineIds;
+      for (size_t i = p; i < open.size(); i += pumpCount) {
+        mine.push_back(open[i]);
+        mineIds.push_back(ids[i]);
+      }
+      pumps.push_back(std::make_unique<ChannelPump>(mine, mineIds, text, &recorder));
+    }
+    const auto spread = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(o.together ? 0.0 : kTextSeconds));
+    for (auto& pump : pumps) {
+      threads.emplace_back([&pump, &stop, spread, total = open.size()] { pump->Run(stop, spread, total); });
+    }
   }
 
   std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
@@ -290,6 +385,7 @@ bool RunOnce(const Options& o, int channels) {
               Percentile(replies, 0.99), cpu / wall, 100 * busiestLoop / wall, 100 * loopsCpu / wall,
               100 * (cpuAfter.mainCpu - cpuBefore.mainCpu) / wall, serverThreads, static_cast<double>(rssKiB) / 1024,
               descriptors, (ownAfter - ownBefore) / wall, openSeconds, stopSeconds);
+  if (o.kvx) PrintKvxLine(results);
   std::fflush(stdout);
   return true;
 }
@@ -312,6 +408,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       const std::string start = argv[++i];
       if (start != "spread" && start != "together") return false;
       o.together = start == "together";
+    } else if (a == "--client" && hasValue) {
+      const std::string client = argv[++i];
+      if (client != "raw" && client != "kvx") return false;
+      o.kvx = client == "kvx";
     } else if (a == "--server" && hasValue) {
       o.server = argv[++i];
     } else if (std::atoi(a.c_str()) > 0) {
@@ -323,20 +423,32 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   return !o.counts.empty() && o.seconds > 0 && o.warmup >= 0 && o.clients > 0;
 }
 
+// Thousands of channels need more descriptors than the usual soft limit:
+// three a channel through the client library (request, listening and
+// notification sockets), two by hand.
+void RaiseDescriptorLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  RaiseDescriptorLimit();
   Options o;
   if (!ParseOptions(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: server_scaling_bench [--pacing on|off] [--capacity C] [--seconds T] [--warmup T] "
-                 "[--clients K] [--start spread|together] [--server PATH] N...\n");
+                 "[--clients K] [--start spread|together] [--client raw|kvx] [--server PATH] N...\n");
     return 2;
   }
   std::printf("# %s, pacing %s, window %.0f s after %.0f s, one 2 s text in flight per channel (first texts %s), "
-              "%d client threads\n",
+              "%d client threads (%s)\n",
               o.server.c_str(), o.pacing ? "on" : "off", o.seconds, o.warmup,
-              o.together ? "all at once" : "spread over 2 s", o.clients);
+              o.kvx ? "as each channel opens" : o.together ? "all at once" : "spread over 2 s", o.clients,
+              o.kvx ? "the client library" : "the protocol by hand");
   std::printf("#  chan   cap  failed lost | audio s/s audio/cpu |  min   med   max  | 1st p50  1st p99  | rpl p50 p99   | cores   loop  loops   main "
               "| thrds  RSS MiB    fds | client | open s stop s\n");
   for (int n : o.counts) {

@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "base/byteio.h"
 #include "ecoute/waveout/wvo_options.h"
 #include "tests/bench/bench_modules.h"
 
@@ -31,10 +32,13 @@ struct ToneCtx {
   int rate = WVO_DEFAULT_RATE;
   std::vector<int16_t> cycle;
   size_t phase = 0;  // place in the cycle, so that the wave runs on
+  bool stamp = false;  // -t: each tone begins with the time it was made
 
   bool Open(SycTask* task, int32_t*, int argc, char** argv) {
     WvoOptions options{WVO_DEFAULT_RATE, 1};
     if (!wvo_read_options(task, argc, argv, &options) || options.rate <= 0) return false;
+    int index = 0;
+    for (int c; (c = SycGetOpt(task->engine, argc, argv, &index)) != 0;) stamp = stamp || c == 't';
     rate = options.rate;
     cycle = ToneCycle(rate);
     return true;
@@ -57,6 +61,7 @@ struct ToneCtx {
   }
 
   void PutTone(SycTask* task, int samples) {
+    bool first = stamp;
     while (samples > 0) {
       const int n = samples < kMaxSignalSamples ? samples : kMaxSignalSamples;
       SycItem sig{SYC_SIG, static_cast<int16_t>(n * 2), 0};
@@ -66,6 +71,12 @@ struct ToneCtx {
         out[i] = cycle[phase];
         if (++phase == cycle.size()) phase = 0;
       }
+      if (first && n >= 4) {
+        const auto now = static_cast<uint64_t>(kvx::test::steady_microseconds());
+        kvx::put_le32(out, static_cast<uint32_t>(now));
+        kvx::put_le32(out + 2, static_cast<uint32_t>(now >> 32));
+      }
+      first = false;
       SycPut(task, &sig);
       samples -= n;
     }
