@@ -91,6 +91,8 @@ class CSock {
   int AsyncSelect(CSelectNotif* target, long events);
 
   int GetLastError() const { return m_lastError; }
+  // The open descriptor, -1 when none.
+  int Descriptor() const { return m_fd; }
   void SetVerbose(int verbose) { m_verbose = verbose; }
   int GetPortNumber() const { return m_port; }
   // The IPv4 address of the own address, in network order.

@@ -174,6 +174,11 @@ void CDispatch::ProcessEvent() {
   // registration is looked up again: an earlier callback may have removed
   // it, or removed it and registered the descriptor anew (a new serial).
   const std::vector<Ready> ready = m_ready;
+  struct Depth {
+    int& count;
+    explicit Depth(int& c) : count(c) { ++count; }
+    ~Depth() { --count; }
+  } depth(m_processing);
   for (const Ready& r : ready) {
     auto current = [&]() -> Slot* {
       Slot* slot = Registered(r.fd);

@@ -78,6 +78,9 @@ class CDispatch {
   // GetEvent(ms), then ProcessEvent() when something is ready; true when
   // callbacks ran.
   bool GetandProcess(int ms);
+  // True while ProcessEvent is calling callbacks (on the dispatcher's
+  // thread: the code that runs is called from one of them).
+  bool Processing() const { return m_processing > 0; }
 
   // Drops every registration of fd and its interest.
   void RemoveDispatch(int fd);
@@ -140,5 +143,6 @@ class CDispatch {
   std::vector<int> m_marked;       // descriptors marked readable, not reported yet
   std::vector<Ready> m_ready;      // filled by the last wait, in registration order
   uint64_t m_nextSerial = 1;
+  int m_processing = 0;  // ProcessEvent calls in progress (they nest)
   int m_refCount = 0;
 };

@@ -30,17 +30,46 @@ int CSpeakProxy::WithValue(uint32_t code, int value) {
   return SendBuilt();
 }
 
-int CSpeakProxy::WithText(uint32_t code, const char* text, int len, int value) {
-  COutFrame& frame = Begin(code);
-  if (text == nullptr || len <= 0 || frame.AddData(text, static_cast<unsigned long>(len)) == 0) return 0;
-  frame.SetWord(kReqWord24, static_cast<uint32_t>(value));
-  return SendBuilt();
+int CSpeakProxy::PostBuilt() {
+  _WPTrm* frame = m_request.GetWPTrm();
+  return frame != nullptr ? Send(frame, 0, m_replyTimeout, nullptr) : 0;
 }
+
+bool CSpeakProxy::BuildText(uint32_t code, const char* text, int len, int value) {
+  COutFrame& frame = Begin(code);
+  if (text == nullptr || len <= 0 || frame.AddData(text, static_cast<unsigned long>(len)) == 0) return false;
+  frame.SetWord(kReqWord24, static_cast<uint32_t>(value));
+  return true;
+}
+
+int CSpeakProxy::WithText(uint32_t code, const char* text, int len, int value) {
+  return BuildText(code, text, len, value) ? SendBuilt() : 0;
+}
+
+namespace {
+
+// The length a text request gives its text: with its NUL unless len says.
+int SayTextLength(const char* text, int len) {
+  return len > 0 ? len : static_cast<int>(strnlen(text, kMaxFrameData - 1) + 1);
+}
+
+}  // namespace
 
 int CSpeakProxy::wpsolaSayText(const char* text, int len) {
   if (text == nullptr) text = "";
-  if (len <= 0) len = static_cast<int>(strnlen(text, kMaxFrameData - 1) + 1);
+  len = SayTextLength(text, len);
   return WithText(WP_SAYTEXT, text, len, len);
+}
+
+int CSpeakProxy::PostSayText(const char* text, int len) {
+  if (text == nullptr) text = "";
+  len = SayTextLength(text, len);
+  return BuildText(WP_SAYTEXT, text, len, len) ? PostBuilt() : 0;
+}
+
+int CSpeakProxy::PostGetStatus() {
+  Begin(WP_GETSTATUS);
+  return PostBuilt();
 }
 
 int CSpeakProxy::wpsolaOutputToFile(const char* file, int value) {

@@ -85,6 +85,16 @@ class CSpeakProxy : public CAbstractTTS {
   // connection. 1 on success, 0 on failure.
   virtual int InitConnection(void*, void*, unsigned long what) = 0;
 
+  // The status and text requests sent without reading their replies, for a
+  // channel that speaks on its own and must not wait for the server while
+  // other channels need its thread: the transport tells when the reply can
+  // be read (CWireLink::WatchReply) and ReadReply takes it. 1 sent, 0 not.
+  int PostGetStatus();
+  int PostSayText(const char* text, int len);
+  // Reads the bare reply of a request sent without reading it, waiting for
+  // it up to the reply time-out: the reply, 0 on failure.
+  virtual int ReadReply() = 0;
+
   // The time-out that requests give Send (tests shorten it).
   void SetReplyTimeout(unsigned long ms) { m_replyTimeout = ms; }
 
@@ -100,6 +110,10 @@ class CSpeakProxy : public CAbstractTTS {
   int WithValue(uint32_t code, int value);
   // A request whose item 0 is a text with its NUL (or len bytes when len > 0).
   int WithText(uint32_t code, const char* text, int len, int value);
+  // Builds that request: false when it cannot be built.
+  bool BuildText(uint32_t code, const char* text, int len, int value);
+  // Sends the built frame without reading its reply: 1 sent, 0 not.
+  int PostBuilt();
 
   COutFrame m_request;
   uint32_t m_channel = 0;

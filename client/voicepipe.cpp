@@ -98,23 +98,97 @@ int CVoicepipe::AddText(const char* text, void* tag) {
     return -1;
   }
   CHostSession::Log('I', "CVoicepipe::AddText", "%08x : text pushed [%d]", Me(), static_cast<int>(m_queue.size()));
-  if (m_started && m_running && !m_busy) SendIfCan();
+  if (m_started && m_running && !m_busy) {
+    // Called from a callback, the text goes out through the dispatcher that
+    // runs it; called on its own, at once.
+    if (m_dispatcher->Processing()) {
+      HandNextText();
+    } else {
+      SendIfCan();
+    }
+  }
   return 0;
 }
 
 int CVoicepipe::SendIfCan() {
+  FinishHanding();
+  if (m_busy) return 0;  // the text handed over meanwhile is on its way
   if (m_queue.empty()) {
-    m_drained = true;
-    if (m_started) m_running = true;
+    MarkDrained();
     return 10;
   }
-  const int status = m_link->wpsolaGetStatus();
+  if (!StatusAllowsText(m_link->wpsolaGetStatus())) return -13;
+  m_currentTag = m_queue.front().tag;
+  return TextReplied(m_link->wpsolaSayText(m_queue.front().text.c_str(), 0));
+}
+
+void CVoicepipe::MarkDrained() {
+  m_drained = true;
+  if (m_started) m_running = true;
+}
+
+bool CVoicepipe::StatusAllowsText(int status) const {
   const bool ready = status == 2 || status == 4;
   CHostSession::Log(ready ? 'I' : 'W', "CVoicepipe::SendIfCan", "%08x: wpGetStatus()=%d", Me(), status);
-  if (!ready) return -13;
+  return ready;
+}
 
-  m_currentTag = m_queue.front().tag;
-  const int reply = m_link->wpsolaSayText(m_queue.front().text.c_str(), 0);
+// ------------------------------------ texts handed over through the dispatcher
+
+void CVoicepipe::HandNextText() {
+  if (m_handing != Handing::None) {
+    // One text is on its way; should the server refuse it, this call's
+    // chance to send it is not lost.
+    m_handAgain = true;
+    return;
+  }
+  m_handAgain = false;
+  if (m_queue.empty()) {
+    MarkDrained();
+    return;
+  }
+  if (m_link->PostGetStatus() != 1 || !m_link->WatchReply(this)) {
+    StatusAllowsText(0);
+    return;
+  }
+  m_handing = Handing::Status;
+}
+
+void CVoicepipe::OnReplyReady() {
+  ContinueHanding();
+  // Refused while another reason to send came in: one more try.
+  if (m_handing == Handing::None && m_handAgain && !m_busy && m_running) HandNextText();
+}
+
+void CVoicepipe::ContinueHanding() {
+  const Handing step = m_handing;
+  m_handing = Handing::None;
+  switch (step) {
+    case Handing::None:
+      return;
+    case Handing::Status:
+      // A refused status leaves the text queued, as when the texts are
+      // sent while the caller waits; the next text-done or added text
+      // tries again.
+      if (!StatusAllowsText(m_link->ReadReply()) || m_queue.empty()) return;
+      m_currentTag = m_queue.front().tag;
+      if (m_link->PostSayText(m_queue.front().text.c_str(), 0) != 1 || !m_link->WatchReply(this)) {
+        TextReplied(0);
+        return;
+      }
+      m_handing = Handing::Text;
+      return;
+    case Handing::Text:
+      TextReplied(m_link->ReadReply());
+      return;
+  }
+}
+
+void CVoicepipe::FinishHanding() {
+  while (m_handing != Handing::None) ContinueHanding();
+}
+
+int CVoicepipe::TextReplied(int reply) {
   if (reply != 1) {
     CHostSession::Log('E', "CVoicepipe::SendIfCan", "%08x: wpSayText()=%d", Me(), reply);
     return -13;
@@ -145,6 +219,7 @@ void CVoicepipe::DrainEvents() {
 int CVoicepipe::Execute(const _KVX_EXEC_DATA* data) {
   m_exec = *data;
   if (!m_link) return -3;
+  FinishHanding();
   UseSoundBuffer();
   if (m_started || m_running) return -9;
 
@@ -187,6 +262,7 @@ void CVoicepipe::WaitForStopEnd() {
 int CVoicepipe::Start(const _KVX_EXEC_DATA* data) {
   m_exec = *data;
   if (!m_link) return -3;
+  FinishHanding();
   if (m_paused) {
     m_paused = false;
     m_link->wpsolaWakeUp(OnFreeSpaceStatus());
@@ -201,6 +277,7 @@ int CVoicepipe::Start(const _KVX_EXEC_DATA* data) {
 }
 
 int CVoicepipe::Exit() {
+  FinishHanding();
   if (!m_running) return 3;
   ClearText();
   m_stop = true;
@@ -217,6 +294,7 @@ int CVoicepipe::Pause() {
 }
 
 int CVoicepipe::GetParam(int param, int* value) {
+  FinishHanding();
   int reply = 0;
   switch (param) {
     case KVX_PARAM_PITCH: reply = m_link->wpsolaGetPitch(); break;
@@ -229,6 +307,7 @@ int CVoicepipe::GetParam(int param, int* value) {
 }
 
 int CVoicepipe::SetParam(int param, int value) {
+  FinishHanding();
   switch (param) {
     case KVX_PARAM_PITCH: m_link->wpsolaSetPitch(value); break;
     case KVX_PARAM_SPEED: m_link->wpsolaSetSpeed(value); break;
@@ -246,6 +325,11 @@ int CVoicepipe::PostMessage(unsigned int id, unsigned int wparam, long lparam) {
 }
 
 int CVoicepipe::SendMessage(unsigned int id, unsigned int wparam, long lparam) {
+  // A text's audio, its end and the channel's status follow its
+  // acceptance: a reply still awaited is taken first (the server replied
+  // before its engine began). The questions about the client's state are
+  // answered at once.
+  if (id == WPN_DATA || id == WPN_DATA2 || id == WPN_TEXTDONE || id == WPN_STATUS) FinishHanding();
   switch (id) {
     case WPN_DATA:
     case WPN_DATA2: {
@@ -259,7 +343,13 @@ int CVoicepipe::SendMessage(unsigned int id, unsigned int wparam, long lparam) {
     case WPN_FREESPACE: return static_cast<int>(OnFreeSpace());
     case WPN_FREESPACESTATUS: return static_cast<int>(OnFreeSpaceStatus());
     case WPN_NEEDTEXT:
-      if (m_running && !m_busy) SendIfCan();
+      if (m_running && !m_busy) {
+        if (m_started) {
+          HandNextText();
+        } else {
+          SendIfCan();
+        }
+      }
       return 0;
     case WPN_TEXTDONE:
       m_busy = false;

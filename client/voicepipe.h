@@ -16,10 +16,10 @@
 
 #include "base/dispatch.h"
 #include "client/kvxapi.h"
+#include "client/wirelink.h"
 #include "client/wirerecords.h"
 
 class CHostSession;
-class CWireLink;
 
 // One queued text.
 struct CTextInfo {
@@ -28,7 +28,7 @@ struct CTextInfo {
   void* tag = nullptr;
 };
 
-class CVoicepipe : public CMsgTarget {
+class CVoicepipe : public CMsgTarget, private CReplyListener {
  public:
   // context: the session whose table holds the channel; id: its slot.
   CVoicepipe(CHostSession* context, CDispatch* dispatcher, unsigned long id);
@@ -82,7 +82,31 @@ class CVoicepipe : public CMsgTarget {
   void ClearText() { m_queue.clear(); }
 
  private:
+  // Sends the next queued text, waiting for the server's replies to the
+  // status and text requests: 0 sent, 10 nothing queued, -13 refused.
   int SendIfCan();
+  void MarkDrained();
+  // Logs the status reply; true when it lets a text be sent.
+  bool StatusAllowsText(int status) const;
+  // The text request's reply: 0 the text was taken (the channel is busy
+  // with it), -13 refused (the text stays queued).
+  int TextReplied(int reply);
+
+  // While the channel speaks on its own (Start), its next text is handed
+  // over without waiting for the server: the status request goes out, and
+  // the text request once its reply is in, each reply taken as the
+  // dispatcher finds it. The thread meanwhile serves the dispatcher's other
+  // channels, whose audio would otherwise wait for every round trip of
+  // every text. Every other request of the channel, and its audio, end and
+  // status, first take the replies still awaited (FinishHanding), so the
+  // connection carries one request at a time and the events keep their
+  // order.
+  enum class Handing { None, Status, Text };
+  void HandNextText();
+  void OnReplyReady() override;
+  // Takes the awaited reply (waiting for it when not there yet) and goes on.
+  void ContinueHanding();
+  void FinishHanding();
   void UseSoundBuffer();
   // Calls the event callback with the current tag, logging it first.
   void RaiseEvent(unsigned event, const char* where, const char* with_tag, const char* without_tag);
@@ -107,6 +131,8 @@ class CVoicepipe : public CMsgTarget {
   bool m_textStartPending = false;
   bool m_lost = false;
   bool m_stopPending = false;  // a stop was sent and its end not yet reported
+  Handing m_handing = Handing::None;  // the reply awaited of a text handed over
+  bool m_handAgain = false;           // asked to send while a text was on its way
   void* m_currentTag = nullptr;
   long m_ack = 0;
   long m_lastStatus = -1;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <new>
+#include <utility>
 
 #include "base/byteio.h"
 #include "client/wirerecords.h"
@@ -108,7 +109,10 @@ bool CWireLink::OpenRequestConnection() {
   return true;
 }
 
-void CWireLink::DropRequestConnection() { m_requestSocket.reset(); }
+void CWireLink::DropRequestConnection() {
+  m_replyListener = nullptr;
+  m_requestSocket.reset();
+}
 
 bool CWireLink::SendAll(const unsigned char* data, size_t len, unsigned long timeout) {
   set_timeout(*m_requestSocket, SO_SNDTIMEO, static_cast<int64_t>(timeout));
@@ -123,6 +127,7 @@ bool CWireLink::SendAll(const unsigned char* data, size_t len, unsigned long tim
 
 bool CWireLink::ReceiveAll(unsigned char* data, size_t len, int64_t deadline_ms) {
   for (size_t got = 0; got < len;) {
+    if (m_opening && !ServeUntilReadable(deadline_ms)) return false;
     const int64_t left = deadline_ms - now_ms();
     if (left <= 0) return false;
     set_timeout(*m_requestSocket, SO_RCVTIMEO, left);
@@ -158,12 +163,70 @@ int CWireLink::Send(_WPTrm* frame, int wantReply, unsigned long timeout, CInFram
 
   const int64_t deadline = now_ms() + static_cast<int64_t>(timeout);
   if (reply != nullptr) return ReadReplyFrame(reply, deadline);
+  return ReadBareReply(deadline);
+}
+
+int CWireLink::ReadBareReply(int64_t deadline_ms) {
   unsigned char value[4];
-  if (!ReceiveAll(value, 4, deadline)) {
+  if (!ReceiveAll(value, 4, deadline_ms)) {
     DropRequestConnection();
     return 0;
   }
   return static_cast<int>(get_word(value, m_swap));
+}
+
+int CWireLink::ReadReply() {
+  if (!m_requestSocket) return 0;
+  m_replyListener = nullptr;
+  m_requestSocket->AsyncSelect(this, 0);
+  return ReadBareReply(now_ms() + static_cast<int64_t>(m_replyTimeout));
+}
+
+bool CWireLink::WatchReply(CReplyListener* listener) {
+  if (!m_requestSocket || m_requestSocket->AsyncSelect(this, FD_READ) != 0) return false;
+  m_replyListener = listener;
+  return true;
+}
+
+namespace {
+
+// A request of this thread waits while serving the dispatcher: a request
+// made by a callback meanwhile waits plainly.
+thread_local bool t_serving = false;
+
+}  // namespace
+
+bool CWireLink::ServeUntilReadable(int64_t deadline_ms) {
+  if (t_serving || m_dispatcher == nullptr || !m_requestSocket) return true;
+  struct Serving {
+    Serving() { t_serving = true; }
+    ~Serving() { t_serving = false; }
+  } serving;
+  // The server may connect back before the open's last reply is read: the
+  // connection is taken only once the channel receives its notifications
+  // (the start acknowledgement among them).
+  const bool listening = m_listen && !m_accepted;
+  if (listening) m_listen->AsyncSelect(this, 0);
+  m_requestReadable = false;
+  m_requestSocket->AsyncSelect(this, FD_READ);
+  while (!m_requestReadable && m_requestSocket) {
+    const int64_t left = deadline_ms - now_ms();
+    if (left <= 0) break;
+    m_dispatcher->GetandProcess(static_cast<int>(std::min<int64_t>(left, 1 << 30)));
+  }
+  if (m_requestSocket) m_requestSocket->AsyncSelect(this, 0);
+  if (listening && m_listen && !m_accepted) m_listen->AsyncSelect(this, FD_ACCEPT);
+  return m_requestReadable;
+}
+
+bool CWireLink::IsRequestSocket(int fd) const { return m_requestSocket && fd == m_requestSocket->Descriptor(); }
+
+void CWireLink::OnRequestReadable() {
+  // Silent until asked again: the listener or the waiting request reads
+  // the reply.
+  m_requestReadable = true;
+  m_requestSocket->AsyncSelect(this, 0);
+  if (CReplyListener* listener = std::exchange(m_replyListener, nullptr)) listener->OnReplyReady();
 }
 
 int CWireLink::ReadReplyFrame(CInFrame* reply, int64_t deadline_ms) {
@@ -190,6 +253,15 @@ int CWireLink::ReadReplyFrame(CInFrame* reply, int64_t deadline_ms) {
 
 int CWireLink::wpsolaOpen(void*, void* params, unsigned long value) {
   if (params == nullptr) return -1;
+  // The open's replies are awaited while the dispatcher serves the other
+  // channels, as the start acknowledgement is: a thread that opens channels
+  // one after another would otherwise hold the audio of those it opened
+  // before for every round trip of every open.
+  struct Opening {
+    bool& flag;
+    explicit Opening(bool& f) : flag(f) { flag = true; }
+    ~Opening() { flag = false; }
+  } opening(m_opening);
   if (InitConnection(nullptr, nullptr, 3) == 0) return -14;
   unsigned char image[kOpenParamSize];
   EncodeOpenParam(*static_cast<const _WOpenParamVodra*>(params), image);
@@ -229,6 +301,10 @@ int CWireLink::FollowRedirect() {
 
 void CWireLink::OnFdRead(int fd) {
   if (fd == -1) return;
+  if (IsRequestSocket(fd)) {
+    OnRequestReadable();
+    return;
+  }
   if (!m_accepted) {
     m_listenFd = fd;
     AcceptNotification();
@@ -343,6 +419,11 @@ void CWireLink::OnFdWrite(int fd) {
 void CWireLink::OnFdExcept(int) {}
 
 void CWireLink::OnFdClose(int fd) {
+  if (IsRequestSocket(fd)) {
+    // The listener's read finds the end.
+    OnRequestReadable();
+    return;
+  }
   if (fd == m_listenFd && m_notify) return;
   LoseNotification();
 }

@@ -21,6 +21,15 @@
 #include "client/readahead.h"
 #include "client/speakproxy.h"
 
+// Told once the reply of a request sent without reading it can be read.
+class CReplyListener {
+ public:
+  virtual void OnReplyReady() = 0;
+
+ protected:
+  ~CReplyListener() = default;
+};
+
 class CWireLink : public CSpeakProxy, public CSelectNotif {
  public:
   // address null gives "127.0.0.1", port 0 gives 6666. Finit gives the
@@ -41,6 +50,12 @@ class CWireLink : public CSpeakProxy, public CSelectNotif {
 
   int InitConnection(void*, void*, unsigned long what) override;
   int Send(_WPTrm* frame, int wantReply, unsigned long timeout, CInFrame* reply) override;
+  int ReadReply() override;
+  // The dispatcher tells listener once the request connection has bytes to
+  // read (the reply of a request sent without reading it), or has ended;
+  // once, until it is asked again. ReadReply ends the watch. False without
+  // a request connection.
+  bool WatchReply(CReplyListener* listener);
   // The open sequence: 0 success, -1 a frame could not be built, -7
   // WP_OPEN not answered 1, -14 no connection to the server, -17
   // WP_NOTIFYPORT refused or failed. params is a _WOpenParamVodra.
@@ -76,6 +91,16 @@ class CWireLink : public CSpeakProxy, public CSelectNotif {
   void DropRequestConnection();
   bool SendAll(const unsigned char* data, size_t len, unsigned long timeout);
   bool ReceiveAll(unsigned char* data, size_t len, int64_t deadline_ms);
+  // Reads a bare 4-byte reply by the deadline: the value, 0 on failure
+  // (the request connection is then given up).
+  int ReadBareReply(int64_t deadline_ms);
+  // The request connection's descriptor is readable or has ended.
+  bool IsRequestSocket(int fd) const;
+  void OnRequestReadable();
+  // While the channel opens: waits until the request connection is
+  // readable, serving the dispatcher's other connections meanwhile (see
+  // wpsolaOpen). False when the deadline passed first.
+  bool ServeUntilReadable(int64_t deadline_ms);
   int ReadReplyFrame(CInFrame* reply, int64_t deadline_ms);
   int FollowRedirect();
   void AcceptNotification();
@@ -88,6 +113,9 @@ class CWireLink : public CSpeakProxy, public CSelectNotif {
   std::unique_ptr<CDispatch> m_ownDispatcher;
   CDispatch* m_dispatcher = nullptr;
   CMsgTarget* m_target = nullptr;
+  CReplyListener* m_replyListener = nullptr;  // told when the awaited reply can be read
+  bool m_opening = false;          // the open sequence runs (wpsolaOpen)
+  bool m_requestReadable = false;  // the request connection was found readable
   std::string m_address;
   int m_port = 0;
   std::unique_ptr<CSock> m_requestSocket;

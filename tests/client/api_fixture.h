@@ -31,6 +31,8 @@ struct AppRecorder {
   HCHANNEL channel = nullptr;
   // Runs inside the data callback (once per audio block).
   std::function<void(AppRecorder&, _KVX_SOUND_DATA*)> on_data;
+  // Runs inside the event callback, after the event was recorded.
+  std::function<void(AppRecorder&, AppEvent::Kind)> on_event;
 
   size_t count(AppEvent::Kind kind) const {
     size_t n = 0;
@@ -50,6 +52,7 @@ struct AppRecorder {
     const AppEvent::Kind kind = event == KVX_EVID_TEXT_STARTED ? AppEvent::Started : AppEvent::Done;
     self->events.push_back({kind, size, data != nullptr ? data->Size : 0,
                             data != nullptr ? reinterpret_cast<intptr_t>(data->Tag) : -1, {}, nullptr});
+    if (self->on_event) self->on_event(*self, kind);
     return 0;
   }
 

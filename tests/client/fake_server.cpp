@@ -225,6 +225,7 @@ void FakeServer::Serve(Connection& conn) {
       std::lock_guard<std::mutex> guard(mutex_);
       requests_.push_back(request);
     }
+    if (request.code == script_.gated_code && script_.reply_gate && !wait_for(script_.reply_gate)) ++gate_timeouts_;
     if (script_.answer_requests) Handle(conn, request);
   }
 }

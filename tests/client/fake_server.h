@@ -95,6 +95,10 @@ struct FakeScript {
   // Notices of the stopped text sent after the answer to WP_STOP, before the
   // stop is reported done.
   std::vector<FakeNotice> before_stop_done;
+  // Requests with this code are answered only once reply_gate holds (5 s at
+  // most: FakeServer::gate_timeouts counts the replies that waited so long).
+  uint32_t gated_code = 0xFFFFFFFF;
+  std::function<bool()> reply_gate;
 };
 
 // A mode record whose voice identifier, language, gender and rate are given.
@@ -115,6 +119,8 @@ class FakeServer {
   // Waits until pred holds (checked every few milliseconds); false after ms.
   bool wait_for(const std::function<bool()>& pred, int ms = 5000);
   bool wait_for_code(uint32_t code, int ms = 5000);
+  // Gated replies that went out because the gate did not open in time.
+  int gate_timeouts() const { return gate_timeouts_; }
 
   // Builds a notification frame in the fake's byte order.
   std::vector<unsigned char> frame(const FakeNotice& notice) const;
@@ -142,6 +148,7 @@ class FakeServer {
   int listen_fd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<int> gate_timeouts_{0};
   std::mutex mutex_;
   std::vector<FakeRequest> requests_;
   std::vector<FakeAnswer> answers_;

@@ -197,6 +197,107 @@ TEST_F(ApiTest, AStartAfterAnAsynchronousStopWaitsForTheStoppedTextsLastNotices)
   EXPECT_EQ(seen, expected);
 }
 
+// A channel speaking on its own whose text-done event says the next text:
+// the texts go out through the dispatcher, each in its turn, and every text
+// still starts (with its tag) before its audio and ends after it.
+TEST_F(ApiTest, TextsSaidFromTheTextDoneEventFollowEachOtherInOrder) {
+  FakeScript script;
+  script.on_saytext = then_done({audio(40)});
+  OpenChannel(script);
+  intptr_t next = 2;
+  app_.on_event = [&](AppRecorder& app, Kind kind) {
+    if (kind == Kind::Done && next <= 3) {
+      EXPECT_EQ(kvxAddText(app.channel, ("text " + std::to_string(next)).c_str(), tag(next)), KVX_OK);
+      ++next;
+    }
+  };
+  _KVX_EXEC_DATA exec = app_.exec();
+  ASSERT_EQ(kvxAddText(channel_, "text 1", tag(1)), KVX_OK);
+  ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_OK);
+  ASSERT_TRUE(fake_->wait_for([&] {
+    kvxGetandProcess(dispatcher_, 10);
+    return app_.count(Kind::Done) == 3;
+  }));
+
+  std::vector<std::pair<Kind, intptr_t>> seen;
+  for (const AppEvent& e : app_.events) seen.emplace_back(e.kind, e.kind == Kind::Data ? intptr_t{e.size} : e.tag);
+  const std::vector<std::pair<Kind, intptr_t>> expected{
+      {Kind::Started, 1}, {Kind::Data, 40}, {Kind::Done, 1}, {Kind::Started, 2}, {Kind::Data, 40},
+      {Kind::Done, 2},    {Kind::Started, 3}, {Kind::Data, 40}, {Kind::Done, 3}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(texts_sent(*fake_), (std::vector<std::string>{{"text 1", 7}, {"text 2", 7}, {"text 3", 7}}));
+  // Each text asked the status first, and nothing else was asked.
+  std::vector<uint32_t> after_open;
+  for (const FakeRequest& r : fake_->requests()) {
+    if (r.code == WP_GETSTATUS || r.code == WP_SAYTEXT) after_open.push_back(r.code);
+  }
+  EXPECT_EQ(after_open, (std::vector<uint32_t>{WP_GETSTATUS, WP_SAYTEXT, WP_GETSTATUS, WP_SAYTEXT, WP_GETSTATUS,
+                                               WP_SAYTEXT}));
+}
+
+// Two channels on one dispatcher (one application thread). The server
+// answers the first channel's status request only once the second channel
+// has answered its flow-control question: a text added from a callback
+// must not hold the thread until the server answers, or neither would go on.
+TEST_F(ApiTest, ATextAddedFromACallbackLeavesTheThreadToTheOtherChannels) {
+  FakeScript script;
+  script.on_saytext = [](FakeServer&, const FakeRequest&) { return std::vector<FakeAction>{}; };
+  script.gated_code = WP_GETSTATUS;
+  script.reply_gate = [this] { return answer_to(*fake_, WPN_FREESPACESTATUS) != 0xDEADBEEF; };
+  OpenChannel(script);
+  unsigned long other_id = 0;
+  HCHANNEL other = nullptr;
+  ASSERT_EQ(kvxInitChannel(server_, "mirabel08s", 0, 0, dispatcher_, &other_id), 0);
+  ASSERT_EQ(kvxLockChannel(server_, other_id, dispatcher_, &other), 0);
+
+  _KVX_EXEC_DATA exec = app_.exec();
+  ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_EMPTY_START);
+  AppRecorder other_app;
+  other_app.channel = other;
+  other_app.on_data = [&](AppRecorder&, _KVX_SOUND_DATA*) { EXPECT_EQ(kvxAddText(channel_, "later", tag(4)), KVX_OK); };
+  _KVX_EXEC_DATA other_exec = other_app.exec();
+  ASSERT_EQ(kvxStartChannel(other, &other_exec), KVX_EMPTY_START);
+  // To the channel opened last: one block, then the question.
+  fake_->notify({fake_->action(audio(32)), fake_->action(note(WPN_FREESPACESTATUS, 0, 0, 0))});
+
+  ASSERT_TRUE(fake_->wait_for([&] {
+    kvxGetandProcess(dispatcher_, 10);
+    return texts_sent(*fake_).size() == 1;
+  }));
+  EXPECT_EQ(fake_->gate_timeouts(), 0) << "the status was asked while the question waited for the thread";
+  EXPECT_EQ(answer_to(*fake_, WPN_FREESPACESTATUS), (7u << 24) + 16000);
+  EXPECT_EQ(texts_sent(*fake_), (std::vector<std::string>{{"later", 6}}));
+  kvxUnlockChannel(other);
+}
+
+// A channel that opens while another on the same dispatcher speaks: the
+// server answers the open only once the speaking channel answered its
+// question, so the open's replies must be awaited while the dispatcher
+// serves it. The new channel still gets its own start acknowledgement.
+TEST_F(ApiTest, AnOpeningChannelLeavesTheThreadToTheChannelsAlreadyOpen) {
+  FakeScript script;
+  script.gated_code = WP_OPEN;
+  // The first open passes at once.
+  script.reply_gate = [this] {
+    const std::vector<uint32_t> codes = fake_->codes();
+    return std::count(codes.begin(), codes.end(), WP_OPEN) < 2 || answer_to(*fake_, WPN_GETSTATUS) == 7u;
+  };
+  Connect(script);
+  unsigned long first_id = 0;
+  ASSERT_EQ(kvxInitChannel(server_, "mirabel08s", 0, 0, dispatcher_, &first_id), 0);
+  ASSERT_EQ(kvxLockChannel(server_, first_id, dispatcher_, &channel_), 0);
+  _KVX_EXEC_DATA exec = app_.exec();
+  ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_EMPTY_START);
+  // To the open channel: a question that waits for its answer.
+  fake_->notify({fake_->action(note(WPN_GETSTATUS, 0, 0, 0))});
+
+  unsigned long second_id = 0;
+  ASSERT_EQ(kvxInitChannel(server_, "mirabel08s", 0, 0, dispatcher_, &second_id), 0);
+  EXPECT_EQ(second_id, 1u);
+  EXPECT_EQ(fake_->gate_timeouts(), 0) << "the open held the thread while the other channel's question waited";
+  EXPECT_EQ(answer_to(*fake_, WPN_GETSTATUS), 7u);
+}
+
 TEST_F(ApiTest, LostNotificationConnectionEndsTheExecution) {
   FakeScript script;
   script.on_saytext = [](FakeServer&, const FakeRequest&) {

@@ -40,15 +40,16 @@
 // kvx: K client threads, each with a server context and a dispatcher of
 // its own, open their channels all at once (each thread one after another)
 // through the library and each channel says its first text as soon as it
-// is open; the window begins once every channel is open. A second line
-// gives the first texts' first audio (p50, p99, max) and, for the texts of
-// the window and the first texts, where the time went: from the text said
-// to its tone made by the server's engine (the server: the text request,
-// the engine's wake-up), from the tone made to its first block in the
-// data callback (the server's question about the client's free space and
-// its answer, the block's send, and the wait until the client's thread
-// reads it), and how long kvxAddText took (the library's status and text
-// requests).
+// is open; the window begins once every channel is open. Three more lines
+// give the first audio (p50, p99, max) of the channels' first texts, of
+// their later texts said while other channels were still opening, and of
+// the window's texts, each split where the time went: from the text said to
+// its tone made by the server's engine (the server: the text request, the
+// engine's wake-up), and from the tone made to its first block in the data
+// callback (the server's question about the client's free space and its
+// answer, the block's send, and the wait until the client's thread reads
+// it); a last line how long kvxAddText took in the window (the library's
+// status and text requests).
 //
 // At the end the server is interrupted and the stop column gives how long
 // it took to end.
@@ -99,12 +100,38 @@ struct Options {
 struct Window {
   std::atomic<int64_t> start{0};
   std::atomic<int64_t> end{0};
+  std::atomic<int64_t> allOpen{0};  // when the last channel was open (kvx)
+
+  bool Opening(Clock::time_point t) const {
+    const int64_t o = allOpen.load(std::memory_order_relaxed);
+    return o == 0 || t.time_since_epoch().count() < o;
+  }
 
   bool Holds(Clock::time_point t) const {
     const int64_t s = start.load(std::memory_order_relaxed);
     const int64_t e = end.load(std::memory_order_relaxed);
     const int64_t at = t.time_since_epoch().count();
     return s != 0 && at >= s && (e == 0 || at < e);
+  }
+};
+
+// First audio of a group of texts, and its two parts: from the text said
+// to its tone made by the server's engine (the tone's stamp) and from the
+// tone made to its first block in the data callback.
+struct FirstAudio {
+  std::vector<double> totalMs;
+  std::vector<double> madeMs;
+  std::vector<double> heardMs;
+
+  void Add(double total, double made) {
+    totalMs.push_back(total);
+    madeMs.push_back(made);
+    heardMs.push_back(total - made);
+  }
+  void Merge(const FirstAudio& other) {
+    totalMs.insert(totalMs.end(), other.totalMs.begin(), other.totalMs.end());
+    madeMs.insert(madeMs.end(), other.madeMs.begin(), other.madeMs.end());
+    heardMs.insert(heardMs.end(), other.heardMs.begin(), other.heardMs.end());
   }
 };
 
@@ -124,12 +151,12 @@ struct ChannelResult {
   // Of texts begun in the window; read after the join.
   std::vector<double> latenciesMs;
   std::vector<double> replyMs;
-  std::vector<double> madeMs;   // said to the tone made (its stamp)
-  std::vector<double> heardMs;  // the tone made to its first block heard
-  // Of the channel's first text (said before the window).
-  double firstMs = -1;
-  double firstMadeMs = -1;
-  double firstHeardMs = -1;
+  // First audio through the client library: of the channel's first text,
+  // of its later texts said while channels were still opening, and of the
+  // texts begun in the window.
+  FirstAudio first;
+  FirstAudio opening;
+  FirstAudio windowed;
   std::atomic<bool> lost{false};
 };
 
@@ -182,16 +209,15 @@ class Recorder : public ChannelEvents {
  private:
   // The first block of a text; made: the tone's stamp (0: none).
   void FirstBlock(ChannelResult& r, Clock::time_point at, int64_t made) {
+    if (made == 0) return;
     const double total = Seconds(at - r.said) * 1000;
-    const double toMade = made != 0 ? MsBetween(r.said, made) : -1;
-    const double toHeard = made != 0 ? total - toMade : -1;
+    const double toMade = MsBetween(r.said, made);
     if (r.texts == 1) {
-      r.firstMs = total;
-      r.firstMadeMs = toMade;
-      r.firstHeardMs = toHeard;
-    } else if (m_window.Holds(r.said) && made != 0) {
-      r.madeMs.push_back(toMade);
-      r.heardMs.push_back(toHeard);
+      r.first.Add(total, toMade);
+    } else if (m_window.Holds(r.said)) {
+      r.windowed.Add(total, toMade);
+    } else if (m_window.Opening(r.said)) {
+      r.opening.Add(total, toMade);
     }
   }
 
@@ -224,26 +250,30 @@ double OwnCpuSeconds() {
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-// The client library's second line: the first texts' first audio, and
-// where the time of the window's texts and of the first texts went.
-void PrintKvxLine(const std::vector<std::unique_ptr<ChannelResult>>& results) {
-  std::vector<double> first, firstMade, firstHeard, made, heard, replies;
+// The client library's lines: first audio of the channels' first texts, of
+// their later texts while channels were still opening and of the window's
+// texts, each with its two parts (p50, p99, max in ms).
+void PrintKvxLines(const std::vector<std::unique_ptr<ChannelResult>>& results) {
+  FirstAudio first, opening, windowed;
+  std::vector<double> replies;
   for (const auto& r : results) {
-    if (r->firstMs >= 0) first.push_back(r->firstMs);
-    if (r->firstMadeMs >= 0) firstMade.push_back(r->firstMadeMs);
-    if (r->firstHeardMs >= 0) firstHeard.push_back(r->firstHeardMs);
-    made.insert(made.end(), r->madeMs.begin(), r->madeMs.end());
-    heard.insert(heard.end(), r->heardMs.begin(), r->heardMs.end());
+    first.Merge(r->first);
+    opening.Merge(r->opening);
+    windowed.Merge(r->windowed);
     replies.insert(replies.end(), r->replyMs.begin(), r->replyMs.end());
   }
-  const auto max = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
-  std::printf("#   kvx: first texts %zu: 1st p50 %.1f p99 %.1f max %.1f ms (said>made p50 %.1f p99 %.1f, made>heard p50 "
-              "%.1f p99 %.1f) | window texts %zu: said>made p50 %.2f p99 %.1f max %.1f, made>heard p50 %.2f p99 %.1f "
-              "max %.1f, kvxAddText p50 %.2f p99 %.1f ms\n",
-              first.size(), Percentile(first, 0.5), Percentile(first, 0.99), max(first), Percentile(firstMade, 0.5),
-              Percentile(firstMade, 0.99), Percentile(firstHeard, 0.5), Percentile(firstHeard, 0.99), made.size(),
-              Percentile(made, 0.5), Percentile(made, 0.99), max(made), Percentile(heard, 0.5), Percentile(heard, 0.99),
-              max(heard), Percentile(replies, 0.5), Percentile(replies, 0.99));
+  const auto line = [](const char* name, const FirstAudio& a) {
+    const auto max = [](const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); };
+    std::printf("#   kvx %-14s %6zu texts: 1st p50 %6.2f p99 %6.1f max %6.1f | said>made p50 %5.2f p99 %6.1f max %6.1f | "
+                "made>heard p50 %5.2f p99 %6.1f max %6.1f\n",
+                name, a.totalMs.size(), Percentile(a.totalMs, 0.5), Percentile(a.totalMs, 0.99), max(a.totalMs),
+                Percentile(a.madeMs, 0.5), Percentile(a.madeMs, 0.99), max(a.madeMs), Percentile(a.heardMs, 0.5),
+                Percentile(a.heardMs, 0.99), max(a.heardMs));
+  };
+  line("first texts", first);
+  line("while opening", opening);
+  line("window", windowed);
+  std::printf("#   kvx window kvxAddText p50 %.2f p99 %.1f ms\n", Percentile(replies, 0.5), Percentile(replies, 0.99));
 }
 
 bool RunOnce(const Options& o, int channels) {
@@ -286,8 +316,10 @@ bool RunOnce(const Options& o, int channels) {
     for (auto& k : kvxThreads) {
       threads.emplace_back([&k, &stop, &opened, &refused] { k->Run(stop, &opened, &refused); });
     }
-    while (opened + refused < channels) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    openSeconds = Seconds(Clock::now() - begun);
+    while (opened + refused < channels) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const Clock::time_point allOpen = Clock::now();
+    window.allOpen = allOpen.time_since_epoch().count();
+    openSeconds = Seconds(allOpen - begun);
     failed = refused;
   } else {
     clients = OpenChannels(server.port(), channels);
@@ -385,7 +417,7 @@ bool RunOnce(const Options& o, int channels) {
               Percentile(replies, 0.99), cpu / wall, 100 * busiestLoop / wall, 100 * loopsCpu / wall,
               100 * (cpuAfter.mainCpu - cpuBefore.mainCpu) / wall, serverThreads, static_cast<double>(rssKiB) / 1024,
               descriptors, (ownAfter - ownBefore) / wall, openSeconds, stopSeconds);
-  if (o.kvx) PrintKvxLine(results);
+  if (o.kvx) PrintKvxLines(results);
   std::fflush(stdout);
   return true;
 }
