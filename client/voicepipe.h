@@ -16,10 +16,11 @@
 
 #include "base/dispatch.h"
 #include "client/kvxapi.h"
-#include "client/wirelink.h"
+#include "client/replylistener.h"
 #include "client/wirerecords.h"
 
 class CHostSession;
+class CWireLink;
 
 // One queued text.
 struct CTextInfo {

@@ -19,16 +19,8 @@
 #include "base/dispatch.h"
 #include "client/notifyreader.h"
 #include "client/readahead.h"
+#include "client/replylistener.h"
 #include "client/speakproxy.h"
-
-// Told once the reply of a request sent without reading it can be read.
-class CReplyListener {
- public:
-  virtual void OnReplyReady() = 0;
-
- protected:
-  ~CReplyListener() = default;
-};
 
 class CWireLink : public CSpeakProxy, public CSelectNotif {
  public:

@@ -37,6 +37,7 @@ CSockClientContext::CSockClientContext(CSock* client, CMsgTarget* target, CServe
 }
 
 CSockClientContext::~CSockClientContext() {
+  SettleStart();
   if (m_sink) {
     // Cut a notification that may be blocked on this client short, then
     // wait until the engine thread no longer uses the sink.
@@ -115,7 +116,7 @@ void CSockClientContext::OnFdRead(int fd) {
       case ReadResult::Dispatched:
         HandleBufferedRequests();
         // One request at a time: the next is read once this reply is out.
-        if (!m_closed) WatchFor(m_replyPending ? (FD_WRITE | FD_CLOSE) : (FD_READ | FD_CLOSE));
+        if (!m_closed) WatchFor(Interest());
         return;
       case ReadResult::Closed:
         return;
@@ -191,7 +192,7 @@ void CSockClientContext::HandleRequest() {
 
 void CSockClientContext::HandleBufferedRequests() {
   // The buffer holds a few small frames at most: no receive happens here.
-  while (!m_closed && !m_replyPending && m_nextFrame == CRequestFrame::Progress::Complete) {
+  while (!m_closed && !m_replyPending && !m_start && m_nextFrame == CRequestFrame::Progress::Complete) {
     m_nextFrame = CRequestFrame::Progress::NeedMore;
     HandleRequest();
   }
@@ -318,6 +319,10 @@ void CSockClientContext::DispatchRequest(const ServerRequest& request) {
     }
     case WP_ENDREQUEST:
       ReplyValue(1);
+      return;
+    case WP_OPEN:
+      if (StartEngineAside(request)) return;
+      ReplyValue(DispatchChannel(request));
       return;
     default:
       ReplyValue(DispatchChannel(request));
@@ -461,7 +466,48 @@ void CSockClientContext::OnFdWrite(int fd) {
   HandleBufferedRequests();
   if (m_closed) return;
   // Reading resumes once the reply is out.
-  WatchFor(m_replyPending ? (FD_WRITE | FD_CLOSE) : (FD_READ | FD_CLOSE));
+  WatchFor(Interest());
+}
+
+long CSockClientContext::Interest() const {
+  if (m_start) return 0;
+  return m_replyPending ? (FD_WRITE | FD_CLOSE) : (FD_READ | FD_CLOSE);
+}
+
+// ---------------------------------------------------------------------------
+// The engine's start.
+
+bool CSockClientContext::StartEngineAside(const ServerRequest& request) {
+  CEngineStarter* starter = m_server != nullptr ? m_server->EngineStarter() : nullptr;
+  if (starter == nullptr || m_channel == nullptr || m_target == nullptr) return false;
+  m_start = starter->Post(m_channel.get(), request.open.voice, m_target, reinterpret_cast<long>(this));
+  return m_start != nullptr;
+}
+
+void CSockClientContext::OnEngineStarted() {
+  // A message of an earlier start (the key is the connection's address)
+  // finds no start of its own that is done.
+  if (!m_start || m_closed || !m_server->EngineStarter()->Done(m_start)) return;
+  const int started = m_start->result;
+  m_start.reset();
+  if (started == 1) m_engineStarted = true;
+  ReplyValue(started);
+  HandleBufferedRequests();
+  if (!m_closed) WatchFor(Interest());
+}
+
+void CSockClientContext::SettleStart() {
+  if (!m_start) return;
+  CEngineStarter* starter = m_server->EngineStarter();
+  starter->Withdraw(m_start);
+  const bool done = starter->Done(m_start);
+  const int started = m_start->result;
+  m_start.reset();
+  if (!done) return;
+  if (started == 1) m_engineStarted = true;
+  // An engine that failed at once ends its connection, maybe before the
+  // starter's message came: the open is still answered first.
+  if (!m_closed) ReplyValue(started);
 }
 
 void CSockClientContext::OnFdExcept(int /*fd*/) {}
@@ -475,6 +521,7 @@ void CSockClientContext::OnFdClose(int /*fd*/) {
   HoldFrameBytes(0);
   TimeFrame(false);
   WatchFor(0);
+  SettleStart();
   if (m_channel == nullptr) {
     PostRemoval();
     return;

@@ -13,6 +13,7 @@
 #include "client/inframe.h"
 #include "server/framedeadlines.h"
 #include "server/requestbudget.h"
+#include "server/enginestarter.h"
 #include "server/requestframe.h"
 
 class CAbstractLineStatus;
@@ -69,6 +70,9 @@ class CSockClientContext : public CClientContext, public CSelectNotif, public CB
   void OnBudgetEvicted(size_t held) override;
   // Ends the connection that the budget evicted (nothing when it has ended).
   void CloseEvicted();
+  // The engine starter finished this connection's start (MSG_ENGINE_STARTED):
+  // the open is answered and the requests behind it go on.
+  void OnEngineStarted();
 
  private:
   enum class ReadResult { More, Waiting, Dispatched, Closed };
@@ -80,6 +84,16 @@ class CSockClientContext : public CClientContext, public CSelectNotif, public CB
   void HandleBufferedRequests();
   void DispatchRequest(const ServerRequest& request);
   int DispatchChannel(const ServerRequest& request);
+  // Hands the open's engine start to the server's starter: false when
+  // there is none (the caller starts the engine itself).
+  bool StartEngineAside(const ServerRequest& request);
+  // A start handed over is withdrawn (waited for when it runs) and its
+  // outcome kept, the open answered when the client is still there: the
+  // connection ends.
+  void SettleStart();
+  // What the connection waits for: nothing while its engine starts, the
+  // reply's send while it is out, else the next request.
+  long Interest() const;
   void ReplyValue(int value);
   void SendReply();
   void WatchFor(long events);
@@ -102,6 +116,7 @@ class CSockClientContext : public CClientContext, public CSelectNotif, public CB
   bool EngineThreadRunning() const;
 
   std::unique_ptr<CEngineChannel> m_channel;
+  std::shared_ptr<CEngineStarter::Job> m_start;  // the open's engine start, while the starter has it
   CRequestFrame m_request;
   // How far the frame after the last dispatched one is (Complete: it was
   // received with it and waits for the reply to go out).

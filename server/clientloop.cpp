@@ -128,6 +128,8 @@ int CClientLoop::SendMessage(unsigned int id, unsigned int wparam, long lparam) 
     RemoveClient(context);
   } else if (id == MSG_CLOSE_CONTEXT && m_clients.count(context) != 0) {
     context->CloseEvicted();
+  } else if (id == MSG_ENGINE_STARTED && m_clients.count(context) != 0) {
+    context->OnEngineStarted();
   }
   return 0;
 }

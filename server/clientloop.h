@@ -75,7 +75,8 @@ class CClientLoop : public CMsgQueue, public CServerState, private CSelectNotif 
 
   // Any thread; the loop is woken unless the poster is the loop itself.
   int PostMessage(unsigned int id, unsigned int wparam, long lparam) override;
-  // MSG_REMOVE_CONTEXT and MSG_CLOSE_CONTEXT, on the loop's thread.
+  // MSG_REMOVE_CONTEXT, MSG_CLOSE_CONTEXT and MSG_ENGINE_STARTED, on the
+  // loop's thread.
   int SendMessage(unsigned int id, unsigned int wparam, long lparam) override;
 
   // CServerState: the server's answers, the loop's own deadlines.
@@ -87,6 +88,7 @@ class CClientLoop : public CMsgQueue, public CServerState, private CSelectNotif 
   CRequestBudget* RequestBudget() override { return m_server->RequestBudget(); }
   CFrameDeadlines* FrameDeadlines() override { return &m_deadlines; }
   std::vector<CEngineChannel*>* EngineWakes() override { return &m_engineWakes; }
+  CEngineStarter* EngineStarter() override { return m_server->EngineStarter(); }
 
  private:
   // The context uses the socket: it is declared after it, so it goes first.

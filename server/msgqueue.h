@@ -13,6 +13,9 @@ inline constexpr unsigned int MSG_REMOVE_CONTEXT = 1027;
 // The budget of unfinished frames took the bytes of the connection given as
 // lparam back (wparam 0): close it.
 inline constexpr unsigned int MSG_CLOSE_CONTEXT = 1028;
+// The engine start of the connection given as lparam (wparam 0) is done:
+// answer its open.
+inline constexpr unsigned int MSG_ENGINE_STARTED = 1029;
 
 class CMsgQueue : public CMsgTarget {
  public:

@@ -7,6 +7,7 @@
 #include "client/wirerecords.h"
 
 class CEngineChannel;
+class CEngineStarter;
 class CFrameDeadlines;
 class CModeEnum;
 class CRequestBudget;
@@ -30,6 +31,9 @@ class CServerState {
   // Channels given text whose engines are woken once the replies of the
   // current pass went out (null: an engine is woken with its text).
   virtual std::vector<CEngineChannel*>* EngineWakes() { return nullptr; }
+  // Starts engines off the connection's thread (null: an open starts its
+  // engine itself).
+  virtual CEngineStarter* EngineStarter() { return nullptr; }
 
  protected:
   ~CServerState() = default;

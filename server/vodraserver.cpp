@@ -60,6 +60,8 @@ int CVodraServer::Init() {
   if (!m_modes->Init()) return SERVER_INIT_MODES;
 
   m_dispatch = std::make_unique<CDispatch>();
+  // Without it the loops start engines themselves.
+  m_engineStarter.Start("kvx-starter");
   const int loops = ClientLoopCount();
   for (int i = 0; i < loops; ++i) {
     m_loops.push_back(std::make_unique<CClientLoop>(this, this));

@@ -19,6 +19,7 @@
 
 #include "base/dispatch.h"
 #include "server/clientloop.h"
+#include "server/enginestarter.h"
 #include "server/requestbudget.h"
 #include "server/serverstate.h"
 #include "server/serveroptions.h"
@@ -108,6 +109,7 @@ class CVodraServer : public CSelectNotif, public CServerState, public CClientReg
   const CModeEnum* Modes() const override { return m_modes.get(); }
   _GET_SRVINFO_DATA ServerInfo() override;
   CRequestBudget* RequestBudget() override { return &m_requestBudget; }
+  CEngineStarter* EngineStarter() override { return &m_engineStarter; }
 
   // The status line text of the console.
   std::string BuildStatusLine() const;
@@ -156,6 +158,9 @@ class CVodraServer : public CSelectNotif, public CServerState, public CClientReg
   static constexpr int kFrameRows = 5;
 
   ServerSignalFlags m_flags;
+  // Declared before the loops: their connections withdraw their starts
+  // when the loops close them.
+  CEngineStarter m_engineStarter;
   std::vector<std::unique_ptr<CClientLoop>> m_loops;
   size_t m_nextLoop = 0;
   // The lines of every connection, the console's screen and its drawing:

@@ -47,6 +47,21 @@ uint32_t answer_to(FakeServer& server, uint32_t id) {
 
 void* tag(intptr_t n) { return reinterpret_cast<void*>(n); }
 
+// What the application saw: each event's kind with its tag, or a block's size.
+std::vector<std::pair<Kind, intptr_t>> trail(const AppRecorder& app) {
+  std::vector<std::pair<Kind, intptr_t>> seen;
+  for (const AppEvent& e : app.events) seen.emplace_back(e.kind, e.kind == Kind::Data ? intptr_t{e.size} : e.tag);
+  return seen;
+}
+
+// Pumps the dispatcher until the application has seen count events of kind.
+bool pump_until_seen(FakeServer& fake, HDISPATCH dispatcher, const AppRecorder& app, Kind kind, size_t count) {
+  return fake.wait_for([&] {
+    kvxGetandProcess(dispatcher, 10);
+    return app.count(kind) == count;
+  });
+}
+
 TEST_F(ApiTest, SynchronousExecutionSpeaksEveryTextWithItsEvents) {
   OpenChannel();
   ASSERT_EQ(kvxAddText(channel_, "first", tag(7)), KVX_OK);
@@ -184,13 +199,9 @@ TEST_F(ApiTest, AStartAfterAnAsynchronousStopWaitsForTheStoppedTextsLastNotices)
   ASSERT_EQ(kvxExitChannel(channel_), KVX_OK);
   ASSERT_EQ(kvxAddText(channel_, "two", tag(2)), KVX_OK);
   ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_OK);
-  ASSERT_TRUE(fake_->wait_for([&] {
-    kvxGetandProcess(dispatcher_, 10);
-    return app_.count(Kind::Done) == 2;
-  }));
+  ASSERT_TRUE(pump_until_seen(*fake_, dispatcher_, app_, Kind::Done, 2));
 
-  std::vector<std::pair<Kind, intptr_t>> seen;
-  for (const AppEvent& e : app_.events) seen.emplace_back(e.kind, e.kind == Kind::Data ? intptr_t{e.size} : e.tag);
+  const std::vector<std::pair<Kind, intptr_t>> seen = trail(app_);
   const std::vector<std::pair<Kind, intptr_t>> expected{{Kind::Started, 1}, {Kind::Data, 10}, {Kind::Data, 20},
                                                         {Kind::Done, 1},    {Kind::Started, 2}, {Kind::Data, 30},
                                                         {Kind::Done, 2}};
@@ -214,13 +225,9 @@ TEST_F(ApiTest, TextsSaidFromTheTextDoneEventFollowEachOtherInOrder) {
   _KVX_EXEC_DATA exec = app_.exec();
   ASSERT_EQ(kvxAddText(channel_, "text 1", tag(1)), KVX_OK);
   ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_OK);
-  ASSERT_TRUE(fake_->wait_for([&] {
-    kvxGetandProcess(dispatcher_, 10);
-    return app_.count(Kind::Done) == 3;
-  }));
+  ASSERT_TRUE(pump_until_seen(*fake_, dispatcher_, app_, Kind::Done, 3));
 
-  std::vector<std::pair<Kind, intptr_t>> seen;
-  for (const AppEvent& e : app_.events) seen.emplace_back(e.kind, e.kind == Kind::Data ? intptr_t{e.size} : e.tag);
+  const std::vector<std::pair<Kind, intptr_t>> seen = trail(app_);
   const std::vector<std::pair<Kind, intptr_t>> expected{
       {Kind::Started, 1}, {Kind::Data, 40}, {Kind::Done, 1}, {Kind::Started, 2}, {Kind::Data, 40},
       {Kind::Done, 2},    {Kind::Started, 3}, {Kind::Data, 40}, {Kind::Done, 3}};

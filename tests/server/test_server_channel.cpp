@@ -261,4 +261,43 @@ TEST_F(ServerChannel, SoftExitWaitsForAnOpenChannel) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// The engine of an open starts off the connection's loop; the requests a
+// client sends right behind its open wait for the open's answer and are
+// answered after it, in their order.
+TEST_F(ServerChannel, RequestsBehindAnOpenAreAnsweredAfterIt) {
+  NotifyListener notify;
+  RawClient client(server_.port());
+  ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, notify.port())));
+  ASSERT_TRUE(client.Send(Request(WP_OPEN, {OpenParams("tst")}, 1)));
+  ASSERT_TRUE(client.Send(Request(WP_GETNBMODE)));
+  EXPECT_EQ(client.ReadBare(), 1) << "notification port";
+  EXPECT_EQ(client.ReadBare(), 1) << "open";
+  EXPECT_EQ(client.ReadBare(), 2) << "the voices (tst, bad)";
+  ASSERT_TRUE(notify.Accept());
+  const auto started = notify.NextOf(WPN_STATUS);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->lparam, 1);
+  EXPECT_EQ(SayRaw(client, "Bonjour."), 1);
+  EXPECT_EQ(WaitIdle(client), 2) << "the engine took the text";
+}
+
+// Clients that leave while their engines start: each engine is stopped and
+// joined with its connection, and the server goes on opening channels.
+TEST_F(ServerChannel, ClientsThatLeaveWhileTheirEnginesStartLeaveNothingBehind) {
+  for (int i = 0; i < 16; ++i) {
+    NotifyListener notify;
+    RawClient client(server_.port());
+    ASSERT_TRUE(client.Send(Request(WP_NOTIFYPORT, {}, notify.port())));
+    ASSERT_TRUE(client.Send(Request(WP_OPEN, {OpenParams("tst")}, 1)));
+  }
+  EXPECT_TRUE(WaitRunningChannels(0));
+  NotifyListener notify;
+  RawClient client(server_.port());
+  const auto started = OpenRawChannel(client, notify, "tst");
+  ASSERT_TRUE(started);
+  EXPECT_EQ(started->lparam, 1);
+  EXPECT_EQ(SayRaw(client, "Bonjour."), 1);
+  EXPECT_TRUE(server_.running());
+}
+
 }  // namespace
