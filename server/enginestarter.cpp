@@ -17,22 +17,24 @@ CEngineStarter::~CEngineStarter() {
     m_queue.clear();
   }
   m_changed.notify_all();
-  if (m_thread.joinable()) m_thread.join();
+  for (std::thread& thread : m_threads) thread.join();
 }
 
-bool CEngineStarter::Start(const char* name) {
-  try {
-    m_thread = std::thread([this] { Run(); });
-  } catch (const std::system_error&) {
-    return false;
+bool CEngineStarter::Start(const char* name, int count) {
+  for (int i = 0; i < count; ++i) {
+    try {
+      m_threads.emplace_back([this] { Run(); });
+    } catch (const std::system_error&) {
+      break;
+    }
+    pthread_setname_np(m_threads.back().native_handle(), name);
   }
-  pthread_setname_np(m_thread.native_handle(), name);
-  return true;
+  return !m_threads.empty();
 }
 
 std::shared_ptr<CEngineStarter::Job> CEngineStarter::Post(CEngineChannel* channel, const char* voice,
                                                           CMsgTarget* target, long key) {
-  if (!m_thread.joinable()) return nullptr;
+  if (m_threads.empty()) return nullptr;
   std::shared_ptr<Job> job;
   try {
     job = std::make_shared<Job>(Job{channel, voice != nullptr ? voice : "", target, key});
@@ -54,7 +56,7 @@ bool CEngineStarter::Done(const std::shared_ptr<Job>& job) {
 void CEngineStarter::Withdraw(const std::shared_ptr<Job>& job) {
   std::unique_lock<std::mutex> hold(m_lock);
   std::erase(m_queue, job);
-  m_changed.wait(hold, [&] { return m_running != job; });
+  m_changed.wait(hold, [&] { return !job->running; });
 }
 
 void CEngineStarter::Run() {
@@ -62,9 +64,10 @@ void CEngineStarter::Run() {
   for (;;) {
     m_changed.wait(hold, [&] { return m_stop || !m_queue.empty(); });
     if (m_stop) return;
-    m_running = m_queue.front();
+    const std::shared_ptr<Job> taken = m_queue.front();
     m_queue.pop_front();
-    Job& job = *m_running;
+    Job& job = *taken;
+    job.running = true;
     hold.unlock();
     const int result = job.channel->Start(job.voice.c_str());
     hold.lock();
@@ -75,7 +78,7 @@ void CEngineStarter::Run() {
     // job is used any more.
     job.target->PostMessage(MSG_ENGINE_STARTED, 0, job.key);
     hold.lock();
-    m_running.reset();
+    job.running = false;
     m_changed.notify_all();
   }
 }

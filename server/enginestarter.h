@@ -1,5 +1,5 @@
-// Starts the engine threads of opening channels for the client loops, on a
-// thread of its own.
+// Starts the engine threads of opening channels for the client loops, on
+// threads of its own.
 //
 // An open (WP_OPEN) reads the engine's settings and creates the channel's
 // engine thread. While thousands of channels open, the thread's creation
@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class CEngineChannel;
 class CMsgTarget;
@@ -32,18 +33,19 @@ class CEngineStarter {
     long key;
     int result = -1;  // what CEngineChannel::Start returned (-1 while not done)
     bool done = false;
+    bool running = false;  // a starter thread has it
   };
 
   CEngineStarter() = default;
-  // Stops the thread; the starts still queued are not made.
+  // Stops the threads; the starts still queued are not made.
   ~CEngineStarter();
 
   CEngineStarter(const CEngineStarter&) = delete;
   CEngineStarter& operator=(const CEngineStarter&) = delete;
 
-  // Starts the thread (name: its name in the process's thread list). False
-  // when it could not be started.
-  bool Start(const char* name);
+  // Starts count threads (name: their name in the process's thread list),
+  // each taking the next start. False when none could be started.
+  bool Start(const char* name, int count);
 
   // Queues the start of channel's engine on voice; null when it cannot be
   // queued (no thread, no memory): the caller starts the engine itself.
@@ -60,7 +62,6 @@ class CEngineStarter {
   std::mutex m_lock;
   std::condition_variable m_changed;
   std::deque<std::shared_ptr<Job>> m_queue;
-  std::shared_ptr<Job> m_running;
   bool m_stop = false;
-  std::thread m_thread;
+  std::vector<std::thread> m_threads;
 };

@@ -60,9 +60,12 @@ int CVodraServer::Init() {
   if (!m_modes->Init()) return SERVER_INIT_MODES;
 
   m_dispatch = std::make_unique<CDispatch>();
-  // Without it the loops start engines themselves.
-  m_engineStarter.Start("kvx-starter");
   const int loops = ClientLoopCount();
+  // One thread: with 4000 channels opening at once it opened them as fast
+  // as four did, and the texts of the channels already open waited a third
+  // as long (the engines' starts compete less with everything else).
+  // Without it the loops start engines themselves.
+  m_engineStarter.Start("kvx-starter", 1);
   for (int i = 0; i < loops; ++i) {
     m_loops.push_back(std::make_unique<CClientLoop>(this, this));
     if (!m_loops.back()->Start(("kvx-loop-" + std::to_string(i)).c_str())) return SERVER_INIT_LOOPS;
