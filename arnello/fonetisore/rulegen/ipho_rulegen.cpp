@@ -334,7 +334,7 @@ std::string gp_action(const std::string& output, int line) {
 
 const char* const kGpHead = R"(/* The Italian grapheme-to-phoneme scanner, written by ipho_rulegen from
  * gp_rules.txt: do not edit. */
-%option c++ 8bit noyywrap nodefault nowarn prefix="gp_yy" yyclass="Subgp_yyFlexLexer"
+%option c++ 8bit noyywrap nodefault never-interactive nowarn prefix="gp_yy" yyclass="Subgp_yyFlexLexer"
 %{
 #define IPHO_IN_gp_yy_SCANNER
 #include "arnello/fonetisore/gp_scanner.h"
@@ -497,7 +497,7 @@ std::string st_action(const std::string& action, MarkPlace place) {
 
 const char* const kStHead = R"(/* The Italian stress scanner, written by ipho_rulegen from st_rules.txt:
  * do not edit. */
-%option c++ 8bit noyywrap nodefault nowarn prefix="st_yy" yyclass="Subst_yyFlexLexer"
+%option c++ 8bit noyywrap nodefault never-interactive nowarn prefix="st_yy" yyclass="Subst_yyFlexLexer"
 %{
 #define IPHO_IN_st_yy_SCANNER
 #include "arnello/fonetisore/st_scanner.h"
