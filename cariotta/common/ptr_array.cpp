@@ -1,6 +1,7 @@
 // The growable pointer array and its cursor.
 #include "cariotta/common/ptr_array.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -20,15 +21,21 @@ void ptr_array_init(ptr_array* a) {
   a->slots = nullptr;
   a->capacity = 0;
   a->count = 0;
+  a->reserved = 0;
+  a->occupied = 0;
 }
 
 void ptr_array_new(ptr_array* a) { ptr_array_init(a); }
 
 unsigned ptr_array_resize(ptr_array* a, unsigned n) {
-  auto** slots = static_cast<void**>(std::calloc(n, sizeof(void*)));
-  if (a->capacity > 0) std::memcpy(slots, a->slots, a->capacity * sizeof(void*));
-  std::free(a->slots);
-  a->slots = slots;
+  if (n > a->reserved) {
+    const unsigned reserve = std::max({n, 2 * a->reserved, 8u});
+    auto** slots = static_cast<void**>(std::calloc(reserve, sizeof(void*)));
+    if (a->capacity > 0) std::memcpy(slots, a->slots, a->capacity * sizeof(void*));
+    std::free(a->slots);
+    a->slots = slots;
+    a->reserved = reserve;
+  }
   a->capacity = n;
   return n;
 }
@@ -36,9 +43,10 @@ unsigned ptr_array_resize(ptr_array* a, unsigned n) {
 int ptr_array_push(ptr_array* a, void* p) {
   ++a->count;
   if (a->capacity < a->count) ptr_array_resize(a, a->count);
-  for (unsigned i = 0; i < a->capacity; ++i) {
+  for (unsigned i = a->occupied; i < a->capacity; ++i) {
     if (a->slots[i] == nullptr) {
       a->slots[i] = p;
+      a->occupied = i + 1;
       return static_cast<int>(i);
     }
   }
@@ -54,12 +62,14 @@ void ptr_array_set(ptr_array* a, void* p, unsigned index) {
     ++a->count;
   }
   a->slots[index] = p;
+  if (p == nullptr) a->occupied = std::min(a->occupied, index);
 }
 
 int ptr_array_remove(ptr_array* a, unsigned index, bool free_it) {
   if (index >= a->capacity) return 0;
   if (free_it && a->slots[index] != nullptr) std::free(a->slots[index]);
   a->slots[index] = nullptr;
+  a->occupied = std::min(a->occupied, index);
   --a->count;
   return 1;
 }

@@ -4,9 +4,11 @@
 // A ptr_array is a vector of element pointers with holes: an empty slot
 // holds null. A push fills the first hole before the array grows, and the
 // array grows to exactly the new count, so a push may land before elements
-// pushed earlier. The array owns its slot vector; whether it owns its
-// elements is decided when it is released (ptr_array_clear frees them,
-// ptr_array_release only when asked). Elements are malloc'd blocks.
+// pushed earlier. The slot vector itself is reserved ahead (doubling), so
+// that a phrase of thousands of words is not copied at every push. The
+// array owns its slot vector; whether it owns its elements is decided when
+// it is released (ptr_array_clear frees them, ptr_array_release only when
+// asked). Elements are malloc'd blocks.
 //
 // A ptr_iter walks slots, not elements: it visits every slot below the end
 // it took from the array's capacity when it was set up, holes included (they
@@ -19,9 +21,11 @@
 #include "global/syc/sykimpl.h"
 
 struct ptr_array {
-  void** slots;        // capacity slots, null when the capacity is 0
+  void** slots;        // reserved slots (null beyond the capacity), null when none
   unsigned capacity;
   unsigned count;      // occupied slots
+  unsigned reserved;   // slots allocated, at least the capacity
+  unsigned occupied;   // no hole below this slot
 };
 
 struct ptr_iter {
