@@ -295,23 +295,28 @@ int build_shared(SycProcess* engine, int segment, SycStad* stad, intptr_t user) 
 
 // The prosodic parameters the in-text commands change: the instance's own
 // copy of the shared ones (user: their address), one for all its channels.
+constexpr size_t kParameterBytes = VOLGRIN_PROSO_PARAMS * sizeof(float);
 int copy_parameters(SycProcess* engine, int segment, SycStad* stad, intptr_t user) {
-  constexpr size_t kBytes = VOLGRIN_PROSO_PARAMS * sizeof(float);
-  const int32_t offset = SycStaticDataMalloc(engine, segment, kBytes);
+  const int32_t offset = SycStaticDataMalloc(engine, segment, kParameterBytes);
   if (offset == 0) return 0;
-  std::memcpy(volgrin_block(engine, offset), reinterpret_cast<const void*>(user), kBytes);
+  std::memcpy(volgrin_block(engine, offset), reinterpret_cast<const void*>(user), kParameterBytes);
   stad->handle = offset;
   stad->state = SYC_STAD_LOADED;
   return 1;
 }
 
+// The instance's copy, holding the shared values again: a channel opened
+// on an engine whose earlier channel's commands changed them starts from
+// the voice's own, as the first one did.
 float* own_parameters(SycProcess* engine, const float* shared) {
   SycStad* stad = SycGetStad(engine, VOLGRIN_ACCESS_SEGMENT, SYC_STAD_LOAD_NAMED, "volgrin prosodic parameters", nullptr);
   if (stad == nullptr || SycLoadStad(copy_parameters, engine, VOLGRIN_DATA_SEGMENT, stad,
                                      reinterpret_cast<intptr_t>(shared)) == 0) {
     return nullptr;
   }
-  return static_cast<float*>(volgrin_block(engine, stad->handle));
+  auto* own = static_cast<float*>(volgrin_block(engine, stad->handle));
+  if (own != nullptr) std::memcpy(own, shared, kParameterBytes);
+  return own;
 }
 
 enum class SharedLoad { kShared, kOwn, kFailed };

@@ -264,8 +264,19 @@ int unwind(SycProcess* engine, int initialised_rows, const std::vector<SycTask*>
   return 1;
 }
 
+// Every task's modes as init leaves them, and no item written yet.
+void start_task_modes(SycProcess* engine) {
+  for (SycTask* t : syc_pipeline_tasks(engine, true)) {
+    t->items_written = 0;
+    t->sub_mode = SycTaskMode::STANDARD;
+    t->mode = SycTaskMode::CONTINUE;
+  }
+}
+
+// reusable: the channel description, the options and the initialisation
+// statics stay for SycReopenTasks.
 int init(int argc, char** argv, SycProcess** out, SycHost* host, const SycModuleDesc* registry, int rows,
-         const SycEngineLinks* links) {
+         const SycEngineLinks* links, bool reusable) {
   *out = nullptr;
   SycProcess* engine = syc_new_engine();
   if (engine == nullptr) return 1;  // nothing to report to: no message stream yet
@@ -350,20 +361,21 @@ int init(int argc, char** argv, SycProcess** out, SycHost* host, const SycModule
   }
   if (!engine->building) {
     if (!syc_open_pipeline(engine)) return unwind(engine, initialised, opened);
-    for (SycTask* t : syc_pipeline_tasks(engine, true)) {
-      t->items_written = 0;
-      t->sub_mode = SycTaskMode::STANDARD;
-      t->mode = SycTaskMode::CONTINUE;
+    start_task_modes(engine);
+    if (reusable) {
+      engine->reopen_desc = desc;
+    } else {
+      SycStaticDataReleaseInit(engine);
+      std::free(engine->options);
+      engine->options = nullptr;
     }
-    SycStaticDataReleaseInit(engine);
-    std::free(engine->options);
-    engine->options = nullptr;
   }
   *out = engine;
   return 0;
 }
 
-void close_engine(SycProcess* engine) {
+// Closes every task, last set and last position first.
+void close_tasks(SycProcess* engine) {
   SycMsg(engine, 0, "CLOSE TASK\n\n");
   for (int s = SYC_SET_OUT; s >= SYC_SET_IN; --s) {
     SycChannel* ch = engine->sets[s].channel;
@@ -373,6 +385,46 @@ void close_engine(SycProcess* engine) {
       if (t->module->close != nullptr) t->module->close(t);
     }
   }
+}
+
+// What an exec leaves in the instance beside its tasks, back to the state
+// init left: the scheduler's and the request buffer's state, the traces'
+// task pointers, the current voice (the controller is released apart).
+void reset_exec_state(SycProcess* engine) {
+  engine->running = 0;
+  engine->last_set = 0;
+  engine->scheduler_enabled = 0;
+  engine->master_link = 0;
+  engine->master_poll_due = 0;
+  engine->periodic_due = 0;
+  engine->client_commands = 0;
+  engine->request_count[0] = engine->request_count[1] = 0;
+  engine->request_bank = 0;
+  engine->requests_pending = 0;
+  engine->requests_processed = 0;
+  std::memset(engine->requests, 0, sizeof(SycMastMsg) * SYC_REQUEST_BANK_SLOTS * 2);
+  engine->traced_get = engine->traced_go = engine->traced_end = nullptr;
+  engine->opt_arg = engine->opt_pos = 0;
+  engine->voice_current = 0;
+}
+
+int reopen(SycProcess* engine) {
+  SycChannelDesc* desc = engine->reopen_desc;
+  if (desc == nullptr) return 1;
+  close_tasks(engine);
+  syc_free_channels(engine);
+  if (engine->links.master_release != nullptr) engine->links.master_release(engine);
+  reset_exec_state(engine);
+  std::vector<SycTask*> opened;
+  if (!build_channels(engine, desc) || !open_tasks(engine, desc, &opened) || !syc_open_pipeline(engine)) {
+    return unwind(engine, engine->module_count, opened);
+  }
+  start_task_modes(engine);
+  return 0;
+}
+
+void close_engine(SycProcess* engine) {
+  close_tasks(engine);
   syc_free_channels(engine);
   SycMsg(engine, 0, "CLOSE MODULE\n\n");
   close_modules(engine, engine->module_count);
@@ -386,7 +438,7 @@ void close_engine(SycProcess* engine) {
 int run_entry(int argc, char** argv, int flags, SycProcess** engine, SycHost* host, const SycModuleDesc* registry,
               int rows, const SycEngineLinks* links) {
   if (flags & SYC_MAIN_INIT) {
-    if (init(argc, argv, engine, host, registry, rows, links) != 0) return 1;
+    if (init(argc, argv, engine, host, registry, rows, links, false) != 0) return 1;
   }
   if (engine == nullptr || *engine == nullptr) return (flags & SYC_MAIN_INIT) ? 1 : 0;
   if (flags & SYC_MAIN_EXEC) syc_exec(*engine);
@@ -402,4 +454,16 @@ int run_entry(int argc, char** argv, int flags, SycProcess** engine, SycHost* ho
 int SycMainWithRegistry(int argc, char** argv, int flags, SycProcess** engine, SycHost* host,
                         const SycModuleDesc* registry, int rows) {
   return run_entry(argc, argv, flags, engine, host, registry, rows, &kControllerLinks);
+}
+
+int SycInitReusable(int argc, char** argv, SycProcess** engine, SycHost* host, const SycModuleDesc* registry,
+                    int rows) {
+  return init(argc, argv, engine, host, registry, rows, &kControllerLinks, true);
+}
+
+int SycReopenTasks(SycProcess** engine) {
+  if (engine == nullptr || *engine == nullptr) return 1;
+  if (reopen(*engine) == 0) return 0;
+  *engine = nullptr;  // closed by the failed reopen
+  return 1;
 }

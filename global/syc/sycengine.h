@@ -11,8 +11,9 @@
 
 #include "global/syc/sykimpl.h"
 
-struct SycStaticData;  // global/syc/sycdata.h
-struct SycVoice;       // global/appl/vox.h
+struct SycStaticData;    // global/syc/sycdata.h
+struct SycVoice;         // global/appl/vox.h
+struct SycChannelDesc;   // global/appl/task.h
 struct SycMasterCtl;   // the per-channel controller's own state
 
 // ---------------------------------------------------------------------------
@@ -222,6 +223,10 @@ struct SycProcess {
   SycHost* host;                   // the channel that runs the engine; null: none
 
   SycEngineSwitches switches;      // set by modules' global options
+
+  // The channel description a reusable engine keeps to open its tasks again
+  // (SycInitReusable, SycReopenTasks; global/appl/sycentry.h); null otherwise.
+  SycChannelDesc* reopen_desc;
 };
 
 // ---------------------------------------------------------------------------
