@@ -5,7 +5,10 @@
 #
 # NAME is a program whose LLVMFuzzerTestOneInput takes the bytes of one
 # input. With -DKORVEX_FUZZ=ON (clang) it is a libFuzzer program built with
-# AddressSanitizer and UndefinedBehaviorSanitizer:
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the whole tree (the
+# engine and its modules too) carries the sanitizers and the fuzzer's
+# coverage instrumentation, so that a target steers by what the modules
+# behind it do and a fault in a module is caught where it happens:
 #   CC=clang CXX=clang++ cmake -DKORVEX_FUZZ=ON ...; NAME -max_total_time=600 CORPUS
 # Otherwise it is linked with the replay driver (tests/bench/fuzz_replay_main.cpp),
 # which feeds it every file of the folders and files named on its command
@@ -17,8 +20,12 @@
 include_guard(GLOBAL)
 
 option(KORVEX_FUZZ "Build the fuzz targets as libFuzzer programs (clang's -fsanitize=fuzzer)" OFF)
-if(KORVEX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  message(FATAL_ERROR "KORVEX_FUZZ needs clang (CC=clang CXX=clang++)")
+if(KORVEX_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KORVEX_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 function(kvx_fuzz_target NAME)

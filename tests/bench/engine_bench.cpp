@@ -1,6 +1,8 @@
 // Whole engine instances for the module tests (see engine_bench.h).
 #include "tests/bench/engine_bench.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -29,7 +31,7 @@ EngineBench::~EngineBench() {
   BridgeServerFree(&m_bridge);
 }
 
-bool EngineBench::Init(const std::string& channels, const std::vector<std::string>& args) {
+void EngineBench::Prepare(const std::string& channels, const std::vector<std::string>& args) {
   const TempDir& dir = m_rate.dir();
   m_args = {"engine", "-v", dir.file("voix.dsc"), "-c", dir.write("canaux.dsc", channels),
             "-e", dir.file("engine.log")};
@@ -38,6 +40,10 @@ bool EngineBench::Init(const std::string& channels, const std::vector<std::strin
   for (std::string& a : m_args) m_argv.push_back(a.data());
   m_argv.push_back(nullptr);
   m_host.SetCapacity(kvx::server_capacity());
+}
+
+bool EngineBench::Init(const std::string& channels, const std::vector<std::string>& args) {
+  Prepare(channels, args);
   return SycMainWithRegistry(static_cast<int>(m_args.size()), m_argv.data(), SYC_MAIN_INIT, &m_engine, m_channel,
                              bench_registry(), bench_registry_rows()) == 0;
 }
@@ -45,6 +51,26 @@ bool EngineBench::Init(const std::string& channels, const std::vector<std::strin
 void EngineBench::ExecAndClose() {
   SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &m_engine, m_channel, bench_registry(),
                       bench_registry_rows());
+}
+
+bool EngineBench::InitReusable(const std::string& channels, const std::vector<std::string>& args) {
+  Prepare(channels, args);
+  return SycInitReusable(static_cast<int>(m_args.size()), m_argv.data(), &m_engine, m_channel, bench_registry(),
+                         bench_registry_rows()) == 0;
+}
+
+void EngineBench::Exec() {
+  SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC, &m_engine, m_channel, bench_registry(), bench_registry_rows());
+}
+
+bool EngineBench::Reopen() {
+  if (m_engine == nullptr) return false;
+  // The log holds one input's messages.
+  if (m_engine->msg != nullptr && m_engine->msg_owned) {
+    std::fflush(m_engine->msg);
+    if (ftruncate(fileno(m_engine->msg), 0) == 0) std::rewind(m_engine->msg);
+  }
+  return SycReopenTasks(&m_engine) == 0;
 }
 
 std::vector<std::string> EngineBench::RunLines(const std::string& modules, const std::vector<std::string>& lines) {
@@ -83,12 +109,13 @@ ModuleChain::ModuleChain(ChainSetup setup) : m_setup(std::move(setup)), m_bench(
 ModuleChain::ModuleChain(std::string modules, std::string voice, std::string options, std::vector<std::string> args)
     : ModuleChain(ChainSetup{std::move(modules), std::move(voice), std::move(options), std::move(args)}) {}
 
-bool ModuleChain::Init() {
-  std::string channels = "PROCES front\nIN\nmdl kvxfeed " + m_setup.modules + "\nvox " + m_setup.voice + "\n";
-  if (!m_setup.options.empty()) channels += "prm " + m_setup.options + "\n";
-  channels += "SYN\nmdl " + m_setup.synthesis + "\nOUT\nmdl null\ni/o null\n";
-  return m_bench.Init(channels, m_setup.args);
+std::string ChainChannels(const ChainSetup& setup) {
+  std::string channels = "PROCES front\nIN\nmdl kvxfeed " + setup.modules + "\nvox " + setup.voice + "\n";
+  if (!setup.options.empty()) channels += "prm " + setup.options + "\n";
+  return channels + "SYN\nmdl " + setup.synthesis + "\nOUT\nmdl null\ni/o null\n";
 }
+
+bool ModuleChain::Init() { return m_bench.Init(ChainChannels(m_setup), m_setup.args); }
 
 std::vector<std::string> ModuleChain::Run(const Script& script) {
   feed_script() = script;

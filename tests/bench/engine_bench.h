@@ -57,6 +57,13 @@ class EngineBench {
   bool Init(const std::string& channels, const std::vector<std::string>& args = {});
   // Runs the engine until its input has ended, then closes it.
   void ExecAndClose();
+  // An engine for many inputs (global/appl/sycentry.h): InitReusable as
+  // Init; Exec runs it until its input has ended and keeps it; Reopen then
+  // opens its tasks afresh for the next input and starts its log again
+  // (false: a task did not open again; the engine is gone).
+  bool InitReusable(const std::string& channels, const std::vector<std::string>& args = {});
+  void Exec();
+  bool Reopen();
   // Runs the modules (codes of the synthesis set) on plain item lines (the
   // item text form, one item a line) and returns the lines they wrote. An
   // engine that cannot start gives no line (Log() says why). Meant for a
@@ -91,6 +98,8 @@ class EngineBench {
   InputHost m_host{&m_bridge, 0};
   RecordingSink m_sink;
   SycHost* m_channel;  // &m_host, or null
+  // Writes the files and the command line of an init.
+  void Prepare(const std::string& channels, const std::vector<std::string>& args);
   SycProcess* m_engine = nullptr;
   std::vector<std::string> m_args;
   std::vector<char*> m_argv;
@@ -118,6 +127,10 @@ struct ChainSetup {
   std::string synthesis = "kvxrec";      // the synthesis set
   const char* voices = kLanguageVoices;  // the voice table
 };
+
+// The channel description of a chain: the feeder and the modules in the
+// input set, the synthesis set, no output.
+std::string ChainChannels(const ChainSetup& setup);
 
 class ModuleChain {
  public:

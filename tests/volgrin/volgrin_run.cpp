@@ -31,10 +31,6 @@ std::map<std::string, std::string> files_of(const std::map<std::string, std::str
   return files;
 }
 
-kvx::test::ChainSetup chain_setup(const std::string& resources, const std::string& modules) {
-  return kvx::test::ChainSetup{.modules = modules, .voice = "ru1", .args = {"-r", resources}, .voices = kVoices};
-}
-
 // volgrin is the last module under test.
 int last_position(const std::string& modules) {
   int position = 0;
@@ -43,6 +39,10 @@ int last_position(const std::string& modules) {
 }
 
 }  // namespace
+
+kvx::test::ChainSetup chain_setup(const std::string& resources, const std::string& modules) {
+  return kvx::test::ChainSetup{.modules = modules, .voice = "ru1", .args = {"-r", resources}, .voices = kVoices};
+}
 
 std::string cp1251(const std::string& utf8) {
   std::string text;

@@ -20,6 +20,10 @@ namespace volgrin_test {
 using kvx::test::Script;
 using kvx::test::ScriptItem;
 
+// The chain of the modules (the last one volgrin) on the Russian voice and
+// the data set of the resource file.
+kvx::test::ChainSetup chain_setup(const std::string& resources, const std::string& modules);
+
 std::string cp1251(const std::string& utf8);
 std::string utf8_of_866(const std::string& cp866);
 

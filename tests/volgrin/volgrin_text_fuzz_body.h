@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/bench/reused_chain.h"
 #include "tests/volgrin/volgrin_run.h"
 
 namespace volgrin_text_fuzz {
@@ -19,9 +20,11 @@ inline int SpeakBytes(const uint8_t* data, size_t size) {
   for (char& c : text) {
     if (c == '\0') c = ' ';
   }
-  volgrin_test::VolgrinChain chain{volgrin_test::ResourceFile{KVX_VOLGRIN_DATA "/rsrc.dsc"}, "rppr volgrin"};
-  if (!chain.InitDriver()) return 1;
-  for (const std::string& item : chain.Run({{SYC_TXT, 0, text}, kvx::test::Flush()})) {
+  const kvx::test::ChainRun run =
+      kvx::test::RunReusedChain(volgrin_test::chain_setup(KVX_VOLGRIN_DATA "/rsrc.dsc", "rppr volgrin"),
+                                {{SYC_TXT, 0, text}, kvx::test::Flush()});
+  if (!run.started) return 1;
+  for (const std::string& item : run.items) {
     if (item.rfind("SYC_PHO", 0) != 0) continue;
     int points = 0;
     for (char c : item) points += c == '[' ? 1 : 0;

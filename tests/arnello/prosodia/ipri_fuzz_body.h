@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bench/engine_bench.h"
+#include "tests/bench/reused_chain.h"
 
 namespace ipri_test {
 
@@ -25,12 +25,11 @@ inline bool WellFormedPhoneme(const std::string& item) {
 inline int FuzzChain(const uint8_t* data, size_t size) {
   constexpr size_t kMaxBytes = 4096;
   if (size > kMaxBytes) size = kMaxBytes;
-  kvx::test::ModuleChain chain("predoc ini ippi ieti ipho ipri", "it1", "",
-                               {"-r", KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"});
-  if (!chain.Init()) __builtin_trap();
-  const std::vector<std::string> items =
-      chain.Run({kvx::test::Text(std::string(reinterpret_cast<const char*>(data), size)), kvx::test::Flush()});
-  for (const std::string& item : kvx::test::Named(items, "SYC_PHO"))
+  const kvx::test::ChainRun run = kvx::test::RunReusedChain(
+      {"predoc ini ippi ieti ipho ipri", "it1", "", {"-r", KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"}},
+      {kvx::test::Text(std::string(reinterpret_cast<const char*>(data), size)), kvx::test::Flush()});
+  if (!run.started) __builtin_trap();
+  for (const std::string& item : kvx::test::Named(run.items, "SYC_PHO"))
     if (!WellFormedPhoneme(item)) __builtin_trap();
   return 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,18 +61,30 @@ inline std::ostream& operator<<(std::ostream& out, const Brz& r) {
              << "}";
 }
 
-// "SYC_BRZ_HLP {ortho. : W / phone. : X / sylla. : S / accent : N / gramm. : C}"
+// "SYC_BRZ_HLP {ortho. : W / phone. : X / sylla. : S / accent : N / gramm. : C}".
+// The separators are looked for from the end, as a word may hold one
+// ("a / accent : b"); the numbers after the last two cannot.
 inline Brz parse(const std::string& item) {
-  const auto field = [&](const std::string& name, const std::string& next) {
-    const size_t from = item.find(name) + name.size();
-    return item.substr(from, item.find(next, from) - from);
+  const std::string marks[] = {"ortho. : ", " / phone. : ", " / sylla. : ", " / accent : ", " / gramm. : ", "}"};
+  size_t at[6];
+  at[5] = item.rfind(marks[5]);
+  for (int k = 4; k >= 1; --k) {
+    at[k] = at[k + 1] == std::string::npos || at[k + 1] == 0 ? std::string::npos : item.rfind(marks[k], at[k + 1] - 1);
+  }
+  at[0] = item.find(marks[0]);
+  if (at[0] == std::string::npos || at[1] == std::string::npos || at[1] < at[0] + marks[0].size()) {
+    throw std::invalid_argument("not a word record: " + item);
+  }
+  const auto field = [&](int k) {
+    const size_t from = at[k] + marks[k].size();
+    return item.substr(from, at[k + 1] - from);
   };
   Brz r;
-  r.word = utf8(field("ortho. : ", " / phone. : "));
-  r.xsc = field(" / phone. : ", " / sylla. : ");
-  r.syllables = field(" / sylla. : ", " / accent : ");
-  r.stress = std::stoi(field(" / accent : ", " / gramm. : "));
-  r.klass = std::stoi(field(" / gramm. : ", "}"));
+  r.word = utf8(field(0));
+  r.xsc = field(1);
+  r.syllables = field(2);
+  r.stress = std::stoi(field(3));
+  r.klass = std::stoi(field(4));
   return r;
 }
 

@@ -15,6 +15,7 @@
 
 #include "global/appl/except.h"
 #include "tests/bench/fuzz_bytes.h"
+#include "tests/bench/reused_chain.h"
 #include "tests/cariotta/common/brz_script.h"
 
 namespace brz_fuzz {
@@ -86,7 +87,7 @@ inline kvx::test::Script script_of(const uint8_t* data, size_t size) {
 inline int RunBytes(const uint8_t* data, size_t size) {
   kvx::test::Script script = script_of(data, size);
   script.push_back(kvx::test::Flush());
-  const kvx::test::ChainRun run = kvx::test::RunChain(
+  const kvx::test::ChainRun run = kvx::test::RunReusedChain(
       {.modules = "bgra bfon", .voice = "br1", .args = {"-r", BGRA_RESOURCES},
        .voices = "br1 br - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"},
       script);

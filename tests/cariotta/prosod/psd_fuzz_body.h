@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/bench/reused_chain.h"
 #include "tests/cariotta/common/brz_script.h"
 #include "tests/cariotta/convof/brz_fuzz_body.h"
 #include "tests/cariotta/prosod/psd_test_data.h"
@@ -84,7 +85,7 @@ inline int RunRecords(const uint8_t* data, size_t size) {
   }
   script.push_back(brz_test::record(".", "", 0, 11));
   script.push_back(kvx::test::Flush());
-  const kvx::test::ChainRun run = kvx::test::RunChain(
+  const kvx::test::ChainRun run = kvx::test::RunReusedChain(
       {.modules = "bpsd", .voice = "br1", .args = {"-r", BRZ_RESOURCES}, .voices = voice.c_str()}, script);
   if (!run.started) return 1;
   for (const std::string& item : kvx::test::Named(run.items, "SYC_PHO")) {

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bench/engine_bench.h"
+#include "tests/bench/reused_chain.h"
 
 namespace kvx::test {
 
@@ -32,9 +32,8 @@ inline int FuzzFrontText(const uint8_t* data, size_t size) {
   const uint8_t flags = data[1];
   std::vector<std::string> args;
   if ((flags & 4) != 0) args = {"-m", "-p"};
-  ModuleChain chain((flags & 8) != 0 ? "predoc" : "predoc ini", kVoices[data[0] % std::size(kVoices)],
-                   kCodings[flags & 3], args);
-  if (!chain.Init()) return 0;
+  const ChainSetup setup{(flags & 8) != 0 ? "predoc" : "predoc ini", kVoices[data[0] % std::size(kVoices)],
+                        kCodings[flags & 3], args};
   Script script;
   for (size_t i = 2; i <= size;) {
     size_t end = i;
@@ -50,7 +49,7 @@ inline int FuzzFrontText(const uint8_t* data, size_t size) {
     i = end + 1;
   }
   script.push_back(Flush());
-  chain.Run(script);
+  RunReusedChain(setup, script);
   return 0;
 }
 

@@ -12,7 +12,7 @@
 
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
 #include "seilune/file2sp/f2s_rdm.h"
-#include "tests/bench/engine_bench.h"
+#include "tests/bench/reused_chain.h"
 
 namespace {
 
@@ -84,6 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
   kvx::test::ChainSetup setup;
   setup.modules = "file2sp";
-  kvx::test::RunChain(setup, script);
+  kvx::test::RunReusedChain(setup, script);
   return 0;
 }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/bench/engine_bench.h"
+#include "tests/bench/reused_chain.h"
 #include "tests/seilune/ftag/ftag_feed.h"
 
 namespace {
@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   script.push_back(kvx::test::Flush());
   kvx::test::ChainSetup setup;
   setup.modules = "ftag";
-  kvx::test::RunChain(setup, script);
+  kvx::test::RunReusedChain(setup, script);
   return 0;
 }

@@ -124,6 +124,6 @@ int FuzzPhonemeStream(const uint8_t* data, size_t size) {
   Options o;
   o.modules = "pro2pro selection";
   o.keep_items = false;
-  us_test::run({Voice{"v1", description}}, script, o);
+  us_test::run_reused({Voice{"v1", description}}, script, o);
   return 0;
 }

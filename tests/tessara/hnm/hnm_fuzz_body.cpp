@@ -102,6 +102,6 @@ int FuzzHnmStream(const uint8_t* data, size_t size) {
   Options o;
   o.modules = "hnm";
   o.keep_items = false;
-  us_test::run({v}, script, o);
+  us_test::run_reused({v}, script, o);
   return 0;
 }

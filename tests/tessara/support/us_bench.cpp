@@ -1,11 +1,18 @@
 #include "tests/tessara/support/us_bench.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <list>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "base/byteio.h"
 #include "global/appl/appl.h"
@@ -325,8 +332,12 @@ kvx::usvoice::Description description(const std::string& file) {
   return d;
 }
 
-Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Options options) {
-  const kvx::test::TempDir dir;
+namespace {
+
+// Writes the voices, the voice table, the resources and the channel
+// description of a run into dir; the engine's command line.
+std::vector<std::string> prepare_folder(const kvx::test::TempDir& dir, const std::vector<Voice>& voices,
+                                        const Options& options) {
   std::string table;
   std::string names;
   for (const Voice& v : voices) {
@@ -350,20 +361,27 @@ Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Op
     syn += "prm " + prm + "\n";
   }
   dir.write("canaux.dsc", "PROCES us\nIN\nmdl feed\n" + vox + syn + "OUT\nmdl rec\ni/o null\n" + vox);
+  return {"engine", "-r", dir.file("rsrc.dsc"), "-v", dir.file("voix.dsc"),
+          "-c", dir.file("canaux.dsc"), "-e", dir.file("engine.log")};
+}
 
-  feed() = Feed{&script, &options, 0, 0, 0, false};
-  recorded() = Recorded{};
-  std::vector<std::string> args = {"engine", "-r", dir.file("rsrc.dsc"), "-v", dir.file("voix.dsc"),
-                                   "-c", dir.file("canaux.dsc"), "-e", dir.file("engine.log")};
+std::vector<char*> argv_of(std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  return argv;
+}
+
+// Sets the feeder and the recorder up for a script.
+void begin_run(const std::vector<Item>& script, const Options& options) {
+  feed() = Feed{&script, &options, 0, 0, 0, false};
+  recorded() = Recorded{};
+}
+
+// What the recorder and the feeder saw, and the log.
+Result end_run(bool started, const kvx::test::TempDir& dir) {
   Result result;
-  SycProcess* engine = nullptr;
-  result.started = SycMainWithRegistry(static_cast<int>(args.size()), argv.data(), SYC_MAIN_INIT, &engine, nullptr,
-                                       registry(), registry_rows()) == 0;
-  if (result.started)
-    SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, nullptr, registry(), registry_rows());
+  result.started = started;
   result.log = dir.read("engine.log");
   result.items = std::move(recorded().items);
   result.raw = std::move(recorded().raw);
@@ -372,6 +390,91 @@ Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Op
   result.interrupt_result = feed().interrupt_result;
   result.interrupt_voice = feed().interrupt_voice;
   return result;
+}
+
+// The voices and the engine of one setup, kept for many scripts: the tasks
+// are opened afresh after each (SycReopenTasks), so each script runs as it
+// would on a new engine.
+class ReusedEngine {
+ public:
+  ReusedEngine(const std::vector<Voice>& voices, const Options& options)
+      : m_args(prepare_folder(m_dir, voices, options)), m_argv(argv_of(m_args)) {
+    m_started = SycInitReusable(static_cast<int>(m_args.size()), m_argv.data(), &m_engine, nullptr, registry(),
+                                registry_rows()) == 0;
+  }
+  ~ReusedEngine() {
+    if (m_engine != nullptr) {
+      SycMainWithRegistry(0, nullptr, SYC_MAIN_CLOSE, &m_engine, nullptr, registry(), registry_rows());
+    }
+  }
+  ReusedEngine(const ReusedEngine&) = delete;
+  ReusedEngine& operator=(const ReusedEngine&) = delete;
+
+  Result Run(const std::vector<Item>& script, const Options& options) {
+    begin_run(script, options);
+    if (m_started) SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC, &m_engine, nullptr, registry(), registry_rows());
+    Result result = end_run(m_started, m_dir);
+    if (m_started) {
+      SycProcess* engine = m_engine;
+      if (engine->msg != nullptr && engine->msg_owned) {
+        std::fflush(engine->msg);
+        if (ftruncate(fileno(engine->msg), 0) == 0) std::rewind(engine->msg);
+      }
+      m_started = SycReopenTasks(&m_engine) == 0;
+    }
+    return result;
+  }
+
+ private:
+  kvx::test::TempDir m_dir;
+  std::vector<std::string> m_args;
+  std::vector<char*> m_argv;
+  SycProcess* m_engine = nullptr;
+  bool m_started = false;
+};
+
+// What tells two setups of run_reused apart.
+std::string setup_key(const std::vector<Voice>& voices, const Options& options) {
+  std::string key = options.modules + '\n' + options.vox + '\n' + options.prm + '\n';
+  for (const Voice& v : voices) {
+    key += v.name + ' ' + v.description + ' ' + v.coding + ' ' + v.rules + ' ' + v.dictionary + ' ' + v.prosody + '\n';
+  }
+  return key;
+}
+
+}  // namespace
+
+Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Options options) {
+  const kvx::test::TempDir dir;
+  std::vector<std::string> args = prepare_folder(dir, voices, options);
+  std::vector<char*> argv = argv_of(args);
+  begin_run(script, options);
+  SycProcess* engine = nullptr;
+  const bool started = SycMainWithRegistry(static_cast<int>(args.size()), argv.data(), SYC_MAIN_INIT, &engine,
+                                           nullptr, registry(), registry_rows()) == 0;
+  if (started)
+    SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, nullptr, registry(), registry_rows());
+  return end_run(started, dir);
+}
+
+Result run_reused(const std::vector<Voice>& voices, const std::vector<Item>& script, const Options& options) {
+  for (const Voice& v : voices) {
+    if (v.edit) throw std::invalid_argument("run_reused: a voice edited before writing is not kept");
+  }
+  if (options.prepare) throw std::invalid_argument("run_reused: a prepared folder is not kept");
+  // A few setups (the voices an input chooses among) are kept, the one used
+  // last first.
+  constexpr size_t kMostEngines = 8;
+  static std::list<std::pair<std::string, std::unique_ptr<ReusedEngine>>> engines;
+  const std::string key = setup_key(voices, options);
+  auto found = std::find_if(engines.begin(), engines.end(), [&](const auto& e) { return e.first == key; });
+  if (found != engines.end()) {
+    engines.splice(engines.begin(), engines, found);
+  } else {
+    if (engines.size() >= kMostEngines) engines.pop_back();
+    engines.emplace_front(key, std::make_unique<ReusedEngine>(voices, options));
+  }
+  return engines.front().second->Run(script, options);
 }
 
 Result run(const std::vector<Voice>& voices, const std::string& script, Options options) {

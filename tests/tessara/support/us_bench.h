@@ -107,6 +107,12 @@ struct Result {
 
 Result run(const std::vector<Voice>& voices, const std::vector<Item>& script, Options options = {});
 Result run(const std::vector<Voice>& voices, const std::string& script, Options options = {});
+// The same on an engine kept for the process per setup (the voices and the
+// options but the script's own): the voices are written once, and the
+// engine's tasks are opened afresh after each script, so each runs as it
+// would alone (for the fuzz bodies). Voices edited before writing and a
+// prepared folder are refused (std::invalid_argument).
+Result run_reused(const std::vector<Voice>& voices, const std::vector<Item>& script, const Options& options);
 
 // The lines of a result joined with newlines.
 std::string joined(const std::vector<std::string>& lines);

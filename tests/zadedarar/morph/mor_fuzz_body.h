@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/bench/engine_bench.h"
+#include "tests/bench/reused_chain.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/zadedarar/morph/mor_engine.h"
 
@@ -59,9 +60,9 @@ inline int FuzzItems(const uint8_t* data, size_t size) {
     }
   }
   script.push_back(kvx::test::Flush());
-  kvx::test::TempDir dir;
-  const std::string rsrc = dir.write("rsrc.dsc", kvx::test::mor_resources(kvx::test::kMorFixture));
-  kvx::test::RunChain(kvx::test::ChainSetup{"dmor", "de1", "", {"-r", rsrc}}, script);
+  static const kvx::test::TempDir dir;
+  static const std::string rsrc = dir.write("rsrc.dsc", kvx::test::mor_resources(kvx::test::kMorFixture));
+  kvx::test::RunReusedChain(kvx::test::ChainSetup{"dmor", "de1", "", {"-r", rsrc}}, script);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include "tests/bench/engine_bench.h"
 #include "tests/bench/fuzz_bytes.h"
+#include "tests/bench/reused_chain.h"
 #include "tests/seilune/prosodes/sundial/prs_bench.h"
 
 namespace {
@@ -44,7 +45,7 @@ int chain(kvx::test::FuzzBytes& in) {
     }
   }
   setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
-  const kvx::test::ChainRun run = kvx::test::RunChain(
+  const kvx::test::ChainRun run = kvx::test::RunReusedChain(
       {.modules = "fppf ftag file2sp prosodial", .voice = "fr1",
        .voices = "fr1 fr - M 100 100 100 100 100 100 - regles.rgl dicophon.dsc\n"},
       script);
@@ -85,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   const kvx::test::ChainRun run =
-      kvx::test::RunChain({.modules = "prosodial", .voice = "fr1", .voices = voices.c_str()}, script);
+      kvx::test::RunReusedChain({.modules = "prosodial", .voice = "fr1", .voices = voices.c_str()}, script);
   if (!run.started) std::abort();
   return 0;
 }

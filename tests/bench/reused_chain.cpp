@@ -1,0 +1,69 @@
+// Chains kept for many inputs (see reused_chain.h).
+#include "tests/bench/reused_chain.h"
+
+#include <algorithm>
+#include <list>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace kvx::test {
+
+namespace {
+
+// Setups an input may choose among (a voice, a coding, a prosody kind ...):
+// beyond this many the chain used least recently is dropped.
+constexpr size_t kMostChains = 48;
+
+class ReusedChain {
+ public:
+  explicit ReusedChain(const ChainSetup& setup) : m_bench(999, setup.voices, false) {
+    m_started = m_bench.InitReusable(ChainChannels(setup), setup.args);
+  }
+
+  // The tasks are opened again at the end of each run rather than at the
+  // start of the next, so that what a run allocates is freed within it
+  // (the fuzzer's leak check counts allocations per input).
+  ChainRun Run(const Script& script) {
+    ChainRun run;
+    run.started = m_started;
+    if (m_started) {
+      feed_script() = script;
+      recorded_items().clear();
+      m_bench.Exec();
+      for (const std::string& item : recorded_items()) run.items.push_back(Compact(item));
+    }
+    run.log = m_bench.Log();
+    if (m_started) m_started = m_bench.Reopen();
+    return run;
+  }
+
+ private:
+  EngineBench m_bench;
+  bool m_started = false;
+};
+
+std::string Key(const ChainSetup& setup) {
+  std::string key = setup.modules + '\n' + setup.voice + '\n' + setup.options + '\n' + setup.synthesis + '\n' +
+                    setup.voices + '\n';
+  for (const std::string& a : setup.args) key += a + '\t';
+  return key;
+}
+
+}  // namespace
+
+ChainRun RunReusedChain(const ChainSetup& setup, const Script& script) {
+  // The chains by setup, the one used last first.
+  static std::list<std::pair<std::string, std::unique_ptr<ReusedChain>>> chains;
+  const std::string key = Key(setup);
+  auto found = std::find_if(chains.begin(), chains.end(), [&](const auto& chain) { return chain.first == key; });
+  if (found != chains.end()) {
+    chains.splice(chains.begin(), chains, found);
+  } else {
+    if (chains.size() >= kMostChains) chains.pop_back();
+    chains.emplace_front(key, std::make_unique<ReusedChain>(setup));
+  }
+  return chains.front().second->Run(script);
+}
+
+}  // namespace kvx::test
