@@ -4,9 +4,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
+#include "global/syc/sycdata.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/thamwick3/transcriber/rules_fixture.h"
 
@@ -42,6 +48,46 @@ void transcribe_guarded(xsctest::RuleEngine& engine, const char* word, size_t ca
   check_output(out, out_end, end, out_end + 1);
 }
 
+// An image of an engine that loaded the authored rules, kept in the build
+// folder: a process that maps it binds the rules at once, where parsing
+// the rule file takes seconds (far more under the sanitizers). It is made
+// again when the rule file is newer; it is written under a name of this
+// process and renamed, so that processes started together do not meet a
+// half-written image.
+std::string authored_rules_image() {
+  namespace fs = std::filesystem;
+  const std::string rules = xsctest::authored_rules();
+  const std::string image = std::string(KVX_BINARY_DIR) + "/tests/thamwick3/transcriber/fuzz_authored_rules.dat";
+  std::error_code error;
+  if (fs::exists(image, error) && fs::last_write_time(image, error) >= fs::last_write_time(rules, error) && !error) {
+    return image;
+  }
+  const std::string part = image + "." + std::to_string(getpid());
+  xsctest::RuleEngine builder(nullptr, part.c_str(), 16 << 20, 1 << 16);
+  if (!builder.load(rules) || SycStaticDataSave(builder.engine(), part.c_str()) != 1) {
+    fs::remove(part, error);
+    return "";
+  }
+  fs::rename(part, image, error);
+  return error ? "" : image;
+}
+
+// The engine of the authored rules: from the image when there is one that
+// binds, otherwise from the rule file itself (an image that does not bind,
+// made by an older build, is removed for the next process to make anew).
+std::unique_ptr<xsctest::RuleEngine> authored_rules_engine() {
+  const std::string image = authored_rules_image();
+  if (!image.empty()) {
+    auto engine = std::make_unique<xsctest::RuleEngine>(image.c_str(), nullptr, 0, 0);
+    if (engine->load(xsctest::authored_rules())) return engine;
+    std::error_code error;
+    std::filesystem::remove(image, error);
+  }
+  auto engine = std::make_unique<xsctest::RuleEngine>();
+  if (!engine->load(xsctest::authored_rules())) std::abort();
+  return engine;
+}
+
 }  // namespace
 
 int FuzzRuleFile(const uint8_t* data, size_t size) {
@@ -61,11 +107,7 @@ int FuzzRuleFile(const uint8_t* data, size_t size) {
 }
 
 int FuzzSpellToken(const uint8_t* data, size_t size) {
-  static xsctest::RuleEngine* engine = [] {
-    auto* e = new xsctest::RuleEngine;
-    if (!e->load(xsctest::authored_rules())) std::abort();
-    return e;
-  }();
+  static const std::unique_ptr<xsctest::RuleEngine> engine = authored_rules_engine();
   if (size < 2) return 0;
   static const char* const kComments[] = {nullptr, "_CONSONANTS_", "_INITIALS_", "_ALPHANUM_", "_UC_", "_WORD_"};
   static const char* const kTags[] = {nullptr, "NN", "VBP", "CD|POS"};
