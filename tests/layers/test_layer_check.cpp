@@ -158,14 +158,19 @@ TEST(LayerCheck, FoldersOfAnOwnFolderLayerStandApart) {
             }));
 }
 
-// The map of this repository's design document, against wrong-way includes
-// planted where the layering forbids them.
-TEST(LayerCheck, TheDesignMapCatchesPlantedWrongWayIncludes) {
+// The layer map of this repository's design document.
+LayerMap DesignMap(std::string* error) {
   std::ifstream in(std::string(KVX_SOURCE_DIR) + "/docs/design.md");
   std::stringstream document;
   document << in.rdbuf();
+  return ParseLayerMap(document.str(), error);
+}
+
+// The map of this repository's design document, against wrong-way includes
+// planted where the layering forbids them.
+TEST(LayerCheck, TheDesignMapCatchesPlantedWrongWayIncludes) {
   std::string error;
-  const LayerMap map = ParseLayerMap(document.str(), &error);
+  const LayerMap map = DesignMap(&error);
   ASSERT_EQ(error, "");
 
   kvx::test::TempDir tree;
@@ -187,11 +192,8 @@ TEST(LayerCheck, TheDesignMapCatchesPlantedWrongWayIncludes) {
 // The design document's map keeps every language folder to itself: what
 // several languages use lives in the layers below them.
 TEST(LayerCheck, TheDesignMapKeepsTheLanguagesApart) {
-  std::ifstream in(std::string(KVX_SOURCE_DIR) + "/docs/design.md");
-  std::stringstream document;
-  document << in.rdbuf();
   std::string error;
-  const LayerMap map = ParseLayerMap(document.str(), &error);
+  const LayerMap map = DesignMap(&error);
   ASSERT_EQ(error, "");
 
   kvx::test::TempDir tree;
