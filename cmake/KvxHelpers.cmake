@@ -102,12 +102,27 @@ function(kvx_glob_tests)
   endforeach()
 endfunction()
 
-# kvx_add_test(name SOURCES ... LIBS ... [NO_GTEST_MAIN]): one test program
-# registered with CTest. The program's name is prefixed with the folder path
-# under tests/ so names stay unique across folders; the working directory is
-# the program's own build folder.
+# kvx_add_test(name SOURCES ... LIBS ... [NO_GTEST_MAIN] [ALONE] [GROUP g] [TIMEOUT s]):
+# one test registered with CTest. Its name (and the name of its program
+# target) is prefixed with the folder path under tests/ so names stay unique
+# across folders; the working directory is the folder's build folder.
+#
+# The test files of one folder are built into one program, the folder's
+# `<prefix>_tests`, compiled together a dozen files at a time: most of a
+# test file's compilation is instantiating the same test-framework and
+# library templates, which is then done once per batch instead of once per
+# file. Each test still runs alone: CTest runs the folder's program with
+# KVX_TEST_SOURCE naming the file, and the program runs only the tests
+# defined in that file (tests/bench/folder_test_main.cpp). The test's own
+# target stays defined (built on demand only), so a folder sets its
+# definitions, libraries and dependencies on it as before; the folder's
+# program takes them over when the folder is done (kvx_finish_test_folder).
+# Tests of a GROUP go into a program of their own, `<prefix>_<g>_tests`
+# (tests built against other libraries than the folder's others). A test
+# with its own main (NO_GTEST_MAIN), one marked ALONE, or one whose
+# definitions differ from another's of its program keeps its own program.
 function(kvx_add_test NAME)
-  cmake_parse_arguments(A "NO_GTEST_MAIN" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "NO_GTEST_MAIN;ALONE" "TIMEOUT;GROUP" "SOURCES;LIBS" ${ARGN})
   file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" _prefix "${_rel}")
   set(_target "${_prefix}_${NAME}")
@@ -121,12 +136,194 @@ function(kvx_add_test NAME)
     KVX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KVX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     KVX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  add_test(NAME ${_target} COMMAND ${_target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  # The program the test runs: its own, or the folder's once merged.
+  set_target_properties(${_target} PROPERTIES KVX_TEST_RUNNER ${_target})
+  add_test(NAME ${_target} COMMAND $<TARGET_FILE:$<TARGET_PROPERTY:${_target},KVX_TEST_RUNNER>>
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   if(A_TIMEOUT)
     set_tests_properties(${_target} PROPERTIES TIMEOUT ${A_TIMEOUT})
   else()
     set_tests_properties(${_target} PROPERTIES TIMEOUT 300)
   endif()
+  if(KORVEX_MERGE_TESTS AND NOT A_NO_GTEST_MAIN AND NOT A_ALONE)
+    get_property(_groups DIRECTORY PROPERTY KVX_FOLDER_TEST_GROUPS)
+    if(NOT _groups)
+      cmake_language(DEFER CALL kvx_finish_test_folder)
+    endif()
+    set(_group "${A_GROUP}")
+    if(NOT _group)
+      set(_group "_")
+    endif()
+    if(NOT _group IN_LIST _groups)
+      set_property(DIRECTORY APPEND PROPERTY KVX_FOLDER_TEST_GROUPS ${_group})
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY KVX_FOLDER_TESTS_${_group} ${_target})
+  endif()
+endfunction()
+
+# kvx_tests_compiled_apart(test_a.cpp ...): test files of the current folder
+# that are compiled on their own rather than in a batch with the folder's
+# others (they define helpers under names another file of the folder uses
+# too); they are still part of the folder's program.
+function(kvx_tests_compiled_apart)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
+# The source path of a target's source entry, absolute (generator
+# expressions are kept as they are).
+function(_kvx_absolute_source OUT SRC)
+  if(SRC MATCHES "^\\$<" OR IS_ABSOLUTE "${SRC}")
+    set(${OUT} "${SRC}" PARENT_SCOPE)
+  else()
+    get_filename_component(_abs "${SRC}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set(${OUT} "${_abs}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The compile definitions a test target carries, its own and those its
+# libraries pass on (followed through their libraries), as NAME=VALUE items.
+function(_kvx_test_definitions OUT TARGET)
+  get_target_property(_defs ${TARGET} COMPILE_DEFINITIONS)
+  if(NOT _defs)
+    set(_defs)
+  endif()
+  get_target_property(_pending ${TARGET} LINK_LIBRARIES)
+  set(_seen)
+  while(_pending)
+    list(POP_FRONT _pending _lib)
+    if(NOT TARGET "${_lib}" OR _lib IN_LIST _seen)
+      continue()
+    endif()
+    list(APPEND _seen ${_lib})
+    get_target_property(_aliased ${_lib} ALIASED_TARGET)
+    if(_aliased)
+      list(APPEND _pending ${_aliased})
+      continue()
+    endif()
+    get_target_property(_lib_defs ${_lib} INTERFACE_COMPILE_DEFINITIONS)
+    if(_lib_defs)
+      list(APPEND _defs ${_lib_defs})
+    endif()
+    get_target_property(_lib_libs ${_lib} INTERFACE_LINK_LIBRARIES)
+    if(_lib_libs)
+      list(APPEND _pending ${_lib_libs})
+    endif()
+  endwhile()
+  set(${OUT} ${_defs} PARENT_SCOPE)
+endfunction()
+
+# Whether the definitions DEFS agree with the folder's so far (KNOWN, a list
+# of NAME=VALUE): a macro both define must have the same value.
+function(_kvx_definitions_agree OUT KNOWN DEFS)
+  set(_agree TRUE)
+  foreach(_def IN LISTS DEFS)
+    string(REGEX REPLACE "=.*" "" _name "${_def}")
+    foreach(_known IN LISTS KNOWN)
+      string(REGEX REPLACE "=.*" "" _known_name "${_known}")
+      if(_name STREQUAL _known_name AND NOT _def STREQUAL _known)
+        set(_agree FALSE)
+      endif()
+    endforeach()
+  endforeach()
+  set(${OUT} ${_agree} PARENT_SCOPE)
+endfunction()
+
+# Builds the folder's tests into one program per group (see kvx_add_test):
+# runs when the folder's CMakeLists.txt is done, so it sees everything the
+# folder set on its test targets.
+function(kvx_finish_test_folder)
+  file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" _prefix "${_rel}")
+  get_property(_groups DIRECTORY PROPERTY KVX_FOLDER_TEST_GROUPS)
+  foreach(_group IN LISTS _groups)
+    get_property(_members DIRECTORY PROPERTY KVX_FOLDER_TESTS_${_group})
+    if(_group STREQUAL "_")
+      _kvx_merge_tests(${_prefix}_tests "${_members}")
+    else()
+      _kvx_merge_tests(${_prefix}_${_group}_tests "${_members}")
+    endif()
+  endforeach()
+endfunction()
+
+# Builds the test targets MEMBERS into the program PROGRAM.
+function(_kvx_merge_tests _program _members)
+  list(LENGTH _members _count)
+  if(_count LESS 2)
+    return()
+  endif()
+  set(_merged)
+  set(_sources)
+  set(_defs)
+  set(_libs)
+  set(_deps)
+  set(_options)
+  set(_includes)
+  foreach(_member IN LISTS _members)
+    _kvx_test_definitions(_member_defs ${_member})
+    _kvx_definitions_agree(_agree "${_defs}" "${_member_defs}")
+    if(NOT _agree)
+      continue()
+    endif()
+    get_target_property(_member_sources ${_member} SOURCES)
+    set(_test_file)
+    set(_member_paths)
+    foreach(_src IN LISTS _member_sources)
+      _kvx_absolute_source(_abs "${_src}")
+      get_filename_component(_base "${_abs}" NAME)
+      if(NOT _test_file AND _base MATCHES "^test_.*\\.cpp$")
+        set(_test_file ${_base})
+      endif()
+      list(APPEND _member_paths "${_abs}")
+    endforeach()
+    # A file already in the program (the same tests built twice with other
+    # libraries) keeps its own program.
+    if(NOT _test_file OR "${CMAKE_CURRENT_SOURCE_DIR}/${_test_file}" IN_LIST _sources)
+      continue()
+    endif()
+    list(APPEND _sources ${_member_paths})
+    list(APPEND _defs ${_member_defs})
+    get_target_property(_member_libs ${_member} LINK_LIBRARIES)
+    list(APPEND _libs ${_member_libs})
+    foreach(_property MANUALLY_ADDED_DEPENDENCIES COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+      get_target_property(_value ${_member} ${_property})
+      if(_value)
+        if(_property STREQUAL "MANUALLY_ADDED_DEPENDENCIES")
+          list(APPEND _deps ${_value})
+        elseif(_property STREQUAL "COMPILE_OPTIONS")
+          list(APPEND _options ${_value})
+        else()
+          list(APPEND _includes ${_value})
+        endif()
+      endif()
+    endforeach()
+    set_target_properties(${_member} PROPERTIES KVX_TEST_RUNNER ${_program} EXCLUDE_FROM_ALL ON)
+    set_property(TEST ${_member} APPEND PROPERTY ENVIRONMENT "KVX_TEST_SOURCE=${_test_file}")
+    list(APPEND _merged ${_member})
+  endforeach()
+  if(NOT _merged)
+    return()
+  endif()
+  list(REMOVE_DUPLICATES _sources)
+  list(REMOVE_DUPLICATES _defs)
+  list(REMOVE_DUPLICATES _libs)
+  list(REMOVE_ITEM _libs GTest::gtest_main)
+  add_executable(${_program} ${_sources})
+  kvx_test_program(${_program})
+  target_compile_definitions(${_program} PRIVATE ${_defs})
+  target_link_libraries(${_program} PRIVATE ${_libs} kvx_test_folder_main)
+  if(_deps)
+    list(REMOVE_DUPLICATES _deps)
+    add_dependencies(${_program} ${_deps})
+  endif()
+  if(_options)
+    list(REMOVE_DUPLICATES _options)
+    target_compile_options(${_program} PRIVATE ${_options})
+  endif()
+  if(_includes)
+    list(REMOVE_DUPLICATES _includes)
+    target_include_directories(${_program} PRIVATE ${_includes})
+  endif()
+  set_target_properties(${_program} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
 endfunction()
 
 # How a test program is built. It links the shared engine library

@@ -161,7 +161,7 @@ TEST(StressTable, GivenRowsAndSortedIndex) {
   }
 }
 
-TEST(PhonemeTables, RowsAndNumbers) {
+TEST(SyllablePhonemeTables, RowsAndNumbers) {
   const struct {
     const char* (*name)(int);
     int (*number)(int);
