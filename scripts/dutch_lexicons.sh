@@ -27,7 +27,7 @@ if ! fetch_deb "$dictionary"; then
   exit 1
 fi
 deb=$(cached_deb "$dictionary")
-cmake --build "$build" --target dg2p_freedict dg2p_lexpack dg2p_lexicons >/dev/null
+[[ -n ${KORVEX_SETUP_PREBUILT:-} ]] || cmake --build "$build" --target dg2p_freedict dg2p_lexpack dg2p_lexicons >/dev/null
 tools=("$build/tools/dg2p_lexpack/dg2p_freedict" "$build/tools/dg2p_lexpack/dg2p_lexpack")
 image=$build/lowmarsh/dg2p/lexicons/g2p_lexicons.img
 stamp=$(cat "$deb" "${sources[@]}" "${held_out[@]}" "$data/nl_rules.txt" "${tools[@]}" scripts/dutch_lexicons.sh |

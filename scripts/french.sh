@@ -35,7 +35,7 @@ if fetch_deb "$spelling"; then
 else
   echo "french.sh: $(cat "$deb_cache/$spelling.unavailable"); categories from FreeDict only" >&2
 fi
-cmake --build "$build" --target frdict f2s_rdmbuild >/dev/null
+[[ -n ${KORVEX_SETUP_PREBUILT:-} ]] || cmake --build "$build" --target frdict f2s_rdmbuild >/dev/null
 stamp=$(cat "$deb" ${spelling_deb:+"$spelling_deb"} "${sources[@]}" "${held_out[@]}" tools/frdict/*.cpp tools/frdict/*.h \
   seilune/file2sp/rdmbuild/*.cpp scripts/french.sh | sha1sum | cut -d' ' -f1)
 if [[ -f $out/.stamp && $(cat "$out/.stamp") == "$stamp" ]]; then

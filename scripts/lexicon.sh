@@ -22,8 +22,10 @@ cd "$(dirname "$0")/.."
 root=$PWD
 build=${KORVEX_BUILD_DIR:-$root/build}
 
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target lexconv lexbuild | { grep -v "^ninja: no work to do" || true; }
+if [[ -z ${KORVEX_SETUP_PREBUILT:-} ]]; then
+  cmake -S . -B "$build" -G Ninja >/dev/null
+  cmake --build "$build" --target lexconv lexbuild | { grep -v "^ninja: no work to do" || true; }
+fi
 
 if [[ "${1:-}" == --huffman-tables ]]; then
   "$build/tools/lexbuild/lexbuild" --huffman-tables "$root/thamwick3/common/huffman_builtin.inc" \

@@ -30,7 +30,7 @@ if ! fetch_deb "$package"; then
   exit 1
 fi
 deb=$(cached_deb "$package")
-cmake --build "$build" --target rudict rudur volgrin_databuild volgrin_lexbuild >/dev/null
+[[ -n ${KORVEX_SETUP_PREBUILT:-} ]] || cmake --build "$build" --target rudict rudur volgrin_databuild volgrin_lexbuild >/dev/null
 stamp=$(sha1sum "$deb" volgrin/data/* tools/rudict/*.cpp tools/rudur/*.cpp volgrin/databuild/*.cpp \
   tools/festvox/ru_phones.csv demo/rustxt16.rgl scripts/russian.sh | sha1sum | cut -d' ' -f1)
 if [[ -f $out/.stamp && $(cat "$out/.stamp") == "$stamp" ]]; then

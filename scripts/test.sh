@@ -12,8 +12,12 @@
 # makes the converted voices and the English lexicon, once: the tests of
 # the letter-to-sound rules, the converted lexicon, the English chain and
 # the demo's voices run on them (they skip, saying why, only when a
-# package cannot be fetched). It runs before the build, which compiles the
-# stress patterns it derives into the engine.
+# package cannot be fetched). Its English part runs before the build,
+# which compiles the stress patterns it derives into the engine; the rest
+# (the voices, the Russian, French and Dutch data), which only the tests
+# read, runs while the build does, and the tests start once both are done.
+# Its messages are kept in <build>/setup-rest.log and printed after the
+# build; its failure fails the command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,8 +31,29 @@ else
   build=build
   cmake -S . -B "$build" -G Ninja -DKORVEX_DEBUG_INFO=none
 fi
+export KORVEX_BUILD_DIR=$PWD/$build
 start=$SECONDS
-KORVEX_BUILD_DIR=$PWD/$build ./scripts/setup.sh
-echo "test.sh: set-up took $((SECONDS - start)) s"
-cmake --build "$build" -j"$jobs"
+./scripts/setup.sh --build-inputs
+echo "test.sh: set-up of the build's inputs took $((SECONDS - start)) s"
+
+rest_log=$build/setup-rest.log
+(
+  start=$SECONDS
+  ./scripts/setup.sh --rest
+  echo "test.sh: the rest of the set-up took $((SECONDS - start)) s, beside the build"
+) >"$rest_log" 2>&1 &
+rest=$!
+build_status=0
+cmake --build "$build" -j"$jobs" || build_status=$?
+rest_status=0
+wait "$rest" || rest_status=$?
+cat "$rest_log"
+if ((build_status != 0)); then
+  exit "$build_status"
+fi
+if ((rest_status != 0)); then
+  echo "test.sh: the rest of the set-up failed (status $rest_status; its messages above, in $rest_log)" >&2
+  exit 1
+fi
+
 ctest --test-dir "$build" --output-on-failure -j"$jobs"

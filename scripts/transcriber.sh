@@ -20,8 +20,10 @@ data_root=${KORVEX_DATA_ROOT:-$root/out/synth}
 out=$data_root/english/data
 generators=$build/thamwick3/transcriber/generators
 
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target xscrulegen xsc_stressgen xsclearn | { grep -v "^ninja: no work to do" || true; }
+if [[ -z ${KORVEX_SETUP_PREBUILT:-} ]]; then
+  cmake -S . -B "$build" -G Ninja >/dev/null
+  cmake --build "$build" --target xscrulegen xsc_stressgen xsclearn | { grep -v "^ninja: no work to do" || true; }
+fi
 mkdir -p "$out"
 rules=$root/thamwick3/transcriber/data/trans_rules.txt
 if [[ -f "$out/lexicon_source.txt" ]]; then

@@ -34,19 +34,75 @@
 # copyright file, verbatim, a NOTICE and the list of the phone pairs that
 # could not be cut (missing_pairs.txt). A voice that cannot be generated
 # ends the script with status 1.
+# The voices do not depend on one another: after tst16 they are made side
+# by side, as many at a time as there are cores (nproc); each one's
+# messages are printed in the order above once all are done.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${KORVEX_BUILD_DIR:-$root/build}
 voices=$root/demo/voices
 
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target festvox voicekit | { grep -v "^ninja: no work to do" || true; }
+# Under scripts/setup.sh (KORVEX_SETUP_PREBUILT) the programs are built
+# already and no build tool runs: the build may be running meanwhile.
+if [[ -z ${KORVEX_SETUP_PREBUILT:-} ]]; then
+  cmake -S . -B "$build" -G Ninja >/dev/null
+  cmake --build "$build" --target festvox voicekit | { grep -v "^ninja: no work to do" || true; }
+fi
 . scripts/debcache.sh
 mkdir -p "$voices"
 
 unpacked=$(mktemp -d)
 trap 'rm -rf "$unpacked"' EXIT
+
+# The generated voices need espeak-ng, its headers and libsoxr; the
+# cutter is built before any voice is made, so that no build runs beside
+# the programs the voices are made with.
+espeak_packages=(libespeak-ng-dev espeak-ng-data libsoxr-dev)
+espeak_ready=1
+if ! ./scripts/packages.sh "${espeak_packages[@]}" >"$unpacked/espeak-packages.log" 2>&1; then
+  espeak_ready=0
+elif [[ -z ${KORVEX_SETUP_PREBUILT:-} ]]; then
+  cmake -S . -B "$build" -G Ninja >/dev/null
+  cmake --build "$build" --target espvoice | { grep -v "^ninja: no work to do" || true; }
+elif [[ ! -x $build/tools/espvoice/espvoice ]]; then
+  echo "voices.sh: ${espeak_packages[*]} are installed but $build/tools/espvoice/espvoice is not built" >&2
+  exit 1
+fi
+# The packages of the converted voices, fetched one after another before
+# the voices are made side by side.
+fetch_debs festvox-kallpc16k festvox-itapc16k festvox-ru || true
+
+max_jobs=$(nproc)
+job_names=()
+# job NAME COMMAND...: runs COMMAND in the background (under set -e), once
+# fewer than max_jobs run; its output and status are kept under NAME.
+job() {
+  local name=$1
+  shift
+  while (($(jobs -rp | wc -l) >= max_jobs)); do wait -n || true; done
+  (
+    set +e
+    (
+      set -e
+      "$@"
+    ) >"$unpacked/$name.out" 2>"$unpacked/$name.err"
+    echo $? >"$unpacked/$name.status"
+  ) &
+  job_names+=("$name")
+}
+# Waits for every job and prints their output in the order they were
+# started; status 1 when one of them failed.
+finish_jobs() {
+  wait
+  local name status=0
+  for name in "${job_names[@]}"; do
+    cat "$unpacked/$name.out"
+    cat "$unpacked/$name.err" >&2
+    [[ $(cat "$unpacked/$name.status" 2>/dev/null) == 0 ]] || status=1
+  done
+  return $status
+}
 
 rm -rf "$voices/tst16"
 # Its mode file names its files from demo/, where the demo's server runs.
@@ -60,23 +116,25 @@ echo "voices.sh: tst16 (synthetic) in demo/voices/tst16"
 # convert VOICE PACKAGE GROUP-FILE LABEL-TABLE LANGUAGE LICENCE-LINE
 convert() {
   local voice=$1 package=$2 group=$3 table=$4 language=$5 licence=$6
-  if ! fetch_deb "$package"; then
+  if [[ -z $(cached_deb "$package") ]]; then
     rm -rf "${voices:?}/$voice"
     echo "voices.sh: $package cannot be fetched (offline?); $voice is left out, the demo speaks tst16 in its place"
     return 0
   fi
   local deb folder=$voices/$voice
   deb=$(cached_deb "$package")
-  dpkg-deb -x "$deb" "$unpacked/$package"
+  # Each voice unpacks its own copy: two voices are cut from one package.
+  local files=$unpacked/$voice.deb
+  dpkg-deb -x "$deb" "$files"
   rm -rf "$folder"
   if ! "$build/tools/festvox/festvox" --name "$voice" --language "$language" --sex M \
-      "$unpacked/$package$group" "$root/tools/festvox/$table" "$folder" >"$unpacked/$voice.log" 2>&1; then
+      "$files$group" "$root/tools/festvox/$table" "$folder" >"$unpacked/$voice.log" 2>&1; then
     cat "$unpacked/$voice.log" >&2
     rm -rf "$folder"
     echo "voices.sh: $voice could not be converted from $package" >&2
     exit 1
   fi
-  cp "$unpacked/$package/usr/share/doc/$package/copyright" "$folder/copyright"
+  cp "$files/usr/share/doc/$package/copyright" "$folder/copyright"
   cat >"$folder/NOTICE" <<EOF
 korvex voice $voice, converted by korvex (tools/festvox, label table
 tools/festvox/$table) from the Debian package $package
@@ -91,11 +149,11 @@ EOF
   echo "voices.sh: $voice ($package $(dpkg-deb -f "$deb" Version)): ${summary#*: }"
 }
 
-convert kal16 festvox-kallpc16k /usr/share/festival/voices/english/kal_diphone/group/kallpc16k.group \
+job kal16 convert kal16 festvox-kallpc16k /usr/share/festival/voices/english/kal_diphone/group/kallpc16k.group \
   kal_phones.csv en.USA "Its licence is the package's (see copyright)."
-convert ita16 festvox-itapc16k /usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group \
+job ita16 convert ita16 festvox-itapc16k /usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group \
   ita_phones.csv it "This voice is GPL-2+ data, like the package (see copyright)."
-convert itafr16 festvox-itapc16k /usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group \
+job itafr16 convert itafr16 festvox-itapc16k /usr/share/festival/voices/italian/pc_diphone/group/pc_diphone.group \
   ita_fr_phones.csv fr "This voice is GPL-2+ data, like the package (see copyright)."
 
 # The Russian voice is cut from a recorded corpus: only the corpus's wav/,
@@ -103,31 +161,32 @@ convert itafr16 festvox-itapc16k /usr/share/festival/voices/italian/pc_diphone/g
 # (never its trees, models or code). The cutter's report (coverage, the
 # cells filled from stand-ins and those left empty, the join figures) is
 # kept beside the voice as cut_report.txt.
-russian_package=festvox-ru
-russian_corpus=usr/share/festival/voices/russian/msu_ru_nsh_clunits
-if ! fetch_deb "$russian_package"; then
-  rm -rf "${voices:?}/rus16"
-  echo "voices.sh: $russian_package cannot be fetched (offline?); rus16 is left out"
-else
-  deb=$(cached_deb "$russian_package")
-  version=$(dpkg-deb -f "$deb" Version)
-  mkdir -p "$unpacked/$russian_package"
-  dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$unpacked/$russian_package" --wildcards \
-    "./$russian_corpus/wav/*" "./$russian_corpus/lab/*" "./$russian_corpus/mcep/*" \
-    "./usr/share/doc/$russian_package/copyright"
-  folder=$voices/rus16
-  rm -rf "$folder"
-  if ! "$build/tools/festvox/festvox" --name rus16 --language ru --sex M \
-      --substitutes "$root/tools/festvox/ru_substitutes.csv" --corpus "$unpacked/$russian_package/$russian_corpus" \
-      "$root/tools/festvox/ru_phones.csv" "$folder" >"$unpacked/rus16.log" 2>&1; then
-    cat "$unpacked/rus16.log" >&2
+cut_russian() {
+  local russian_package=festvox-ru deb version folder
+  local russian_corpus=usr/share/festival/voices/russian/msu_ru_nsh_clunits
+  if [[ -z $(cached_deb "$russian_package") ]]; then
+    rm -rf "${voices:?}/rus16"
+    echo "voices.sh: $russian_package cannot be fetched (offline?); rus16 is left out"
+  else
+    deb=$(cached_deb "$russian_package")
+    version=$(dpkg-deb -f "$deb" Version)
+    mkdir -p "$unpacked/$russian_package"
+    dpkg-deb --fsys-tarfile "$deb" | tar -x -C "$unpacked/$russian_package" --wildcards \
+      "./$russian_corpus/wav/*" "./$russian_corpus/lab/*" "./$russian_corpus/mcep/*" \
+      "./usr/share/doc/$russian_package/copyright"
+    folder=$voices/rus16
     rm -rf "$folder"
-    echo "voices.sh: rus16 could not be cut from $russian_package" >&2
-    exit 1
-  fi
-  cp "$unpacked/$russian_package/usr/share/doc/$russian_package/copyright" "$folder/copyright"
-  cp "$unpacked/rus16.log" "$folder/cut_report.txt"
-  cat >"$folder/NOTICE" <<EOF
+    if ! "$build/tools/festvox/festvox" --name rus16 --language ru --sex M \
+        --substitutes "$root/tools/festvox/ru_substitutes.csv" --corpus "$unpacked/$russian_package/$russian_corpus" \
+        "$root/tools/festvox/ru_phones.csv" "$folder" >"$unpacked/rus16.log" 2>&1; then
+      cat "$unpacked/rus16.log" >&2
+      rm -rf "$folder"
+      echo "voices.sh: rus16 could not be cut from $russian_package" >&2
+      exit 1
+    fi
+    cp "$unpacked/$russian_package/usr/share/doc/$russian_package/copyright" "$folder/copyright"
+    cp "$unpacked/rus16.log" "$folder/cut_report.txt"
+    cat >"$folder/NOTICE" <<EOF
 korvex voice rus16 (Russian, male), cut by korvex (tools/festvox --corpus,
 label table tools/festvox/ru_phones.csv, stand-ins
 tools/festvox/ru_substitutes.csv) from the recorded corpus of the Debian
@@ -141,12 +200,13 @@ verbatim ("copyright"), with its copyright notice, conditions, disclaimer
 and the original authors' names; those names are not used to endorse or
 promote this voice or korvex.
 EOF
-  echo "voices.sh: rus16 ($russian_package $version):$(tail -n 1 "$unpacked/rus16.log" | cut -d: -f2-)"
-fi
+    echo "voices.sh: rus16 ($russian_package $version):$(tail -n 1 "$unpacked/rus16.log" | cut -d: -f2-)"
+  fi
+}
+job rus16 cut_russian
 
-# The generated voices need espeak-ng, its headers and libsoxr.
-espeak_packages=(libespeak-ng-dev espeak-ng-data libsoxr-dev)
-if ! ./scripts/packages.sh "${espeak_packages[@]}" >"$unpacked/espeak-packages.log" 2>&1; then
+if ((!espeak_ready)); then
+  finish_jobs || exit 1
   cat "$unpacked/espeak-packages.log"
   rm -rf "${voices:?}"/{fra16,deu16,nld16,bra16,spa16,pol16}
   echo "voices.sh: ${espeak_packages[*]} cannot be installed; fra16, deu16, nld16, bra16, spa16 and pol16" \
@@ -154,8 +214,6 @@ if ! ./scripts/packages.sh "${espeak_packages[@]}" >"$unpacked/espeak-packages.l
     "(the language engines speak on their mapped voices)"
   exit 0
 fi
-cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target espvoice | { grep -v "^ninja: no work to do" || true; }
 espeak_version=$(dpkg-query -W -f='${Version}' espeak-ng-data)
 
 # generate VOICE ESPEAK-VOICE PHONE-TABLE LANGUAGE LANGUAGE-NAME
@@ -186,9 +244,10 @@ EOF
   echo "voices.sh: $(tail -n 1 "$unpacked/$voice.log")"
 }
 
-generate fra16 fr fr_phones.csv fr French
-generate deu16 de de_phones.csv de German
-generate nld16 nl nl_phones.csv du Dutch
-generate bra16 pt-br pt_phones.csv br "Brazilian Portuguese"
-generate spa16 es es_phones.csv es Spanish
-generate pol16 pl pl_phones.csv pl Polish
+job fra16 generate fra16 fr fr_phones.csv fr French
+job deu16 generate deu16 de de_phones.csv de German
+job nld16 generate nld16 nl nl_phones.csv du Dutch
+job bra16 generate bra16 pt-br pt_phones.csv br "Brazilian Portuguese"
+job spa16 generate spa16 es es_phones.csv es Spanish
+job pol16 generate pol16 pl pl_phones.csv pl Polish
+finish_jobs
