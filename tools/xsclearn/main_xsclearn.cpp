@@ -1,8 +1,8 @@
 // Learns letter-to-sound rules from the converted lexicon (set-up,
 // scripts/transcriber.sh):
 //   xsclearn [--seconds S] [--threads N] RULE_SOURCE LEXICON_SOURCE OUTPUT
-// (N threads read the training words, up to 4 by default; the outcome does
-// not depend on N).
+// (N threads read the training words and count the proposals, up to 4 by
+// default; the outcome does not depend on N).
 // Reads the written rule source and the training words of the lexicon
 // source (xscgen::is_training_place: never the rule test's sample, nor the
 // held-out or development slices of exsc_accuracy), and writes to OUTPUT
@@ -303,7 +303,8 @@ int main(int argc, char** argv) {
   std::printf("xsclearn: %zu of %zu readings spell learned contexts\n", contexts.size(), current.readings.size());
   size_t batch_size = kFirstBatch;
   for (int round = 1; round <= kRounds && elapsed() < options.seconds && current.file_rules < kMaxFileRules; ++round) {
-    const auto proposals = xsclearn::propose(current.sites, learned, known, kMinNet, kNewReadingNet);
+    const auto proposals =
+        xsclearn::propose(current.sites, learned, known, kMinNet, kNewReadingNet, options.threads);
     const auto chosen = xsclearn::choose_batch(spellable(written, proposals), batch_size);
     if (chosen.empty()) break;
     std::vector<SourceRule> batch;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 namespace xsclearn {
@@ -88,11 +89,50 @@ void for_each_window(const Site& site, F f) {
   }
 }
 
+// A window of wrong steps: what its steps want, and where its counts of
+// right steps are kept (Tally).
 struct Counts {
-  std::vector<std::pair<int, long>> gains;   // by target
-  std::vector<std::pair<int, long>> rights;  // by target
-  long right_total = 0;
+  std::vector<std::pair<int, long>> gains;  // by target
+  size_t slot = 0;        // its right steps in Tally::totals
+  size_t first_gain = 0;  // its gains' right steps from Tally::kept[first_gain]
 };
+
+// The right steps in the windows: all of them by window, and those that
+// already read each gain's target by gain.
+struct Tally {
+  std::vector<long> totals;
+  std::vector<long> kept;
+};
+
+// A set of window codes that answers "surely not there" for most codes
+// that are not in it, quicker than the map it stands before: most windows
+// of the right steps are no window of a wrong one.
+class CodeFilter {
+ public:
+  void add(uint64_t code) { m_bits[bit(code) >> 6] |= uint64_t{1} << (bit(code) & 63); }
+  bool may_hold(uint64_t code) const { return (m_bits[bit(code) >> 6] >> (bit(code) & 63) & 1) != 0; }
+
+ private:
+  static constexpr int kBits = 25;
+  static uint64_t bit(uint64_t code) { return (code * 0x9E3779B97F4A7C15ull) >> (64 - kBits); }
+  std::vector<uint64_t> m_bits = std::vector<uint64_t>(size_t{1} << (kBits - 6), 0);
+};
+
+// Calls f(begin, end, slice) on `threads` consecutive slices of [0, count),
+// each on its own thread (the calling one for a single slice).
+template <typename F>
+void for_slices(size_t count, unsigned threads, F f) {
+  threads = std::max(1u, std::min<unsigned>(threads, static_cast<unsigned>(std::max<size_t>(count, 1))));
+  if (threads == 1) {
+    f(size_t{0}, count, 0u);
+    return;
+  }
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) {
+    workers.emplace_back(f, count * t / threads, count * (t + 1) / threads, t);
+  }
+  for (auto& worker : workers) worker.join();
+}
 
 void bump(std::vector<std::pair<int, long>>* list, int target) {
   for (auto& [t, n] : *list) {
@@ -251,9 +291,11 @@ std::vector<xscgen::SourceRule> LearnedRules::ordered() const {
 
 std::vector<Proposal> propose(const std::vector<Site>& sites, const LearnedRules& learned,
                               const std::set<std::pair<std::string, std::string>>& known, long min_net,
-                              long new_reading_net) {
+                              long new_reading_net, unsigned threads) {
   std::vector<int> owners(sites.size());
-  for (size_t i = 0; i < sites.size(); ++i) owners[i] = learned.owner_span(sites[i]);
+  for_slices(sites.size(), threads, [&](size_t begin, size_t end, unsigned) {
+    for (size_t i = begin; i < end; ++i) owners[i] = learned.owner_span(sites[i]);
+  });
   // The sites' targets by number.
   std::unordered_map<std::string, int> target_ids;
   std::vector<std::string> targets;
@@ -273,26 +315,51 @@ std::vector<Proposal> propose(const std::vector<Site>& sites, const LearnedRules
       if (span > owners[i]) bump(&windows[code].gains, target_of[i]);
     });
   }
-  for (size_t i = 0; i < sites.size(); ++i) {
-    if (!sites[i].right_now) continue;
-    for_each_window(sites[i], [&](uint64_t code, int span) {
-      if (span <= owners[i]) return;
-      const auto found = windows.find(code);
-      if (found == windows.end()) return;
-      ++found->second.right_total;
-      bump(&found->second.rights, target_of[i]);
-    });
+  size_t gains = 0;
+  size_t slots = 0;
+  CodeFilter filter;
+  for (auto& [code, counts] : windows) {
+    filter.add(code);
+    counts.slot = slots++;
+    counts.first_gain = gains;
+    gains += counts.gains.size();
+  }
+  // Each slice of the sites counts into its own tally (the windows are only
+  // read); the tallies are summed after, so the counts do not depend on the
+  // slicing.
+  std::vector<Tally> tallies(std::max(1u, threads));
+  for_slices(sites.size(), threads, [&](size_t begin, size_t end, unsigned slice) {
+    Tally& tally = tallies[slice];
+    tally.totals.assign(slots, 0);
+    tally.kept.assign(gains, 0);
+    for (size_t i = begin; i < end; ++i) {
+      if (!sites[i].right_now) continue;
+      for_each_window(sites[i], [&](uint64_t code, int span) {
+        if (span <= owners[i] || !filter.may_hold(code)) return;
+        const auto found = windows.find(code);
+        if (found == windows.end()) return;
+        const Counts& counts = found->second;
+        ++tally.totals[counts.slot];
+        for (size_t g = 0; g < counts.gains.size(); ++g) {
+          if (counts.gains[g].first == target_of[i]) ++tally.kept[counts.first_gain + g];
+        }
+      });
+    }
+  });
+  Tally& sum = tallies[0];
+  sum.totals.resize(slots);
+  sum.kept.resize(gains);
+  for (size_t t = 1; t < tallies.size(); ++t) {
+    for (size_t k = 0; k < tallies[t].totals.size(); ++k) sum.totals[k] += tallies[t].totals[k];
+    for (size_t k = 0; k < tallies[t].kept.size(); ++k) sum.kept[k] += tallies[t].kept[k];
   }
   std::vector<Proposal> proposals;
   for (const auto& [key, counts] : windows) {
-    for (const auto& [target, gain] : counts.gains) {
-      long kept = 0;
-      for (const auto& [t, n] : counts.rights) {
-        if (t == target) kept = n;
-      }
+    for (size_t g = 0; g < counts.gains.size(); ++g) {
       Proposal p;
-      p.gain = gain;
-      p.loss = counts.right_total - kept;
+      p.gain = counts.gains[g].second;
+      p.loss = sum.totals[counts.slot] - sum.kept[counts.first_gain + g];
+      const int target = counts.gains[g].first;
       if (p.net() < min_net) continue;
       p.rule.grapheme = unpack(key & ((uint64_t{1} << kLeftShift) - 1));
       if (known.count({p.rule.grapheme, targets[static_cast<size_t>(target)]}) == 0 && p.net() < new_reading_net) {

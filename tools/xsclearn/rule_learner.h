@@ -89,10 +89,11 @@ inline int span_of(const xscgen::SourceRule& rule) { return static_cast<int>(rul
 // a proposal reads a grapheme as phonemes that the rule source already pairs
 // with it (known: grapheme and phonemes), or, with a net of at least
 // new_reading_net (when above 0), in a way the lexicon asks for that no
-// written rule has.
+// written rule has. The sites are counted on `threads` threads; the
+// proposals do not depend on how many.
 std::vector<Proposal> propose(const std::vector<Site>& sites, const LearnedRules& learned,
                               const std::set<std::pair<std::string, std::string>>& known, long min_net,
-                              long new_reading_net = 0);
+                              long new_reading_net = 0, unsigned threads = 1);
 
 // The batch to add: the best proposals, at most `limit`, none of which
 // overlaps (same grapheme, contexts that can both hold) a better one.

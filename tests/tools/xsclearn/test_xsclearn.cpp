@@ -4,6 +4,7 @@
 // real matcher above the written ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <unordered_set>
@@ -226,6 +227,43 @@ TEST(XscLearnPropose, StepsOwnedByALongerLearnedRuleAreLeftToIt) {
   learned.remove_last(1);
   EXPECT_EQ(learned.size(), 0u);
   EXPECT_EQ(learned.owner_span(sites[0]), -1);
+}
+
+TEST(XscLearnPropose, TheProposalsDoNotDependOnHowManyThreadsCountThem) {
+  // The wrong steps come first and the right ones last, so that with several
+  // threads a window's losses are counted on other threads than its gains;
+  // a learned rule owns some of the steps.
+  const std::vector<std::string> lefts = {"#", "m#", "pi", "st", "r#", "tr", "lb"};
+  const std::vector<std::string> rights = {"te#", "ble", "n#", "ss", "#", "tic"};
+  std::vector<Site> wrong;
+  std::vector<Site> right;
+  for (size_t l = 0; l < lefts.size(); ++l) {
+    for (size_t r = 0; r < rights.size(); ++r) {
+      if ((l + r) % 3 == 0) {
+        right.push_back(site("a", lefts[l], rights[r], r % 2 == 0 ? "@" : "ei", true));
+      } else {
+        wrong.push_back(site("a", lefts[l], rights[r], l % 2 == 0 ? "ei" : "a", false));
+      }
+    }
+  }
+  std::vector<Site> sites = wrong;
+  sites.insert(sites.end(), right.begin(), right.end());
+  const std::set<std::pair<std::string, std::string>> known = {{"a", "ei"}, {"a", "@"}, {"a", "a"}};
+  xsclearn::LearnedRules learned;
+  learned.add(SourceRule{"st", "a", "ss", "a", 0, true});
+  const auto counted = [&](unsigned threads) {
+    std::vector<std::string> out;
+    for (const Proposal& p : xsclearn::propose(sites, learned, known, 1, 0, threads)) {
+      out.push_back(xscgen::source_line(p.rule) + " +" + std::to_string(p.gain) + " -" + std::to_string(p.loss));
+    }
+    return out;
+  };
+  const std::vector<std::string> alone = counted(1);
+  ASSERT_FALSE(alone.empty());
+  EXPECT_TRUE(std::any_of(alone.begin(), alone.end(), [](const std::string& line) {
+    return line.substr(line.rfind(" -")) != " -0";
+  }));  // some losses, counted from the right steps at the end
+  for (unsigned threads : {2u, 3u, 8u, 200u}) EXPECT_EQ(counted(threads), alone) << threads << " threads";
 }
 
 TEST(XscLearnBatch, OverlappingProposalsWaitForTheNextRound) {
