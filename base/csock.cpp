@@ -104,15 +104,18 @@ int CSock::Bind(sockaddr* addr) {
     return 0;
   }
   m_bound = 1;
-  if (m_port == 0) {
-    socklen_t len = sizeof m_address;
-    if (getsockname(m_fd, reinterpret_cast<sockaddr*>(&m_address), &len) != 0) {
-      Fail("Can't getsockname after bind", errno);
-      return 0;
-    }
-    m_port = ntohs(m_address.sin_port);
+  if (m_port == 0 && !ReadLocalAddress()) {
+    Fail("Can't getsockname after bind", errno);
+    return 0;
   }
   return 1;
+}
+
+bool CSock::ReadLocalAddress() {
+  socklen_t len = sizeof m_address;
+  if (getsockname(m_fd, reinterpret_cast<sockaddr*>(&m_address), &len) != 0) return false;
+  m_port = ntohs(m_address.sin_port);
+  return true;
 }
 
 int CSock::PrepareToListen(int backlog) {
@@ -140,7 +143,13 @@ int CSock::Accept(CSock& client) {
 }
 
 int CSock::Connect(const char* host, int port) {
-  if (m_mode != CSM_NOT_CONNECTED || !Bind(nullptr)) return -1;
+  if (m_mode != CSM_NOT_CONNECTED || m_fd < 0) return -1;
+  // A socket made for a local port of its own is bound to it first. Any
+  // other takes the port the connection gets: a bind to port 0 would search
+  // the whole local range for a port no other socket holds, which costs
+  // the kernel more with every connection and closed connection the
+  // machine keeps, while the connection may share a port with others.
+  if (m_port != 0 && !Bind(nullptr)) return -1;
   in_addr address{};
   if (!ResolveHost(host, &address)) return -2;
 
@@ -154,6 +163,7 @@ int CSock::Connect(const char* host, int port) {
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     if (connect(m_fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) == 0) {
       m_mode = CSM_CONNECTED;
+      ReadLocalAddress();
       return 0;
     }
     err = errno;

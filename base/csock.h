@@ -62,8 +62,10 @@ class CSock {
   int PrepareToListen(int backlog);
   // 1 with client holding the new connection, 0 failed.
   int Accept(CSock& client);
-  // 0 connected; -1 already connected or listening, or cannot be bound;
-  // -2 unknown host; -3 no connection after three attempts.
+  // 0 connected; -1 no descriptor, already connected or listening, or
+  // cannot be bound; -2 unknown host; -3 no connection after three
+  // attempts. Only a socket made with a local port is bound before it
+  // connects; the local address and port are read back once connected.
   int Connect(const char* host, int port);
   // Bytes sent or -1; len -1 sends the text with its terminating NUL. The
   // broken-pipe signal is always suppressed.
@@ -106,6 +108,8 @@ class CSock {
 
  private:
   void Fail(const char* text, int err);
+  // Reads the socket's own address and port back (getsockname).
+  bool ReadLocalAddress();
 
   CDispatch* m_dispatcher = nullptr;
   ClientServerMode m_mode = CSM_NOT_CONNECTED;

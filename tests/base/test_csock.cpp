@@ -22,6 +22,12 @@ extern "C" int connect(int fd, const sockaddr* addr, socklen_t len) {
   ++g_connect_calls;
   return static_cast<int>(syscall(SYS_connect, fd, addr, len));
 }
+// Counts the binds the same way.
+static std::atomic<int> g_bind_calls{0};
+extern "C" int bind(int fd, const sockaddr* addr, socklen_t len) {
+  ++g_bind_calls;
+  return static_cast<int>(syscall(SYS_bind, fd, addr, len));
+}
 
 namespace {
 
@@ -197,6 +203,38 @@ TEST(CSockTest, SocketOptionsAndPeerName) {
   sockaddr_in peer{};
   EXPECT_EQ(pair.client.GetPeerName(reinterpret_cast<sockaddr*>(&peer), nullptr), 1);
   EXPECT_EQ(ntohs(peer.sin_port), pair.listener.GetPortNumber());
+}
+
+// An outgoing connection takes its local port from the connection itself
+// (a bind to port 0 first would search the local range, dearer with every
+// socket the machine holds) and still tells it; a socket made for a local
+// port of its own connects from that port.
+TEST(CSockTest, ConnectBindsOnlyALocalPortAskedFor) {
+  CSock listener;
+  ASSERT_EQ(listener.Create(), 0);
+  ASSERT_EQ(listener.PrepareToListen(4), 1);
+  const auto accepted_peer_port = [&listener] {
+    CSock accepted;
+    EXPECT_EQ(listener.Accept(accepted), 1);
+    sockaddr_in peer{};
+    EXPECT_EQ(accepted.GetPeerName(reinterpret_cast<sockaddr*>(&peer), nullptr), 1);
+    return static_cast<int>(ntohs(peer.sin_port));
+  };
+
+  CSock any;
+  ASSERT_EQ(any.Create(), 0);
+  g_bind_calls = 0;
+  ASSERT_EQ(any.Connect("127.0.0.1", listener.GetPortNumber()), 0);
+  EXPECT_EQ(g_bind_calls, 0);
+  EXPECT_NE(any.GetPortNumber(), 0);
+  EXPECT_EQ(any.GetPortNumber(), accepted_peer_port());
+
+  const int own_port = ClosedPort();
+  CSock fixed(nullptr, own_port, AF_INET, 0);
+  ASSERT_EQ(fixed.Create(), 0);
+  ASSERT_EQ(fixed.Connect("127.0.0.1", listener.GetPortNumber()), 0);
+  EXPECT_EQ(fixed.GetPortNumber(), own_port);
+  EXPECT_EQ(accepted_peer_port(), own_port);
 }
 
 TEST(CSockTest, WrappedDescriptorIsClosedByTheDestructor) {
