@@ -109,6 +109,7 @@ void CDispatch::Unwatch(int fd, Slot& slot) {
 }
 
 bool CDispatch::GetEvent(int ms) {
+  m_servingThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
   m_ready.clear();
   Flush();
   const bool marked = TakeMarked();

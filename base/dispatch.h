@@ -12,7 +12,9 @@
 // asks for it again afterwards costs no system call.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 // Event bits of AsyncSelect (the values of the Windows socket library's
@@ -81,6 +83,9 @@ class CDispatch {
   // True while ProcessEvent is calling callbacks (on the dispatcher's
   // thread: the code that runs is called from one of them).
   bool Processing() const { return m_processing > 0; }
+  // True on the thread that waited on the dispatcher last: the thread that
+  // serves it, between its waits.
+  bool ServedByThisThread() const { return m_servingThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
   // Drops every registration of fd and its interest.
   void RemoveDispatch(int fd);
@@ -144,5 +149,6 @@ class CDispatch {
   std::vector<Ready> m_ready;      // filled by the last wait, in registration order
   uint64_t m_nextSerial = 1;
   int m_processing = 0;  // ProcessEvent calls in progress (they nest)
+  std::atomic<std::thread::id> m_servingThread{};  // the thread of the last wait
   int m_refCount = 0;
 };

@@ -100,9 +100,12 @@ int CVoicepipe::AddText(const char* text, void* tag) {
   CHostSession::Log('I', "CVoicepipe::AddText", "%08x : text pushed [%d]", Me(), static_cast<int>(m_queue.size()));
   if (m_started && m_running && !m_busy) {
     // Called from a callback, the text goes out through the dispatcher that
-    // runs it; called on its own, at once.
+    // runs it; called on its own, at once, and on the thread that serves
+    // the dispatcher its reply is taken by the dispatcher.
     if (m_dispatcher->Processing()) {
       HandNextText();
+    } else if (m_dispatcher->ServedByThisThread()) {
+      SendHandingReply();
     } else {
       SendIfCan();
     }
@@ -134,6 +137,27 @@ bool CVoicepipe::StatusAllowsText(int status) const {
 }
 
 // ------------------------------------ texts handed over through the dispatcher
+
+int CVoicepipe::SendHandingReply() {
+  FinishHanding();
+  if (m_busy) return 0;
+  if (m_queue.empty()) {
+    MarkDrained();
+    return 10;
+  }
+  if (!StatusAllowsText(m_link->wpsolaGetStatus())) return -13;
+  PostQueuedText();
+  return 0;
+}
+
+void CVoicepipe::PostQueuedText() {
+  m_currentTag = m_queue.front().tag;
+  if (m_link->PostSayText(m_queue.front().text.c_str(), 0) != 1 || !m_link->WatchReply(this)) {
+    TextReplied(0);
+    return;
+  }
+  m_handing = Handing::Text;
+}
 
 void CVoicepipe::HandNextText() {
   if (m_handing != Handing::None) {
@@ -171,12 +195,7 @@ void CVoicepipe::ContinueHanding() {
       // sent while the caller waits; the next text-done or added text
       // tries again.
       if (!StatusAllowsText(m_link->ReadReply()) || m_queue.empty()) return;
-      m_currentTag = m_queue.front().tag;
-      if (m_link->PostSayText(m_queue.front().text.c_str(), 0) != 1 || !m_link->WatchReply(this)) {
-        TextReplied(0);
-        return;
-      }
-      m_handing = Handing::Text;
+      PostQueuedText();
       return;
     case Handing::Text:
       TextReplied(m_link->ReadReply());

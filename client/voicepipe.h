@@ -104,6 +104,15 @@ class CVoicepipe : public CMsgTarget, private CReplyListener {
   // order.
   enum class Handing { None, Status, Text };
   void HandNextText();
+  // A text added by the thread that serves the dispatcher, outside a
+  // callback: the status request waits for its reply and the text request
+  // goes out at once, as SendIfCan, but its reply is taken as the
+  // dispatcher finds it, so a thread that opens and starts channels one
+  // after another holds its other channels for one round trip, not two.
+  int SendHandingReply();
+  // Sends the first queued text; its reply is awaited through the
+  // dispatcher.
+  void PostQueuedText();
   void OnReplyReady() override;
   // Takes the awaited reply (waiting for it when not there yet) and goes on.
   void ContinueHanding();

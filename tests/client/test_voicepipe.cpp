@@ -277,6 +277,47 @@ TEST_F(ApiTest, ATextAddedFromACallbackLeavesTheThreadToTheOtherChannels) {
   kvxUnlockChannel(other);
 }
 
+// A text added by the dispatcher's own thread outside any callback (as an
+// application that opens and starts channels one after another does) goes
+// out before kvxAddText returns, but its reply is taken by the dispatcher:
+// the server answers the text only once another channel of the thread
+// answered its question, which a wait for the reply would hold for 5 s.
+TEST_F(ApiTest, ATextAddedBetweenTheDispatchersWaitsLeavesTheThreadToTheOtherChannels) {
+  FakeScript script;
+  script.on_saytext = [](FakeServer&, const FakeRequest&) { return std::vector<FakeAction>{}; };
+  script.gated_code = WP_SAYTEXT;
+  script.reply_gate = [this] { return answer_to(*fake_, WPN_FREESPACESTATUS) != 0xDEADBEEF; };
+  OpenChannel(script);
+  unsigned long other_id = 0;
+  HCHANNEL other = nullptr;
+  ASSERT_EQ(kvxInitChannel(server_, "mirabel08s", 0, 0, dispatcher_, &other_id), 0);
+  ASSERT_EQ(kvxLockChannel(server_, other_id, dispatcher_, &other), 0);
+  _KVX_EXEC_DATA exec = app_.exec();
+  ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_EMPTY_START);
+  AppRecorder other_app;
+  other_app.channel = other;
+  _KVX_EXEC_DATA other_exec = other_app.exec();
+  ASSERT_EQ(kvxStartChannel(other, &other_exec), KVX_EMPTY_START);
+  // To the channel opened last: a question that waits for the thread.
+  fake_->notify({fake_->action(note(WPN_FREESPACESTATUS, 0, 0, 0))});
+
+  ASSERT_EQ(kvxAddText(channel_, "now", tag(5)), KVX_OK);
+  EXPECT_EQ(fake_->gate_timeouts(), 0) << "kvxAddText waited for the text's reply";
+  // Sent without pumping.
+  ASSERT_TRUE(fake_->wait_for([&] { return texts_sent(*fake_).size() == 1; }));
+  EXPECT_EQ(texts_sent(*fake_), (std::vector<std::string>{{"now", 4}}));
+  ASSERT_TRUE(fake_->wait_for([&] {
+    kvxGetandProcess(dispatcher_, 10);
+    return answer_to(*fake_, WPN_FREESPACESTATUS) != 0xDEADBEEF;
+  }));
+  EXPECT_EQ(answer_to(*fake_, WPN_FREESPACESTATUS), (7u << 24) + 16000);
+  // The reply is taken: a second text waits for the first one's end.
+  ASSERT_EQ(kvxAddText(channel_, "next", tag(6)), KVX_OK);
+  EXPECT_EQ(texts_sent(*fake_).size(), 1u);
+  EXPECT_EQ(fake_->gate_timeouts(), 0);
+  kvxUnlockChannel(other);
+}
+
 // A channel that opens while another on the same dispatcher speaks: the
 // server answers the open only once the speaking channel answered its
 // question, so the open's replies must be awaited while the dispatcher
