@@ -1,7 +1,6 @@
 // CEngineChannel: the engine thread's life, from the engine's init to its
 // end or its recovery after a fault.
 #include <pthread.h>
-#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -65,23 +64,6 @@ void* EngineThreadMain(void* channel) {
   return nullptr;
 }
 
-namespace {
-
-// Once started, the engine thread is batch work: synthesis runs for
-// milliseconds at a time and is woken by the server's client loops. Under
-// the batch policy a woken engine does not preempt the thread that woke it,
-// so a loop that hands out a burst of texts answers its other clients before
-// the engines run, instead of waiting behind each one it woke. The start
-// itself (the channel's open) runs under the ordinary policy, so an open is
-// not kept waiting for a busy processor. Where the policy cannot be set the
-// thread keeps the ordinary one.
-void EnterBatchScheduling() {
-  const sched_param none{};
-  pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
-}
-
-}  // namespace
-
 void CEngineChannel::RunEngine() {
   m_rateMode = rt_get_mode();
   rt_add_channel();
@@ -98,7 +80,6 @@ void CEngineChannel::RunEngine() {
   m_engineState = 1;
   SetLine(CAbstractLineStatus::kReady);
   ReportStart(1);
-  EnterBatchScheduling();
   RunEntry(m_argc, m_argv, SYC_MAIN_EXEC | SYC_MAIN_CLOSE, &engine, &m_host);
   EndEngine(true);
 }
