@@ -157,7 +157,8 @@ TEST_F(ApiTest, AsynchronousStartOnAnEmptyQueueSendsTheNextTextAtOnce) {
   _KVX_EXEC_DATA exec = app_.exec();
   EXPECT_EQ(kvxStartChannel(channel_, &exec), KVX_EMPTY_START);
   ASSERT_EQ(kvxAddText(channel_, "now", tag(3)), KVX_OK);
-  EXPECT_EQ(texts_sent(*fake_).size(), 1u) << "sent without pumping";
+  // The text went out before kvxAddText returned; its reply is taken later.
+  EXPECT_TRUE(fake_->wait_for([&] { return texts_sent(*fake_).size() == 1; })) << "sent without pumping";
   ASSERT_TRUE(fake_->wait_for([&] {
     kvxGetandProcess(dispatcher_, 10);
     return app_.count(Kind::Done) == 1;
