@@ -14,7 +14,7 @@ Step CReadAhead::Drain(CNotifyReader& reader) {
     const CNotifyReader::Span span = reader.Next();
     if (span.len == 0) return Step::Bad;  // a reader that wants nothing more has its frame already
     const size_t n = std::min(span.len, m_end - m_start);
-    std::memcpy(span.ptr, m_buffer.data() + m_start, n);
+    std::memcpy(span.ptr, m_buffer.get() + m_start, n);
     m_start += n;
     const Step step = reader.Commit(n);
     if (step != Step::More) return step;
@@ -28,12 +28,11 @@ CNotifyReader::Span CReadAhead::Room(CNotifyReader& reader) {
   const CNotifyReader::Span span = reader.Next();
   if (span.len == 0 || m_start != m_end) return {nullptr, 0};
   m_inPlace = span.len >= m_capacity;
-  if (!m_inPlace && m_buffer.size() < m_capacity) {
-    try {
-      m_buffer.resize(m_capacity);
-    } catch (const std::bad_alloc&) {
-      m_inPlace = true;  // without a buffer every byte goes in place
-    }
+  if (!m_inPlace && !m_buffer) {
+    // Not cleared: only bytes received into it are read, and a channel
+    // that opens pays for no more pages than its notifications fill.
+    m_buffer.reset(new (std::nothrow) unsigned char[m_capacity]);
+    if (!m_buffer) m_inPlace = true;  // without a buffer every byte goes in place
   }
   if (m_inPlace) {
     m_roomLen = span.len;
@@ -41,7 +40,7 @@ CNotifyReader::Span CReadAhead::Room(CNotifyReader& reader) {
   }
   Clear();
   m_roomLen = m_capacity;
-  return {m_buffer.data(), m_capacity};
+  return {m_buffer.get(), m_capacity};
 }
 
 Step CReadAhead::Received(CNotifyReader& reader, size_t n) {
@@ -55,6 +54,6 @@ Step CReadAhead::Received(CNotifyReader& reader, size_t n) {
 
 bool CReadAhead::HoldsFrame(bool swap) const {
   if (Held() < 4) return false;
-  const uint32_t total = get_word(m_buffer.data() + m_start, swap);
+  const uint32_t total = get_word(m_buffer.get() + m_start, swap);
   return total < kInBaseSize || total > kMaxInFrameTotal || Held() >= total;
 }

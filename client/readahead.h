@@ -14,7 +14,7 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 #include "client/notifyreader.h"
 
@@ -45,7 +45,7 @@ class CReadAhead {
   void Clear() { m_start = m_end = 0; }
 
  private:
-  std::vector<unsigned char> m_buffer;  // allocated at the first receive into it
+  std::unique_ptr<unsigned char[]> m_buffer;  // allocated at the first receive into it
   size_t m_capacity;
   size_t m_start = 0;  // the held bytes are [m_start, m_end)
   size_t m_end = 0;
