@@ -243,28 +243,43 @@ TEST_F(ApiTest, TextsSaidFromTheTextDoneEventFollowEachOtherInOrder) {
                                                WP_SAYTEXT}));
 }
 
-// Two channels on one dispatcher (one application thread). The server
-// answers the first channel's status request only once the second channel
-// has answered its flow-control question: a text added from a callback
-// must not hold the thread until the server answers, or neither would go on.
-TEST_F(ApiTest, ATextAddedFromACallbackLeavesTheThreadToTheOtherChannels) {
-  FakeScript script;
-  script.on_saytext = [](FakeServer&, const FakeRequest&) { return std::vector<FakeAction>{}; };
-  script.gated_code = WP_GETSTATUS;
-  script.reply_gate = [this] { return answer_to(*fake_, WPN_FREESPACESTATUS) != 0xDEADBEEF; };
-  OpenChannel(script);
-  unsigned long other_id = 0;
-  HCHANNEL other = nullptr;
-  ASSERT_EQ(kvxInitChannel(server_, "mirabel08s", 0, 0, dispatcher_, &other_id), 0);
-  ASSERT_EQ(kvxLockChannel(server_, other_id, dispatcher_, &other), 0);
+// Two channels on one dispatcher (one application thread), both started on
+// an empty queue. The server takes no text but answers the requests of
+// gated_code only once the second channel has answered its flow-control
+// question (after 5 s when it never does).
+class TwoChannelsTest : public ApiTest {
+ protected:
+  void OpenBoth(uint32_t gated_code) {
+    FakeScript script;
+    script.on_saytext = [](FakeServer&, const FakeRequest&) { return std::vector<FakeAction>{}; };
+    script.gated_code = gated_code;
+    script.reply_gate = [this] { return answer_to(*fake_, WPN_FREESPACESTATUS) != 0xDEADBEEF; };
+    OpenChannel(script);
+    unsigned long other_id = 0;
+    ASSERT_EQ(kvxInitChannel(server_, "mirabel08s", 0, 0, dispatcher_, &other_id), 0);
+    ASSERT_EQ(kvxLockChannel(server_, other_id, dispatcher_, &other_), 0);
+    exec_ = app_.exec();
+    ASSERT_EQ(kvxStartChannel(channel_, &exec_), KVX_EMPTY_START);
+    other_app_.channel = other_;
+    other_exec_ = other_app_.exec();
+    ASSERT_EQ(kvxStartChannel(other_, &other_exec_), KVX_EMPTY_START);
+  }
+  void TearDown() override {
+    if (other_ != nullptr) kvxUnlockChannel(other_);
+    ApiTest::TearDown();
+  }
 
-  _KVX_EXEC_DATA exec = app_.exec();
-  ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_EMPTY_START);
-  AppRecorder other_app;
-  other_app.channel = other;
-  other_app.on_data = [&](AppRecorder&, _KVX_SOUND_DATA*) { EXPECT_EQ(kvxAddText(channel_, "later", tag(4)), KVX_OK); };
-  _KVX_EXEC_DATA other_exec = other_app.exec();
-  ASSERT_EQ(kvxStartChannel(other, &other_exec), KVX_EMPTY_START);
+  HCHANNEL other_ = nullptr;
+  AppRecorder other_app_;
+  _KVX_EXEC_DATA exec_{};
+  _KVX_EXEC_DATA other_exec_{};
+};
+
+// A text added from a callback must not hold the thread until the server
+// answers its status request, or neither channel would go on.
+TEST_F(TwoChannelsTest, ATextAddedFromACallbackLeavesTheThreadToTheOtherChannels) {
+  OpenBoth(WP_GETSTATUS);
+  other_app_.on_data = [&](AppRecorder&, _KVX_SOUND_DATA*) { EXPECT_EQ(kvxAddText(channel_, "later", tag(4)), KVX_OK); };
   // To the channel opened last: one block, then the question.
   fake_->notify({fake_->action(audio(32)), fake_->action(note(WPN_FREESPACESTATUS, 0, 0, 0))});
 
@@ -275,30 +290,14 @@ TEST_F(ApiTest, ATextAddedFromACallbackLeavesTheThreadToTheOtherChannels) {
   EXPECT_EQ(fake_->gate_timeouts(), 0) << "the status was asked while the question waited for the thread";
   EXPECT_EQ(answer_to(*fake_, WPN_FREESPACESTATUS), (7u << 24) + 16000);
   EXPECT_EQ(texts_sent(*fake_), (std::vector<std::string>{{"later", 6}}));
-  kvxUnlockChannel(other);
 }
 
 // A text added by the dispatcher's own thread outside any callback (as an
 // application that opens and starts channels one after another does) goes
 // out before kvxAddText returns, but its reply is taken by the dispatcher:
-// the server answers the text only once another channel of the thread
-// answered its question, which a wait for the reply would hold for 5 s.
-TEST_F(ApiTest, ATextAddedBetweenTheDispatchersWaitsLeavesTheThreadToTheOtherChannels) {
-  FakeScript script;
-  script.on_saytext = [](FakeServer&, const FakeRequest&) { return std::vector<FakeAction>{}; };
-  script.gated_code = WP_SAYTEXT;
-  script.reply_gate = [this] { return answer_to(*fake_, WPN_FREESPACESTATUS) != 0xDEADBEEF; };
-  OpenChannel(script);
-  unsigned long other_id = 0;
-  HCHANNEL other = nullptr;
-  ASSERT_EQ(kvxInitChannel(server_, "mirabel08s", 0, 0, dispatcher_, &other_id), 0);
-  ASSERT_EQ(kvxLockChannel(server_, other_id, dispatcher_, &other), 0);
-  _KVX_EXEC_DATA exec = app_.exec();
-  ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_EMPTY_START);
-  AppRecorder other_app;
-  other_app.channel = other;
-  _KVX_EXEC_DATA other_exec = other_app.exec();
-  ASSERT_EQ(kvxStartChannel(other, &other_exec), KVX_EMPTY_START);
+// a wait for the reply would hold the other channel's question.
+TEST_F(TwoChannelsTest, ATextAddedBetweenTheDispatchersWaitsLeavesTheThreadToTheOtherChannels) {
+  OpenBoth(WP_SAYTEXT);
   // To the channel opened last: a question that waits for the thread.
   fake_->notify({fake_->action(note(WPN_FREESPACESTATUS, 0, 0, 0))});
 
@@ -316,7 +315,6 @@ TEST_F(ApiTest, ATextAddedBetweenTheDispatchersWaitsLeavesTheThreadToTheOtherCha
   ASSERT_EQ(kvxAddText(channel_, "next", tag(6)), KVX_OK);
   EXPECT_EQ(texts_sent(*fake_).size(), 1u);
   EXPECT_EQ(fake_->gate_timeouts(), 0);
-  kvxUnlockChannel(other);
 }
 
 // A channel that opens while another on the same dispatcher speaks: the
