@@ -1,9 +1,6 @@
 // CEngineChannel: the operations of the server's main thread.
 #include "global/engchan/enginechannel.h"
 
-#include <sched.h>
-
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,27 +12,6 @@
 #include "global/engchan/speechnotifysink.h"
 
 namespace {
-
-// Engine threads run under the batch scheduling policy from their creation:
-// synthesis runs for milliseconds at a time and is woken by the server's
-// client loops, and under the batch policy a woken engine does not preempt
-// the thread that was running. A loop that hands out a burst of texts
-// answers its other clients before the engines run, and while thousands of
-// channels open, the opening engines (the engine's set-up, the connection
-// back to the client) do not preempt the channels that already speak.
-// Where the policy cannot be given the thread keeps its creator's.
-int CreateBatchThread(pthread_t* thread, void* (*body)(void*), void* argument) {
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return pthread_create(thread, nullptr, body, argument);
-  const sched_param none{};
-  const bool batch = pthread_attr_setinheritsched(&attributes, PTHREAD_EXPLICIT_SCHED) == 0 &&
-                     pthread_attr_setschedpolicy(&attributes, SCHED_BATCH) == 0 &&
-                     pthread_attr_setschedparam(&attributes, &none) == 0;
-  int rc = batch ? pthread_create(thread, &attributes, body, argument) : -1;
-  pthread_attr_destroy(&attributes);
-  if (rc != 0 && rc != EAGAIN) rc = pthread_create(thread, nullptr, body, argument);
-  return rc;
-}
 
 // The text lock of the server half, for one operation.
 class TextLock {
@@ -97,7 +73,7 @@ int CEngineChannel::Start(const char* voiceId) {
   m_argv[m_argc] = nullptr;
 
   m_engineState = 0;
-  const int rc = CreateBatchThread(&m_thread, EngineThreadMain, this);
+  const int rc = pthread_create(&m_thread, nullptr, EngineThreadMain, this);
   if (rc != 0) {
     m_startError = std::string("the engine thread could not be created: ") + std::strerror(rc);
     return -1;

@@ -1,6 +1,7 @@
 // CEngineChannel: the engine thread's life, from the engine's init to its
 // end or its recovery after a fault.
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,7 +48,25 @@ void CEngineChannel::UseRegistry(const SycModuleDesc* registry, int rows) {
   g_registry = registry;
 }
 
+namespace {
+
+// The engine thread is batch work from its first step: synthesis runs for
+// milliseconds at a time and is woken by the server's client loops, and
+// under the batch policy a woken engine does not preempt the thread that
+// was running. A loop that hands out a burst of texts answers its other
+// clients before the engines run, and while thousands of channels open,
+// the opening engines (the engine's set-up, the connection back to the
+// client) do not preempt the channels that already speak. Where the policy
+// cannot be set the thread keeps its creator's.
+void EnterBatchScheduling() {
+  const sched_param none{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+}
+
+}  // namespace
+
 void* EngineThreadMain(void* channel) {
+  EnterBatchScheduling();
   auto* self = static_cast<CEngineChannel*>(channel);
   // The recovery point lives in this frame, which stays active while the
   // engine runs below it.

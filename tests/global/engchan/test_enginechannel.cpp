@@ -2,7 +2,14 @@
 // report, text and commands through the bridge, status, reset and stop.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sched.h>
+
 #include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "channel_fixture.h"
 
@@ -100,6 +107,50 @@ TEST_F(Channel, StatusWhileTheEngineInitialises) {
   reader_state().hold_init = false;
   ASSERT_TRUE(sink_.WaitFor({1159, 0, 1}));
   EXPECT_TRUE(WaitForText("early"));
+}
+
+// The scheduling policies of this process's threads named name (field 41
+// of each thread's stat file).
+std::vector<int> PoliciesOfThreadsNamed(const std::string& name) {
+  std::vector<int> policies;
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return policies;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream file(std::string("/proc/self/task/") + entry->d_name + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const size_t open = stat.find('(');
+    const size_t close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || stat.substr(open + 1, close - open - 1) != name) {
+      continue;
+    }
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 41 && fields >> field; ++i) {
+      if (i == 41) policies.push_back(std::stoi(field));
+    }
+  }
+  closedir(tasks);
+  return policies;
+}
+
+// Engine threads are batch work from the start, whatever thread starts
+// them: an engine still setting up (loading data, connecting back to its
+// client) does not preempt the channels that speak.
+TEST_F(Channel, TheEngineThreadIsBatchWorkWhileItSetsUp) {
+  reader_state().hold_init = true;
+  CEngineChannel channel(&line_);
+  channel.SetSink(&sink_);
+  ASSERT_EQ(channel.Start("test"), 1);
+  std::vector<int> policies;
+  for (int i = 0; i < 200 && policies != std::vector<int>{SCHED_BATCH}; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    policies = PoliciesOfThreadsNamed("kvx-engine");
+  }
+  EXPECT_EQ(channel.GetStatus(), 1) << "the engine is still setting up";
+  EXPECT_EQ(policies, std::vector<int>{SCHED_BATCH});
+  reader_state().hold_init = false;
+  ASSERT_TRUE(sink_.WaitFor({1159, 0, 1}));
 }
 
 TEST_F(Channel, TenthPendingCommandIsRefused) {
