@@ -411,7 +411,10 @@ void reset_exec_state(SycProcess* engine) {
 int reopen(SycProcess* engine) {
   SycChannelDesc* desc = engine->reopen_desc;
   if (desc == nullptr) return 1;
+  // The tasks opened next read the data these ones loaded.
+  SycStaticDataHoldLoaded(engine, true);
   close_tasks(engine);
+  SycStaticDataHoldLoaded(engine, false);
   syc_free_channels(engine);
   if (engine->links.master_release != nullptr) engine->links.master_release(engine);
   reset_exec_state(engine);

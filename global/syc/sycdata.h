@@ -124,6 +124,7 @@ struct SycStaticData {
   int preloaded;            // data came from a file or shared memory
   int init_released;        // segment 1 has been released
   int shm_published;        // built shared-memory identifiers were published (kept after close)
+  int hold_loaded;          // releases keep loaded data for the tasks opened next (SycStaticDataHoldLoaded)
   SycStadSegment seg[SYC_STAD_SEGMENTS];
   char file_path[SYC_STAD_PATH_SIZE];  // the static-data file in use ("" when none)
   kvx::StadRegion* region;  // this engine's own address region (block mode, attached segments)
@@ -192,6 +193,15 @@ int SycLoadStad(SycStadLoader loader, SycProcess* engine, int segment, SycStad* 
 // One user less; with release set and no user left the file is closed or the
 // data unloaded (through the unloader, or by freeing the heap block).
 void SycUnloadStad(SycProcess* engine, int release, SycStadUnloader unloader, int segment, SycStad* stad);
+
+// While hold is set, a release of data a loader built leaves them loaded
+// (without users) instead of unloading them, so that the tasks of an engine
+// that closes its tasks and opens them again (SycReopenTasks) find their
+// data there and read them anew rather than loading the files again. Files
+// opened as descriptors or streams are closed as before: a reader expects
+// them at their start. The data then go with the engine's static data, or
+// at a release once hold is cleared again.
+void SycStaticDataHoldLoaded(SycProcess* engine, bool hold);
 
 // The text stream of a record opened with SYC_STAD_OPEN_TEXT (state
 // SYC_STAD_TEXT_OPEN), or null.

@@ -204,6 +204,7 @@ void SycUnloadStad(SycProcess* engine, int release, SycStadUnloader unloader, in
   if (stad->state > SYC_STAD_LOADED || kvx::stad_record_preloaded(sd, segment, stad)) return;
   if (stad->users > 0) --stad->users;
   if (stad->users > 0 || !release) return;
+  if (stad->state == SYC_STAD_LOADED && sd->hold_loaded) return;
   if (stad->state == SYC_STAD_LOADED) {
     // Data built into shared memory stay there for the engines to come.
     if (sd->build_mode == SYC_STAD_BUILD_SHM) return;
@@ -219,6 +220,10 @@ void SycUnloadStad(SycProcess* engine, int release, SycStadUnloader unloader, in
   }
   stad->state = SYC_STAD_NOT_LOADED;
   stad->handle = 0;
+}
+
+void SycStaticDataHoldLoaded(SycProcess* engine, bool hold) {
+  if (SycStaticData* sd = kvx::stad_of(engine)) sd->hold_loaded = hold ? 1 : 0;
 }
 
 FILE* SycStadStream(SycProcess* engine, const SycStad* stad) {

@@ -84,13 +84,16 @@ inline kvx::test::Script script_of(const uint8_t* data, size_t size) {
   return script;
 }
 
+// The chain the inputs run through: bgra and bfon on the project's lexicon.
+inline kvx::test::ChainSetup Chain() {
+  return {.modules = "bgra bfon", .voice = "br1", .args = {"-r", BGRA_RESOURCES},
+          .voices = "br1 br - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"};
+}
+
 inline int RunBytes(const uint8_t* data, size_t size) {
   kvx::test::Script script = script_of(data, size);
   script.push_back(kvx::test::Flush());
-  const kvx::test::ChainRun run = kvx::test::RunReusedChain(
-      {.modules = "bgra bfon", .voice = "br1", .args = {"-r", BGRA_RESOURCES},
-       .voices = "br1 br - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n"},
-      script);
+  const kvx::test::ChainRun run = kvx::test::RunReusedChain(Chain(), script);
   if (!run.started) return 1;
   for (const std::string& item : kvx::test::Named(run.items, "SYC_BRZ_HLP")) {
     const brz_test::Brz r = brz_test::parse(item);

@@ -415,6 +415,36 @@ TEST_F(StaticData, UsersCountLoadsAndTheLastReleaseUnloads) {
   EXPECT_EQ(e->stad->seg[0].block_count, blocks - 1);  // the data block went
 }
 
+TEST_F(StaticData, AReleaseWhileHeldKeepsLoadedDataForTheNextUserButClosesFiles) {
+  TestEngine e;
+  ASSERT_EQ(SycStaticDataInit(e.get(), nullptr, nullptr, 0, 0), 1);
+  SycStad* stad = load_into(e.get(), SYC_STAD_EXEC, "lex.txt");
+  ASSERT_NE(stad, nullptr);
+  SycStad* text = SycGetStad(e.get(), SYC_STAD_EXEC, SYC_STAD_OPEN_TEXT, "rules.txt", "", nullptr);
+  ASSERT_EQ(SycLoadStad(nullptr, e.get(), SYC_STAD_EXEC, text, 0), 1);
+  const int blocks = e->stad->seg[0].block_count;
+
+  SycStaticDataHoldLoaded(e.get(), true);
+  SycUnloadStad(e.get(), 1, nullptr, SYC_STAD_EXEC, stad);
+  SycUnloadStad(e.get(), 1, nullptr, SYC_STAD_EXEC, text);
+  SycStaticDataHoldLoaded(e.get(), false);
+  EXPECT_EQ(stad->state, SYC_STAD_LOADED);
+  EXPECT_EQ(stad->users, 0);
+  EXPECT_EQ(e->stad->seg[0].block_count, blocks);
+  // A stream is closed all the same: the next reader starts at the top.
+  EXPECT_EQ(text->state, SYC_STAD_NOT_LOADED);
+  EXPECT_EQ(SycStadStream(e.get(), text), nullptr);
+
+  // The next user reads the data already there.
+  EXPECT_EQ(SycLoadStad(must_not_load, e.get(), SYC_STAD_EXEC, stad, 0), 1);
+  EXPECT_EQ(stad->users, 1);
+  EXPECT_STREQ(loaded_text(e.get(), SYC_STAD_EXEC, stad), "lexicon contents");
+  // Once the hold is over, the last release unloads as before.
+  SycUnloadStad(e.get(), 1, nullptr, SYC_STAD_EXEC, stad);
+  EXPECT_EQ(stad->state, SYC_STAD_NOT_LOADED);
+  EXPECT_EQ(e->stad->seg[0].block_count, blocks - 1);
+}
+
 TEST_F(StaticData, TextAndDescriptorAccessOpenAndCloseTheFile) {
   TestEngine e;
   ASSERT_EQ(SycStaticDataInit(e.get(), nullptr, nullptr, 0, 0), 1);
