@@ -47,7 +47,9 @@ inline void syc_item_release_payload(SycProcess* engine, SycItem* item) {
 // slot it wrote last, the reader pops the slot after the one it read last.
 // Payloads move with the headers. A push that finds every slot taken goes
 // into the ring's overflow, which the pops move into the freed slots.
-SycRing* syc_ring_new();
+// A new ring, empty; with an engine, one of its spare rings when it has
+// one (null when out of memory).
+SycRing* syc_ring_new(SycProcess* engine = nullptr);
 
 inline int syc_ring_next_slot(int slot) { return slot + 1 == SYC_GO_MAX_ITEM ? 0 : slot + 1; }
 
@@ -91,8 +93,11 @@ inline void syc_ring_release_current(SycRing* ring, SycProcess* engine) {
 // waiting, all of them or up to and including the first SYC_FIN when
 // up_to_fin.
 void syc_ring_drop(SycRing* ring, SycProcess* engine, bool up_to_fin);
-// Frees every payload still in the ring, then the ring.
-void syc_ring_free(SycRing* ring);
+// Frees every payload still in the ring, then the ring; with an engine
+// that has room for it, the ring emptied becomes one of its spares.
+void syc_ring_free(SycRing* ring, SycProcess* engine = nullptr);
+// Frees the engine's spare rings.
+void syc_ring_spares_free(SycProcess* engine);
 
 // ---------------------------------------------------------------------------
 // Descriptor input/output.

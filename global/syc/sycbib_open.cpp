@@ -104,7 +104,7 @@ int SykOpenIn(SycTask* task, const char* name) {
     }
     task->in_stream = fd;
   } else if (method == SYC_ITF_BUFT) {
-    task->in_stream = syc_ring_new();
+    task->in_stream = syc_ring_new(engine);
     if (task->in_stream == nullptr) {
       SYC_BIB_WHERE(task);
       SycMsg(engine, 4, "-> erreur de malloc() pour buffer tournant.\n");
@@ -155,7 +155,7 @@ int SykOpenOut(SycTask* task, const char* name) {
     case SYC_ITF_NULL:
       break;
     case SYC_ITF_BUFT:
-      task->out_stream = syc_ring_new();
+      task->out_stream = syc_ring_new(engine);
       if (task->out_stream == nullptr) {
         SYC_BIB_WHERE(task);
         SycMsg(engine, 4, "-> erreur de malloc() pour buffer tournant.\n");
@@ -197,7 +197,7 @@ void SykCloseIn(SycTask* task) {
       }
     }
   } else if (method == SYC_ITF_BUFT) {
-    syc_ring_free(static_cast<SycRing*>(task->in_stream));
+    syc_ring_free(static_cast<SycRing*>(task->in_stream), task->engine);
     task->in_stream = nullptr;
   } else if (method == SYC_ITF_EXT) {
     if (task->module && task->module->line_in_close) task->module->line_in_close(task, task->in_stream);
@@ -215,7 +215,7 @@ void SykCloseOut(SycTask* task) {
     if (task->out_fd > 2) ::close(task->out_fd);  // the standard streams stay open
     task->out_fd = -1;
   } else if (method == SYC_ITF_BUFT) {
-    syc_ring_free(static_cast<SycRing*>(task->out_stream));
+    syc_ring_free(static_cast<SycRing*>(task->out_stream), task->engine);
     task->out_stream = nullptr;
   } else if (method == SYC_ITF_EXT) {
     if (task->module && task->module->line_out_close) task->module->line_out_close(task, task->out_stream);

@@ -4,7 +4,10 @@
 
 #include "global/syc/sycbib_internal.h"
 
-SycRing* syc_ring_new() {
+SycRing* syc_ring_new(SycProcess* engine) {
+  if (engine != nullptr && engine->ring_spares.count > 0) {
+    return engine->ring_spares.rings[--engine->ring_spares.count];
+  }
   // Slot 0 starts with a null item; both positions start on it.
   try {
     return new SycRing();
@@ -39,7 +42,7 @@ void syc_ring_drop(SycRing* ring, SycProcess* engine, bool up_to_fin) {
   }
 }
 
-void syc_ring_free(SycRing* ring) {
+void syc_ring_free(SycRing* ring, SycProcess* engine) {
   if (ring == nullptr) return;
   syc_item_free_payload(syc_ring_current(ring));
   SycItem item;
@@ -47,5 +50,17 @@ void syc_ring_free(SycRing* ring) {
     syc_ring_pop(ring, &item);
     syc_item_free_payload(syc_ring_current(ring));
   }
+  if (engine != nullptr && engine->ring_spares.count < SYC_RING_SPARES) {
+    // As new: both positions on slot 0, which holds a null item.
+    ring->read = ring->write = 0;
+    ring->slots[0] = SycItem{};
+    engine->ring_spares.rings[engine->ring_spares.count++] = ring;
+    return;
+  }
   delete ring;
+}
+
+void syc_ring_spares_free(SycProcess* engine) {
+  SycRingSpares& spares = engine->ring_spares;
+  while (spares.count > 0) delete spares.rings[--spares.count];
 }

@@ -57,10 +57,21 @@ struct SycFdStream {
 // as the reader frees them; the writer is held meanwhile (its fill counts
 // the overflow), so it reads nothing more until the reader drained it.
 struct SycRing {
+  // Only slot 0 is set: a slot is read only once it has been written, and
+  // an engine makes a ring per task link at every open of its tasks.
+  SycRing() { slots[0] = SycItem{}; }
   int32_t write = 0;  // slot last written
   int32_t read = 0;   // slot last read (the reader's current item)
-  SycItem slots[SYC_GO_MAX_ITEM] = {};
+  SycItem slots[SYC_GO_MAX_ITEM];
   std::deque<SycItem> overflow;  // at most SYC_RING_OVERFLOW_MAX items
+};
+
+// Rings of closed tasks an engine keeps for the tasks it opens next (an
+// engine that opens its tasks again, SycReopenTasks, makes no new rings).
+inline constexpr int SYC_RING_SPARES = 32;
+struct SycRingSpares {
+  int32_t count;
+  SycRing* rings[SYC_RING_SPARES];
 };
 
 inline constexpr int SYC_PAYLOAD_BLOCK_SIZE = 256;    // payloads a spare block holds
@@ -205,6 +216,7 @@ struct SycProcess {
   char kind_name[16];              // item_kind_name of an unnamed kind
   char text_line[SYC_TEXT_LINE_SIZE];  // item_to_text line
   SycPayloadSpares payload_spares;     // see syc_payload_alloc
+  SycRingSpares ring_spares;           // see syc_ring_new
 
   // Voice table.
   SycVoice* voices;

@@ -74,6 +74,7 @@ void syc_free_engine(SycProcess* engine) {
   std::free(engine->mstate);
   std::free(engine->modules);
   syc_payload_spares_free(engine);
+  syc_ring_spares_free(engine);
   std::free(engine);
 }
 

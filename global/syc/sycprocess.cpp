@@ -55,6 +55,7 @@ void SycBareEngineFree(SycProcess* engine) {
   if (engine == nullptr) return;
   SycStaticDataReleaseExec(engine);
   syc_payload_spares_free(engine);
+  syc_ring_spares_free(engine);
   std::free(engine->name);
   std::free(engine);
 }

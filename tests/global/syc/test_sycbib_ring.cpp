@@ -106,6 +106,37 @@ TEST(SycRingTest, OverflowKeepsOrderAndPayloadsAcrossReadsAndWrites) {
   write(SYC_GO_MAX_ITEM + 10);
 }
 
+// The ring of a closed input is kept by the engine and serves the next
+// input it opens, as empty as a new one: what was left in its slots and
+// its overflow is freed with the close (the sanitizer build checks that
+// nothing leaks), and the new reader reads only what its writer writes.
+TEST(SycRingTest, ARingGivenBackAtCloseServesTheNextInputEmpty) {
+  RingPair p;
+  for (int i = 0; i < SYC_GO_MAX_ITEM + 5; ++i) {
+    SycItem item = p.owned_text("left");
+    ASSERT_GT(SycPut(p.writer, &item), 0) << i;
+  }
+  SycGet(p.reader);
+  SycGet(p.reader);
+  void* const ring = p.reader->in_stream;
+  p.writer->out_stream = nullptr;
+  p.writer->out_state = -1;
+  SykCloseIn(p.reader);
+
+  SycTask* reader = p.te.task(SYC_ITF_BUFT, SYC_ITF_NULL);
+  ASSERT_EQ(SykOpenIn(reader, nullptr), 1);
+  EXPECT_EQ(reader->in_stream, ring);
+  EXPECT_EQ(SycGet(reader).kind, SYC_NULL);
+  SycTask* writer = p.te.task(SYC_ITF_NULL, SYC_ITF_BUFT);
+  TestEngine::link(writer, reader);
+  for (int i = 0; i < 3; ++i) {
+    SycItem item = SycItemMake(SYC_SIL, 40 + i);
+    ASSERT_EQ(SycPut(writer, &item), SYC_ITEM_WIRE_SIZE);
+  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(SycItemValue(SycGet(reader)), 40 + i);
+  EXPECT_EQ(SycGet(reader).kind, SYC_NULL);
+}
+
 // A purge drops the items of the overflow too.
 TEST(SycRingTest, PurgeDropsTheOverflow) {
   RingPair p;
