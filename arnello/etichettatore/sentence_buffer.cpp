@@ -39,7 +39,7 @@ bool is_flush_point(const SycItem& item) {
 
 SentenceBuffer::~SentenceBuffer() {
   if (m_task != nullptr) drop_all(m_task);
-  for (cell* c : m_cells) cell_free(c);
+  cell_array_free(m_store, static_cast<int>(m_cells.size()));
 }
 
 void ItalianVoices::open(SycTask* task, const int32_t* voice_flags) {
@@ -63,12 +63,10 @@ bool ItalianVoices::serves(SycTask* task, int32_t index) const {
 
 bool SentenceBuffer::open_buffer(SycTask* task, const int32_t* voice_flags) {
   m_task = task;
+  m_store = cell_array_new(m_limits.cells);
+  if (m_store == nullptr) return false;
   m_cells.reserve(static_cast<size_t>(m_limits.cells));
-  for (int i = 0; i < m_limits.cells; ++i) {
-    cell* c = cell_new();
-    if (c == nullptr) return false;
-    m_cells.push_back(c);
-  }
+  for (int i = 0; i < m_limits.cells; ++i) m_cells.push_back(&m_store[i]);
   m_voices.open(task, voice_flags);
   select_voice(m_voices.first());
   return true;

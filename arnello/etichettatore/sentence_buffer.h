@@ -98,6 +98,7 @@ class SentenceBuffer {
 
   SentenceBufferLimits m_limits;
   SycTask* m_task = nullptr;
+  cell* m_store = nullptr;  // the cells, in one block
   std::vector<cell*> m_cells;
   int m_count = 0;
   int m_start = 0;

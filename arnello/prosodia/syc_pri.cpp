@@ -49,16 +49,15 @@ struct IpriCtx {
 
   ~IpriCtx() {
     if (m_task != nullptr) drop_all(m_task);
-    for (cell* c : m_cells) cell_free(c);
+    cell_array_free(m_store, kCells);
   }
 
   bool Open(SycTask* task, int32_t* voices, int /*argc*/, char** /*argv*/) {
     m_task = task;
-    for (int i = 0; i < kCells; ++i) {
-      cell* c = cell_new();
-      if (c == nullptr) return false;
-      m_cells.push_back(c);
-    }
+    m_store = cell_array_new(kCells);
+    if (m_store == nullptr) return false;
+    m_cells.reserve(kCells);
+    for (int i = 0; i < kCells; ++i) m_cells.push_back(&m_store[i]);
     m_voices.open(task, voices);
     select_voice(m_voices.first());
     return true;
@@ -85,6 +84,7 @@ struct IpriCtx {
   bool m_cur_ok = false;
   std::array<SycItem, SENTENCE_PENDING_SLOTS> m_pending{};
   int m_pending_count = 0;
+  cell* m_store = nullptr;  // the kCells cells, in one block
   std::vector<cell*> m_cells;
   int m_count = 0;
   bool m_has_helper = false;

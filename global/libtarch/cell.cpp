@@ -25,6 +25,17 @@ void cell_free(cell* c) {
   std::free(c);
 }
 
+cell* cell_array_new(int n) {
+  if (n <= 0) return nullptr;
+  return static_cast<cell*>(std::calloc(static_cast<size_t>(n), sizeof(cell)));
+}
+
+void cell_array_free(cell* cells, int n) {
+  if (cells == nullptr) return;
+  for (int i = 0; i < n; ++i) entry_list_free(cells[i].entries);
+  std::free(cells);
+}
+
 void cell_free_value(void* value) { cell_free(static_cast<cell*>(value)); }
 
 cell* cell_copy(const cell* c) {

@@ -18,6 +18,12 @@ struct cell {
 cell* cell_new();
 void cell_clear(cell* c);  // drops the entries, keeps the holder and the list's storage
 void cell_free(cell* c);   // frees the entries and the holder
+// n empty cells in one block (for a module that keeps a fixed set of cells
+// for its task: one allocation instead of n), NULL when memory runs out;
+// cell_array_free frees their entries and the block. A cell of an array is
+// never given to cell_free.
+cell* cell_array_new(int n);
+void cell_array_free(cell* cells, int n);
 cell* cell_copy(const cell* c);
 
 // The reads and writes are inline: they run by the hundred per word.

@@ -52,6 +52,7 @@ struct PpxContext {
   // Cell lists, created at open and reused: the input cells first (words,
   // and placeholders of held items), the scanner's output cells after them.
   cell* cells[PPX_MAX_CELLS];
+  cell* cell_store;  // the cells themselves, in one block (cells[] orders them)
   int32_t cell_count;
   int32_t text_seen;  // a word, text, switch or emotion word entered the cells since the last scan
   int32_t positions;  // input cells handed to the current scan

@@ -91,14 +91,13 @@ bool ppx_open(PpxContext* context, SycTask* task, const PpxInstance& instance, c
   context->hooks = &hooks;
   context->coding = instance.coding_default;
   context->resume_at = -1;
-  for (int i = 0; i < instance.cell_capacity; ++i) {
-    context->cells[i] = cell_new();
-    if (context->cells[i] == nullptr) {
-      SycMsgWhere(task, kSource, __LINE__);
-      SycMsg(task->engine, SYC_LVL_PERTE, "-> malloc() impossible pour les listes de cellules dans ppx_open().\n");
-      return false;
-    }
+  context->cell_store = cell_array_new(instance.cell_capacity);
+  if (context->cell_store == nullptr) {
+    SycMsgWhere(task, kSource, __LINE__);
+    SycMsg(task->engine, SYC_LVL_PERTE, "-> malloc() impossible pour les listes de cellules dans ppx_open().\n");
+    return false;
   }
+  for (int i = 0; i < instance.cell_capacity; ++i) context->cells[i] = &context->cell_store[i];
   if (!read_options(task, context, argc, argv)) return false;
   read_voices(task, context, voices);
   context->mode = ppx_default_reading_mode;
@@ -110,5 +109,6 @@ bool ppx_open(PpxContext* context, SycTask* task, const PpxInstance& instance, c
 void ppx_close(PpxContext* context) {
   if (context->instance == nullptr) return;
   ppx_release_held(context->task, context);
-  for (int i = 0; i < context->instance->cell_capacity; ++i) cell_free(context->cells[i]);
+  cell_array_free(context->cell_store, context->instance->cell_capacity);
+  context->cell_store = nullptr;
 }
