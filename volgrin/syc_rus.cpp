@@ -212,7 +212,7 @@ int volgrin_alloc_buffers(Canal* canal) {
   canal->WordPause.assign(VOLGRIN_WORDS, VolgrinPause{});
   canal->WordTune.assign(VOLGRIN_WORDS, 0);
   canal->WordStress.assign(VOLGRIN_WORDS * 3, 0);
-  canal->Words.assign(VOLGRIN_WORDS, std::vector<char>(VOLGRIN_WORD, '\0'));
+  canal->Words.assign(VOLGRIN_WORDS, std::array<char, VOLGRIN_WORD>{});
   canal->PendCount = 0;
   canal->PendSent = 0;
   return 1;

@@ -195,7 +195,7 @@ struct Canal {
   std::vector<VolgrinPause> WordPause;
   std::vector<uint8_t> WordTune;
   std::vector<uint8_t> WordStress;
-  std::vector<std::vector<char>> Words;
+  std::vector<std::array<char, VOLGRIN_WORD>> Words;
   int32_t WordCount = 0;
   int32_t CurWord = 0;
 

@@ -26,7 +26,9 @@ struct DmorTask : MorContext {
       if (option == 'd' && index + 1 < argc) debug = static_cast<int>(std::strtol(argv[++index], nullptr, 10));
     }
     data = dmor_morphology(t->engine);
-    work.reset(new (std::nothrow) MorWork());
+    // Scratch areas that every analysis sets up for the word it analyses
+    // (about 200 KB): not cleared here.
+    work.reset(new (std::nothrow) MorWork);
     if (data == nullptr || work == nullptr) {
       SycMsgWhere(t, kSource, __LINE__);
       SycMsg(t->engine, SYC_LVL_PERTE, "-> malloc() impossible pour les donnees propres dans SycOpen().\n");
