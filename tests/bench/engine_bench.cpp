@@ -1,6 +1,7 @@
 // Whole engine instances for the module tests (see engine_bench.h).
 #include "tests/bench/engine_bench.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -65,10 +66,17 @@ void EngineBench::Exec() {
 
 bool EngineBench::Reopen() {
   if (m_engine == nullptr) return false;
-  // The log holds one input's messages.
+  // The log shows one input's messages: those after the mark. The file is
+  // emptied only once it has grown large, not for every input.
   if (m_engine->msg != nullptr && m_engine->msg_owned) {
     std::fflush(m_engine->msg);
-    if (ftruncate(fileno(m_engine->msg), 0) == 0) std::rewind(m_engine->msg);
+    const long end = std::ftell(m_engine->msg);
+    if (end < 0 || end > kLogKeptBytes) {
+      if (ftruncate(fileno(m_engine->msg), 0) == 0) std::rewind(m_engine->msg);
+      m_log_start = 0;
+    } else {
+      m_log_start = end;
+    }
   }
   return SycReopenTasks(&m_engine) == 0;
 }
@@ -102,7 +110,20 @@ SycTask* EngineBench::task(int set, int position) const {
   return position < channel->task_count ? channel->tasks[position] : nullptr;
 }
 
-std::string EngineBench::Log() const { return m_rate.dir().read("engine.log"); }
+std::string EngineBench::Log() const {
+  std::string log;
+  const int fd = ::open(m_rate.dir().file("engine.log").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return log;
+  char buffer[8192];
+  for (off_t at = m_log_start;;) {
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+    if (n <= 0) break;
+    log.append(buffer, static_cast<size_t>(n));
+    at += n;
+  }
+  ::close(fd);
+  return log;
+}
 
 ModuleChain::ModuleChain(ChainSetup setup) : m_setup(std::move(setup)), m_bench(999, m_setup.voices, false) {}
 

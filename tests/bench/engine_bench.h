@@ -101,6 +101,10 @@ class EngineBench {
   // Writes the files and the command line of an init.
   void Prepare(const std::string& channels, const std::vector<std::string>& args);
   SycProcess* m_engine = nullptr;
+  // Where the log of the input that runs now starts (Reopen), and the size
+  // beyond which Reopen empties the file instead.
+  long m_log_start = 0;
+  static constexpr long kLogKeptBytes = 1 << 20;
   std::vector<std::string> m_args;
   std::vector<char*> m_argv;
 };

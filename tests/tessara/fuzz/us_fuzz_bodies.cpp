@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/tessara/support/us_bench.h"
@@ -113,12 +114,22 @@ int FuzzPhonemeStream(const uint8_t* data, size_t size) {
   const char* description = kVoiceFiles[data[0] % 3];
   // The pattern is repeated this many hundred phonemes (at most 10,000).
   const int wanted = std::min(kMaxPhonemes, 100 * (1 + data[1] % 100));
+  // The pattern's items, decoded once, each with whether it is a phoneme.
+  std::vector<std::pair<Item, bool>> pattern;
+  for (Decoder d(data + 2, size - 2); d.more();) {
+    int phoneme = 0;
+    Item item = d.next(&phoneme);
+    pattern.emplace_back(std::move(item), phoneme != 0);
+  }
   std::vector<Item> script;
   int phonemes = 0;
   while (phonemes < wanted) {
-    Decoder d(data + 2, size - 2);
     const int before = phonemes;
-    while (d.more() && phonemes < wanted) script.push_back(d.next(&phonemes));
+    for (const auto& [item, phoneme] : pattern) {
+      if (phonemes >= wanted) break;
+      script.push_back(item);
+      if (phoneme) ++phonemes;
+    }
     if (phonemes == before) break;  // a pattern without phonemes
   }
   Options o;
