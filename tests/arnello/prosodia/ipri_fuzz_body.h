@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,13 +13,69 @@
 
 namespace ipri_test {
 
-// The recorder's text form of a phoneme: its label, then its two values
-// and at least one point; or the label alone, for a record without points
-// (what a \proso entry without numbers gives).
-inline bool WellFormedPhoneme(const std::string& item) {
-  static const std::regex form(R"(SYC_PHO +[^ \[]{1,2} *(\[ *-?\d+,-?\d+\]( +\d+ \[ *-?\d+,-?\d+\])+)?)");
-  return std::regex_match(item, form);
-}
+// The recorder's text form of a phoneme: "SYC_PHO", blanks, its label (one
+// or two characters, neither a blank nor "["), then its two values and at
+// least one point ("[v,w]" then " n [v,w]" for each point, blanks allowed
+// after each "["); or the label alone, for a record without points (what
+// a \proso entry without numbers gives). Read by hand rather than by a
+// regular expression: the check runs on every phoneme of every input.
+class PhonemeForm {
+ public:
+  explicit PhonemeForm(const std::string& text) : m_s(text) {}
+
+  bool Matches() {
+    if (m_s.compare(0, 7, "SYC_PHO") != 0) return false;
+    m_at = 7;
+    if (Blanks() == 0) return false;
+    size_t label = 0;
+    while (label < 2 && m_at < m_s.size() && m_s[m_at] != ' ' && m_s[m_at] != '[') {
+      ++m_at;
+      ++label;
+    }
+    if (label == 0) return false;
+    Blanks();
+    if (m_at == m_s.size()) return true;
+    if (!Pair()) return false;
+    int points = 0;
+    while (m_at < m_s.size()) {
+      if (Blanks() == 0 || Digits() == 0 || !Take(' ') || !Pair()) return false;
+      ++points;
+    }
+    return points > 0;
+  }
+
+ private:
+  bool Take(char c) {
+    if (m_at >= m_s.size() || m_s[m_at] != c) return false;
+    ++m_at;
+    return true;
+  }
+  size_t Blanks() {
+    const size_t from = m_at;
+    while (m_at < m_s.size() && m_s[m_at] == ' ') ++m_at;
+    return m_at - from;
+  }
+  size_t Digits() {
+    const size_t from = m_at;
+    while (m_at < m_s.size() && m_s[m_at] >= '0' && m_s[m_at] <= '9') ++m_at;
+    return m_at - from;
+  }
+  bool Integer() {
+    Take('-');
+    return Digits() > 0;
+  }
+  // "[", blanks, an integer, ",", an integer, "]".
+  bool Pair() {
+    if (!Take('[')) return false;
+    Blanks();
+    return Integer() && Take(',') && Integer() && Take(']');
+  }
+
+  const std::string& m_s;
+  size_t m_at = 0;
+};
+
+inline bool WellFormedPhoneme(const std::string& item) { return PhonemeForm(item).Matches(); }
 
 inline int FuzzChain(const uint8_t* data, size_t size) {
   constexpr size_t kMaxBytes = 4096;

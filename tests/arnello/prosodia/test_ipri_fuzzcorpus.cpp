@@ -15,4 +15,31 @@ TEST(IpriFuzzCorpus, EveryTextIsHandled) {
             5);
 }
 
+// The fuzz body's check of a phoneme item, on forms the recorder writes and
+// on near misses of each part.
+TEST(IpriFuzzCorpus, ThePhonemeCheckTakesTheRecorderFormsOnly) {
+  const struct {
+    const char* item;
+    bool well_formed;
+  } cases[] = {
+      {"SYC_PHO    a [ 80,-12]  100 [ 90,3]", true},
+      {"SYC_PHO ts [80,12] 0 [90,3] 50 [-1,-2]", true},
+      {"SYC_PHO a", true},
+      {"SYC_PHO a   ", true},
+      {"SYC_PHO E[80,12] 10 [90,3]", true},
+      {"SYC_PHO", false},
+      {"SYC_PHOa [80,12] 10 [90,3]", false},
+      {"SYC_PHO abc [80,12] 10 [90,3]", false},
+      {"SYC_PHO a [80,12]", false},             // values without a point
+      {"SYC_PHO a [80,12] 10 [90,3", false},
+      {"SYC_PHO a [80, 12] 10 [90,3]", false},  // a blank after the comma
+      {"SYC_PHO a [80,12] 10  [90,3]", false},  // two blanks before a point's pair
+      {"SYC_PHO a [80,12] -10 [90,3]", false},  // a negative position
+      {"SYC_PHO a [80,12] 10 [90,3] ", false},
+      {"SYC_PHO a [--80,12] 10 [90,3]", false},
+      {"SYC_PHO [ [80,12] 10 [90,3]", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ipri_test::WellFormedPhoneme(c.item), c.well_formed) << c.item;
+}
+
 }  // namespace
