@@ -28,7 +28,9 @@ TEST(BrzFuzzCorpus, AKeptChainReadsTheLexiconLoadedForItsFirstInput) {
     const kvx::test::ChainRun kept = kvx::test::RunReusedChain(brz_fuzz::Chain(), script);
     ASSERT_TRUE(kept.started) << kept.log;
     EXPECT_EQ(kept.items, fresh.items) << "input " << input;
-    if (input > 0) EXPECT_EQ(kept.log.find("Chargement de"), std::string::npos) << kept.log;
+    if (input > 0) {
+      EXPECT_EQ(kept.log.find("Chargement de"), std::string::npos) << kept.log;
+    }
   }
 }
 
