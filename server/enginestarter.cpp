@@ -2,7 +2,6 @@
 #include "server/enginestarter.h"
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <new>
@@ -31,8 +30,7 @@ bool CEngineStarter::Start(const char* name, int count) {
     pthread_setname_np(m_threads.back().native_handle(), name);
     // Batch work like the engines it starts: woken by a loop, a starter
     // does not preempt the loop or an engine that speaks.
-    const sched_param none{};
-    pthread_setschedparam(m_threads.back().native_handle(), SCHED_BATCH, &none);
+    SetBatchScheduling(m_threads.back().native_handle());
   }
   return !m_threads.empty();
 }

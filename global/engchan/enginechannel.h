@@ -113,3 +113,7 @@ class CEngineChannel {
 
 // Body of a channel's engine thread (argument: the channel).
 void* EngineThreadMain(void* channel);
+// Puts THREAD under the batch scheduling policy the engine threads run
+// under (enginethread.cpp says why); a thread that cannot take it keeps its
+// own.
+void SetBatchScheduling(pthread_t thread);

@@ -48,8 +48,6 @@ void CEngineChannel::UseRegistry(const SycModuleDesc* registry, int rows) {
   g_registry = registry;
 }
 
-namespace {
-
 // The engine thread is batch work from its first step: synthesis runs for
 // milliseconds at a time and is woken by the server's client loops, and
 // under the batch policy a woken engine does not preempt the thread that
@@ -58,15 +56,13 @@ namespace {
 // the opening engines (the engine's set-up, the connection back to the
 // client) do not preempt the channels that already speak. Where the policy
 // cannot be set the thread keeps its creator's.
-void EnterBatchScheduling() {
+void SetBatchScheduling(pthread_t thread) {
   const sched_param none{};
-  pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
+  pthread_setschedparam(thread, SCHED_BATCH, &none);
 }
 
-}  // namespace
-
 void* EngineThreadMain(void* channel) {
-  EnterBatchScheduling();
+  SetBatchScheduling(pthread_self());
   auto* self = static_cast<CEngineChannel*>(channel);
   // The recovery point lives in this frame, which stays active while the
   // engine runs below it.
