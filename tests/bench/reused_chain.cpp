@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kvx::test {
 
@@ -22,8 +23,10 @@ class ReusedChain {
   }
 
   // The tasks are opened again at the end of each run rather than at the
-  // start of the next, so that what a run allocates is freed within it
-  // (the fuzzer's leak check counts allocations per input).
+  // start of the next, and the fed script and the recorded items are let go
+  // of, so that what a run allocates is freed within it: the fuzzer counts
+  // allocations per input, and an input that ends with more blocks than it
+  // began with is run a second time for a leak check.
   ChainRun Run(const Script& script) {
     ChainRun run;
     run.started = m_started;
@@ -31,7 +34,10 @@ class ReusedChain {
       feed_script() = script;
       recorded_items().clear();
       m_bench.Exec();
+      run.items.reserve(recorded_items().size());
       for (const std::string& item : recorded_items()) run.items.push_back(Compact(item));
+      Script().swap(feed_script());
+      std::vector<std::string>().swap(recorded_items());
     }
     run.log = m_bench.Log();
     if (m_started) m_started = m_bench.Reopen();
