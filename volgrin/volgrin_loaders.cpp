@@ -4,6 +4,7 @@
 // marks the record loaded. Every count, offset and length the file gives is
 // checked against the block before it is used: a file beyond its limits
 // fails its load with a message that names it.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,10 +49,16 @@ int refused(SycProcess* engine, SycStad* stad, const char* what) {
 
 // Reads at most max bytes of the file; *whole is false when more follow.
 bool read_file(FILE* f, std::vector<uint8_t>* bytes, size_t max, bool* whole) {
-  bytes->assign(max + 1, 0);
-  const size_t n = std::fread(bytes->data(), 1, max + 1, f);
-  *whole = n <= max;
-  bytes->resize(std::min(n, max));
+  // Read in pieces up to one byte past the limit: the buffer takes the
+  // file's size, not the limit's (a dictionary's limit is 2 MB).
+  bytes->clear();
+  uint8_t piece[8192];
+  size_t n = 0;
+  while (bytes->size() <= max && (n = std::fread(piece, 1, std::min(sizeof piece, max + 1 - bytes->size()), f)) > 0) {
+    bytes->insert(bytes->end(), piece, piece + n);
+  }
+  *whole = bytes->size() <= max;
+  bytes->resize(std::min(bytes->size(), max));
   return std::ferror(f) == 0;
 }
 

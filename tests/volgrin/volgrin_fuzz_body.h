@@ -9,11 +9,63 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "global/syc/sycdata_built.h"
+#include "tests/bench/bench_modules.h"
+#include "tests/bench/engine_bench.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/volgrin/volgrin_fixture.h"
 #include "tests/volgrin/volgrin_run.h"
 
 namespace volgrin_fuzz {
+
+// The bench of the loader inputs, one for the process: the small data set
+// is written once, an input's file replaces its own for the input and is
+// put back after it, and an engine is opened on the set and closed again
+// for each input. Built tables no engine uses are not kept meanwhile, so
+// that every input builds the tables of the files it finds and frees them
+// (nothing of one input reaches the next).
+class LoaderBench {
+ public:
+  LoaderBench()
+      : m_files(volgrin_test::DataSet()),
+        m_setup(volgrin_test::chain_setup(volgrin_test::WriteDataSet(m_dir, m_files), "volgrin")),
+        m_channels(kvx::test::ChainChannels(m_setup)),
+        m_bench(999, m_setup.voices, false) {}
+
+  // 0, or 1 when the channel opened with a count beyond its table.
+  int Open(const std::string& name, const std::string& bytes) {
+    m_dir.write("data/" + name, bytes);
+    const kvx::StadKeepLimits kept = SycBuiltKeepLimits({0, 0});
+    int broken = 0;
+    if (m_bench.Init(m_channels, m_setup.args)) {
+      SycTask* task = m_bench.task(SYC_SET_IN, 1);
+      const auto* canal = task != nullptr ? static_cast<const Canal*>(SycData(task)) : nullptr;
+      if (canal != nullptr) {
+        if (canal->DictIndexCount < 0 || canal->DictIndexCount >= VOLGRIN_INDEX_RECORDS) broken = 1;
+        if (canal->DurCount < 0 || canal->DurCount > VOLGRIN_DUR_MAX) broken = 1;
+      }
+    }
+    // The engine runs an empty input to its end and closes; what the
+    // recorder kept of it goes.
+    kvx::test::feed_script().clear();
+    m_bench.ExecAndClose();
+    std::vector<std::string>().swap(kvx::test::recorded_items());
+    SycBuiltKeepLimits(kept);
+    m_dir.write("data/" + name, m_files.at(name));
+    return broken;
+  }
+
+ private:
+  kvx::test::TempDir m_dir;
+  std::map<std::string, std::string> m_files;
+  kvx::test::ChainSetup m_setup;
+  std::string m_channels;
+  kvx::test::EngineBench m_bench;
+};
 
 inline int FuzzBytes(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
@@ -21,13 +73,8 @@ inline int FuzzBytes(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   const int choice = data[0] % 6;
   if (choice < 5) {
-    volgrin_test::VolgrinChain chain(std::map<std::string, std::string>{{kFiles[choice], bytes}});
-    if (chain.Init()) {
-      const Canal* canal = chain.canal();
-      if (canal->DictIndexCount < 0 || canal->DictIndexCount >= VOLGRIN_INDEX_RECORDS) return 1;
-      if (canal->DurCount < 0 || canal->DurCount > VOLGRIN_DUR_MAX) return 1;
-    }
-    return 0;
+    static LoaderBench loaders;
+    return loaders.Open(kFiles[choice], bytes);
   }
   static volgrin_test::VolgrinChain chain;
   static const bool opened = chain.Init();
