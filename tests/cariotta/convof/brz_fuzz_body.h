@@ -2,13 +2,14 @@
 // items (helper records of kinds 30 and 84, well formed or raw, word records
 // of kind 83 of any size and with or without their NULs, words of up to 63
 // bytes, user exceptions, pauses, phrase marks and flushes, and runs of up
-// to 2040 words in one phrase), which run through a chain of the two
-// modules on the project's lexicon. Whatever the items, the engine must
+// to 2040 words in one phrase; at most 2,100 items in all), which run
+// through a chain of the two modules on the project's lexicon. Whatever the items, the engine must
 // start and every word record that comes out must keep its bounds: a stress
 // position of 0 to 3 and a class of 0 to 13.
 // Returns 0, or 1 on a broken bound.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,10 +36,16 @@ inline kvx::test::ScriptItem helper_of(Reader& in, int16_t kind) {
   return {kind, 0, std::string(reinterpret_cast<const char*>(&record), static_cast<size_t>(writer.item_length()))};
 }
 
+// Items of one input: a run of 2040 words still fits whole, and one phrase
+// still outgrows the modules' 1,600 positions and 1,200 kept items and the
+// 1,500 items the feeder writes a turn, while a long input costs what a
+// page of text costs rather than what a chapter does.
+inline constexpr size_t kMostItems = 2100;
+
 inline kvx::test::Script script_of(const uint8_t* data, size_t size) {
   Reader in(data, size);
   kvx::test::Script script;
-  while (in.more() && script.size() < 4000) {
+  while (in.more() && script.size() < kMostItems) {
     switch (in.byte() % 9) {
       case 0: script.push_back(helper_of(in, SYC_BRA_HLP)); break;
       case 1: script.push_back(helper_of(in, SYC_YYY_HLP)); break;
@@ -69,7 +76,8 @@ inline kvx::test::Script script_of(const uint8_t* data, size_t size) {
       }
       case 6: {  // a long phrase of one word
         const std::string word = in.bytes(static_cast<size_t>(1 + in.byte() % 12));
-        for (int n = in.byte() * 8; n > 0; --n) script.push_back({SYC_PTM_WORD, 0, word});
+        const size_t run = std::min<size_t>(in.byte() * 8, kMostItems - script.size());
+        script.insert(script.end(), run, {SYC_PTM_WORD, 0, word});
         break;
       }
       case 7: {

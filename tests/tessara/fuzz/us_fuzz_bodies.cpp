@@ -16,7 +16,11 @@ using us_test::Item;
 using us_test::Options;
 using us_test::Voice;
 
-constexpr int kMaxPhonemes = 10000;
+// The pattern is written once, then repeated while the stream holds fewer
+// than 41 x (1 + the count byte % 100) items: at most 4,100, past the 4,000
+// items pro2pro collects before it flushes by itself, so every bound of the
+// modules stays in reach while an input costs what a few paragraphs cost.
+constexpr size_t kItemsPerRepeatStep = 41;
 
 const char* const kVoiceFiles[] = {"us_diphone.txt", "us_crypto.txt", "us_polyphone.txt"};
 
@@ -69,12 +73,11 @@ class Decoder {
   bool more() const { return m_at < m_size; }
   uint8_t byte() { return m_at < m_size ? m_data[m_at++] : 0; }
 
-  // One item; phonemes counted.
-  Item next(int* phonemes) {
+  // One item.
+  Item next() {
     const uint8_t kind = byte();
     switch (kind % 12) {
       case 0: case 1: case 2: case 3: case 4: {
-        ++*phonemes;
         const char* name = kNames[byte() % (sizeof kNames / sizeof kNames[0])];
         const int a = (byte() % 2) ? 0 : 60 + byte();
         const int points = byte() % 4;
@@ -112,25 +115,15 @@ class Decoder {
 int FuzzPhonemeStream(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   const char* description = kVoiceFiles[data[0] % 3];
-  // The pattern is repeated this many hundred phonemes (at most 10,000).
-  const int wanted = std::min(kMaxPhonemes, 100 * (1 + data[1] % 100));
-  // The pattern's items, decoded once, each with whether it is a phoneme.
-  std::vector<std::pair<Item, bool>> pattern;
+  const size_t wanted = kItemsPerRepeatStep * (1 + data[1] % 100);
+  // The pattern's items, decoded once.
+  std::vector<Item> pattern;
   for (Decoder d(data + 2, size - 2); d.more();) {
-    int phoneme = 0;
-    Item item = d.next(&phoneme);
-    pattern.emplace_back(std::move(item), phoneme != 0);
+    pattern.push_back(d.next());
   }
-  std::vector<Item> script;
-  int phonemes = 0;
-  while (phonemes < wanted) {
-    const int before = phonemes;
-    for (const auto& [item, phoneme] : pattern) {
-      if (phonemes >= wanted) break;
-      script.push_back(item);
-      if (phoneme) ++phonemes;
-    }
-    if (phonemes == before) break;  // a pattern without phonemes
+  std::vector<Item> script = pattern;
+  while (!pattern.empty() && script.size() < wanted) {
+    script.insert(script.end(), pattern.begin(), pattern.begin() + std::min(pattern.size(), wanted - script.size()));
   }
   Options o;
   o.modules = "pro2pro selection";

@@ -4,9 +4,10 @@
 //                      list, access structure, cost vectors or segmentation)
 //                      of a written voice; the selection loads the voice and
 //                      searches units for a fixed phrase.
-//   FuzzPhonemeStream  bytes become a stream of phonemes, pauses, helper
-//                      records, marks and layer records, repeated up to
-//                      10,000 phonemes, run through pro2pro and selection.
+//   FuzzPhonemeStream  bytes become a pattern of phonemes, pauses, helper
+//                      records, marks and layer records, written once and
+//                      repeated up to 4,100 items, run through pro2pro and
+//                      selection.
 // Both return 0.
 #pragma once
 
