@@ -110,7 +110,7 @@ int volgrin_load_inflexion(SycProcess* engine, int, SycStad* stad, intptr_t user
     const int32_t offset = new_block(engine, VOLGRIN_F1_BLOCK);
     if (offset == 0) return 0;
     uint8_t* block = bytes_at(engine, offset);
-    std::memcpy(block, bytes.data(), bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block);
     block[bytes.size()] = 0xFF;
     block[bytes.size() + 1] = 0xFF;
     g->F1Table = offset;
@@ -164,7 +164,7 @@ int volgrin_load_flx(SycProcess* engine, int, SycStad* stad, intptr_t user) {
     if (bytes.size() < 2 * (VOLGRIN_FLX_CLASSES - 1)) return refused(engine, stad, "shorter than its 255 class values");
     const int32_t offset = new_block(engine, size);
     if (offset == 0) return 0;
-    std::memcpy(bytes_at(engine, offset), bytes.data(), bytes.size());
+    std::copy(bytes.begin(), bytes.end(), bytes_at(engine, offset));
     table = offset;
     table_bytes = static_cast<int32_t>(bytes.size());
     return loaded(stad, offset);
@@ -509,7 +509,7 @@ int volgrin_load_dictionary(SycProcess* engine, int, SycStad* stad, intptr_t use
   if (load.selector != 1) {
     const int32_t offset = new_block(engine, VOLGRIN_DICT_BLOCK);
     if (offset == 0) return 0;
-    std::memcpy(bytes_at(engine, offset), bytes.data(), bytes.size());
+    std::copy(bytes.begin(), bytes.end(), bytes_at(engine, offset));
     (load.selector == 0 ? g->DictDBytes : g->DictSBytes) = static_cast<int32_t>(bytes.size());
     return loaded(stad, offset);
   }
