@@ -1,6 +1,7 @@
 // The bench's registry and what its modules share (see bench_modules.h).
 #include "tests/bench/bench_modules.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -53,6 +54,13 @@ std::vector<std::string>& recorded_items() {
   static std::vector<std::string> items;
   return items;
 }
+
+namespace {
+std::atomic<bool> recording_on{true};
+}  // namespace
+
+bool recording() { return recording_on.load(std::memory_order_relaxed); }
+void set_recording(bool on) { recording_on.store(on, std::memory_order_relaxed); }
 
 void record_item(const char* text) {
   static std::mutex lock;

@@ -59,6 +59,10 @@ std::vector<ScriptItem>& feed_script();
 // several engine threads at once.
 std::vector<std::string>& recorded_items();
 void record_item(const char* text);
+// Whether kvxrec records what it reads (on unless a caller that never looks
+// at the items turns it off; it passes every item on either way).
+bool recording();
+void set_recording(bool on);
 
 // True for a text item whose text starts with word.
 bool text_starts_with(const SycItem& item, const char* word);

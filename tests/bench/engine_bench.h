@@ -130,6 +130,7 @@ struct ChainSetup {
   std::vector<std::string> args{};       // the engine's command line after the standard files
   std::string synthesis = "kvxrec";      // the synthesis set
   const char* voices = kLanguageVoices;  // the voice table
+  bool record = true;                    // kept chains: false leaves ChainRun::items empty
 };
 
 // The channel description of a chain: the feeder and the modules in the

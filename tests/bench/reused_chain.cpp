@@ -27,13 +27,15 @@ class ReusedChain {
   // of, so that what a run allocates is freed within it: the fuzzer counts
   // allocations per input, and an input that ends with more blocks than it
   // began with is run a second time for a leak check.
-  ChainRun Run(const Script& script) {
+  ChainRun Run(const Script& script, bool record) {
     ChainRun run;
     run.started = m_started;
     if (m_started) {
       feed_script() = script;
       recorded_items().clear();
+      set_recording(record);
       m_bench.Exec();
+      set_recording(true);
       run.items.reserve(recorded_items().size());
       for (const std::string& item : recorded_items()) run.items.push_back(Compact(item));
       Script().swap(feed_script());
@@ -69,7 +71,7 @@ ChainRun RunReusedChain(const ChainSetup& setup, const Script& script) {
     if (chains.size() >= kMostChains) chains.pop_back();
     chains.emplace_front(key, std::make_unique<ReusedChain>(setup));
   }
-  return chains.front().second->Run(script);
+  return chains.front().second->Run(script, setup.record);
 }
 
 }  // namespace kvx::test

@@ -32,11 +32,13 @@ struct RecCtx {
       return;
     }
     if (item.length != 0) SycKeep(task, &item);
-    const char* text = item_to_text(task->engine, item, 1, 1);
-    kvx::test::record_item(text);
-    if (lines != nullptr) {
-      std::fprintf(lines, "%s\n", text);
-      std::fflush(lines);
+    if (kvx::test::recording() || lines != nullptr) {
+      const char* text = item_to_text(task->engine, item, 1, 1);
+      if (kvx::test::recording()) kvx::test::record_item(text);
+      if (lines != nullptr) {
+        std::fprintf(lines, "%s\n", text);
+        std::fflush(lines);
+      }
     }
     kvx::test::pass_on(task, &item);
     SycRelease(task, &item);
