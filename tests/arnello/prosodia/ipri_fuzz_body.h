@@ -78,7 +78,9 @@ class PhonemeForm {
 inline bool WellFormedPhoneme(const std::string& item) { return PhonemeForm(item).Matches(); }
 
 inline int FuzzChain(const uint8_t* data, size_t size) {
-  constexpr size_t kMaxBytes = 4096;
+  // A paragraph: past the 1,024-byte buffers of the pre-processor and room
+  // for a sentence of 500 items, without making every input a page.
+  constexpr size_t kMaxBytes = 1536;
   if (size > kMaxBytes) size = kMaxBytes;
   const kvx::test::ChainRun run = kvx::test::RunReusedChain(
       {"predoc ini ippi ieti ipho ipri", "it1", "", {"-r", KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"}},

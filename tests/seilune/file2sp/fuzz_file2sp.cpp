@@ -5,6 +5,7 @@
 // Windows-1252 (long words, many tokens, "//" references, pause and
 // paragraph marks), word records with junk transcriptions and huge tags,
 // user exceptions and control items. Nothing may crash or leak.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,8 @@
 #include "tests/bench/reused_chain.h"
 
 namespace {
+
+constexpr size_t kMostScriptBytes = 1536;
 
 class Input {
  public:
@@ -58,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tables(data + 1, size - 1);
     return 0;
   }
-  Input in(data, size);
+  // A paragraph's worth: past the 512-byte reads, the 41-word sentences and
+  // the 200 queued items, without making every input a page.
+  Input in(data, std::min(size, kMostScriptBytes));
   kvx::test::Script script;
   while (!in.done() && script.size() < 400) {
     switch (in.byte() % 8) {

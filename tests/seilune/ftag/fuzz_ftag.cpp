@@ -50,7 +50,9 @@ std::string many_parts(Input& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in(data, size);
   kvx::test::Script script;
-  while (!in.done() && script.size() < 2000) {
+  // A block's worth of items and more: a run of words can fill the stock
+  // (500 cells) on its own, and 100 other items fill the ring of held ones.
+  while (!in.done() && script.size() < 700) {
     switch (in.byte() % 8) {
       case 0: script.push_back(ftag_test::record(kvx::test::Utf8(in.text(60)))); break;
       case 1: script.push_back(ftag_test::record("", kvx::test::Utf8(in.text(6)))); break;
@@ -59,9 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 4: script.push_back(ftag_test::record(many_parts(in))); break;
       case 5: script.push_back(kvx::test::Value(SYC_VOX, static_cast<int8_t>(in.byte()))); break;
       case 6: script.push_back(kvx::test::Value(SYC_SGM, static_cast<int32_t>(in.byte() % 64) << 16)); break;
-      default:
-        for (int i = in.byte() % 100; i > 0; --i) script.push_back(ftag_test::word("mot"));
+      default: {
+        // A short run, or one that fills the stock before its flush.
+        const int choice = in.byte();
+        for (int i = choice < 200 ? choice % 100 : 500 + choice % 40; i > 0; --i)
+          script.push_back(ftag_test::word("mot"));
         script.push_back(kvx::test::Flush());
+        break;
+      }
         break;
     }
   }

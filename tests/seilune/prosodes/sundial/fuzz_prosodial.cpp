@@ -8,6 +8,7 @@
 // file2sp, prosodial on the build's tables): Windows-1252 text, helper
 // records of any bytes between the pre-processor and the tagger, phrase
 // marks and flushes.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -33,6 +34,12 @@ kvx::test::ScriptItem word(kvx::test::FuzzBytes& in) {
   return {SYC_PRO, 0, prs_test::pro_payload(marker, pause, text)};
 }
 
+// Items of a word-level script.
+constexpr size_t kMostItems = 400;
+// Bytes of a chain script: a paragraph of text, beyond the 512-byte reads
+// and the 41-word sentences of the analysis.
+constexpr size_t kMostChainBytes = 1536;
+
 int chain(kvx::test::FuzzBytes& in) {
   kvx::test::Script script;
   while (in.more() && script.size() < 400) {
@@ -56,16 +63,19 @@ int chain(kvx::test::FuzzBytes& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  kvx::test::FuzzBytes in(data, size);
   if (size > 0 && data[0] == 'C') {
-    in.byte();
+    kvx::test::FuzzBytes in(data + 1, std::min(size - 1, kMostChainBytes));
     return chain(in);
   }
+  kvx::test::FuzzBytes in(data, size);
   const std::string voices = std::string("fr1 fr - ") + (in.byte() % 2 ? "M" : "F") +
                              " 100 100 100 100 100 100 - regles.rgl dicophon.dsc\n"
                              "fr2 fr - F 100 100 100 100 100 100 lu regles.rgl dicophon.dsc\n";
+  // A few phrases' worth of items: the module speaks at most 49 words, 49
+  // held items or 300 phones at a time, so a longer script only repeats
+  // what these reach.
   kvx::test::Script script;
-  while (in.more() && script.size() < 3000) {
+  while (in.more() && script.size() < kMostItems) {
     switch (in.byte() % 8) {
       case 0:
       case 1: script.push_back(word(in)); break;
@@ -80,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 6: script.push_back(in.byte() % 2 ? kvx::test::Flush() : kvx::test::Value(SYC_SIL, in.byte())); break;
       default: {
         const kvx::test::ScriptItem w = word(in);
-        for (int n = in.byte() * 2; n > 0; --n) script.push_back(w);
+        // Up to 126 copies: past the 50 words and 300 phones of a phrase.
+        for (int n = in.byte() % 64 * 2; n > 0 && script.size() < kMostItems; --n) script.push_back(w);
         break;
       }
     }
