@@ -56,11 +56,11 @@ std::vector<std::string>& recorded_items() {
 }
 
 namespace {
-std::atomic<bool> recording_on{true};
+std::atomic<int16_t> recorded{kRecordAll};
 }  // namespace
 
-bool recording() { return recording_on.load(std::memory_order_relaxed); }
-void set_recording(bool on) { recording_on.store(on, std::memory_order_relaxed); }
+int16_t recorded_kind() { return recorded.load(std::memory_order_relaxed); }
+void set_recorded_kind(int16_t kind) { recorded.store(kind, std::memory_order_relaxed); }
 
 void record_item(const char* text) {
   static std::mutex lock;

@@ -59,10 +59,13 @@ std::vector<ScriptItem>& feed_script();
 // several engine threads at once.
 std::vector<std::string>& recorded_items();
 void record_item(const char* text);
-// Whether kvxrec records what it reads (on unless a caller that never looks
-// at the items turns it off; it passes every item on either way).
-bool recording();
-void set_recording(bool on);
+// Which items kvxrec records: every item (the default), none, or those of
+// one kind only (a caller that looks at no other); it passes every item on
+// either way.
+inline constexpr int16_t kRecordAll = -1;
+inline constexpr int16_t kRecordNone = -2;
+int16_t recorded_kind();
+void set_recorded_kind(int16_t kind);
 
 // True for a text item whose text starts with word.
 bool text_starts_with(const SycItem& item, const char* word);

@@ -130,7 +130,7 @@ struct ChainSetup {
   std::vector<std::string> args{};       // the engine's command line after the standard files
   std::string synthesis = "kvxrec";      // the synthesis set
   const char* voices = kLanguageVoices;  // the voice table
-  bool record = true;                    // kept chains: false leaves ChainRun::items empty
+  int16_t record = kRecordAll;           // kept chains: the items ChainRun::items holds (bench_modules.h)
 };
 
 // The channel description of a chain: the feeder and the modules in the

@@ -27,15 +27,15 @@ class ReusedChain {
   // of, so that what a run allocates is freed within it: the fuzzer counts
   // allocations per input, and an input that ends with more blocks than it
   // began with is run a second time for a leak check.
-  ChainRun Run(const Script& script, bool record) {
+  ChainRun Run(const Script& script, int16_t record) {
     ChainRun run;
     run.started = m_started;
     if (m_started) {
       feed_script() = script;
       recorded_items().clear();
-      set_recording(record);
+      set_recorded_kind(record);
       m_bench.Exec();
-      set_recording(true);
+      set_recorded_kind(kRecordAll);
       run.items.reserve(recorded_items().size());
       for (const std::string& item : recorded_items()) run.items.push_back(Compact(item));
       Script().swap(feed_script());

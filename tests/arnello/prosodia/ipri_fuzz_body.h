@@ -83,10 +83,13 @@ inline int FuzzChain(const uint8_t* data, size_t size) {
   constexpr size_t kMaxBytes = 1536;
   if (size > kMaxBytes) size = kMaxBytes;
   const kvx::test::ChainRun run = kvx::test::RunReusedChain(
-      {"predoc ini ippi ieti ipho ipri", "it1", "", {"-r", KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"}},
+      {.modules = "predoc ini ippi ieti ipho ipri",
+       .voice = "it1",
+       .args = {"-r", KVX_BINARY_DIR "/arnello/etichettatore/rsrc.dsc"},
+       .record = SYC_PHO},
       {kvx::test::Text(std::string(reinterpret_cast<const char*>(data), size)), kvx::test::Flush()});
   if (!run.started) __builtin_trap();
-  for (const std::string& item : kvx::test::Named(run.items, "SYC_PHO"))
+  for (const std::string& item : run.items)
     if (!WellFormedPhoneme(item)) __builtin_trap();
   return 0;
 }

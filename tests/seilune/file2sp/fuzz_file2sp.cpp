@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
   kvx::test::ChainSetup setup;
   setup.modules = "file2sp";
-  setup.record = false;
+  setup.record = kvx::test::kRecordNone;
   kvx::test::RunReusedChain(setup, script);
   return 0;
 }

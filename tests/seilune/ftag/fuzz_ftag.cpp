@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   script.push_back(kvx::test::Flush());
   kvx::test::ChainSetup setup;
   setup.modules = "ftag";
-  setup.record = false;
+  setup.record = kvx::test::kRecordNone;
   kvx::test::RunReusedChain(setup, script);
   return 0;
 }

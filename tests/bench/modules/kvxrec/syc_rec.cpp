@@ -32,9 +32,11 @@ struct RecCtx {
       return;
     }
     if (item.length != 0) SycKeep(task, &item);
-    if (kvx::test::recording() || lines != nullptr) {
+    const int16_t kind = kvx::test::recorded_kind();
+    const bool record = kind == kvx::test::kRecordAll || kind == item.kind;
+    if (record || lines != nullptr) {
       const char* text = item_to_text(task->engine, item, 1, 1);
-      if (kvx::test::recording()) kvx::test::record_item(text);
+      if (record) kvx::test::record_item(text);
       if (lines != nullptr) {
         std::fprintf(lines, "%s\n", text);
         std::fflush(lines);

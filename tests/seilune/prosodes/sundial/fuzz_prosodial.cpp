@@ -54,7 +54,7 @@ int chain(kvx::test::FuzzBytes& in) {
   setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
   const kvx::test::ChainRun run = kvx::test::RunReusedChain(
       {.modules = "fppf ftag file2sp prosodial", .voice = "fr1",
-       .voices = "fr1 fr - M 100 100 100 100 100 100 - regles.rgl dicophon.dsc\n", .record = false},
+       .voices = "fr1 fr - M 100 100 100 100 100 100 - regles.rgl dicophon.dsc\n", .record = kvx::test::kRecordNone},
       script);
   if (!run.started) std::abort();
   return 0;
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   const kvx::test::ChainRun run =
-      kvx::test::RunReusedChain({.modules = "prosodial", .voice = "fr1", .voices = voices.c_str(), .record = false}, script);
+      kvx::test::RunReusedChain({.modules = "prosodial", .voice = "fr1", .voices = voices.c_str(), .record = kvx::test::kRecordNone}, script);
   if (!run.started) std::abort();
   return 0;
 }
