@@ -3,10 +3,10 @@
 // RunRecords: the bytes become items for bpsd on the project's data: word
 // records of kind 83 (whole or of another size, NULs as they come, or
 // built from tokens and syllable marks the bytes choose, with any stress
-// and class), pauses, phrase marks, flushes and runs of many records; the
-// voice's model (rules, concatenation, network, hybrid) is the first
-// byte's. The engine must start and every phoneme item keep at most 10
-// points.
+// and class), pauses, phrase marks, flushes and runs of many records, at
+// most 1,100 items in all; the voice's model (rules, concatenation,
+// network, hybrid) is the first byte's. The engine must start and every
+// phoneme item keep at most 10 points.
 //
 // RunFiles: the bytes are one data file (the first byte says which: the
 // phoneme description, the parameters, the F0 patterns or the synapses),
@@ -15,6 +15,7 @@
 // Both return 0, or 1 on a broken bound.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,13 +53,18 @@ inline kvx::test::ScriptItem shaped_record(Reader& in) {
   return item;
 }
 
+// Items of one input: a run of 1,020 records still fits whole and one
+// sentence still outgrows the 1,000 words of a context, while a long input
+// costs what a page of text costs.
+inline constexpr size_t kMostItems = 1100;
+
 inline int RunRecords(const uint8_t* data, size_t size) {
   Reader in(data, size);
   static const char* const kProsody[] = {"regr", "conc", "rede", "hibr"};
   const std::string voice = std::string("br1 br - M 100 100 100 100 100 100 ") + kProsody[in.byte() % 4] +
                             " regles.rgl dicophon.dsc\n";
   kvx::test::Script script;
-  while (in.more() && script.size() < 3000) {
+  while (in.more() && script.size() < kMostItems) {
     switch (in.byte() % 6) {
       case 0:
       case 1: script.push_back(shaped_record(in)); break;
@@ -78,7 +84,8 @@ inline int RunRecords(const uint8_t* data, size_t size) {
       }
       default: {  // many words of one record
         const kvx::test::ScriptItem word = shaped_record(in);
-        for (int n = in.byte() * 4; n > 0; --n) script.push_back(word);
+        const size_t run = std::min<size_t>(in.byte() * 4, kMostItems - script.size());
+        script.insert(script.end(), run, word);
         break;
       }
     }
