@@ -20,12 +20,11 @@ inline int SpeakBytes(const uint8_t* data, size_t size) {
   for (char& c : text) {
     if (c == '\0') c = ' ';
   }
-  const kvx::test::ChainRun run =
-      kvx::test::RunReusedChain(volgrin_test::chain_setup(KVX_VOLGRIN_DATA "/rsrc.dsc", "rppr volgrin"),
-                                {{SYC_TXT, 0, text}, kvx::test::Flush()});
+  kvx::test::ChainSetup setup = volgrin_test::chain_setup(KVX_VOLGRIN_DATA "/rsrc.dsc", "rppr volgrin");
+  setup.record = SYC_PHO;  // the only items read below
+  const kvx::test::ChainRun run = kvx::test::RunReusedChain(setup, {{SYC_TXT, 0, text}, kvx::test::Flush()});
   if (!run.started) return 1;
   for (const std::string& item : run.items) {
-    if (item.rfind("SYC_PHO", 0) != 0) continue;
     int points = 0;
     for (char c : item) points += c == '[' ? 1 : 0;
     if (points > 4) return 1;  // the start pitch and at most three points

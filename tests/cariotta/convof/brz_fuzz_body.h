@@ -101,7 +101,9 @@ inline kvx::test::ChainSetup Chain() {
 inline int RunBytes(const uint8_t* data, size_t size) {
   kvx::test::Script script = script_of(data, size);
   script.push_back(kvx::test::Flush());
-  const kvx::test::ChainRun run = kvx::test::RunReusedChain(Chain(), script);
+  kvx::test::ChainSetup setup = Chain();
+  setup.record = SYC_BRZ_HLP;  // the only items read below
+  const kvx::test::ChainRun run = kvx::test::RunReusedChain(setup, script);
   if (!run.started) return 1;
   for (const std::string& item : kvx::test::Named(run.items, "SYC_BRZ_HLP")) {
     const brz_test::Brz r = brz_test::parse(item);

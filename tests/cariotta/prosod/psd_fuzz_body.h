@@ -93,7 +93,8 @@ inline int RunRecords(const uint8_t* data, size_t size) {
   script.push_back(brz_test::record(".", "", 0, 11));
   script.push_back(kvx::test::Flush());
   const kvx::test::ChainRun run = kvx::test::RunReusedChain(
-      {.modules = "bpsd", .voice = "br1", .args = {"-r", BRZ_RESOURCES}, .voices = voice.c_str()}, script);
+      {.modules = "bpsd", .voice = "br1", .args = {"-r", BRZ_RESOURCES}, .voices = voice.c_str(), .record = SYC_PHO},
+      script);
   if (!run.started) return 1;
   for (const std::string& item : kvx::test::Named(run.items, "SYC_PHO")) {
     if (psd_test::parse_pho(item).durations.size() > 10) return 1;
