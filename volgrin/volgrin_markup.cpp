@@ -94,7 +94,9 @@ void apply_command(Canal* canal, Key key, const char* value_text) {
   switch (key) {
     case kPause: canal->DurScale = value != 0 ? held(value, 0.0, kMaxScale) : canal->DefDurScale; break;
     case kPitch:
-      if (static_cast<int32_t>(value) != 0) {
+      // A value of a whole part 0 restores the default; any other, however
+      // large, is held to the pitch range.
+      if (std::trunc(value) != 0) {
         set_pitch(canal, value);
       } else if (canal->Globals != nullptr) {
         canal->Globals->StartPitch = canal->DefPitch;

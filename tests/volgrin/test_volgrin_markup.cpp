@@ -78,6 +78,12 @@ TEST_F(Markup, ClientValuesAreHeldToTheirUse) {
   EXPECT_EQ(pitch(), 1000);
   apply("{Pitch=-20}");
   EXPECT_EQ(pitch(), 1);
+  apply("{Pitch=1e99}");
+  EXPECT_EQ(pitch(), 1000) << "beyond any integer";
+  apply("{Pitch=-1e99}");
+  EXPECT_EQ(pitch(), 1);
+  apply("{Pitch=0.5}");
+  EXPECT_EQ(pitch(), 83) << "a whole part 0 restores the default";
   apply("{Pause=1e300}");
   EXPECT_EQ(m_canal->DurScale, 100.0);
   apply("{Pause=nan}");
