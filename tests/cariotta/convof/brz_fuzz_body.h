@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "global/appl/except.h"
 #include "tests/bench/fuzz_bytes.h"
@@ -92,6 +94,22 @@ inline kvx::test::Script script_of(const uint8_t* data, size_t size) {
   return script;
 }
 
+// The stress and the class of a word record's text form, its last two
+// fields (read without taking the whole record apart, as every word of an
+// input is checked); false when the item has not that form.
+inline bool stress_and_class(const std::string& item, long* stress, long* klass) {
+  static constexpr std::string_view kAccent = " / accent : ";
+  static constexpr std::string_view kClass = " / gramm. : ";
+  if (item.rfind("SYC_BRZ_HLP", 0) != 0) return false;
+  const size_t at_class = item.rfind(kClass);
+  if (at_class == std::string::npos || at_class == 0) return false;
+  const size_t at_accent = item.rfind(kAccent, at_class - 1);
+  if (at_accent == std::string::npos) return false;
+  *stress = std::strtol(item.c_str() + at_accent + kAccent.size(), nullptr, 10);
+  *klass = std::strtol(item.c_str() + at_class + kClass.size(), nullptr, 10);
+  return true;
+}
+
 // The chain the inputs run through: bgra and bfon on the project's lexicon.
 inline kvx::test::ChainSetup Chain() {
   return {.modules = "bgra bfon", .voice = "br1", .args = {"-r", BGRA_RESOURCES},
@@ -105,9 +123,11 @@ inline int RunBytes(const uint8_t* data, size_t size) {
   setup.record = SYC_BRZ_HLP;  // the only items read below
   const kvx::test::ChainRun run = kvx::test::RunReusedChain(setup, script);
   if (!run.started) return 1;
-  for (const std::string& item : kvx::test::Named(run.items, "SYC_BRZ_HLP")) {
-    const brz_test::Brz r = brz_test::parse(item);
-    if (r.stress < 0 || r.stress > 3 || r.klass < 0 || r.klass > 13) return 1;
+  for (const std::string& item : run.items) {
+    long stress = 0;
+    long klass = 0;
+    if (!stress_and_class(item, &stress, &klass)) return 1;
+    if (stress < 0 || stress > 3 || klass < 0 || klass > 13) return 1;
   }
   return 0;
 }
