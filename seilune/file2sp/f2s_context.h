@@ -239,7 +239,6 @@ int F2sExceptionText(F2sContext* context, char* out, int room, int pending);
 int F2sFillText(SycProcess* process, F2sContext* context);
 int F2sReadSentence(SycProcess* process, F2sContext* context);
 int F2sIsSentenceEnd(SycProcess* process, int a, F2sContext* context);
-int F2sMatchCutWord(int limit, const PStr* word, int* position, F2sContext* context);
 int F2sEndItem(F2sContext* context, int sentenceLength, int remaining);
 // Writes an item met at a sentence start, or holds it (send-or-hold rule).
 int F2sSendOrHold(F2sContext* context, SycItem item);

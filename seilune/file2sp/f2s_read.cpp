@@ -504,13 +504,47 @@ void normalise(SycProcess* process, F2sContext* context, int old_length) {
   }
 }
 
+// Whether a cut word of the list (a final "*": a prefix, followed by an
+// apostrophe or an "e") stands after a blank at position 20 or later of the
+// text (stripped: the text without its tag marks); position: where.
+int match_cut_word(const PStr* in, const PStr* stripped, const PStr* word, int* position, bool plain) {
+  PStr w[F2S_PSTR_SIZE];
+  PStrCopy(w, word);
+  const bool prefix = w[0] > 0 && w[w[0]] == '*';
+  if (prefix) --w[0];
+  if (w[0] == 0) return 0;
+  for (int from = 1;;) {
+    const int p = PStrPos(w, stripped, from);
+    if (p == 0 || p < 20) return 0;
+    from = p + 1;
+    if (!is_blank_or_newline(PChar(in, p - 1))) continue;
+    const int after = p + w[0];
+    if (after > in[0]) {
+      *position = p;
+      return 1;
+    }
+    const uint8_t c = in[after];
+    const bool is_e = c == 'e' || (plain && c == 'E');
+    const bool fits = prefix ? (c == '\'' || is_e) : is_blank_or_newline(c);
+    if (!fits) continue;
+    if (!is_e || is_blank_or_newline(PChar(in, after + 1)) || after + 1 > in[0]) {
+      *position = p;
+      return 1;
+    }
+  }
+}
+
 // The forced cut of a text without an end (step 4).
 void forced_cut(F2sContext* context, int scan) {
   const PStr* in = context->inText;
   const F2sTables& t = context->tables;
+  // The text is stripped of its tag marks once for every word of the list.
+  PStr stripped[F2S_PSTR_SIZE];
+  without_tag_marks(in, std::clamp(scan - 5, 0, static_cast<int>(in[0])), stripped);
+  const bool plain = f2s_full_typography(context->task->engine) == 0;
   for (int r = 0; r < t.listCount[2]; ++r) {
     int at = 0;
-    if (F2sMatchCutWord(scan - 5, f2s_list_word(t, 2, r), &at, context)) {
+    if (match_cut_word(in, stripped, f2s_list_word(t, 2, r), &at, plain)) {
       context->sentenceEnd = at - 1;
       context->endKind = 13;
       return;
@@ -713,38 +747,6 @@ int F2sIsSentenceEnd(SycProcess*, int a, F2sContext* context) {
   }
   context->endKind = 12;
   return 0;
-}
-
-int F2sMatchCutWord(int limit, const PStr* word, int* position, F2sContext* context) {
-  const PStr* in = context->inText;
-  limit = std::clamp(limit, 0, static_cast<int>(in[0]));
-  PStr copy[F2S_PSTR_SIZE];
-  without_tag_marks(in, limit, copy);
-  PStr w[F2S_PSTR_SIZE];
-  PStrCopy(w, word);
-  const bool prefix = w[0] > 0 && w[w[0]] == '*';
-  if (prefix) --w[0];
-  if (w[0] == 0) return 0;
-  const bool plain = f2s_full_typography(context->task->engine) == 0;
-  for (int from = 1;;) {
-    const int p = PStrPos(w, copy, from);
-    if (p == 0 || p < 20) return 0;
-    from = p + 1;
-    if (!is_blank_or_newline(PChar(in, p - 1))) continue;
-    const int after = p + w[0];
-    if (after > in[0]) {
-      *position = p;
-      return 1;
-    }
-    const uint8_t c = in[after];
-    const bool is_e = c == 'e' || (plain && c == 'E');
-    const bool fits = prefix ? (c == '\'' || is_e) : is_blank_or_newline(c);
-    if (!fits) continue;
-    if (!is_e || is_blank_or_newline(PChar(in, after + 1)) || after + 1 > in[0]) {
-      *position = p;
-      return 1;
-    }
-  }
 }
 
 int F2sEndItem(F2sContext* context, int sentenceLength, int remaining) {
