@@ -3,6 +3,7 @@
 // two words around the boundary runs its body (f2s_breath_ab.cpp,
 // f2s_breath_cd.cpp), and the tests those bodies are made of.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -193,9 +194,65 @@ int BreathScan::listPosition(int list, int k) const {
   return count;
 }
 
+namespace {
+
+// The distinct condition sets of one side of the rules' pairs, numbered in
+// the order of their first rule, and each rule's number among them.
+struct SideSets {
+  std::array<uint8_t, F2S_BREATH_RULES> ofRule{};
+  int count = 0;
+};
+
+constexpr SideSets number_sets(const BreathPair (&pairs)[F2S_BREATH_RULES], bool right) {
+  SideSets sets;
+  for (int r = 0; r < F2S_BREATH_RULES; ++r) {
+    const int c = right ? pairs[r].right : pairs[r].left;
+    int first = 0;
+    while ((right ? pairs[first].right : pairs[first].left) != c) ++first;
+    sets.ofRule[r] = first < r ? sets.ofRule[first] : static_cast<uint8_t>(sets.count++);
+  }
+  return sets;
+}
+
+constexpr SideSets kLeftA = number_sets(kPairsA, false), kRightA = number_sets(kPairsA, true);
+constexpr SideSets kLeftN = number_sets(kPairsN, false), kRightN = number_sets(kPairsN, true);
+constexpr int kMostSideSets = 80;
+static_assert(kLeftA.count <= kMostSideSets && kRightA.count <= kMostSideSets && kLeftN.count <= kMostSideSets &&
+              kRightN.count <= kMostSideSets);
+
+// Whether the words of the sentence are in the condition sets of one side
+// of the rules, each word and set tested once per scan: many rules share a
+// set, and the rule bodies change the groups, never the words.
+class SideTest {
+ public:
+  SideTest(const F2sContext* context, const BreathPair* pairs, const SideSets& sets, bool right)
+      : m_context(context), m_pairs(pairs), m_sets(sets), m_right(right) {
+    for (auto& word : m_known) word.fill(-1);
+  }
+
+  bool operator()(int r, int w) {
+    const int c = m_right ? m_pairs[r].right : m_pairs[r].left;
+    if (w < 0 || w >= F2S_WORDS) return WordInClass(c, w, m_context);
+    int8_t& known = m_known[static_cast<size_t>(w)][m_sets.ofRule[static_cast<size_t>(r)]];
+    if (known < 0) known = WordInClass(c, w, m_context) ? 1 : 0;
+    return known == 1;
+  }
+
+ private:
+  const F2sContext* m_context;
+  const BreathPair* m_pairs;
+  const SideSets& m_sets;
+  bool m_right;
+  std::array<std::array<int8_t, kMostSideSets>, F2S_WORDS> m_known;  // -1: not tested yet
+};
+
+}  // namespace
+
 void SegmentBreathGroups(int start, int* end, F2sContext* context) {
   const bool setN = f2s_full_typography(context->task->engine) == 0;
   const BreathPair* pairs = setN ? kPairsN : kPairsA;
+  SideTest left(context, pairs, setN ? kLeftN : kLeftA, false);
+  SideTest right(context, pairs, setN ? kRightN : kRightA, true);
   const int last = *end;
   const PStr* finalText = context->words[context->wordCount - 1].text;
   BreathScan scan(context, start, last, equals_literal(finalText, "??"), setN);
@@ -203,7 +260,7 @@ void SegmentBreathGroups(int start, int* end, F2sContext* context) {
   while (i < last) {
     const int entry = i;
     for (int r = 0; r < F2S_BREATH_RULES; ++r) {
-      if (!WordInClass(pairs[r].left, i, context) || !WordInClass(pairs[r].right, i + 1, context)) continue;
+      if (!left(r, i) || !right(r, i + 1)) continue;
       scan.enter(i, r);
       const int result = bank_of(r)(scan);
       r = scan.rule();
