@@ -28,8 +28,8 @@ bool CEngineStarter::Start(const char* name, int count) {
       break;
     }
     pthread_setname_np(m_threads.back().native_handle(), name);
-    // Batch work like the engines it starts: woken by a loop, a starter
-    // does not preempt the loop or an engine that speaks.
+    // Batch work like the engines it starts while they set up: woken by a
+    // loop, a starter does not preempt the loop or an engine that speaks.
     SetBatchScheduling(m_threads.back().native_handle());
   }
   return !m_threads.empty();

@@ -113,7 +113,8 @@ class CEngineChannel {
 
 // Body of a channel's engine thread (argument: the channel).
 void* EngineThreadMain(void* channel);
-// Puts THREAD under the batch scheduling policy the engine threads run
-// under (enginethread.cpp says why); a thread that cannot take it keeps its
-// own.
+// Put THREAD under the batch scheduling policy engine threads set up under,
+// or back under the normal one they run under (enginethread.cpp says why);
+// a thread that cannot take a policy keeps its own.
 void SetBatchScheduling(pthread_t thread);
+void SetNormalScheduling(pthread_t thread);

@@ -11,6 +11,7 @@
 #include "global/engchan/enginecrash.h"
 #include "global/engchan/engineevent.h"
 #include "global/engchan/linestatus.h"
+#include "global/engchan/setupturns.h"
 #include "global/engchan/serverconf.h"
 #include "global/engchan/speechnotifysink.h"
 #include "global/modules/modules.h"
@@ -20,6 +21,16 @@ namespace {
 
 std::atomic<const SycModuleDesc*> g_registry{nullptr};
 std::atomic<int> g_registry_rows{0};
+
+// Whether this engine thread holds the set-up turn: a fault in the set-up
+// leaves the set-up's frames behind, and the recovery gives the turn back.
+thread_local bool t_holdsSetUpTurn = false;
+
+void GiveBackSetUpTurn() {
+  if (!t_holdsSetUpTurn) return;
+  t_holdsSetUpTurn = false;
+  kvx::GiveSetUpTurn();
+}
 
 int RunEntry(int argc, char** argv, int flags, SycProcess** engine, SycHost* host) {
   const SycModuleDesc* registry = g_registry.load();
@@ -48,17 +59,22 @@ void CEngineChannel::UseRegistry(const SycModuleDesc* registry, int rows) {
   g_registry = registry;
 }
 
-// The engine thread is batch work from its first step: synthesis runs for
-// milliseconds at a time and is woken by the server's client loops, and
-// under the batch policy a woken engine does not preempt the thread that
-// was running. A loop that hands out a burst of texts answers its other
-// clients before the engines run, and while thousands of channels open,
-// the opening engines (the engine's set-up, the connection back to the
-// client) do not preempt the channels that already speak. Where the policy
-// cannot be set the thread keeps its creator's.
+// The engine thread is batch work while it sets up: under the batch policy
+// a woken thread does not preempt the one running, so the engines setting
+// up (data loaded, memory touched for the first time, the connection back
+// to the client) while thousands of channels open give way to the channels
+// that speak. Once its engine runs, the thread takes the normal policy
+// again: a woken engine has its client's text to speak and goes ahead of
+// the set-ups. Set-ups also take turns (setupturns.h). Where a policy
+// cannot be set the thread keeps the one it has.
 void SetBatchScheduling(pthread_t thread) {
   const sched_param none{};
   pthread_setschedparam(thread, SCHED_BATCH, &none);
+}
+
+void SetNormalScheduling(pthread_t thread) {
+  const sched_param none{};
+  pthread_setschedparam(thread, SCHED_OTHER, &none);
 }
 
 void* EngineThreadMain(void* channel) {
@@ -86,12 +102,16 @@ void CEngineChannel::RunEngine() {
   if (kvx::server_catch_exceptions()) EngineCrashInstall(m_logDir.c_str());
 
   SycProcess* engine = nullptr;
-  if (RunEntry(m_argc, m_argv, SYC_MAIN_INIT, &engine, &m_host) != 0) {
+  t_holdsSetUpTurn = kvx::TakeSetUpTurn();
+  const int init = RunEntry(m_argc, m_argv, SYC_MAIN_INIT, &engine, &m_host);
+  GiveBackSetUpTurn();
+  if (init != 0) {
     m_engineState = -1;
     ReportStart(-1);
     EndEngine(false);
     return;
   }
+  SetNormalScheduling(pthread_self());
   m_engineState = 1;
   SetLine(CAbstractLineStatus::kReady);
   ReportStart(1);
@@ -127,9 +147,11 @@ void CEngineChannel::EndEngine(bool executed) {
 // user count on mapped static-data files (they stay mapped), and every lock
 // it held outside the bridge (the static-data list lock, the rate-control
 // lock); destructors of objects on the abandoned frames do not run. The
-// bridge locks it held are released here, so the server side can go on.
+// bridge locks it held and its set-up turn are released here, so the
+// server side and the other engines can go on.
 void CEngineChannel::RecoverFromCrash() {
   BridgeReleaseEngineLocks(&m_bridge);
+  GiveBackSetUpTurn();
   m_bridge.running = 0;
   // A client whose engine never started, or whose running engine died, is
   // told that the channel failed instead of waiting for audio forever.

@@ -37,6 +37,8 @@ struct ReaderState {
   std::mutex mutex;
   std::vector<std::string> texts;      // pieces taken from the bridge
   std::atomic<bool> hold_init{false};  // init waits while set
+  std::atomic<int> inits_begun{0};     // inits entered so far
+  std::atomic<bool> fault_init{false}; // the next init raises a fault
   std::atomic<bool> hold_exec{false};  // the text "block" waits while set
   std::atomic<int> fault_tid{0};       // thread that raised a fault
 };
@@ -50,6 +52,8 @@ inline ReaderState& reader_state() {
 // module does, and raises a fault on the texts "segv" and "fpe".
 struct Reader {
   static int init_gbl(int32_t*, int, char**, SycProcess* engine) {
+    ++reader_state().inits_begun;
+    if (reader_state().fault_init.exchange(false)) raise(SIGSEGV);
     while (reader_state().hold_init) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     BridgeInit(engine);
     return 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "channel_fixture.h"
+#include "global/engchan/setupturns.h"
 
 namespace {
 
@@ -134,10 +135,10 @@ std::vector<int> PoliciesOfThreadsNamed(const std::string& name) {
   return policies;
 }
 
-// Engine threads are batch work from the start, whatever thread starts
-// them: an engine still setting up (loading data, connecting back to its
-// client) does not preempt the channels that speak.
-TEST_F(Channel, TheEngineThreadIsBatchWorkWhileItSetsUp) {
+// Engine threads set up as batch work, whatever thread starts them (an
+// engine loading its data does not preempt the channels that speak), and
+// run their channel under the normal policy once their engine has started.
+TEST_F(Channel, TheEngineSetsUpAsBatchWorkAndSpeaksAsNormalWork) {
   reader_state().hold_init = true;
   CEngineChannel channel(&line_);
   channel.SetSink(&sink_);
@@ -151,6 +152,40 @@ TEST_F(Channel, TheEngineThreadIsBatchWorkWhileItSetsUp) {
   EXPECT_EQ(policies, std::vector<int>{SCHED_BATCH});
   reader_state().hold_init = false;
   ASSERT_TRUE(sink_.WaitFor({1159, 0, 1}));
+  EXPECT_EQ(PoliciesOfThreadsNamed("kvx-engine"), std::vector<int>{SCHED_OTHER});
+}
+
+bool WaitForInitsBegun(int count) {
+  for (int i = 0; i < 400 && reader_state().inits_begun < count; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return reader_state().inits_begun >= count;
+}
+
+// Engines set up one at a time: while one holds its turn the next waits,
+// and a set-up that holds the turn past the wait limit no longer holds the
+// others back. The turn is free again once both are done.
+TEST_F(Channel, EnginesSetUpInTurns) {
+  reader_state().hold_init = true;
+  const int before = reader_state().inits_begun;
+  CEngineChannel first(&line_);
+  first.SetSink(&sink_);
+  ASSERT_EQ(first.Start("test"), 1);
+  ASSERT_TRUE(WaitForInitsBegun(before + 1));
+
+  RecordingLine secondLine;
+  RecordingSink secondSink;
+  CEngineChannel second(&secondLine);
+  second.SetSink(&secondSink);
+  const auto asked = std::chrono::steady_clock::now();
+  ASSERT_EQ(second.Start("test"), 1);
+  ASSERT_TRUE(WaitForInitsBegun(before + 2)) << "the second set-up waits for ever";
+  EXPECT_GE(std::chrono::steady_clock::now() - asked, kvx::kSetUpTurnWait) << "the second set-up did not wait its turn";
+
+  reader_state().hold_init = false;
+  ASSERT_TRUE(sink_.WaitFor({1159, 0, 1}));
+  ASSERT_TRUE(secondSink.WaitFor({1159, 0, 1}));
+  EXPECT_FALSE(kvx::SetUpTurnTaken());
 }
 
 TEST_F(Channel, TenthPendingCommandIsRefused) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "global/engchan/enginecrash.h"
+#include "global/engchan/setupturns.h"
 #include "channel_fixture.h"
 
 namespace {
@@ -102,6 +103,24 @@ TEST_P(EngineCrash, FaultInSynthesisIsRecovered) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, EngineCrash, ::testing::Values("segv", "fpe"));
+
+// A fault in an engine's set-up leaves its frames behind: the recovery
+// gives back the set-up turn, or every later engine would wait for it.
+TEST(EngineCrashSetUp, FaultInTheSetUpGivesBackItsTurn) {
+  ChannelConfig config;
+  const ChildResult result = RunInChild([&](std::ostream& complain) {
+    RecordingSink sink;
+    RecordingLine line;
+    reader_state().fault_init = true;
+    auto* channel = new CEngineChannel(&line);
+    channel->SetSink(&sink);
+    if (channel->Start("test") != 1) complain << "the engine thread did not start\n";
+    if (!sink.WaitFor({1159, 0, -1})) complain << "the client was not told\n";
+    if (kvx::SetUpTurnTaken()) complain << "the set-up turn is still taken\n";
+  });
+  ASSERT_TRUE(WIFEXITED(result.status)) << "child status " << result.status;
+  EXPECT_EQ(result.complaints, "");
+}
 
 TEST(EngineCrashMain, FaultOutsideEngineThreadsDumpsAndInterrupts) {
   std::string dir = ::testing::TempDir();
