@@ -92,6 +92,10 @@ bool number_after(const std::string& line, char separator, int k, double* value)
   return end != start;
 }
 
+// Whether a number read from a file has an integer part an int32_t holds
+// (false for one that is not a number).
+bool fits_int32(double value) { return value > -2147483649.0 && value < 2147483648.0; }
+
 }  // namespace
 
 int volgrin_load_inflexion(SycProcess* engine, int, SycStad* stad, intptr_t user) {
@@ -251,6 +255,7 @@ int volgrin_load_durations(SycProcess* engine, int, SycStad* stad, intptr_t user
       stad->state = SYC_STAD_FAILED;
       return 0;
     }
+    if (!fits_int32(duration)) return refused(engine, stad, "a duration beyond any integer");
     uint8_t* entry = table + i * VOLGRIN_DUR_ENTRY;
     for (size_t k = 0; k < 2 && k < text.size(); ++k) entry[k] = text[k] == ' ' ? 0 : static_cast<uint8_t>(text[k]);
     kvx::put_le32(entry + 4, static_cast<uint32_t>(static_cast<int32_t>(duration)));
@@ -316,6 +321,7 @@ int volgrin_load_wordstr(SycProcess* engine, int, SycStad* stad, intptr_t user) 
       if (!number_after(lines[static_cast<size_t>(fl.line)], kDoubleLine, i + 1, &value)) {
         return refused(engine, stad, "a flag line without its integers");
       }
+      if (!fits_int32(value)) return refused(engine, stad, "a flag beyond any integer");
       g->DurFlags[fl.first_flag + i] = static_cast<uint8_t>(static_cast<int>(value));
     }
   }

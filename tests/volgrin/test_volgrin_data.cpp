@@ -23,6 +23,14 @@ size_t count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// The set's wordstr.par with its first flag (line 22, after 0xBA) written
+// as value.
+std::string data_test_wordstr_flag(const std::string& value) {
+  std::string text = DataSet().at("wordstr.par");
+  const std::string flag = "P22 \xBA" "0";
+  return text.replace(text.find(flag), flag.size(), "P22 \xBA" + value);
+}
+
 const uint8_t* block(const Canal* canal, int32_t offset) {
   return static_cast<const uint8_t*>(volgrin_table(canal, offset));
 }
@@ -122,6 +130,10 @@ TEST(VolgrinData, FilesBeyondTheirLimitsFailTheOpen) {
       {"101 durations", "duration.par", Durations(101), false, "bad static data file (TabAlo)"},
       {"a duration line without separators", "duration.par", "h\nh\nh\nh\nab 12\nclose\n", false,
        "\x8F" "File"},
+      {"a duration beyond any integer", "duration.par", "h\nh\nh\nh\nab \xB3 x \xB3 1e99\nclose\n", false,
+       "a duration beyond any integer"},
+      {"a wordstr.par flag beyond any integer", "wordstr.par", data_test_wordstr_flag("3e10"), false,
+       "a flag beyond any integer"},
       {"a short wordstr.par", "wordstr.par", "one line\n", false, "fewer than 75 lines"},
       {"a short digit file", "digit3.ini", "w\n", false, "fewer than 373 lines"},
       {"a short physical.int line", "physical.int", "AB 1 2 3\n", false, "Initialization Physical Parameters Error"},
