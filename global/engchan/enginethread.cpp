@@ -61,12 +61,12 @@ void CEngineChannel::UseRegistry(const SycModuleDesc* registry, int rows) {
 
 // The engine thread is batch work while it sets up: under the batch policy
 // a woken thread does not preempt the one running, so the engines setting
-// up (data loaded, memory touched for the first time, the connection back
-// to the client) while thousands of channels open give way to the channels
-// that speak. Once its engine runs, the thread takes the normal policy
-// again: a woken engine has its client's text to speak and goes ahead of
-// the set-ups. Set-ups also take turns (setupturns.h). Where a policy
-// cannot be set the thread keeps the one it has.
+// up (data loaded, memory touched for the first time) while thousands of
+// channels open give way to the channels that speak. Once its engine
+// runs, the thread takes the normal policy again: a woken engine has its
+// client's text to speak and goes ahead of the set-ups. Set-ups also take
+// turns (setupturns.h). Where a policy cannot be set the thread keeps the
+// one it has.
 void SetBatchScheduling(pthread_t thread) {
   const sched_param none{};
   pthread_setschedparam(thread, SCHED_BATCH, &none);
