@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "global/lib_ucs/ucs_case.h"
@@ -33,7 +34,11 @@ int fppf_unit_row(const char* token) {
 
 bool fppf_unit_is_month(const char* token) {
   const int row = fppf_unit_row(token);
-  return row >= 0 && ucs_in_list((std::string(fppf_units[row][1]) + " ").c_str(), fppf_month_names);
+  if (row < 0) return false;
+  // The month names are the twelve of the date reader, without an end mark.
+  const std::string reading = std::string(fppf_units[row][1]) + " ";
+  return std::any_of(std::begin(fppf_month_names), std::end(fppf_month_names),
+                     [&](const char* month) { return reading == month; });
 }
 
 bool fppf_after_chapter_word(PpxContext* ctx) {

@@ -110,6 +110,24 @@ TEST(FppfTables, SpellingAndSymbolNames) {
   EXPECT_STREQ(out, "poursan ");
 }
 
+// Every unit row, month or not: the month names are a table of twelve
+// without an end mark, searched by their count (a unit that is no month
+// once read past its end).
+TEST(FppfTables, AUnitIsAMonthOnlyWhenItReadsAsOne) {
+  int months = 0;
+  for (size_t row = 0; row + 1 < std::size(fppf_units); ++row) {
+    const std::string reading = std::string(fppf_units[row][1]) + " ";
+    bool month = false;
+    for (const char* name : fppf_month_names) month = month || reading == name;
+    EXPECT_EQ(fppf_unit_is_month(fppf_units[row][0]), month) << fppf_units[row][0];
+    months += month ? 1 : 0;
+  }
+  EXPECT_GT(months, 0);
+  EXPECT_TRUE(fppf_unit_is_month("jan"));
+  EXPECT_FALSE(fppf_unit_is_month("km"));
+  EXPECT_FALSE(fppf_unit_is_month("pas une unite"));
+}
+
 TEST(FppfTables, WebWordsKeepTheirSmallLetter) {
   EXPECT_TRUE(fppf_keeps_web_case("ahtt "));
   EXPECT_TRUE(fppf_keeps_web_case("poing "));
