@@ -3,9 +3,9 @@
 // of kind 83 of any size and with or without their NULs, words of up to 63
 // bytes, user exceptions, pauses, phrase marks and flushes, and runs of up
 // to 2040 words in one phrase; at most 2,100 items in all), which run
-// through a chain of the two modules on the project's lexicon. Whatever the items, the engine must
-// start and every word record that comes out must keep its bounds: a stress
-// position of 0 to 3 and a class of 0 to 13.
+// through a chain of the two modules on the project's lexicon. Whatever the
+// items, the engine must start and every word record that comes out must
+// keep its bounds: a stress position of 0 to 3 and a class of 0 to 13.
 // Returns 0, or 1 on a broken bound.
 #pragma once
 

@@ -96,8 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  const kvx::test::ChainRun run =
-      kvx::test::RunReusedChain({.modules = "prosodial", .voice = "fr1", .voices = voices.c_str(), .record = kvx::test::kRecordNone}, script);
+  const kvx::test::ChainRun run = kvx::test::RunReusedChain(
+      {.modules = "prosodial", .voice = "fr1", .voices = voices.c_str(), .record = kvx::test::kRecordNone}, script);
   if (!run.started) std::abort();
   return 0;
 }
