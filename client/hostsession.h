@@ -96,7 +96,7 @@ class CHostSession {
   std::string m_address;
   std::vector<_KVX_CASTLIST_DATA> m_voices;
   _GET_SRVINFO_DATA m_info{};
-  std::array<Slot, kChannelSlots> m_slots{};
+  std::array<Slot, kChannelSlots> m_slots;
   int m_ackWait = kDefaultAckWait;
   critsec m_tableLock{true};
 };
