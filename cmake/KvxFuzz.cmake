@@ -10,6 +10,9 @@
 # coverage instrumentation, so that a target steers by what the modules
 # behind it do and a fault in a module is caught where it happens:
 #   CC=clang CXX=clang++ cmake -DKORVEX_FUZZ=ON ...; NAME -max_total_time=600 CORPUS
+# -DKORVEX_FUZZ_FAST=ON builds them for long campaigns instead: UBSan and
+# coverage only, several times the inputs a second; the ASan build then
+# replays the corpora they grew (NAME -runs=0 CORPUS).
 # Otherwise it is linked with the replay driver (tests/bench/fuzz_replay_main.cpp),
 # which feeds it every file of the folders and files named on its command
 # line, and CTest replays CORPUS (a folder of the current test folder's
@@ -20,12 +23,22 @@
 include_guard(GLOBAL)
 
 option(KORVEX_FUZZ "Build the fuzz targets as libFuzzer programs (clang's -fsanitize=fuzzer)" OFF)
+option(KORVEX_FUZZ_FAST "With KORVEX_FUZZ: the targets for long campaigns, without AddressSanitizer and comparison tracing" OFF)
+set(_kvx_fuzz_sanitizers address,undefined)
+if(KORVEX_FUZZ_FAST)
+  set(_kvx_fuzz_sanitizers undefined)
+endif()
 if(KORVEX_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "KORVEX_FUZZ needs clang (CC=clang CXX=clang++)")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link,${_kvx_fuzz_sanitizers} -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=${_kvx_fuzz_sanitizers})
+  if(KORVEX_FUZZ_FAST)
+    # Every comparison of the chains' modules otherwise calls the fuzzer:
+    # half of a chain target's time.
+    add_compile_options(-fno-sanitize-coverage=trace-cmp)
+  endif()
 endif()
 
 function(kvx_fuzz_target NAME)
@@ -71,8 +84,8 @@ function(kvx_fuzz_target NAME)
     add_dependencies(${NAME} ${A_DEPENDS})
   endif()
   if(KORVEX_FUZZ)
-    target_compile_options(${NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(${NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_compile_options(${NAME} PRIVATE -fsanitize=fuzzer,${_kvx_fuzz_sanitizers})
+    target_link_options(${NAME} PRIVATE -fsanitize=fuzzer,${_kvx_fuzz_sanitizers})
   elseif(A_CORPUS)
     add_test(NAME ${NAME}_replay COMMAND ${NAME} ${CMAKE_CURRENT_SOURCE_DIR}/data/${A_CORPUS})
     set_tests_properties(${NAME}_replay PROPERTIES TIMEOUT 300)
