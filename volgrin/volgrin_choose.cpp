@@ -9,8 +9,7 @@
 
 namespace {
 
-constexpr size_t kDictBlock = 16384;
-constexpr size_t kDictBlocks = VOLGRIN_DICT_BLOCK / kDictBlock;
+constexpr size_t kDictBlock = VOLGRIN_DICT_RECORDS;
 
 const uint8_t* word_stress(const Canal* canal, int word) { return canal->WordStress.data() + static_cast<size_t>(word) * 3; }
 
@@ -51,7 +50,10 @@ void replace_word(Canal* canal, int word, const char* text) {
 // the word (capitals of names come back; a yo of the record is left to
 // YoPos).
 void copy_written_stem(const Canal* canal, const VolgrinAnalysis& a, char* word) {
-  if (canal->DictS == nullptr || a.BlockNo >= kDictBlocks) return;
+  if (canal->DictS == nullptr || canal->Globals == nullptr ||
+      a.BlockNo >= volgrin_dict_searched_blocks(canal->Globals->DictSBytes)) {
+    return;
+  }
   const uint8_t* block = canal->DictS + static_cast<size_t>(a.BlockNo) * kDictBlock;
   const size_t at = static_cast<size_t>(a.RecNo) * 2;
   if (a.RecNo < 0 || at + 1 >= kDictBlock) return;

@@ -14,6 +14,7 @@
 // whose fields are decoded little-endian.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -42,7 +43,18 @@ inline constexpr int VOLGRIN_TYPE_SLOTS = 8;
 inline constexpr int VOLGRIN_TYPE_CELLS = 20;
 inline constexpr size_t VOLGRIN_TYPE_CELL = 23;
 inline constexpr size_t VOLGRIN_TYPE_SLOT = VOLGRIN_TYPE_CELLS * VOLGRIN_TYPE_CELL;  // 460
-inline constexpr size_t VOLGRIN_DICT_BLOCK = 2000000;
+inline constexpr size_t VOLGRIN_DICT_BLOCK = 2000000;  // the largest d.dat and s.dat
+// d.dat and s.dat are searched in blocks of 16,384 bytes; the table of
+// either holds the file's blocks, the last one padded with zeros.
+inline constexpr size_t VOLGRIN_DICT_RECORDS = 16384;
+inline constexpr size_t volgrin_dict_blocks(int32_t bytes) {
+  return bytes <= 0 ? 0 : (static_cast<size_t>(bytes) + VOLGRIN_DICT_RECORDS - 1) / VOLGRIN_DICT_RECORDS;
+}
+// The blocks a lookup searches: the file's, and none that ends past the
+// largest file.
+inline constexpr size_t volgrin_dict_searched_blocks(int32_t bytes) {
+  return std::min(volgrin_dict_blocks(bytes), VOLGRIN_DICT_BLOCK / VOLGRIN_DICT_RECORDS);
+}
 inline constexpr size_t VOLGRIN_DICT_PIECE = 64000;
 inline constexpr size_t VOLGRIN_INDEX_FILE = 2048;
 inline constexpr int VOLGRIN_INDEX_RECORDS = 80;

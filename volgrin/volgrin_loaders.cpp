@@ -513,10 +513,13 @@ int volgrin_load_dictionary(SycProcess* engine, int, SycStad* stad, intptr_t use
   if (!read_file(f.get(), &bytes, size, &whole)) return refused(engine, stad, "read error");
   if (!whole) return refused(engine, stad, "larger than its table");
   if (load.selector != 1) {
-    const int32_t offset = new_block(engine, VOLGRIN_DICT_BLOCK);
+    // Only the file's own blocks: the lookups search no block past them.
+    const auto loaded_bytes = static_cast<int32_t>(bytes.size());
+    const size_t blocks = std::max<size_t>(1, volgrin_dict_blocks(loaded_bytes));
+    const int32_t offset = new_block(engine, blocks * VOLGRIN_DICT_RECORDS);
     if (offset == 0) return 0;
     std::copy(bytes.begin(), bytes.end(), bytes_at(engine, offset));
-    (load.selector == 0 ? g->DictDBytes : g->DictSBytes) = static_cast<int32_t>(bytes.size());
+    (load.selector == 0 ? g->DictDBytes : g->DictSBytes) = loaded_bytes;
     return loaded(stad, offset);
   }
   // The index: counted keys and 16-bit values, then the final value.

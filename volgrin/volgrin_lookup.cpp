@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr size_t kDictBlock = 16384;
-constexpr size_t kDictBlocks = VOLGRIN_DICT_BLOCK / kDictBlock;
+constexpr size_t kDictBlock = VOLGRIN_DICT_RECORDS;
 constexpr int kMaxEnding = 10;
 constexpr size_t kMaxText = 99;
 
@@ -49,7 +48,10 @@ void add_candidate(Canal* canal, int block, int r, const StemRecord& record) {
 
 // Searches block i (records 0 to last) for the stem.
 void search_block(Canal* canal, int i, int last, const char* stem) {
-  if (canal->DictD == nullptr || static_cast<size_t>(i) >= kDictBlocks) return;
+  if (canal->DictD == nullptr || canal->Globals == nullptr ||
+      static_cast<size_t>(i) >= volgrin_dict_searched_blocks(canal->Globals->DictDBytes)) {
+    return;
+  }
   const uint8_t* block = canal->DictD + static_cast<size_t>(i) * kDictBlock;
   int low = 0;
   int high = last;

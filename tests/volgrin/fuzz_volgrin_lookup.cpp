@@ -63,7 +63,8 @@ void corrupted_lookups(const uint8_t* data, size_t size) {
   Canal* canal = channel().canal();
   const auto bytes = static_cast<size_t>(canal->Globals->DictDBytes);
   if (canal->DictD == nullptr || bytes == 0) std::abort();
-  std::vector<uint8_t> blocks(canal->DictD, canal->DictD + VOLGRIN_DICT_BLOCK);
+  const size_t table = volgrin_dict_blocks(canal->Globals->DictDBytes) * VOLGRIN_DICT_RECORDS;
+  std::vector<uint8_t> blocks(canal->DictD, canal->DictD + table);
   for (size_t at = 0; at + 4 <= size;) {
     const size_t offset = (size_t{data[at]} | size_t{data[at + 1]} << 8 | size_t{data[at + 2]} << 16) % bytes;
     const size_t n = std::min<size_t>(data[at + 3] % 16 + 1, size - at - 4);
