@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -15,6 +16,15 @@
 #include "global/syc/sycengine.h"
 
 namespace kvx::test {
+
+namespace {
+
+ssize_t AppendToLog(void* cookie, const char* data, size_t size) {
+  static_cast<std::string*>(cookie)->append(data, size);
+  return static_cast<ssize_t>(size);
+}
+
+}  // namespace
 
 EngineBench::EngineBench(int capacity, const char* voices, bool channel)
     : m_rate(capacity), m_channel(channel ? &m_host : nullptr) {
@@ -64,11 +74,30 @@ void EngineBench::Exec() {
   SycMainWithRegistry(0, nullptr, SYC_MAIN_EXEC, &m_engine, m_channel, bench_registry(), bench_registry_rows());
 }
 
+void EngineBench::KeepLogInMemory() {
+  if (m_engine == nullptr || m_engine->msg == nullptr || !m_engine->msg_owned || m_log_in_memory) return;
+  FILE* memory = fopencookie(&m_memory_log, "w", cookie_io_functions_t{nullptr, AppendToLog, nullptr, nullptr});
+  if (memory == nullptr) return;
+  std::fflush(m_engine->msg);
+  m_memory_log = Log();
+  std::fclose(m_engine->msg);
+  m_engine->msg = memory;  // the engine closes it with the log it owns
+  m_log_in_memory = true;
+}
+
 bool EngineBench::Reopen() {
   if (m_engine == nullptr) return false;
+  if (m_log_in_memory) {
+    // Kept for the next input's messages, unless one input made it large.
+    if (m_memory_log.capacity() > static_cast<size_t>(kLogKeptBytes)) {
+      std::string().swap(m_memory_log);
+    } else {
+      m_memory_log.clear();
+    }
+  }
   // The log shows one input's messages: those after the mark. The file is
   // emptied only once it has grown large, not for every input.
-  if (m_engine->msg != nullptr && m_engine->msg_owned) {
+  if (m_engine->msg != nullptr && m_engine->msg_owned && !m_log_in_memory) {
     std::fflush(m_engine->msg);
     const long end = std::ftell(m_engine->msg);
     if (end < 0 || end > kLogKeptBytes) {
@@ -111,6 +140,7 @@ SycTask* EngineBench::task(int set, int position) const {
 }
 
 std::string EngineBench::Log() const {
+  if (m_log_in_memory) return m_memory_log;
   std::string log;
   const int fd = ::open(m_rate.dir().file("engine.log").c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return log;

@@ -64,6 +64,10 @@ class EngineBench {
   bool InitReusable(const std::string& channels, const std::vector<std::string>& args = {});
   void Exec();
   bool Reopen();
+  // From now on the engine's messages are kept in memory rather than in its
+  // log file (each message is flushed: thousands of them in an input would
+  // each cost the file a write); Log() reads them as before.
+  void KeepLogInMemory();
   // Runs the modules (codes of the synthesis set) on plain item lines (the
   // item text form, one item a line) and returns the lines they wrote. An
   // engine that cannot start gives no line (Log() says why). Meant for a
@@ -105,6 +109,9 @@ class EngineBench {
   // beyond which Reopen empties the file instead.
   long m_log_start = 0;
   static constexpr long kLogKeptBytes = 1 << 20;
+  // The messages since Reopen when they are kept in memory.
+  std::string m_memory_log;
+  bool m_log_in_memory = false;
   std::vector<std::string> m_args;
   std::vector<char*> m_argv;
 };

@@ -20,6 +20,7 @@ class ReusedChain {
  public:
   explicit ReusedChain(const ChainSetup& setup) : m_bench(999, setup.voices, false) {
     m_started = m_bench.InitReusable(ChainChannels(setup), setup.args);
+    m_bench.KeepLogInMemory();
   }
 
   // The tasks are opened again at the end of each run rather than at the
