@@ -5,7 +5,11 @@
 // are tried: the first row of the current letter that applies appends its
 // tokens and moves on by the letters it consumes. Letters are ISO 8859-1.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "base/bounded.h"
 #include "cariotta/convof/syc_fon.h"
@@ -315,12 +319,30 @@ constexpr Rule kRules[] = {
     {U_DIAER, always, "ii", 1},
 };
 
+// The rows of each letter, in the table's order: a letter is tried against
+// its own rows only.
+class RuleIndex {
+ public:
+  RuleIndex() {
+    for (size_t r = 0; r < std::size(kRules); ++r) {
+      for (const char* p = kRules[r].letters; *p != '\0'; ++p) {
+        std::vector<uint16_t>& rows = m_rows[static_cast<unsigned char>(*p)];
+        if (rows.empty() || rows.back() != r) rows.push_back(static_cast<uint16_t>(r));
+      }
+    }
+  }
+  const std::vector<uint16_t>& rows(int c) const { return m_rows[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<std::vector<uint16_t>, 256> m_rows;
+};
+
 // The first row of the letter at the position that applies, or null for a
 // letter without rows.
 const Rule* rule_for(const Around& around) {
-  const int c = around.at(0);
-  for (const Rule& rule : kRules) {
-    if (std::strchr(rule.letters, c) != nullptr && rule.applies(around)) return &rule;
+  static const RuleIndex index;
+  for (const uint16_t r : index.rows(around.at(0))) {
+    if (kRules[r].applies(around)) return &kRules[r];
   }
   return nullptr;
 }
