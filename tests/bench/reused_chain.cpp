@@ -1,6 +1,8 @@
 // Chains kept for many inputs (see reused_chain.h).
 #include "tests/bench/reused_chain.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <list>
 #include <memory>
@@ -52,6 +54,20 @@ class ReusedChain {
   bool m_started = false;
 };
 
+// Every input allocates and frees much the same heap: the process keeps it
+// rather than giving its top back to the system after each input and
+// faulting it in again at the next (a third of the Brazilian chain's time,
+// whose phrase holds some 2,000 payload blocks). Without effect under
+// AddressSanitizer, whose allocator is its own.
+void KeepHeapBetweenInputs() {
+  static const bool kept = [] {
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 16 << 20);
+    return true;
+  }();
+  static_cast<void>(kept);
+}
+
 std::string Key(const ChainSetup& setup) {
   std::string key = setup.modules + '\n' + setup.voice + '\n' + setup.options + '\n' + setup.synthesis + '\n' +
                     setup.voices + '\n';
@@ -63,6 +79,7 @@ std::string Key(const ChainSetup& setup) {
 
 ChainRun RunReusedChain(const ChainSetup& setup, const Script& script) {
   // The chains by setup, the one used last first.
+  KeepHeapBetweenInputs();
   static std::list<std::pair<std::string, std::unique_ptr<ReusedChain>>> chains;
   const std::string key = Key(setup);
   auto found = std::find_if(chains.begin(), chains.end(), [&](const auto& chain) { return chain.first == key; });
