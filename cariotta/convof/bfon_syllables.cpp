@@ -9,16 +9,40 @@
 
 namespace {
 
-bool contains_any(const std::string& token, std::initializer_list<const char*> codes) {
-  for (const char* code : codes) {
-    if (token.find(code) != std::string::npos) return true;
+// The sonority class a two-character phoneme code gives a token that
+// holds it (1 vowels, 2 the glides i and u, 3 liquids, 4 and 5 stops and
+// fricatives); 6 for a pair that is no such code.
+constexpr int kPairClasses = 6;
+struct PairCode {
+  const char* code;
+  int klass;
+};
+constexpr PairCode kPairCodes[] = {
+    {"aa", 1}, {"AA", 1}, {"a~", 1}, {"ee", 1}, {"EE", 1}, {"e~", 1}, {"II", 1}, {"i~", 1}, {"oo", 1},
+    {"OO", 1}, {"o~", 1}, {"UU", 1}, {"u~", 1}, {"ii", 2}, {"uu", 2}, {"ll", 3}, {"l^", 3}, {"rr", 3},
+    {"RR", 3}, {"r^", 3}, {"pp", 4}, {"tt", 4}, {"tS", 4}, {"bb", 4}, {"dd", 4}, {"dZ", 4}, {"ff", 4},
+    {"vv", 4}, {"gg", 5}, {"kk", 5},
+};
+
+int pair_class(unsigned char first, unsigned char second) {
+  for (const PairCode& p : kPairCodes) {
+    if (static_cast<unsigned char>(p.code[0]) == first && static_cast<unsigned char>(p.code[1]) == second) {
+      return p.klass;
+    }
   }
-  return false;
+  return kPairClasses;
 }
 
-bool is_vowel(const std::string& token) {
-  return contains_any(token, {"aa", "AA", "ee", "EE", "II", "ii", "oo", "OO", "UU", "uu", "a~", "e~", "i~", "o~", "u~"});
+// A token's class is that of the lowest-class code it holds anywhere.
+int token_class(const char* token) {
+  int klass = kPairClasses;
+  for (const char* p = token; p[0] != '\0' && p[1] != '\0'; ++p) {
+    klass = std::min(klass, pair_class(static_cast<unsigned char>(p[0]), static_cast<unsigned char>(p[1])));
+  }
+  return klass;
 }
+
+bool is_vowel(const std::string& token) { return token_class(token.c_str()) <= 2; }
 
 bool stressed(const std::string& token) { return token.find('\'') != std::string::npos; }
 
@@ -96,15 +120,7 @@ void place_stress(ptr_array* tokens) {
   fill(tokens, list, 0, list.size());
 }
 
-int sonority_class(const char* token) {
-  const std::string t = token;
-  if (contains_any(t, {"aa", "AA", "a~", "ee", "EE", "e~", "II", "i~", "oo", "OO", "o~", "UU", "u~"})) return 1;
-  if (contains_any(t, {"ii", "uu"})) return 2;
-  if (contains_any(t, {"ll", "l^", "rr", "RR", "r^"})) return 3;
-  if (contains_any(t, {"pp", "tt", "tS", "bb", "dd", "dZ", "ff", "vv"})) return 4;
-  if (contains_any(t, {"gg", "kk"})) return 5;
-  return 6;
-}
+int sonority_class(const char* token) { return token_class(token); }
 
 namespace {
 

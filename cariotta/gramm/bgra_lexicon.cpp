@@ -138,19 +138,28 @@ int32_t record_bits(const BgraLexicon& lexicon, int i, const char* rest) {
   return bits;
 }
 
+// strcmp of a word against record i's word, read in place.
+int compare_with_record(const BgraLexicon& lexicon, int i, const char* word) {
+  const char* record = lexicon.records + static_cast<ptrdiff_t>(i) * lexicon.length;
+  int n = 0;
+  for (; n < lexicon.length && record[n] != ' ' && record[n] != '\n' && record[n] != '\0'; ++n) {
+    const auto w = static_cast<unsigned char>(word[n]);
+    const auto k = static_cast<unsigned char>(record[n]);
+    if (w != k) return w < k ? -1 : 1;
+  }
+  return word[n] == '\0' ? 0 : 1;
+}
+
 }  // namespace
 
 int lexico_search(const BgraLexicon& lexicon, const char* word) {
   if (lexicon.records == nullptr) return -1;
   int low = -1;
   int high = lexicon.count;
-  char key[BGRA_RECORD_MAX + 1];
   for (;;) {
     const int probe = (low + high) / 2;
     if (probe >= lexicon.count - 1 || high - low < 2) return -1;
-    const char* rest = nullptr;
-    record_word(lexicon, probe, key, &rest);
-    const int order = std::strcmp(word, key);
+    const int order = compare_with_record(lexicon, probe, word);
     if (order == 0) return probe;
     if (order > 0) {
       low = probe;
