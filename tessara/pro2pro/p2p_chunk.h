@@ -114,6 +114,11 @@ class P2pChunker {
 
   std::vector<SycItem> m_input;
   std::vector<P2pWork> m_work;
+  // By kind of layer (silence, punctuation, end of sentence): the work
+  // index from which a closing record may still be found in this chunk.
+  // Pause runs are emitted in order and closing records only ever go, so a
+  // search goes on where the last one of its kind stopped.
+  size_t m_closers_from[3] = {0, 0, 0};
   std::vector<SycItem> m_helpers;
   bool m_helpers_waiting = false;
   std::vector<SycItem> m_pending;

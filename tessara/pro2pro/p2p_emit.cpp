@@ -1,6 +1,8 @@
 // Emitting a chunk: phonemes with their syllables and words, pause runs
 // with their silence and punctuation layers.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "tessara/pro2pro/p2p_chunk.h"
 #include "global/lib_ucs/yyy_cell/yyy_cell.h"
@@ -27,10 +29,18 @@ Layer layer_of(const SycItem& item) {
   return Layer{p[10], p[11]};
 }
 
-// The end record that closes a begin record of flags a.
-bool closes(const Layer& begin, const Layer& l) {
-  if (begin.a & ML_A_SIL_BEGIN) return (l.a & ML_A_SIL_END) != 0;
-  if (begin.a & ML_A_PUNCT_BEGIN) return (l.a & ML_A_PUNCT_END) != 0;
+// The kind of layer a begin record opens: 0 silence, 1 punctuation, 2 end
+// of sentence.
+int layer_kind(const Layer& begin) {
+  if (begin.a & ML_A_SIL_BEGIN) return 0;
+  if (begin.a & ML_A_PUNCT_BEGIN) return 1;
+  return 2;
+}
+
+// The end record that closes a begin record of that kind.
+bool closes(int kind, const Layer& l) {
+  if (kind == 0) return (l.a & ML_A_SIL_END) != 0;
+  if (kind == 1) return (l.a & ML_A_PUNCT_END) != 0;
   return (l.b & ML_B_EOS_END) != 0;
 }
 
@@ -263,16 +273,16 @@ size_t P2pChunker::emit_pause_run(size_t i) {
       structure = Structure::helper;
       held = true;
     } else if (structure == Structure::none && (layer_of(w.item).a & kLayerBeginsA) != 0) {
-      const Layer opening = layer_of(w.item);
+      const int kind = layer_kind(layer_of(w.item));
       begin = w.item;
       w.item = SycItemMake(SYC_NOP, 0);
-      for (size_t k = j + 1; k < m_work.size(); ++k) {
-        if (closes(opening, layer_of(m_work[k].item))) {
-          end = m_work[k].item;
-          m_work[k].item = SycItemMake(SYC_NOP, 0);
-          break;
-        }
+      size_t k = std::max(j + 1, m_closers_from[kind]);
+      while (k < m_work.size() && !closes(kind, layer_of(m_work[k].item))) ++k;
+      if (k < m_work.size()) {
+        end = m_work[k].item;
+        m_work[k].item = SycItemMake(SYC_NOP, 0);
       }
+      m_closers_from[kind] = std::min(k + 1, m_work.size());
       structure = Structure::layer;
       held = true;
       continue;
@@ -333,6 +343,7 @@ size_t P2pChunker::emit_pause_run(size_t i) {
 // The chunk.
 
 int P2pChunker::emit_chunk() {
+  std::fill(std::begin(m_closers_from), std::end(m_closers_from), 0);
   m_word_due = true;
   m_xsc.clear();
   m_xsc_pos = 0;
