@@ -96,8 +96,10 @@ inline int RunRecords(const uint8_t* data, size_t size) {
       {.modules = "bpsd", .voice = "br1", .args = {"-r", BRZ_RESOURCES}, .voices = voice.c_str(), .record = SYC_PHO},
       script);
   if (!run.started) return 1;
+  // A phoneme item's text form holds its start "[pitch,value]" and one more
+  // for each point.
   for (const std::string& item : kvx::test::Named(run.items, "SYC_PHO")) {
-    if (psd_test::parse_pho(item).durations.size() > 10) return 1;
+    if (std::count(item.begin(), item.end(), '[') - 1 > SYC_PHO_MAX_POINTS) return 1;
   }
   return 0;
 }

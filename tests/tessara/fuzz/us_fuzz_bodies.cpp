@@ -121,7 +121,9 @@ int FuzzPhonemeStream(const uint8_t* data, size_t size) {
   for (Decoder d(data + 2, size - 2); d.more();) {
     pattern.push_back(d.next());
   }
-  std::vector<Item> script = pattern;
+  std::vector<Item> script;
+  script.reserve(std::max(wanted, pattern.size()));
+  script.insert(script.end(), pattern.begin(), pattern.end());
   while (!pattern.empty() && script.size() < wanted) {
     script.insert(script.end(), pattern.begin(), pattern.begin() + std::min(pattern.size(), wanted - script.size()));
   }

@@ -36,9 +36,11 @@ kvx::test::ScriptItem word(kvx::test::FuzzBytes& in) {
 
 // Items of a word-level script.
 constexpr size_t kMostItems = 400;
-// Bytes of a chain script: a paragraph of text, beyond the 512-byte reads
-// and the 41-word sentences of the analysis.
-constexpr size_t kMostChainBytes = 1536;
+// Bytes of a chain script: past the 512-byte reads, the 41-word sentences
+// of the analysis and a phrase's 50 words. Longer paragraphs are the front
+// end's own targets' work (fuzz_ftag, fuzz_file2sp); here they only slowed
+// every input down.
+constexpr size_t kMostChainBytes = 640;
 
 int chain(kvx::test::FuzzBytes& in) {
   kvx::test::Script script;
