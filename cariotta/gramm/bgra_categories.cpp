@@ -2,6 +2,7 @@
 // and masculine forms, the bits of derivational endings and the guess by
 // suffix.
 #include <cstring>
+#include <string_view>
 
 #include "base/bounded.h"
 #include "cariotta/gramm/bgra.h"
@@ -9,25 +10,27 @@
 
 namespace {
 
-bool ends_with(const char* word, const char* ending) {
-  const size_t n = std::strlen(word);
-  const size_t m = std::strlen(ending);
-  return n >= m && std::memcmp(word + n - m, ending, m) == 0;
+// Compared from the last character: most endings differ there.
+bool ends_with(std::string_view word, std::string_view ending) {
+  if (ending.size() > word.size()) return false;
+  for (size_t k = 1; k <= ending.size(); ++k) {
+    if (word[word.size() - k] != ending[ending.size() - k]) return false;
+  }
+  return true;
 }
 
 // An ending and what replaces it.
 struct Ending {
-  const char* from;
+  std::string_view from;
   const char* to;
 };
 
 // Applies the first rule whose ending the word has; false when none has.
 template <size_t N>
-bool replace_ending(const char* word, const Ending (&rules)[N], char* out, size_t cap) {
-  const size_t n = std::strlen(word);
+bool replace_ending(std::string_view word, const Ending (&rules)[N], char* out, size_t cap) {
   for (const Ending& rule : rules) {
     if (!ends_with(word, rule.from)) continue;
-    kvx::bounded_copy_n(out, cap, word, n - std::strlen(rule.from));
+    kvx::bounded_copy_n(out, cap, word.data(), word.size() - rule.from.size());
     kvx::bounded_append(out, cap, rule.to);
     return true;
   }
@@ -48,7 +51,7 @@ constexpr Ending kFeminines[] = {
 
 // Endings and the bits they give.
 struct Suffix {
-  const char* ending;
+  std::string_view ending;
   int32_t bits;
 };
 
@@ -70,14 +73,14 @@ constexpr Suffix kGuesses[] = {
 };
 
 template <size_t N>
-int32_t suffix_bits(const char* word, const Suffix (&suffixes)[N]) {
+int32_t suffix_bits(std::string_view word, const Suffix (&suffixes)[N]) {
   for (const Suffix& s : suffixes) {
     if (ends_with(word, s.ending)) return s.bits;
   }
   return 0;
 }
 
-constexpr const char* kDeterminers[] = {
+constexpr std::string_view kDeterminers[] = {
     "o",     "os",     "a",      "as",      "um",     "uma",    "uns",    "umas",   "este",    "estes",
     "esta",  "estas",  "esse",   "essa",    "esses",  "essas",  "aquele", "aquela", "aqueles", "aquelas",
     "meu",   "meus",   "minha",  "minhas",  "teu",    "teus",   "tua",    "tuas",   "seu",     "seus",
@@ -105,8 +108,9 @@ bool bgra_is_determiner(const char* word) {
   for (char* p = lower; *p != '\0'; ++p) {
     if (*p >= 'A' && *p <= 'Z') *p = static_cast<char>(*p + 32);
   }
-  for (const char* d : kDeterminers) {
-    if (std::strcmp(lower, d) == 0) return true;
+  const std::string_view word_view(lower);
+  for (std::string_view d : kDeterminers) {
+    if (d == word_view) return true;
   }
   return false;
 }
