@@ -12,7 +12,8 @@
 #   CC=clang CXX=clang++ cmake -DKORVEX_FUZZ=ON ...; NAME -max_total_time=600 CORPUS
 # -DKORVEX_FUZZ_FAST=ON builds them for long campaigns instead: UBSan and
 # coverage only, several times the inputs a second; the ASan build then
-# replays the corpora they grew (NAME -runs=0 CORPUS).
+# replays the corpora they grew (NAME -runs=0 CORPUS). The fuzz programs
+# put their own defaults before libFuzzer's flags (tests/bench/fuzz_flags.cpp).
 # Otherwise it is linked with the replay driver (tests/bench/fuzz_replay_main.cpp),
 # which feeds it every file of the folders and files named on its command
 # line, and CTest replays CORPUS (a folder of the current test folder's
@@ -38,6 +39,16 @@ if(KORVEX_FUZZ)
     # Every comparison of the chains' modules otherwise calls the fuzzer:
     # half of a chain target's time.
     add_compile_options(-fno-sanitize-coverage=trace-cmp)
+    # So does every strcmp and memcmp through the interceptors clang links
+    # with the fuzzer when no AddressSanitizer is there: the programs link
+    # the fuzzer's own archive instead.
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-runtime-dir OUTPUT_VARIABLE _kvx_clang_rt
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    find_file(KVX_LIBFUZZER NAMES libclang_rt.fuzzer-${CMAKE_SYSTEM_PROCESSOR}.a libclang_rt.fuzzer.a
+              HINTS ${_kvx_clang_rt} NO_DEFAULT_PATH)
+    if(NOT KVX_LIBFUZZER)
+      message(FATAL_ERROR "KORVEX_FUZZ_FAST: no libFuzzer archive in ${_kvx_clang_rt}")
+    endif()
   endif()
 endif()
 
@@ -65,6 +76,13 @@ function(kvx_fuzz_target NAME)
     list(APPEND _libs kvx_fuzz_replay)
     list(REMOVE_DUPLICATES _libs)
   endif()
+  if(KORVEX_FUZZ)
+    # The programs' defaults for libFuzzer's flags (tests/bench/fuzz_flags.cpp).
+    if(NOT TARGET kvx_fuzz_flags)
+      add_library(kvx_fuzz_flags OBJECT ${CMAKE_SOURCE_DIR}/tests/bench/fuzz_flags.cpp)
+    endif()
+    list(APPEND _libs kvx_fuzz_flags)
+  endif()
   add_executable(${NAME} ${_sources})
   if(NOT KORVEX_FUZZ)
     kvx_test_program(${NAME} NO_PCH)
@@ -83,7 +101,9 @@ function(kvx_fuzz_target NAME)
   if(A_DEPENDS)
     add_dependencies(${NAME} ${A_DEPENDS})
   endif()
-  if(KORVEX_FUZZ)
+  if(KORVEX_FUZZ AND KORVEX_FUZZ_FAST)
+    target_link_libraries(${NAME} PRIVATE ${KVX_LIBFUZZER})
+  elseif(KORVEX_FUZZ)
     target_compile_options(${NAME} PRIVATE -fsanitize=fuzzer,${_kvx_fuzz_sanitizers})
     target_link_options(${NAME} PRIVATE -fsanitize=fuzzer,${_kvx_fuzz_sanitizers})
   elseif(A_CORPUS)
