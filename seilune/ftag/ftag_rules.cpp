@@ -75,6 +75,23 @@ int find_row(const char* const (&table)[Rows][Cols], const char* key) {
   return -1;
 }
 
+// The compound table's spelling of a lower-cased hyphenated word: its own
+// row, or else its first two parts' spelling joined to the rest and looked
+// up again ("nord-nord-est": "nord-nord" gives "nornor", then "nornor-est"
+// gives "nornorestt"). Null when no row spells the whole word.
+const char* compound_spelling(std::string word) {
+  for (;;) {
+    const int row = find_row(ftag_compounds, word.c_str());
+    if (row >= 0) return ftag_compounds[row][1];
+    const size_t first = word.find('-');
+    const size_t second = first == std::string::npos ? std::string::npos : word.find('-', first + 1);
+    if (second == std::string::npos) return nullptr;
+    const int head = find_row(ftag_compounds, word.substr(0, second).c_str());
+    if (head < 0) return nullptr;
+    word = ftag_compounds[head][1] + word.substr(second);
+  }
+}
+
 // The qu-apostrophe rule on a letter run followed by an apostrophe.
 bool qu_apostrophe(std::string& p, int* t, int* u) {
   const size_t n = p.size();
@@ -206,9 +223,8 @@ int ftag_split(const LngHlpRecord& record, LngHlpRecord* parts) {
     w = w.substr(2);
   }
   if (!w.empty()) {
-    const int row = find_row(ftag_compounds, lowered(w).c_str());
-    if (row >= 0) {
-      write(ftag_compounds[row][1], w);
+    if (const char* spelling = compound_spelling(lowered(w))) {
+      write(spelling, w);
       w.clear();
     }
   }
