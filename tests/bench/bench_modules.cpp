@@ -57,15 +57,18 @@ std::vector<std::string>& recorded_items() {
 
 namespace {
 std::atomic<int16_t> recorded{kRecordAll};
+std::atomic<bool> payloads{false};
 }  // namespace
 
 int16_t recorded_kind() { return recorded.load(std::memory_order_relaxed); }
 void set_recorded_kind(int16_t kind) { recorded.store(kind, std::memory_order_relaxed); }
+bool recorded_payloads() { return payloads.load(std::memory_order_relaxed); }
+void set_recorded_payloads(bool on) { payloads.store(on, std::memory_order_relaxed); }
 
-void record_item(const char* text) {
+void record_item(std::string item) {
   static std::mutex lock;
   const std::lock_guard<std::mutex> hold(lock);
-  recorded_items().push_back(text);
+  recorded_items().push_back(std::move(item));
 }
 
 bool text_starts_with(const SycItem& item, const char* word) {

@@ -58,7 +58,7 @@ std::vector<ScriptItem>& feed_script();
 // engines ran; record_item appends under a lock, as a server runs kvxrec on
 // several engine threads at once.
 std::vector<std::string>& recorded_items();
-void record_item(const char* text);
+void record_item(std::string item);
 // Which items kvxrec records: every item (the default), none, or those of
 // one kind only (a caller that looks at no other); it passes every item on
 // either way.
@@ -66,6 +66,10 @@ inline constexpr int16_t kRecordAll = -1;
 inline constexpr int16_t kRecordNone = -2;
 int16_t recorded_kind();
 void set_recorded_kind(int16_t kind);
+// Whether kvxrec records the payload bytes of those items instead of their
+// text form (a kept chain's ChainSetup::payloads).
+bool recorded_payloads();
+void set_recorded_payloads(bool payloads);
 
 // True for a text item whose text starts with word.
 bool text_starts_with(const SycItem& item, const char* word);

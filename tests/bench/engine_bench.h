@@ -138,6 +138,7 @@ struct ChainSetup {
   std::string synthesis = "kvxrec";      // the synthesis set
   const char* voices = kLanguageVoices;  // the voice table
   int16_t record = kRecordAll;           // kept chains: the items ChainRun::items holds (bench_modules.h)
+  bool payloads = false;                 // kept chains: ChainRun::items holds their payload bytes, not their text
 };
 
 // The channel description of a chain: the feeder and the modules in the

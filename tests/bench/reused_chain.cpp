@@ -30,17 +30,23 @@ class ReusedChain {
   // of, so that what a run allocates is freed within it: the fuzzer counts
   // allocations per input, and an input that ends with more blocks than it
   // began with is run a second time for a leak check.
-  ChainRun Run(const Script& script, int16_t record) {
+  ChainRun Run(Script script, int16_t record, bool payloads) {
     ChainRun run;
     run.started = m_started;
     if (m_started) {
-      feed_script() = script;
+      feed_script() = std::move(script);
       recorded_items().clear();
       set_recorded_kind(record);
+      set_recorded_payloads(payloads);
       m_bench.Exec();
       set_recorded_kind(kRecordAll);
-      run.items.reserve(recorded_items().size());
-      for (const std::string& item : recorded_items()) run.items.push_back(Compact(item));
+      set_recorded_payloads(false);
+      if (payloads) {
+        run.items = std::move(recorded_items());
+      } else {
+        run.items.reserve(recorded_items().size());
+        for (const std::string& item : recorded_items()) run.items.push_back(Compact(item));
+      }
       Script().swap(feed_script());
       std::vector<std::string>().swap(recorded_items());
     }
@@ -77,7 +83,7 @@ std::string Key(const ChainSetup& setup) {
 
 }  // namespace
 
-ChainRun RunReusedChain(const ChainSetup& setup, const Script& script) {
+ChainRun RunReusedChain(const ChainSetup& setup, Script script) {
   // The chains by setup, the one used last first.
   KeepHeapBetweenInputs();
   static std::list<std::pair<std::string, std::unique_ptr<ReusedChain>>> chains;
@@ -89,7 +95,7 @@ ChainRun RunReusedChain(const ChainSetup& setup, const Script& script) {
     if (chains.size() >= kMostChains) chains.pop_back();
     chains.emplace_front(key, std::make_unique<ReusedChain>(setup));
   }
-  return chains.front().second->Run(script, setup.record);
+  return chains.front().second->Run(std::move(script), setup.record, setup.payloads);
 }
 
 }  // namespace kvx::test

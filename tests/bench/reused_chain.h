@@ -13,6 +13,6 @@ namespace kvx::test {
 // A script through the kept chain of the setup: as RunChain gives it (the
 // log holds this input's messages only; the items setup.record names).
 // What the run allocated in the bench is freed before it returns.
-ChainRun RunReusedChain(const ChainSetup& setup, const Script& script);
+ChainRun RunReusedChain(const ChainSetup& setup, Script script);
 
 }  // namespace kvx::test

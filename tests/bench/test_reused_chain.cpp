@@ -46,6 +46,21 @@ TEST(ReusedChain, TheLogHoldsOneInput) {
   EXPECT_NE(next.log.find("EXECUTION"), std::string::npos) << next.log;
 }
 
+TEST(ReusedChain, RecordsThePayloadBytesOfTheNamedKindWhenAsked) {
+  const std::string bytes("ab\0cd", 5);
+  const Script input{{SYC_PTM_WORD, 0, bytes}, Text("x"), {SYC_PTM_WORD, 0, ""}, Flush()};
+  ChainSetup setup{"kvxpass", "fr1"};
+  setup.record = SYC_PTM_WORD;
+  setup.payloads = true;
+  const ChainRun raw = RunReusedChain(setup, input);
+  ASSERT_TRUE(raw.started) << raw.log;
+  EXPECT_EQ(raw.items, (std::vector<std::string>{bytes, ""}));
+  setup.payloads = false;
+  const ChainRun text = RunReusedChain(setup, input);
+  ASSERT_EQ(text.items.size(), 2u);
+  EXPECT_EQ(text.items[0].rfind("SYC_PTM_WORD", 0), 0u) << text.items[0];
+}
+
 TEST(ReusedChain, ASetupThatDoesNotStartNeverStarts) {
   const ChainSetup broken{"nosuchmodule", "fr1"};
   EXPECT_FALSE(RunReusedChain(broken, {Text("x"), Flush()}).started);

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include <string_view>
 
+#include "cariotta/common/brz_hlp.h"
 #include "global/appl/except.h"
 #include "tests/bench/fuzz_bytes.h"
 #include "tests/bench/reused_chain.h"
@@ -94,22 +94,6 @@ inline kvx::test::Script script_of(const uint8_t* data, size_t size) {
   return script;
 }
 
-// The stress and the class of a word record's text form, its last two
-// fields (read without taking the whole record apart, as every word of an
-// input is checked); false when the item has not that form.
-inline bool stress_and_class(const std::string& item, long* stress, long* klass) {
-  static constexpr std::string_view kAccent = " / accent : ";
-  static constexpr std::string_view kClass = " / gramm. : ";
-  if (item.rfind("SYC_BRZ_HLP", 0) != 0) return false;
-  const size_t at_class = item.rfind(kClass);
-  if (at_class == std::string::npos || at_class == 0) return false;
-  const size_t at_accent = item.rfind(kAccent, at_class - 1);
-  if (at_accent == std::string::npos) return false;
-  *stress = std::strtol(item.c_str() + at_accent + kAccent.size(), nullptr, 10);
-  *klass = std::strtol(item.c_str() + at_class + kClass.size(), nullptr, 10);
-  return true;
-}
-
 // The chain the inputs run through: bgra and bfon on the project's lexicon.
 inline kvx::test::ChainSetup Chain() {
   return {.modules = "bgra bfon", .voice = "br1", .args = {"-r", BGRA_RESOURCES},
@@ -120,14 +104,14 @@ inline int RunBytes(const uint8_t* data, size_t size) {
   kvx::test::Script script = script_of(data, size);
   script.push_back(kvx::test::Flush());
   kvx::test::ChainSetup setup = Chain();
-  setup.record = SYC_BRZ_HLP;  // the only items read below
-  const kvx::test::ChainRun run = kvx::test::RunReusedChain(setup, script);
+  setup.record = SYC_BRZ_HLP;  // the only items read below, as they are
+  setup.payloads = true;
+  const kvx::test::ChainRun run = kvx::test::RunReusedChain(setup, std::move(script));
   if (!run.started) return 1;
   for (const std::string& item : run.items) {
-    long stress = 0;
-    long klass = 0;
-    if (!stress_and_class(item, &stress, &klass)) return 1;
-    if (stress < 0 || stress > 3 || klass < 0 || klass > 13) return 1;
+    if (item.size() < static_cast<size_t>(BRZ_RECORD_SIZE)) return 1;
+    const auto* record = reinterpret_cast<const uint8_t*>(item.data());
+    if (brz_stress(record) > 3 || brz_class(record) > 13) return 1;
   }
   return 0;
 }

@@ -94,7 +94,7 @@ inline int RunRecords(const uint8_t* data, size_t size) {
   script.push_back(kvx::test::Flush());
   const kvx::test::ChainRun run = kvx::test::RunReusedChain(
       {.modules = "bpsd", .voice = "br1", .args = {"-r", BRZ_RESOURCES}, .voices = voice.c_str(), .record = SYC_PHO},
-      script);
+      std::move(script));
   if (!run.started) return 1;
   // A phoneme item's text form holds its start "[pitch,value]" and one more
   // for each point.

@@ -49,7 +49,7 @@ inline int FuzzFrontText(const uint8_t* data, size_t size) {
     i = end + 1;
   }
   script.push_back(Flush());
-  RunReusedChain(setup, script);
+  RunReusedChain(setup, std::move(script));
   return 0;
 }
 

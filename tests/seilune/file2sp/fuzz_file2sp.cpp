@@ -90,6 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kvx::test::ChainSetup setup;
   setup.modules = "file2sp";
   setup.record = kvx::test::kRecordNone;
-  kvx::test::RunReusedChain(setup, script);
+  kvx::test::RunReusedChain(setup, std::move(script));
   return 0;
 }

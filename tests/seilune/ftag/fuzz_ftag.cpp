@@ -76,6 +76,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   kvx::test::ChainSetup setup;
   setup.modules = "ftag";
   setup.record = kvx::test::kRecordNone;
-  kvx::test::RunReusedChain(setup, script);
+  kvx::test::RunReusedChain(setup, std::move(script));
   return 0;
 }

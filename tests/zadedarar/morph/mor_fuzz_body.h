@@ -62,7 +62,7 @@ inline int FuzzItems(const uint8_t* data, size_t size) {
   script.push_back(kvx::test::Flush());
   static const kvx::test::TempDir dir;
   static const std::string rsrc = dir.write("rsrc.dsc", kvx::test::mor_resources(kvx::test::kMorFixture));
-  kvx::test::RunReusedChain(kvx::test::ChainSetup{"dmor", "de1", "", {"-r", rsrc}}, script);
+  kvx::test::RunReusedChain(kvx::test::ChainSetup{"dmor", "de1", "", {"-r", rsrc}}, std::move(script));
   return 0;
 }
 

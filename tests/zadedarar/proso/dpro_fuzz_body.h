@@ -36,7 +36,7 @@ inline int FuzzItems(const uint8_t* data, size_t size) {
     if (!payload.empty()) script.push_back({kind, 0, payload});
   }
   script.push_back(kvx::test::Flush());
-  kvx::test::RunReusedChain(kvx::test::ChainSetup{"dpar dpro", "de1"}, script);
+  kvx::test::RunReusedChain(kvx::test::ChainSetup{"dpar dpro", "de1"}, std::move(script));
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // kvxrec: records the text form of every item and passes it on (see
 // tests/bench/bench_modules.h).
 #include <cstdio>
+#include <string>
 
 #include "global/syc/sycitemtext.h"
 #include "tests/bench/bench_modules.h"
@@ -34,9 +35,14 @@ struct RecCtx {
     if (item.length != 0) SycKeep(task, &item);
     const int16_t kind = kvx::test::recorded_kind();
     const bool record = kind == kvx::test::kRecordAll || kind == item.kind;
-    if (record || lines != nullptr) {
+    const bool payload = record && kvx::test::recorded_payloads();
+    if (payload) {
+      const auto* bytes = reinterpret_cast<const char*>(SycItemPayload(item));
+      kvx::test::record_item(bytes == nullptr ? std::string() : std::string(bytes, static_cast<size_t>(SycItemSize(item))));
+    }
+    if ((record && !payload) || lines != nullptr) {
       const char* text = item_to_text(task->engine, item, 1, 1);
-      if (record) kvx::test::record_item(text);
+      if (record && !payload) kvx::test::record_item(text);
       if (lines != nullptr) {
         std::fprintf(lines, "%s\n", text);
         std::fflush(lines);

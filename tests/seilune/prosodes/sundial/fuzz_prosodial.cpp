@@ -57,7 +57,7 @@ int chain(kvx::test::FuzzBytes& in) {
   const kvx::test::ChainRun run = kvx::test::RunReusedChain(
       {.modules = "fppf ftag file2sp prosodial", .voice = "fr1",
        .voices = "fr1 fr - M 100 100 100 100 100 100 - regles.rgl dicophon.dsc\n", .record = kvx::test::kRecordNone},
-      script);
+      std::move(script));
   if (!run.started) std::abort();
   return 0;
 }
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   const kvx::test::ChainRun run = kvx::test::RunReusedChain(
-      {.modules = "prosodial", .voice = "fr1", .voices = voices.c_str(), .record = kvx::test::kRecordNone}, script);
+      {.modules = "prosodial", .voice = "fr1", .voices = voices.c_str(), .record = kvx::test::kRecordNone}, std::move(script));
   if (!run.started) std::abort();
   return 0;
 }
