@@ -22,14 +22,21 @@ bool UnknownItemQueuePushGroup(UnknownItemQueue* q, SycItem item) {
     q->groupEnd = 0;
     q->groupHead[0] = 0;
     q->readGroup = 0;
-  } else if (q->readGroup == q->groupEnd || q->groupHead[q->groupEnd] == q->groupHead[q->readGroup]) {
+  } else if (q->groupHead[q->groupEnd] == q->groupHead[q->readGroup]) {
     return false;
   }
   const int write = q->groupHead[q->groupEnd];
+  const int next = (write + 1) % q->itemCap;
+  const int end = (q->groupEnd + 1) % q->groupCap;
+  // Each ring keeps one slot free: the new end must not reach the group
+  // being read, whose head it would overwrite, nor the write position the
+  // read one, where a full ring would read as an empty one and its items
+  // be read again.
+  if (end == q->readGroup || next == q->groupHead[q->readGroup]) return false;
   q->items[write] = item;
   q->lastGroup = q->groupEnd;
-  q->groupEnd = (q->groupEnd + 1) % q->groupCap;
-  q->groupHead[q->groupEnd] = static_cast<int16_t>((write + 1) % q->itemCap);
+  q->groupEnd = end;
+  q->groupHead[end] = static_cast<int16_t>(next);
   return true;
 }
 
