@@ -263,7 +263,14 @@ bool refill(SycProcess* process, F2sContext* context, int pending, int* result) 
       return stop(0);
     } else if (item.kind == SYC_EXCEPT) {
       const SycItem placeholder = SycItemMake(SYC_NOP, 0);
-      if (pending ? !queue_item(context, out, placeholder) : false) return stop(0);
+      if (pending && !queue_item(context, out, placeholder)) {
+        // A full queue cannot place the exception in this sentence, and
+        // the next read takes the place of a held text item: it is let go
+        // of rather than lost with its payload.
+        SycRelease(task, &item);
+        item = SycItemMake(SYC_NOP, 0);
+        return stop(0);
+      }
       if (!pending) F2sSendOrHold(context, placeholder);
       char text[EXC_WORD_SIZE];
       const int written = F2sExceptionText(context, text, std::min<int>(out.room, sizeof text), pending);
@@ -369,7 +376,12 @@ int F2sGetChar(SycProcess* process, F2sContext* context, int pending) {
 int F2sExceptionText(F2sContext* context, char* out, int room, int pending) {
   SycTask* task = context->task;
   SycItem& item = context->curItem;
-  if (item.length != 0 && item.value == 0 && SycKeep(task, &item) < 0) return -1;
+  auto fail = [&] {
+    SycRelease(task, &item);
+    item = SycItemMake(SYC_NOP, 0);
+    return -1;
+  };
+  if (item.length != 0 && item.value == 0 && SycKeep(task, &item) < 0) return fail();
   const char* word = exc_item_word(item);
   const char* text = exc_item_text(item);
   const char* phon = exc_item_phon(item);
@@ -380,21 +392,22 @@ int F2sExceptionText(F2sContext* context, char* out, int room, int pending) {
       count = static_cast<int>(kvx::bounded_copy(out, static_cast<size_t>(room), word));
       if (count < room - 1) out[count++] = ' ';
       SycItem pro{SYC_PRO, static_cast<int16_t>(n + 5), 0};
-      if (SycTake(task, &pro) < 0) return -1;
+      if (SycTake(task, &pro) < 0) return fail();
       uint8_t* payload = SycItemPayload(pro);
       payload[0] = 5;
       payload[1] = 0;
       payload[2] = payload[3] = 0;
       std::memcpy(payload + 4, phon, static_cast<size_t>(n) + 1);
       if (!UnknownItemQueuePush(context->unknownItems.get(), pro)) {
+        // A full queue: the word is read as it is written, without the
+        // exception's phones, rather than ending the input.
         SycRelease(task, &pro);
-        return -1;
       }
     } else {
       uint8_t payload[4 + EXC_PHON_SIZE + 1] = {5, 0, 0, 0};
       std::memcpy(payload + 4, phon, static_cast<size_t>(n) + 1);
       SycItem pro = SycItemWithPayload(SYC_PRO, static_cast<int16_t>(n + 4), payload);
-      if (F2sPutItem(task, &pro) != 0) return -1;
+      if (F2sPutItem(task, &pro) != 0) return fail();
     }
   } else if (text[0] != '\0') {
     count = static_cast<int>(kvx::bounded_copy(out, static_cast<size_t>(room), text));
