@@ -264,9 +264,9 @@ bool refill(SycProcess* process, F2sContext* context, int pending, int* result) 
     } else if (item.kind == SYC_EXCEPT) {
       const SycItem placeholder = SycItemMake(SYC_NOP, 0);
       if (pending && !queue_item(context, out, placeholder)) {
-        // A full queue cannot place the exception in this sentence, and
-        // the next read takes the place of a held text item: it is let go
-        // of rather than lost with its payload.
+        // A full queue cannot place the exception in this sentence, and an
+        // exception held here would be overwritten by the next read: it is
+        // let go of instead.
         SycRelease(task, &item);
         item = SycItemMake(SYC_NOP, 0);
         return stop(0);
