@@ -67,7 +67,7 @@ bool read_file(FILE* f, std::vector<uint8_t>* bytes, size_t max, bool* whole) {
 bool read_line(FILE* f, std::string* line, size_t max, bool keep_end = false) {
   line->clear();
   int c = 0;
-  while ((c = std::fgetc(f)) != EOF) {
+  while ((c = getc_unlocked(f)) != EOF) {  // the stream is this loader's alone
     if (c == '\n') {
       if (keep_end && line->size() < max) line->push_back('\n');
       return true;

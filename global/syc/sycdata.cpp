@@ -393,7 +393,8 @@ int32_t stad_allocate(SycProcess* engine, int segment, size_t count, size_t size
     return static_cast<int32_t>(start);
   }
   kvx::StadRegion* region = kvx::stad_heap_region(sd);
-  void* p = (overflow || region == nullptr) ? nullptr : region->Allocate(bytes, alignment, s.base);
+  size_t used = bytes;  // leading bytes that may hold an earlier block's content
+  void* p = (overflow || region == nullptr) ? nullptr : region->Allocate(bytes, alignment, s.base, &used);
   const int64_t offset = p != nullptr ? static_cast<uint8_t*>(p) - s.base : 0;
   if (p != nullptr && (offset <= 0 || offset > INT32_MAX)) {
     region->Free(p);
@@ -410,7 +411,9 @@ int32_t stad_allocate(SycProcess* engine, int segment, size_t count, size_t size
     }
     return 0;
   }
-  if (zero) std::memset(p, 0, bytes);
+  // Space never handed out before is still zero: clearing it would only
+  // fault in pages the block's user may never touch.
+  if (zero) std::memset(p, 0, used);
   record_block(s, static_cast<int32_t>(offset));
   return static_cast<int32_t>(offset);
 }

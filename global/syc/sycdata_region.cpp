@@ -6,6 +6,7 @@
 #include <sys/shm.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -154,7 +155,7 @@ void StadRegion::Unpoison([[maybe_unused]] size_t offset, [[maybe_unused]] size_
 #endif
 }
 
-void* StadRegion::Allocate(size_t size, size_t alignment, const uint8_t* base) {
+void* StadRegion::Allocate(size_t size, size_t alignment, const uint8_t* base, size_t* used) {
   if (alignment < kGranule) alignment = kGranule;
   if ((alignment & (alignment - 1)) != 0 || size >= kReach) return nullptr;
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -169,6 +170,8 @@ void* StadRegion::Allocate(size_t size, size_t alignment, const uint8_t* base) {
   uintptr_t address = reinterpret_cast<uintptr_t>(m_start + chunk);
   address += (bias + alignment - address % alignment) % alignment;
   const size_t offset = address - reinterpret_cast<uintptr_t>(m_start);
+  if (used != nullptr) *used = offset < m_handedOut ? std::min(size, m_handedOut - offset) : 0;
+  m_handedOut = std::max(m_handedOut, chunk + chunk_size);
   m_live[offset] = Chunk{chunk, chunk_size, nullptr};
   Poison(chunk, chunk_size);
   Unpoison(offset, size);
@@ -191,6 +194,7 @@ void* StadRegion::MapImage(StadImage* image) {
     ReturnChunk(chunk, chunk_size);
     return nullptr;
   }
+  m_handedOut = std::max(m_handedOut, chunk + chunk_size);
   m_live[offset] = Chunk{chunk, chunk_size, image};
   Poison(chunk, chunk_size);
   Unpoison(offset, stad_image_length(image));

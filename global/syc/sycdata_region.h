@@ -56,8 +56,10 @@ class StadRegion {
 
   // A block of size bytes whose address minus base is a multiple of
   // alignment (a power of two; at least 16 is always honoured); null when
-  // the region is full.
-  void* Allocate(size_t size, size_t alignment, const uint8_t* base);
+  // the region is full. When used is given it receives how many of the
+  // block's first bytes an earlier block may have written: the rest was
+  // never handed out and reads as zero.
+  void* Allocate(size_t size, size_t alignment, const uint8_t* base, size_t* used = nullptr);
   // A block that maps the shared image read-only, page-aligned; it takes
   // over the caller's user of the image (released when the block is
   // freed). Null when the region is full or the mapping fails (the user
@@ -96,6 +98,7 @@ class StadRegion {
   size_t m_heapStart = 0;
   size_t m_top = 0;        // first byte never handed out
   size_t m_committed = 0;  // bytes from the start made readable and writable
+  size_t m_handedOut = 0;  // end of the highest chunk ever handed out: above it all reads as zero
   std::map<size_t, size_t> m_freeByOffset;
   std::set<std::pair<size_t, size_t>> m_freeBySize;
   std::unordered_map<size_t, Chunk> m_live;  // block offset -> its chunk

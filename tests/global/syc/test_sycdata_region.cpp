@@ -55,6 +55,35 @@ TEST_F(Region, FreedSpaceIsReused) {
   EXPECT_EQ(region_->Allocate(8192, 16, region_->start()), a);
 }
 
+// A block reports how much of it an earlier block may have written; the
+// rest must read as zero, since a cleared block is only cleared that far.
+TEST_F(Region, ReportsTheBytesAnEarlierBlockMayHaveWritten) {
+  const uint8_t* base = region_->start();
+  size_t used = 1;
+  auto* a = static_cast<uint8_t*>(region_->Allocate(4096, 16, base, &used));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(used, 0u);
+  std::memset(a, 0xAB, 4096);
+  ASSERT_TRUE(region_->Free(a));
+  // The same place again, twice as large: its first half was written.
+  auto* b = static_cast<uint8_t*>(region_->Allocate(8192, 16, base, &used));
+  ASSERT_EQ(b, a);
+  EXPECT_EQ(used, 4096u);
+  for (size_t i = used; i < 8192; ++i) ASSERT_EQ(b[i], 0) << i;
+  // A smaller block in written space reports all of itself.
+  std::memset(b, 0xCD, 8192);
+  ASSERT_TRUE(region_->Free(b));
+  auto* c = static_cast<uint8_t*>(region_->Allocate(100, 64, base, &used));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(used, 100u);
+  // Beyond everything handed out, nothing was written.
+  auto* d = static_cast<uint8_t*>(region_->Allocate(1 << 20, 16, base, &used));
+  ASSERT_NE(d, nullptr);
+  const size_t d_used = used;
+  EXPECT_LE(d_used, 8192u);
+  for (size_t i = d_used; i < (1u << 20); i += 4096) ASSERT_EQ(d[i], 0) << i;
+}
+
 TEST_F(Region, RefusesUnknownAndDoubleFrees) {
   void* a = region_->Allocate(64, 16, region_->start());
   int outside = 0;
