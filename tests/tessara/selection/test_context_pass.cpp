@@ -2,7 +2,9 @@
 // word, syllable and boundary mark from the multi-layer records around it.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,172 @@ ML 01 00 ab
   EXPECT_EQ(b[1].word_end, 255);
   EXPECT_EQ(b[1].group_begin, -1);
   EXPECT_EQ(b[1].group_end, -1);
+}
+
+// The pass as first written: from every phoneme, every record back to the
+// buffer's start and on to its end. The pass must choose as it does.
+namespace walk {
+
+struct Layer {
+  bool word = false;
+  int16_t chunk = 0;
+  uint8_t a = 0, b = 0, stress = 0, tag = 0, text = 0;
+};
+
+bool layer_of(const SycItem& item, Layer* out) {
+  if (item.kind != SYC_MULTI_LAYER || item.length == 0 || item.value == 0) return false;
+  const uint8_t* p = SycItemPayload(item);
+  const int size = SycItemSize(item);
+  auto byte = [&](int at) -> uint8_t { return at < size ? p[at] : 0; };
+  uint16_t word = 0;
+  if (size >= 2) std::memcpy(&word, p, 2);
+  out->word = word != 0;
+  out->chunk = 0;
+  if (size >= 10) std::memcpy(&out->chunk, p + 8, 2);
+  out->a = byte(10);
+  out->b = byte(11);
+  out->stress = byte(12);
+  out->tag = byte(14);
+  out->text = byte(SYC_ML_TEXT_OFFSET);
+  return true;
+}
+
+void context_pass(std::vector<SelEntry>& buffer) {
+  int k = 0;
+  for (size_t e = 0; e < buffer.size(); ++e) {
+    SelTarget* t = buffer[e].target.get();
+    if (buffer[e].item.kind != SYC_PHO || t == nullptr) continue;
+    int p = k;
+    for (size_t j = e; j-- > 0;) {
+      Layer l;
+      if (buffer[j].item.kind == SYC_PHO) {
+        --p;
+      } else if (layer_of(buffer[j].item, &l)) {
+        if (t->syllable_begin == SEL_NONE && (l.b & ML_B_SYLL_BEGIN)) {
+          t->syllable_begin = static_cast<uint8_t>(p);
+        } else if (t->word_begin == SEL_NONE && l.word) {
+          t->word_begin = static_cast<uint8_t>(p);
+          t->word_tag = l.tag;
+          t->chunk = l.chunk;
+        } else if (t->group_begin == -1 && (l.a & ML_A_GROUP_BEGIN)) {
+          t->group_begin = p;
+        }
+      }
+    }
+    p = k;
+    uint8_t mark = SEL_NONE;
+    for (size_t j = e + 1; j < buffer.size(); ++j) {
+      Layer l;
+      if (buffer[j].item.kind == SYC_PHO) {
+        ++p;
+      } else if (layer_of(buffer[j].item, &l)) {
+        const bool closes = (l.a & (ML_A_SIL_END | ML_A_PUNCT_END)) || (l.b & ML_B_EOS_END);
+        if (t->syllable_end == SEL_NONE && (l.b & ML_B_SYLL_END)) {
+          t->syllable_end = static_cast<uint8_t>(p);
+          t->stress = l.stress & 3;
+        } else if (t->word_end == SEL_NONE && (l.a & ML_A_WORD_END)) {
+          t->word_end = static_cast<uint8_t>(p);
+        } else if (mark == SEL_NONE && (l.a & (ML_A_SIL_BEGIN | ML_A_PUNCT_BEGIN | ML_A_EOS_BEGIN))) {
+          mark = l.text;
+        } else if (t->group_end == -1 && closes) {
+          if (t->boundary == SEL_NONE && mark != SEL_NONE) t->boundary = mark;
+        } else if (t->group_end == -1 && (l.a & ML_A_GROUP_END)) {
+          t->group_end = p;
+        }
+      }
+    }
+    if (t->group_end == -1) t->group_end = t->group_begin;
+    if (t->word_begin == SEL_NONE) t->word_end = SEL_NONE;
+    if (t->word_end == SEL_NONE) t->word_begin = SEL_NONE;
+    if (t->syllable_begin == SEL_NONE) t->syllable_end = SEL_NONE;
+    if (t->syllable_end == SEL_NONE) t->syllable_begin = SEL_NONE;
+    ++k;
+  }
+}
+
+}  // namespace walk
+
+// Random buffers: phonemes with and without a target, silences, and
+// records of any length whose flag bytes favour the bits the pass reads;
+// long buffers put positions past 255 (kept in 8 bits) and records whose
+// text is 255 (an unknown mark).
+class RandomBuffer {
+ public:
+  RandomBuffer(std::mt19937& rng, size_t entries, int sparse) {
+    std::uniform_int_distribution<int> any(0, 255);
+    auto flags = [&] {
+      int v = 0;
+      for (int bit = 0; bit < 8; ++bit)
+        if (any(rng) % sparse == 0) v |= 1 << bit;
+      return v;
+    };
+    for (size_t i = 0; i < entries; ++i) {
+      SelEntry e;
+      const int kind = any(rng) % 10;
+      if (kind < 4) {
+        e.item = SycItemMake(SYC_PHO, 0);
+        if (kind != 0 || any(rng) % 8 != 0) e.target = std::make_unique<SelTarget>();
+      } else if (kind == 4) {
+        e.item = SycItemMake(SYC_SIL, 20);
+      } else {
+        std::string payload(static_cast<size_t>(any(rng) % 8 == 0 ? any(rng) % 24 : 20), '\0');
+        for (char& c : payload) c = static_cast<char>(any(rng) % 4 == 0 ? 0 : any(rng));
+        auto put = [&](size_t at, int v) {
+          if (at < payload.size()) payload[at] = static_cast<char>(v);
+        };
+        put(0, any(rng) % 3 == 0 ? any(rng) : 0);
+        put(1, 0);
+        put(10, flags());
+        put(11, flags());
+        put(SYC_ML_TEXT_OFFSET, any(rng) % 6 == 0 ? 255 : any(rng));
+        m_payloads.push_back(std::move(payload));
+        const std::string& p = m_payloads.back();
+        e.item = SycItemWithPayload(SYC_MULTI_LAYER, static_cast<int16_t>(p.size()), p.data());
+      }
+      m_entries.push_back(std::move(e));
+    }
+  }
+  std::vector<SelEntry>& entries() { return m_entries; }
+
+ private:
+  std::deque<std::string> m_payloads;
+  std::vector<SelEntry> m_entries;
+};
+
+bool same(const SelTarget& x, const SelTarget& y) {
+  return x.group_begin == y.group_begin && x.group_end == y.group_end && x.boundary == y.boundary &&
+         x.word_begin == y.word_begin && x.word_end == y.word_end && x.word_tag == y.word_tag &&
+         x.chunk == y.chunk && x.syllable_begin == y.syllable_begin && x.syllable_end == y.syllable_end &&
+         x.stress == y.stress;
+}
+
+TEST(ContextPass, ChoosesAsTheWholeWalkFromEveryPhonemeDoes) {
+  std::mt19937 rng(20261217);
+  struct Case {
+    size_t entries;
+    int sparse;  // a flag bit is set one time in this many
+    int buffers;
+  };
+  for (const Case c : {Case{12, 2, 3000}, Case{60, 4, 1000}, Case{300, 16, 200}, Case{2500, 40, 8},
+                       Case{2500, 400, 8}}) {
+    for (int n = 0; n < c.buffers; ++n) {
+      RandomBuffer fast(rng, c.entries, c.sparse);
+      std::vector<SelEntry>& entries = fast.entries();
+      std::vector<SelTarget> walked(entries.size());
+      std::vector<SelEntry> copy(entries.size());
+      for (size_t i = 0; i < entries.size(); ++i) {
+        copy[i].item = entries[i].item;
+        if (entries[i].target) copy[i].target = std::make_unique<SelTarget>();
+      }
+      sel_context_pass(entries);
+      walk::context_pass(copy);
+      for (size_t i = 0; i < entries.size(); ++i) {
+        if (!entries[i].target) continue;
+        ASSERT_TRUE(same(*entries[i].target, *copy[i].target))
+            << c.entries << " entries, buffer " << n << ", entry " << i;
+      }
+    }
+  }
 }
 
 }  // namespace
