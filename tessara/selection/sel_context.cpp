@@ -44,79 +44,84 @@ bool layer_of(const SycItem& item, Layer* out) {
   return true;
 }
 
-// What a record can give a phoneme before it or after it.
-enum Rule : uint8_t {
-  kSyllableBegin,
-  kWordBegin,
-  kGroupBegin,
+// What a record can give a phoneme: the begins before it, the ends and
+// the boundary mark after it.
+enum BeforeRule : uint8_t { kSyllableBegin, kWordBegin, kGroupBegin, kBeforeRules };
+enum AfterRule : uint8_t {
   kSyllableEnd,
   kWordEnd,
-  kMarkBegin,   // a silence, punctuation or sentence opens: its text is the mark
-  kMarkEnd,     // one closes: the group's boundary takes the mark
+  kMarkBegin,     // a silence, punctuation or sentence opens: its text is the mark
+  kMarkEnd,       // one closes: the group's boundary takes the mark
   kGroupEndOnly,  // a group end that no closing record hides
-  kRules
+  kAfterRules
 };
 
 constexpr uint8_t kMarkBegins = ML_A_SIL_BEGIN | ML_A_PUNCT_BEGIN | ML_A_EOS_BEGIN;
 
 bool closes_mark(const Layer& l) { return (l.a & (ML_A_SIL_END | ML_A_PUNCT_END)) || (l.b & ML_B_EOS_END); }
 
-bool wants(const Layer& l, Rule rule) {
-  switch (rule) {
-    case kSyllableBegin: return l.b & ML_B_SYLL_BEGIN;
-    case kWordBegin: return l.word;
-    case kGroupBegin: return l.a & ML_A_GROUP_BEGIN;
-    case kSyllableEnd: return l.b & ML_B_SYLL_END;
-    case kWordEnd: return l.a & ML_A_WORD_END;
-    case kMarkBegin: return l.a & kMarkBegins;
-    case kMarkEnd: return closes_mark(l);
-    case kGroupEndOnly: return (l.a & ML_A_GROUP_END) && !closes_mark(l);
-    default: return false;
-  }
+// The rules a record can serve, one bit each.
+uint8_t before_rules(const Layer& l) {
+  return static_cast<uint8_t>(((l.b & ML_B_SYLL_BEGIN) ? 1 << kSyllableBegin : 0) | (l.word ? 1 << kWordBegin : 0) |
+                              ((l.a & ML_A_GROUP_BEGIN) ? 1 << kGroupBegin : 0));
 }
 
-// The buffer decoded once: its records, the phonemes before each entry,
-// and for every rule the nearest record before and after each place.
+uint8_t after_rules(const Layer& l) {
+  const bool closes = closes_mark(l);
+  return static_cast<uint8_t>(((l.b & ML_B_SYLL_END) ? 1 << kSyllableEnd : 0) |
+                              ((l.a & ML_A_WORD_END) ? 1 << kWordEnd : 0) | ((l.a & kMarkBegins) ? 1 << kMarkBegin : 0) |
+                              (closes ? 1 << kMarkEnd : 0) |
+                              ((l.a & ML_A_GROUP_END) && !closes ? 1 << kGroupEndOnly : 0));
+}
+
+// The buffer decoded once: each entry's record, the phonemes before it,
+// and for every rule the nearest record before and after it.
 class ContextIndex {
  public:
-  explicit ContextIndex(const std::vector<SelEntry>& buffer) : m_size(static_cast<int>(buffer.size())) {
+  explicit ContextIndex(const std::vector<SelEntry>& buffer)
+      : m_size(static_cast<int>(buffer.size())), m_places(buffer.size() + 1) {
     const size_t n = buffer.size();
-    m_layers.resize(n);
-    m_isLayer.resize(n);
-    m_phonemesBefore.resize(n + 1);
+    std::vector<uint8_t> after(n);
+    Place* place = m_places.data();
+    for (int r = 0; r < kBeforeRules; ++r) place[0].before[r] = -1;
     for (size_t e = 0; e < n; ++e) {
-      m_isLayer[e] = layer_of(buffer[e].item, &m_layers[e]);
-      m_phonemesBefore[e + 1] = m_phonemesBefore[e] + (buffer[e].item.kind == SYC_PHO ? 1 : 0);
+      uint8_t before = 0;
+      if (layer_of(buffer[e].item, &place[e].layer)) {
+        before = before_rules(place[e].layer);
+        after[e] = after_rules(place[e].layer);
+      }
+      place[e + 1].phonemes_before = place[e].phonemes_before + (buffer[e].item.kind == SYC_PHO ? 1 : 0);
+      for (int r = 0; r < kBeforeRules; ++r) {
+        place[e + 1].before[r] = (before >> r) & 1 ? static_cast<int32_t>(e) : place[e].before[r];
+      }
     }
-    for (int r = 0; r < kRules; ++r) {
-      std::vector<int32_t>& before = m_before[r];
-      std::vector<int32_t>& after = m_after[r];
-      before.resize(n + 1);
-      after.resize(n + 1);
-      before[0] = -1;
-      for (size_t e = 0; e < n; ++e) before[e + 1] = wants_at(e, static_cast<Rule>(r)) ? static_cast<int32_t>(e) : before[e];
-      after[n] = m_size;
-      for (size_t e = n; e-- > 0;) after[e] = wants_at(e, static_cast<Rule>(r)) ? static_cast<int32_t>(e) : after[e + 1];
+    for (int r = 0; r < kAfterRules; ++r) place[n].after[r] = m_size;
+    for (size_t e = n; e-- > 0;) {
+      for (int r = 0; r < kAfterRules; ++r) {
+        place[e].after[r] = (after[e] >> r) & 1 ? static_cast<int32_t>(e) : place[e + 1].after[r];
+      }
     }
   }
 
   int size() const { return m_size; }
-  const Layer& layer(int e) const { return m_layers[static_cast<size_t>(e)]; }
-  int phonemes_before(int e) const { return m_phonemesBefore[static_cast<size_t>(e)]; }
+  const Layer& layer(int e) const { return at(e).layer; }
+  int phonemes_before(int e) const { return at(e).phonemes_before; }
   // The nearest record the rule wants before entry e (-1: none) and at or
   // after it (size(): none).
-  int before(Rule rule, int e) const { return m_before[rule][static_cast<size_t>(e)]; }
-  int after(Rule rule, int e) const { return m_after[rule][static_cast<size_t>(e)]; }
+  int before(BeforeRule rule, int e) const { return at(e).before[rule]; }
+  int after(AfterRule rule, int e) const { return at(e).after[rule]; }
 
  private:
-  bool wants_at(size_t e, Rule rule) const { return m_isLayer[e] && wants(m_layers[e], rule); }
+  struct Place {
+    Layer layer;
+    int32_t phonemes_before = 0;
+    int32_t before[kBeforeRules];
+    int32_t after[kAfterRules];
+  };
+  const Place& at(int e) const { return m_places[static_cast<size_t>(e)]; }
 
   int m_size;
-  std::vector<Layer> m_layers;
-  std::vector<bool> m_isLayer;
-  std::vector<int32_t> m_phonemesBefore;
-  std::vector<int32_t> m_before[kRules];
-  std::vector<int32_t> m_after[kRules];
+  std::vector<Place> m_places;
 };
 
 // One record before the phoneme, p its position counted from the phoneme.
