@@ -25,10 +25,11 @@ const char* hlp_field(const LngHlpRecord& record, int field, int data_used) {
 }
 
 int hlp_record_load(LngHlpRecord* record, const SycItem& item) {
-  std::memset(record, 0, sizeof *record);
   const uint8_t* payload = SycItemPayload(item);
   const int size = item.length != 0 && payload != nullptr ? std::min(SycItemSize(item), LNG_HLP_RECORD_SIZE) : 0;
-  if (size > 0) std::memcpy(record, payload, static_cast<size_t>(size));
+  auto* bytes = reinterpret_cast<uint8_t*>(record);
+  if (size > 0) std::memcpy(bytes, payload, static_cast<size_t>(size));
+  std::memset(bytes + size, 0, sizeof *record - static_cast<size_t>(size));
   return std::max(0, size - LNG_HLP_HEADER_SIZE);
 }
 
