@@ -10,7 +10,8 @@ bool resample(const std::vector<int16_t>& in, int from_rate, int to_rate, std::v
               std::string* error) {
   out->assign(static_cast<size_t>(std::ceil(static_cast<double>(in.size()) * to_rate / from_rate)), 0);
   if (in.empty()) return true;
-  const soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+  soxr_io_spec_t io = soxr_io_spec(SOXR_INT16_I, SOXR_INT16_I);
+  io.flags |= SOXR_NO_DITHER;  // the default dither makes every build of a voice differ
   const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
   size_t done = 0;
   const soxr_error_t failure = soxr_oneshot(from_rate, to_rate, 1, in.data(), in.size(), nullptr, out->data(),

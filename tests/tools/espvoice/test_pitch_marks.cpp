@@ -2,6 +2,7 @@
 // one, and the resampler's band limit: no synthesiser needed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -101,6 +102,21 @@ TEST(Resample, KeepsTheBandAndRemovesWhatLiesAbove) {
       EXPECT_LT(ratio, 0.01) << c.hz << " Hz folds back";
   }
   EXPECT_EQ(rescale_position(22050, 22050, 16000), 16000);
+}
+
+// No dither: the voices a set-up builds are the same on every run, and
+// silence stays silent.
+TEST(Resample, AddsNoNoise) {
+  std::vector<int16_t> tone(22050);
+  for (size_t n = 0; n < tone.size(); ++n) tone[n] = static_cast<int16_t>(3000.0 * std::sin(2 * kPi * 440.0 * n / 22050.0));
+  std::vector<int16_t> silence(22050, 0);
+  std::vector<int16_t> first, again, quiet;
+  std::string error;
+  ASSERT_TRUE(resample(tone, 22050, 16000, &first, &error)) << error;
+  ASSERT_TRUE(resample(tone, 22050, 16000, &again, &error)) << error;
+  EXPECT_EQ(first, again);
+  ASSERT_TRUE(resample(silence, 22050, 16000, &quiet, &error)) << error;
+  EXPECT_EQ(std::count(quiet.begin(), quiet.end(), 0), static_cast<long>(quiet.size()));
 }
 
 TEST(PhoneTable, VoiceLabelsWithEscapesAndSharedPhonemes) {
