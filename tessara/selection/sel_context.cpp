@@ -2,8 +2,8 @@
 //
 // Every phoneme takes its syllable, word and group begins from the nearest
 // multi-layer records before it and its ends and boundary mark from those
-// after it; a record gives at most one of them (the first of the rules
-// below that wants it). Walking the whole buffer from every phoneme costs
+// after it; a record gives at most one of them (the first of the rules of
+// sel_take_before or sel_take_after that wants it). Walking the whole buffer from every phoneme costs
 // the square of a long buffer, so the pass first decodes each record once
 // and indexes, for every rule, where the nearest record it could apply to
 // lies; each phoneme then jumps from one such record to the next. A record
@@ -13,36 +13,10 @@
 
 #include "base/byteio.h"
 #include "global/lib_ucs/yyy_cell/yyy_ml.h"
+#include "tessara/selection/sel_context.h"
 #include "tessara/selection/sel_search.h"
 
 namespace {
-
-// The fields of a multi-layer record the pass reads; bytes beyond the
-// item's payload read as 0.
-struct Layer {
-  bool word = false;
-  int16_t chunk = 0;
-  uint8_t a = 0;
-  uint8_t b = 0;
-  uint8_t stress = 0;
-  uint8_t tag = 0;
-  uint8_t text = 0;
-};
-
-bool layer_of(const SycItem& item, Layer* out) {
-  if (item.kind != SYC_MULTI_LAYER || item.length == 0 || item.value == 0) return false;
-  const uint8_t* p = SycItemPayload(item);
-  const int size = SycItemSize(item);
-  auto byte = [&](int at) -> uint8_t { return at < size ? p[at] : 0; };
-  out->word = (size >= 2 ? kvx::load_native<uint16_t>(p) : 0) != 0;
-  out->chunk = size >= 10 ? kvx::load_native<int16_t>(p + 8) : 0;
-  out->a = byte(10);
-  out->b = byte(11);
-  out->stress = byte(12);
-  out->tag = byte(14);
-  out->text = byte(SYC_ML_TEXT_OFFSET);
-  return true;
-}
 
 // What a record can give a phoneme: the begins before it, the ends and
 // the boundary mark after it.
@@ -58,15 +32,15 @@ enum AfterRule : uint8_t {
 
 constexpr uint8_t kMarkBegins = ML_A_SIL_BEGIN | ML_A_PUNCT_BEGIN | ML_A_EOS_BEGIN;
 
-bool closes_mark(const Layer& l) { return (l.a & (ML_A_SIL_END | ML_A_PUNCT_END)) || (l.b & ML_B_EOS_END); }
+bool closes_mark(const SelLayer& l) { return (l.a & (ML_A_SIL_END | ML_A_PUNCT_END)) || (l.b & ML_B_EOS_END); }
 
 // The rules a record can serve, one bit each.
-uint8_t before_rules(const Layer& l) {
+uint8_t before_rules(const SelLayer& l) {
   return static_cast<uint8_t>(((l.b & ML_B_SYLL_BEGIN) ? 1 << kSyllableBegin : 0) | (l.word ? 1 << kWordBegin : 0) |
                               ((l.a & ML_A_GROUP_BEGIN) ? 1 << kGroupBegin : 0));
 }
 
-uint8_t after_rules(const Layer& l) {
+uint8_t after_rules(const SelLayer& l) {
   const bool closes = closes_mark(l);
   return static_cast<uint8_t>(((l.b & ML_B_SYLL_END) ? 1 << kSyllableEnd : 0) |
                               ((l.a & ML_A_WORD_END) ? 1 << kWordEnd : 0) | ((l.a & kMarkBegins) ? 1 << kMarkBegin : 0) |
@@ -86,7 +60,7 @@ class ContextIndex {
     for (int r = 0; r < kBeforeRules; ++r) place[0].before[r] = -1;
     for (size_t e = 0; e < n; ++e) {
       uint8_t before = 0;
-      if (layer_of(buffer[e].item, &place[e].layer)) {
+      if (sel_layer_of(buffer[e].item, &place[e].layer)) {
         before = before_rules(place[e].layer);
         after[e] = after_rules(place[e].layer);
       }
@@ -104,7 +78,7 @@ class ContextIndex {
   }
 
   int size() const { return m_size; }
-  const Layer& layer(int e) const { return at(e).layer; }
+  const SelLayer& layer(int e) const { return at(e).layer; }
   int phonemes_before(int e) const { return at(e).phonemes_before; }
   // The nearest record the rule wants before entry e (-1: none) and at or
   // after it (size(): none).
@@ -113,7 +87,7 @@ class ContextIndex {
 
  private:
   struct Place {
-    Layer layer;
+    SelLayer layer;
     int32_t phonemes_before = 0;
     int32_t before[kBeforeRules];
     int32_t after[kAfterRules];
@@ -124,36 +98,6 @@ class ContextIndex {
   std::vector<Place> m_places;
 };
 
-// One record before the phoneme, p its position counted from the phoneme.
-void take_before(const Layer& l, int p, SelTarget* t) {
-  if (t->syllable_begin == SEL_NONE && (l.b & ML_B_SYLL_BEGIN)) {
-    t->syllable_begin = static_cast<uint8_t>(p);
-  } else if (t->word_begin == SEL_NONE && l.word) {
-    t->word_begin = static_cast<uint8_t>(p);
-    t->word_tag = l.tag;
-    t->chunk = l.chunk;
-  } else if (t->group_begin == -1 && (l.a & ML_A_GROUP_BEGIN)) {
-    t->group_begin = p;
-  }
-}
-
-// One record after the phoneme; mark is the text of the first structure
-// that opened since the phoneme.
-void take_after(const Layer& l, int p, uint8_t* mark, SelTarget* t) {
-  if (t->syllable_end == SEL_NONE && (l.b & ML_B_SYLL_END)) {
-    t->syllable_end = static_cast<uint8_t>(p);
-    t->stress = l.stress & 3;
-  } else if (t->word_end == SEL_NONE && (l.a & ML_A_WORD_END)) {
-    t->word_end = static_cast<uint8_t>(p);
-  } else if (*mark == SEL_NONE && (l.a & kMarkBegins)) {
-    *mark = l.text;
-  } else if (t->group_end == -1 && closes_mark(l)) {
-    if (t->boundary == SEL_NONE && *mark != SEL_NONE) t->boundary = *mark;
-  } else if (t->group_end == -1 && (l.a & ML_A_GROUP_END)) {
-    t->group_end = p;
-  }
-}
-
 // The records before entry e, nearest first; the phoneme is the k-th.
 void scan_back(const ContextIndex& index, int e, int k, SelTarget* t) {
   const int shift = k - index.phonemes_before(e);
@@ -163,7 +107,7 @@ void scan_back(const ContextIndex& index, int e, int k, SelTarget* t) {
     if (t->word_begin == SEL_NONE) next = std::max(next, index.before(kWordBegin, at));
     if (t->group_begin == -1) next = std::max(next, index.before(kGroupBegin, at));
     if (next < 0) return;
-    take_before(index.layer(next), shift + index.phonemes_before(next), t);
+    sel_take_before(index.layer(next), shift + index.phonemes_before(next), t);
     at = next;
   }
 }
@@ -182,12 +126,62 @@ void scan_forward(const ContextIndex& index, int e, int k, SelTarget* t) {
       next = std::min(next, index.after(kGroupEndOnly, at));
     }
     if (next >= index.size()) return;
-    take_after(index.layer(next), shift + index.phonemes_before(next), &mark, t);
+    sel_take_after(index.layer(next), shift + index.phonemes_before(next), &mark, t);
     at = next + 1;
   }
 }
 
 }  // namespace
+
+bool sel_layer_of(const SycItem& item, SelLayer* out) {
+  if (item.kind != SYC_MULTI_LAYER || item.length == 0 || item.value == 0) return false;
+  const uint8_t* p = SycItemPayload(item);
+  const int size = SycItemSize(item);
+  auto byte = [&](int at) -> uint8_t { return at < size ? p[at] : 0; };
+  out->word = (size >= 2 ? kvx::load_native<uint16_t>(p) : 0) != 0;
+  out->chunk = size >= 10 ? kvx::load_native<int16_t>(p + 8) : 0;
+  out->a = byte(10);
+  out->b = byte(11);
+  out->stress = byte(12);
+  out->tag = byte(14);
+  out->text = byte(SYC_ML_TEXT_OFFSET);
+  return true;
+}
+
+void sel_take_before(const SelLayer& l, int p, SelTarget* t) {
+  if (t->syllable_begin == SEL_NONE && (l.b & ML_B_SYLL_BEGIN)) {
+    t->syllable_begin = static_cast<uint8_t>(p);
+  } else if (t->word_begin == SEL_NONE && l.word) {
+    t->word_begin = static_cast<uint8_t>(p);
+    t->word_tag = l.tag;
+    t->chunk = l.chunk;
+  } else if (t->group_begin == -1 && (l.a & ML_A_GROUP_BEGIN)) {
+    t->group_begin = p;
+  }
+}
+
+void sel_take_after(const SelLayer& l, int p, uint8_t* mark, SelTarget* t) {
+  if (t->syllable_end == SEL_NONE && (l.b & ML_B_SYLL_END)) {
+    t->syllable_end = static_cast<uint8_t>(p);
+    t->stress = l.stress & 3;
+  } else if (t->word_end == SEL_NONE && (l.a & ML_A_WORD_END)) {
+    t->word_end = static_cast<uint8_t>(p);
+  } else if (*mark == SEL_NONE && (l.a & kMarkBegins)) {
+    *mark = l.text;
+  } else if (t->group_end == -1 && closes_mark(l)) {
+    if (t->boundary == SEL_NONE && *mark != SEL_NONE) t->boundary = *mark;
+  } else if (t->group_end == -1 && (l.a & ML_A_GROUP_END)) {
+    t->group_end = p;
+  }
+}
+
+void sel_settle_target(SelTarget* t) {
+  if (t->group_end == -1) t->group_end = t->group_begin;
+  if (t->word_begin == SEL_NONE) t->word_end = SEL_NONE;
+  if (t->word_end == SEL_NONE) t->word_begin = SEL_NONE;
+  if (t->syllable_begin == SEL_NONE) t->syllable_end = SEL_NONE;
+  if (t->syllable_end == SEL_NONE) t->syllable_begin = SEL_NONE;
+}
 
 void sel_context_pass(std::vector<SelEntry>& buffer) {
   const ContextIndex index(buffer);
@@ -197,11 +191,7 @@ void sel_context_pass(std::vector<SelEntry>& buffer) {
     if (buffer[static_cast<size_t>(e)].item.kind != SYC_PHO || t == nullptr) continue;
     scan_back(index, e, k, t);
     scan_forward(index, e, k, t);
-    if (t->group_end == -1) t->group_end = t->group_begin;
-    if (t->word_begin == SEL_NONE) t->word_end = SEL_NONE;
-    if (t->word_end == SEL_NONE) t->word_begin = SEL_NONE;
-    if (t->syllable_begin == SEL_NONE) t->syllable_end = SEL_NONE;
-    if (t->syllable_end == SEL_NONE) t->syllable_begin = SEL_NONE;
+    sel_settle_target(t);
     ++k;
   }
 }

@@ -2,13 +2,13 @@
 // word, syllable and boundary mark from the multi-layer records around it.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <deque>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "global/lib_ucs/yyy_cell/yyy_ml.h"
+#include "tessara/selection/sel_context.h"
 #include "tessara/selection/sel_search.h"
 #include "tests/tessara/support/us_bench.h"
 
@@ -137,86 +137,33 @@ ML 01 00 ab
 
 // The pass as first written: from every phoneme, every record back to the
 // buffer's start and on to its end. The pass must choose as it does.
-namespace walk {
-
-struct Layer {
-  bool word = false;
-  int16_t chunk = 0;
-  uint8_t a = 0, b = 0, stress = 0, tag = 0, text = 0;
-};
-
-bool layer_of(const SycItem& item, Layer* out) {
-  if (item.kind != SYC_MULTI_LAYER || item.length == 0 || item.value == 0) return false;
-  const uint8_t* p = SycItemPayload(item);
-  const int size = SycItemSize(item);
-  auto byte = [&](int at) -> uint8_t { return at < size ? p[at] : 0; };
-  uint16_t word = 0;
-  if (size >= 2) std::memcpy(&word, p, 2);
-  out->word = word != 0;
-  out->chunk = 0;
-  if (size >= 10) std::memcpy(&out->chunk, p + 8, 2);
-  out->a = byte(10);
-  out->b = byte(11);
-  out->stress = byte(12);
-  out->tag = byte(14);
-  out->text = byte(SYC_ML_TEXT_OFFSET);
-  return true;
-}
-
-void context_pass(std::vector<SelEntry>& buffer) {
+void walk_context_pass(std::vector<SelEntry>& buffer) {
   int k = 0;
   for (size_t e = 0; e < buffer.size(); ++e) {
     SelTarget* t = buffer[e].target.get();
     if (buffer[e].item.kind != SYC_PHO || t == nullptr) continue;
+    SelLayer l;
     int p = k;
     for (size_t j = e; j-- > 0;) {
-      Layer l;
       if (buffer[j].item.kind == SYC_PHO) {
         --p;
-      } else if (layer_of(buffer[j].item, &l)) {
-        if (t->syllable_begin == SEL_NONE && (l.b & ML_B_SYLL_BEGIN)) {
-          t->syllable_begin = static_cast<uint8_t>(p);
-        } else if (t->word_begin == SEL_NONE && l.word) {
-          t->word_begin = static_cast<uint8_t>(p);
-          t->word_tag = l.tag;
-          t->chunk = l.chunk;
-        } else if (t->group_begin == -1 && (l.a & ML_A_GROUP_BEGIN)) {
-          t->group_begin = p;
-        }
+      } else if (sel_layer_of(buffer[j].item, &l)) {
+        sel_take_before(l, p, t);
       }
     }
     p = k;
     uint8_t mark = SEL_NONE;
     for (size_t j = e + 1; j < buffer.size(); ++j) {
-      Layer l;
       if (buffer[j].item.kind == SYC_PHO) {
         ++p;
-      } else if (layer_of(buffer[j].item, &l)) {
-        const bool closes = (l.a & (ML_A_SIL_END | ML_A_PUNCT_END)) || (l.b & ML_B_EOS_END);
-        if (t->syllable_end == SEL_NONE && (l.b & ML_B_SYLL_END)) {
-          t->syllable_end = static_cast<uint8_t>(p);
-          t->stress = l.stress & 3;
-        } else if (t->word_end == SEL_NONE && (l.a & ML_A_WORD_END)) {
-          t->word_end = static_cast<uint8_t>(p);
-        } else if (mark == SEL_NONE && (l.a & (ML_A_SIL_BEGIN | ML_A_PUNCT_BEGIN | ML_A_EOS_BEGIN))) {
-          mark = l.text;
-        } else if (t->group_end == -1 && closes) {
-          if (t->boundary == SEL_NONE && mark != SEL_NONE) t->boundary = mark;
-        } else if (t->group_end == -1 && (l.a & ML_A_GROUP_END)) {
-          t->group_end = p;
-        }
+      } else if (sel_layer_of(buffer[j].item, &l)) {
+        sel_take_after(l, p, &mark, t);
       }
     }
-    if (t->group_end == -1) t->group_end = t->group_begin;
-    if (t->word_begin == SEL_NONE) t->word_end = SEL_NONE;
-    if (t->word_end == SEL_NONE) t->word_begin = SEL_NONE;
-    if (t->syllable_begin == SEL_NONE) t->syllable_end = SEL_NONE;
-    if (t->syllable_end == SEL_NONE) t->syllable_begin = SEL_NONE;
+    sel_settle_target(t);
     ++k;
   }
 }
-
-}  // namespace walk
 
 // Random buffers: phonemes with and without a target, silences, and
 // records of any length whose flag bytes favour the bits the pass reads;
@@ -291,7 +238,7 @@ TEST(ContextPass, ChoosesAsTheWholeWalkFromEveryPhonemeDoes) {
         if (entries[i].target) copy[i].target = std::make_unique<SelTarget>();
       }
       sel_context_pass(entries);
-      walk::context_pass(copy);
+      walk_context_pass(copy);
       for (size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].target) continue;
         ASSERT_TRUE(same(*entries[i].target, *copy[i].target))
