@@ -65,10 +65,12 @@ TEST_F(Region, ReportsTheBytesAnEarlierBlockMayHaveWritten) {
   EXPECT_EQ(used, 0u);
   std::memset(a, 0xAB, 4096);
   ASSERT_TRUE(region_->Free(a));
-  // The same place again, twice as large: its first half was written.
+  // The same place again, twice as large: its first half was written
+  // (and the gap a sanitizer build leaves after a block).
   auto* b = static_cast<uint8_t*>(region_->Allocate(8192, 16, base, &used));
   ASSERT_EQ(b, a);
-  EXPECT_EQ(used, 4096u);
+  EXPECT_GE(used, 4096u);
+  EXPECT_LE(used, 4096u + 64);
   for (size_t i = used; i < 8192; ++i) ASSERT_EQ(b[i], 0) << i;
   // A smaller block in written space reports all of itself.
   std::memset(b, 0xCD, 8192);
