@@ -77,6 +77,12 @@ struct RawWriter {
   }
 };
 
+// Gives an item back and leaves its slot idle.
+void let_go(SycTask* task, SycItem& item) {
+  SycRelease(task, &item);
+  item = SycItemMake(SYC_NOP, 0);
+}
+
 // Queues an item met while text is pending: a new group behind a new mark
 // when nothing was written yet in this refill, else in the current group.
 bool queue_item(F2sContext* context, RawWriter& out, SycItem item) {
@@ -211,8 +217,7 @@ void helper_text(F2sContext* context, RawWriter& out) {
   } else {
     cell_clear(cells);
   }
-  SycRelease(task, &context->curItem);
-  context->curItem = SycItemMake(SYC_NOP, 0);
+  let_go(task, context->curItem);
   out.put(text, static_cast<int>(std::strlen(text)));
 }
 
@@ -267,8 +272,7 @@ bool refill(SycProcess* process, F2sContext* context, int pending, int* result) 
         // A full queue cannot place the exception in this sentence, and an
         // exception held here would be overwritten by the next read: it is
         // let go of instead.
-        SycRelease(task, &item);
-        item = SycItemMake(SYC_NOP, 0);
+        let_go(task, item);
         return stop(0);
       }
       if (!pending) F2sSendOrHold(context, placeholder);
@@ -293,8 +297,7 @@ bool refill(SycProcess* process, F2sContext* context, int pending, int* result) 
       item = SycItemMake(SYC_NOP, 0);
     } else {
       if (item.length != 0 && SycKeep(task, &item) < 0) {
-        SycRelease(task, &item);
-        item = SycItemMake(SYC_NOP, 0);
+        let_go(task, item);
         continue;
       }
       if (!pending) {
@@ -377,8 +380,7 @@ int F2sExceptionText(F2sContext* context, char* out, int room, int pending) {
   SycTask* task = context->task;
   SycItem& item = context->curItem;
   auto fail = [&] {
-    SycRelease(task, &item);
-    item = SycItemMake(SYC_NOP, 0);
+    let_go(task, item);
     return -1;
   };
   if (item.length != 0 && item.value == 0 && SycKeep(task, &item) < 0) return fail();
@@ -413,8 +415,7 @@ int F2sExceptionText(F2sContext* context, char* out, int room, int pending) {
     count = static_cast<int>(kvx::bounded_copy(out, static_cast<size_t>(room), text));
     if (count < room - 1) out[count++] = ' ';
   }
-  SycRelease(task, &item);
-  item = SycItemMake(SYC_NOP, 0);
+  let_go(task, item);
   return count;
 }
 

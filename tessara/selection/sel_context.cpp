@@ -54,16 +54,13 @@ class ContextIndex {
  public:
   explicit ContextIndex(const std::vector<SelEntry>& buffer)
       : m_size(static_cast<int>(buffer.size())), m_places(buffer.size() + 1) {
+    // An entry that is no record keeps an empty layer, which no rule wants.
     const size_t n = buffer.size();
-    std::vector<uint8_t> after(n);
     Place* place = m_places.data();
     for (int r = 0; r < kBeforeRules; ++r) place[0].before[r] = -1;
     for (size_t e = 0; e < n; ++e) {
-      uint8_t before = 0;
-      if (sel_layer_of(buffer[e].item, &place[e].layer)) {
-        before = before_rules(place[e].layer);
-        after[e] = after_rules(place[e].layer);
-      }
+      sel_layer_of(buffer[e].item, &place[e].layer);
+      const uint8_t before = before_rules(place[e].layer);
       place[e + 1].phonemes_before = place[e].phonemes_before + (buffer[e].item.kind == SYC_PHO ? 1 : 0);
       for (int r = 0; r < kBeforeRules; ++r) {
         place[e + 1].before[r] = (before >> r) & 1 ? static_cast<int32_t>(e) : place[e].before[r];
@@ -71,8 +68,9 @@ class ContextIndex {
     }
     for (int r = 0; r < kAfterRules; ++r) place[n].after[r] = m_size;
     for (size_t e = n; e-- > 0;) {
+      const uint8_t after = after_rules(place[e].layer);
       for (int r = 0; r < kAfterRules; ++r) {
-        place[e].after[r] = (after[e] >> r) & 1 ? static_cast<int32_t>(e) : place[e + 1].after[r];
+        place[e].after[r] = (after >> r) & 1 ? static_cast<int32_t>(e) : place[e + 1].after[r];
       }
     }
   }

@@ -35,14 +35,15 @@ struct RecCtx {
     if (item.length != 0) SycKeep(task, &item);
     const int16_t kind = kvx::test::recorded_kind();
     const bool record = kind == kvx::test::kRecordAll || kind == item.kind;
-    const bool payload = record && kvx::test::recorded_payloads();
-    if (payload) {
+    const bool as_bytes = record && kvx::test::recorded_payloads();
+    const bool as_text = record && !as_bytes;
+    if (as_bytes) {
       const auto* bytes = reinterpret_cast<const char*>(SycItemPayload(item));
       kvx::test::record_item(bytes == nullptr ? std::string() : std::string(bytes, static_cast<size_t>(SycItemSize(item))));
     }
-    if ((record && !payload) || lines != nullptr) {
+    if (as_text || lines != nullptr) {
       const char* text = item_to_text(task->engine, item, 1, 1);
-      if (record && !payload) kvx::test::record_item(text);
+      if (as_text) kvx::test::record_item(text);
       if (lines != nullptr) {
         std::fprintf(lines, "%s\n", text);
         std::fflush(lines);
