@@ -73,6 +73,12 @@ void add_code(BppbReading& r, const std::string& digits) {
   if (zeros < digits.size()) r.add(bppb_cardinal_text(digits.c_str() + zeros, 0, 0));
 }
 
+// A non-geographic prefix (0800 for free calls, 0300, 0500, 0900): four
+// digits, 0 first and 00 last; no area code.
+bool is_service_prefix(const std::string& digits) {
+  return digits.size() == 4 && digits[0] == '0' && digits.compare(2, 2, "00") == 0;
+}
+
 // The day of a date: the first of a month is "primeiro", any other day its
 // cardinal.
 void add_day(BppbReading& r, const std::string& digits) {
@@ -321,6 +327,13 @@ int bppb_read_money(char* out, size_t cap, const char* text) {
 
 int bppb_read_phone(char* out, size_t cap, const char* text) {
   const std::vector<std::string> runs = digit_runs(text);
+  if (runs.size() >= 2 && is_service_prefix(runs[0])) {
+    // "zero oitocentos", then the number digit by digit.
+    BppbReading r;
+    add_code(r, runs[0]);
+    for (size_t i = 1; i < runs.size(); ++i) add_digit_names(r, runs[i]);
+    return r.write(out, cap, true);
+  }
   if (runs.size() < 2) {
     BppbReading r;
     for (const std::string& run : runs) add_digit_names(r, run);

@@ -84,7 +84,8 @@ int bppb_read_scientific(char* out, size_t cap, const char* text);
 // An amount of money with its currency sign or code.
 int bppb_read_money(char* out, size_t cap, const char* text);
 // A telephone number: country and area codes, then the local number digit
-// by digit.
+// by digit; a non-geographic number (0800 ...) its prefix as a code, then
+// the rest digit by digit.
 int bppb_read_phone(char* out, size_t cap, const char* text);
 
 // The number readers in the form the text utilities call them

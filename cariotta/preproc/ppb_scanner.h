@@ -29,8 +29,8 @@ class Subppb_yyFlexLexer : public PpxScanner<ppb_yyFlexLexer> {
   void pages(PpxContext* ctx, const char* reading);
   // A reading of the whole token but its closing character.
   void closed_reading(PpxContext* ctx, const char* comment, const char* reading, bool extra_words);
-  // A number followed by a noun, read in the noun's gender; the noun is
-  // given back.
+  // A number followed by a noun, or by "mil" and a noun, read in the
+  // noun's gender; all but the number is given back.
   void number_and_noun(PpxContext* ctx, bool decimal);
   void integer(PpxContext* ctx);
   void decimal(PpxContext* ctx);
