@@ -26,6 +26,9 @@ class Subppn_yyFlexLexer : public PpxScanner<ppn_yyFlexLexer> {
   void send_text(PpxContext* ctx, const char* comment, const char* text, int n_extra = 0);
   // The match without its closing character, sent with its tag.
   void closed(PpxContext* ctx, const char* comment);
+  // A clock time written with a full stop before the word "uur": the time
+  // alone, with a colon, sent as a clock time; "uur" is read as a word.
+  void dotted_hour(PpxContext* ctx);
   // The first length characters of the match, sent with its tag.
   void number(PpxContext* ctx, int length, const char* comment);
   // A web ("ur") or mail ("ad") address between its marker bytes.
