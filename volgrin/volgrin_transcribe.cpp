@@ -478,10 +478,10 @@ class Transcriber {
       return l.Distance >= 1 ? one(E) : one(I);
     }
     if (c == E || c == YO) {
-      if (start && hard_consonant_before_word(win)) {
-        l.Letter = Y;
-        return one(Y);
-      }
+      // A word's first Е or Ё keeps its й whatever ends the word before
+      // (его, ещё, в Европе), unlike И, which a hard consonant before it
+      // makes Ы.
+      if (start) return two(J, I);
       const bool last = i == m_view.count() - 1;
       // After a sign or a vowel of the word the vowel keeps its й (поезд,
       // читает), as Я and Ю do.
