@@ -1,5 +1,6 @@
 // Spanish readings of times, durations, dates, year ranges, decimal
 // numbers, scientific notation, money and telephone numbers.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,6 +78,16 @@ enum CurrencyName { kSingular, kPlural, kHundredth, kHundredths };
 // Appends a currency name, nothing for an unknown currency.
 int currency(char* out, size_t cap, const char* const* names, CurrencyName which) {
   return names != nullptr ? word(out, cap, names[which]) : 0;
+}
+
+// The gender a number takes before a currency's name: feminine before a
+// feminine noun (libra, peseta), else masculine (dólar, euro, florín);
+// neutral for an unknown currency, which has no name.
+int currency_gender(const char* const* names) {
+  if (names == nullptr) return SPPS_NEUTRAL;
+  std::string noun(names[kSingular]);
+  noun.resize(std::min(noun.size(), noun.find(' ')));
+  return spps_noun_gender(noun.c_str()) == SPPS_FEMININE ? SPPS_FEMININE : SPPS_MASCULINE;
 }
 
 }  // namespace
@@ -199,6 +210,9 @@ int spps_read_money(char* out, size_t cap, const char* text, char decimal_char) 
   fraction.resize(std::strlen(fraction.c_str()));
   const bool cents = two_digits && !scaled;
   const bool no_fraction = fraction.empty();
+  // The whole amount agrees with the currency's name when that name
+  // follows it directly.
+  const int gender = (cents || no_fraction) && !scaled ? currency_gender(names) : SPPS_NEUTRAL;
   int words = 0;
   if (integer.empty()) {
     if (no_fraction) {
@@ -207,17 +221,14 @@ int spps_read_money(char* out, size_t cap, const char* text, char decimal_char) 
       return words + currency(out, cap, names, kSingular);
     }
     if (!cents) words += word(out, cap, spps_units[0]);
-  } else if (integer != "1" || scaled) {
-    words += cardinal(out, cap, integer, SPPS_NEUTRAL);
+  } else {
+    // The singular after one, unless a scale word stands between them.
+    const bool one = integer == "1" && !scaled;
+    words += cardinal(out, cap, integer, gender);
     if (cents || no_fraction) {
       words += word(out, cap, scale);
-      words += currency(out, cap, names, kPlural);
+      words += currency(out, cap, names, one ? kSingular : kPlural);
     }
-    if (no_fraction) return words;
-    if (cents) words += word(out, cap, spps_number_words[SPPS_Y]);
-  } else {
-    words += word(out, cap, spps_units[1]);
-    if (cents || no_fraction) words += currency(out, cap, names, kSingular);
     if (no_fraction) return words;
     if (cents) words += word(out, cap, spps_number_words[SPPS_Y]);
   }

@@ -47,14 +47,14 @@ const char* unit_one(bool before_scale, int gender) {
 }
 
 // One group of three digits. before_scale: a scale word (mil, millon ...)
-// follows, so a final one reads "un". Hundreds take the feminine only
-// before a feminine noun and when the tens and units are 0.
+// follows, so a final one reads "un". Before a feminine noun the hundreds
+// are feminine whatever follows them ("trescientas cuarenta y una").
 int group_words(UcsReadingOutput& out, int value, bool before_scale, int gender) {
   const int h = value / 100;
   const int t = value / 10 % 10;
   const int u = value % 10;
   const bool round = t == 0 && u == 0;
-  const bool feminine = gender == SPPS_FEMININE && round;
+  const bool feminine = gender == SPPS_FEMININE;
   int words = 0;
   if (h == 1) {
     words += out.append(spps_number_words[round ? SPPS_CIEN : SPPS_CIENTO]);

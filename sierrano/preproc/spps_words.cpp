@@ -19,6 +19,15 @@ bool ends_with(const std::string& word, const char* end) {
 // A non-empty word in a list ended by "".
 bool listed(const std::string& word, const char* const* list) { return !word.empty() && ucs_in_list(word.c_str(), list); }
 
+// A noun of the list in the singular or in its plural in -s or -es.
+bool listed_noun(const std::string& word, const char* const* list) {
+  if (listed(word, list)) return true;
+  if (!ends_with(word, "s")) return false;
+  const std::string singular = word.substr(0, word.size() - 1);
+  if (listed(singular, list)) return true;
+  return ends_with(singular, "e") && listed(singular.substr(0, singular.size() - 1), list);
+}
+
 int gender_unless(const std::string& word, const char* const* exceptions, int usual, int exceptional) {
   return listed(word, exceptions) ? exceptional : usual;
 }
@@ -55,6 +64,7 @@ int spps_noun_gender(const char* text) {
   std::string word(text);
   ucs_lower_latin1(word.data());
   if (listed(word, spps_not_nouns)) return SPPS_NEUTRAL;
+  if (listed_noun(word, spps_feminine_nouns)) return SPPS_FEMININE;
   if (ends_with(word, "s")) {
     if (word.size() == 1) return SPPS_FEMININE;
     if (ends_with(word, "is")) return word == spps_gender_words[SPPS_CUTIS] ? SPPS_MASCULINE : SPPS_FEMININE;
