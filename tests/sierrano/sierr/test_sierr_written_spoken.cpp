@@ -15,6 +15,8 @@ namespace {
 // timing or pitch.
 std::string phones_and_pauses(const std::string& utf8_text) {
   const sierr_test::Run run = sierr_test::speak(utf8_text);
+  // A chain that says nothing must not make two texts read alike.
+  if (!run.started) return "no start for \"" + utf8_text + "\": " + run.log;
   std::string reading;
   for (const std::string& item : run.items) {
     std::istringstream in(item);
@@ -23,7 +25,7 @@ std::string phones_and_pauses(const std::string& utf8_text) {
     if (kind == "SYC_PHO") reading += label + " ";
     if (kind == "SYC_SIL") reading += "| ";
   }
-  return reading;
+  return reading.empty() ? "no phones for \"" + utf8_text + "\"" : reading;
 }
 
 TEST(SierrWrittenSpoken, WrittenFormsReadAsTheirWords) {
