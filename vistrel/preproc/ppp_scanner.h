@@ -40,6 +40,8 @@ class Subppp_yyFlexLexer : public PpxScanner<ppp_yyFlexLexer> {
   void ordinal(PpxContext* ctx);
   void cardinal(PpxContext* ctx);
   void time(PpxContext* ctx);
+  // A bare number of hours before a time of day ("7 rano").
+  void hour(PpxContext* ctx);
   void unit(PpxContext* ctx);
   void sentence_end(PpxContext* ctx);
   void punctuation(PpxContext* ctx);

@@ -69,6 +69,21 @@ bool nominative_after(int last_kind, const char* last_text) {
          (last_kind == kLastKindDate && ucs_in_list(last_text, pppp_weekdays));
 }
 
+// Whether the token before was one of the words after which a time is a
+// clock time read in the genitive or locative (o, od, do, godzinie ...).
+bool after_hour_word(int last_kind, const char* last_text) {
+  return last_kind == kLastKindWord && ucs_in_list(last_text, pppp_hour_words);
+}
+
+// Whether the token before was a month's name, alone or after its day
+// ("jedenastego listopada"): a year after it is the year of that month.
+bool after_month(int last_kind, const char* last_text) {
+  if (last_kind != kLastKindDate) return false;
+  const char* blank = std::strrchr(last_text, ' ');
+  const char* month = blank != nullptr ? blank + 1 : last_text;
+  return ucs_in_list(month, pppp_months_genitive) || ucs_in_list(month, pppp_months);
+}
+
 // The first word of text after position from (blanks skipped).
 std::string word_at(const std::string& text, size_t from) {
   while (from < text.size() && is_blank(text[from])) ++from;
@@ -156,18 +171,21 @@ int pppp_read_year(char* out, size_t cap, const char* text, int last_kind, const
     } else {
       cardinal = true;
     }
-  } else if (ucs_in_list(last_text, pppp_century_words)) {
+  } else if (ucs_in_list(last_text, pppp_century_words) || after_month(last_kind, last_text)) {
     grammatical_case = PPPP_GENITIVE;
   }
+  const DigitRun year = next_digits(year_text, 0);
+  const size_t after = word_first ? 0 : word_at(year_text, year.end).size();
+  // "roku" is a genitive (or a locative): the ordinal read with it agrees.
+  const bool written_roku = word_first ? before.size() == 4 : after == 4;
+  if (written_roku && !cardinal && grammatical_case == PPPP_NOMINATIVE) grammatical_case = PPPP_GENITIVE;
   const bool nominative = cardinal || grammatical_case == PPPP_NOMINATIVE;
   if (word_first && before == "r.") {
     words += append(out, cap, pppp_reader_words[nominative ? PPPP_ROK : PPPP_ROKU]);
   }
-  const DigitRun year = next_digits(year_text, 0);
   words += cardinal ? pppp_read_cardinal(out, cap, year.digits.c_str(), PPPP_MASCULINE)
                     : pppp_read_ordinal(out, cap, year.digits.c_str(), grammatical_case, PPPP_MASCULINE);
   if (!word_first) {
-    const size_t after = word_at(year_text, year.end).size();
     const bool roku = after == 4 || (after != 3 && !nominative);
     words += append(out, cap, pppp_reader_words[roku ? PPPP_ROKU : PPPP_ROK]);
   }
@@ -175,12 +193,16 @@ int pppp_read_year(char* out, size_t cap, const char* text, int last_kind, const
 }
 
 int pppp_read_time(char* out, size_t cap, const char* text, int last_kind, const char* last_text) {
-  if (last_kind == kLastKindWord && ucs_in_list(last_text, pppp_hour_words)) return pppp_read_clock(out, cap, text, true);
+  if (after_hour_word(last_kind, last_text)) return pppp_read_clock(out, cap, text, true);
   const std::string time(text);
   const DigitRun hours = next_digits(time, 0);
   bool duration = hours.end >= time.size() || is_blank(time[hours.end]) || small_value(hours.digits) > kLastHour;
   if (!duration && time.find_first_of("'\"hmis:", hours.end + 1) != std::string::npos) duration = true;
   return duration ? pppp_read_duration(out, cap, text) : pppp_read_clock(out, cap, text, false);
+}
+
+int pppp_read_hour(char* out, size_t cap, const char* digits, int last_kind, const char* last_text) {
+  return pppp_read_clock(out, cap, digits, after_hour_word(last_kind, last_text));
 }
 
 int pppp_read_clock(char* out, size_t cap, const char* text, bool after_preposition) {

@@ -42,11 +42,18 @@ int pppp_read_date(char* out, size_t cap, const char* text, int grammatical_case
 int pppp_read_date_year(char* out, size_t cap, const char* text);
 // "day month-word [year]" after a token of last_kind with text last_text.
 int pppp_read_month_date(char* out, size_t cap, const char* text, int last_kind, const char* last_text);
-// A year with "r.", "rok" or "roku" before or after it.
+// A year with "r.", "rok" or "roku" before or after it; after a month's
+// name, alone or after its day, in the genitive ("11 listopada 1918
+// roku").
 int pppp_read_year(char* out, size_t cap, const char* text, int last_kind, const char* last_text);
 // A clock time or a duration, told by the token before and by its form.
 int pppp_read_time(char* out, size_t cap, const char* text, int last_kind, const char* last_text);
 int pppp_read_clock(char* out, size_t cap, const char* text, bool after_preposition);
+// A full hour of the clock written as a bare number ("o 7 rano"): the
+// feminine ordinal, after the words of a clock time (o, od, do, godzinie
+// ...) in the genitive, which is also its locative, else in the
+// nominative ("7 rano").
+int pppp_read_hour(char* out, size_t cap, const char* digits, int last_kind, const char* last_text);
 int pppp_read_duration(char* out, size_t cap, const char* text);
 // An amount with its currency sign or code ("." already removed).
 int pppp_read_money(char* out, size_t cap, const char* token);
