@@ -33,12 +33,19 @@ class Subwwg_yyFlexLexer : public PpxScanner<wwg_yyFlexLexer> {
   // ends no sentence (abbrev_pending).
   void title(PpxContext* ctx, int row, bool pending);
   void words(PpxContext* ctx, int row, bool pending);
+  // A list entry read as words whose last full stop goes back with the
+  // title ending, for the main scanner to read as an abbreviation's.
+  void closing_words(PpxContext* ctx, int row);
   void initials(PpxContext* ctx);
   void roman(PpxContext* ctx);
   void word(PpxContext* ctx);
   void digits(PpxContext* ctx);
-  // Sends a reading as words of the comment.
-  void send(PpxContext* ctx, const char* comment, const char* reading);
+  // Sends a reading as words of the comment; n_extra: the input words the
+  // match covers after its first.
+  void send(PpxContext* ctx, const char* comment, const char* reading, int n_extra = 0);
+  // The input words a list entry covers after its first (an entry printed
+  // with blanks, "z. B.", covers one per blank).
+  int entry_extra_words() const;
 
   int m_consumed = 0;
 };

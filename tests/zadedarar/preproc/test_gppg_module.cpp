@@ -132,6 +132,11 @@ TEST(GppgWordScanner, ReadsCountsAndSetsTheFlags) {
   };
   const Case cases[] = {
       {"z.B. ", {"word=zum:comment=_WORD_:", "word=b^eispiel:comment=_WORD_:"}, 5, 1, 0, 0},
+      {"z. B. ", {"word=zum:comment=_WORD_:", "word=b^eispiel:comment=_WORD_:"}, 6, 1, 0, 0},
+      {"u. v. m. ",
+       {"word=und:comment=_WORD_:", "word=vieles:comment=_WORD_:", "word=m^ehr:comment=_WORD_:"},
+       7, 1, 0, 0},
+      {"a. b. ", {"word=a:comment=_WORD_:"}, 1, 0, 1, 1},
       {"Dr. ", {"word=d^oktor:comment=_TITLE_:"}, 2, 1, 0, 0},
       {"Abend.", {"word=Abend:comment=_WORD_:"}, 5, 0, 1, 1},
       {"am ", {"word=am:comment=_WORD_:"}, 2, 0, 1, 0},

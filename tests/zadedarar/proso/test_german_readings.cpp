@@ -10,6 +10,9 @@
 //   phones  the phoneme labels, and "#ms" for each pause (the whole chain)
 //   tune    "rise" or "fall": where the pitch of the last voiced phoneme
 //           goes (the whole chain)
+//
+// And data/written_spoken.txt: written forms that the whole chain reads as
+// the same sentences spelled out (the phones view of both sides).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "tests/bench/engine_bench.h"
+#include "tests/bench/same_reading.h"
 #include "tests/bench/table_rows.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/text_runs.h"
@@ -135,6 +139,14 @@ TEST(GermanReadings, AsAListenerExpectsThem) {
     EXPECT_EQ(kvx::test::Utf8(view->render(lines)), row[2]) << row[0] << " (" << row[1] << ")";
     EXPECT_EQ(log.find("ERREUR FATALE"), std::string::npos) << row[0] << "\n" << log;
   }
+}
+
+TEST(GermanReadings, WrittenFormsAsSpelledOut) {
+  const auto read = [](const std::string& text) {
+    std::string log;
+    return phones(chain_lines("gppg dmor dpar dpro", text, &log));
+  };
+  EXPECT_EQ(kvx::test::DifferentReadings(KVX_TEST_DATA_DIR "/written_spoken.txt", read), "");
 }
 
 }  // namespace
