@@ -7,7 +7,9 @@
 // when the package is in the download cache. Then Russian text speaks
 // through the server on each: not silence, and as long as the phonemes and
 // pauses the module gives (plus the voice's silences at the edges), and on
-// rus16 in a male voice's pitch range.
+// rus16 in a male voice's pitch range. And on the set-up's rus16, the demo
+// channel's whole chain asks the voice for no pair of phones its corpus
+// lacks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,6 +20,8 @@
 #include "global/lib_ucs/ucs_utf8.h"
 #include "tests/bench/process.h"
 #include "tests/bench/temp_dir.h"
+#include "tests/bench/text_runs.h"
+#include "tests/tools/festvox/demo_chain.h"
 #include "tests/tools/festvox/demo_package.h"
 #include "tests/tools/support/spoken_text.h"
 #include "tests/zezizo1/tds/diphone_bench.h"
@@ -57,15 +61,25 @@ std::string cp1251(const std::string& utf8) {
   return out;
 }
 
+// The items the named process writes for a text (UTF-8); the front end's
+// abbreviation tables are the build's.
+std::string process_items(const kvx::test::TempDir& dir, const std::string& process, const std::string& text) {
+  kvx::test::ProcessSetup setup;
+  setup.env = {{"KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth"}};
+  const kvx::test::ProgramResult r = kvx::test::run_program(
+      KVX_SYCRUN,
+      {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", process, "-i",
+       dir.write("in.txt", cp1251(text)), "-o", dir.file("items.txt"), "-e", dir.file("sycrun.log"), "-r",
+       dir.file("rsrc.dsc")},
+      setup);
+  EXPECT_EQ(r.exit_status, 0) << dir.read("sycrun.log");
+  return dir.read("items.txt");
+}
+
 // The labels of the phoneme items of the named process (pauses left out),
 // and their milliseconds (pauses and silences included).
 std::vector<std::string> phonemes(const kvx::test::TempDir& dir, const std::string& process, int* ms = nullptr) {
-  const kvx::test::ProgramResult r = kvx::test::run_program(
-      KVX_SYCRUN, {"-v", dir.file("voix.dsc"), "-c", dir.file("canaux.dsc"), "-p", process, "-i",
-                   dir.write("in.txt", cp1251(kText)), "-o", dir.file("items.txt"), "-e", dir.file("sycrun.log"),
-                   "-r", dir.file("rsrc.dsc")});
-  EXPECT_EQ(r.exit_status, 0) << dir.read("sycrun.log");
-  return kvx::test::item_phoneme_labels(dir.read("items.txt"), {"#", "sl"}, ms);
+  return kvx::test::item_phoneme_labels(process_items(dir, process, kText), {"#", "sl"}, ms);
 }
 
 void write_engine_files(const kvx::test::TempDir& dir, const RussianVoice& v) {
@@ -79,6 +93,10 @@ void write_engine_files(const kvx::test::TempDir& dir, const RussianVoice& v) {
                 "\nprm -c i\nSYN\nmdl rppr volgrin" + (process == std::string("matched") ? " appr" : "") + "\nvox " +
                 v.name + "\nOUT\nmdl null\ni/o plain\nvox " + v.name + "\n";
   }
+  // The demo channel's modules up to the unit matcher.
+  channels += "PROCES demo\nIN\nmdl predoc ini abrev except\ni/o plain\nvox " + v.name +
+              "\nprm -c i\nSYN\nmdl rppr volgrin appr\nvox " + v.name + "\nOUT\nmdl null\ni/o plain\nvox " + v.name +
+              "\n";
   channels += "PROCES speech\nIN\nmdl wininput\ni/o null\nvox " + v.name +
               "\nSYN\nmdl predoc ini rppr volgrin appr rgl tds\nvox " + v.name + "\nOUT\nmdl waveout\ni/o null\nvox " +
               v.name + "\nprm -n 16000 -k l\n";
@@ -155,6 +173,36 @@ TEST(VolgrinVoice, EveryPhonemeReachesAPhoneOfRus16WhichSpeaks) {
   const double f0 = diphone_test::median_f0({16000, samples});
   EXPECT_GE(f0, 70.0) << "0: no voiced frame";
   EXPECT_LE(f0, 200.0);
+}
+
+// The lengths of the phonemes labelled b or b' among a run's items.
+std::vector<int> b_lengths(const std::string& items) {
+  std::vector<int> lengths;
+  for (const kvx::festvox::test::WrittenPhone& p :
+       kvx::festvox::test::written_phones(kvx::test::text_lines(items))) {
+    if (p.label == "b" || p.label == "b'") lengths.push_back(p.length());
+  }
+  return lengths;
+}
+
+TEST(VolgrinVoice, Rustxt16AsksRus16ForNoPairItLacks) {
+  kvx::test::TempDir dir;
+  if (!kvx::festvox::test::link_generated_voice("rus16", dir))
+    GTEST_SKIP() << "rus16 is not in demo/voices: scripts/setup.sh cuts it when festvox-ru is cached";
+  write_engine_files(dir, demo_voice());
+  const std::string bench = kvx::test::read_file(KVX_TEST_DATA_DIR "/tekst_bench.txt");
+  // The corpus never says b before b: суббота and хобби ask for one long b.
+  const std::string doubled = "\u0421\u0443\u0431\u0431\u043E\u0442\u0430. \u0425\u043E\u0431\u0431\u0438.\n";
+  for (const std::string& text : {bench, doubled}) {
+    const std::string items = process_items(dir, "demo", text);
+    EXPECT_GE(kvx::test::item_phoneme_labels(items, {"sl"}).size(), 10u) << dir.read("sycrun.log");
+    EXPECT_EQ(kvx::festvox::test::fallback_diphones(items), std::vector<std::string>{});
+  }
+  // Each doubled b is one b as long as the module's two.
+  const std::vector<int> module = b_lengths(process_items(dir, "russian", doubled));
+  const std::vector<int> voice = b_lengths(process_items(dir, "demo", doubled));
+  ASSERT_EQ(module.size(), 4u);
+  EXPECT_EQ(voice, (std::vector<int>{module[0] + module[1], module[2] + module[3]}));
 }
 
 }  // namespace
