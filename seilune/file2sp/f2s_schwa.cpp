@@ -22,6 +22,9 @@ constexpr uint8_t kQuestionWord = 0xA8;
 constexpr uint8_t kClosedEu = 0xAA;
 constexpr uint8_t kHuitGlide = 0xBA;
 constexpr int kProperNoun = 109;
+constexpr int kFirstNumeral = 86;
+constexpr int kLastNumeral = 90;
+constexpr int kRuleBeforeApostrophe = 23;
 
 enum class Result { kPronounce, kDelete };
 
@@ -134,6 +137,14 @@ bool text_is(const F2sWord* word, const char* text) {
   return word != nullptr && PStrEqualsC(word->text, 1, word->text[0], text);
 }
 
+// A numeral read in words (onze, huit, un ...) refuses elision and liaison
+// as an h aspiré does, but the mute e before it stays mute ("il pèse
+// huit kilos"): the rule of the apostrophe mark is not for it.
+bool numeral_follows(const F2sContext* context) {
+  const F2sWord* next = word_at(context, context->currentWord + 1);
+  return next != nullptr && next->category >= kFirstNumeral && next->category <= kLastNumeral;
+}
+
 // The breath groups' words, group by group, into phoneText.
 void build_phone_text(SycProcess* process, F2sContext* context) {
   PStr* out = context->phoneText;
@@ -193,11 +204,11 @@ int settle(SycProcess* process, F2sContext* context, int p) {
   for (int r = 0; r < kRuleCount; ++r) {
     const SchwaRule& rule = kRules[r];
     if (!MatchSchwaContext(rule.left, p, 0, context) || !MatchSchwaContext(rule.right, p, 1, context) ||
-        !kind_holds(rule.kind, word)) {
+        !kind_holds(rule.kind, word) || (r + 1 == kRuleBeforeApostrophe && numeral_follows(context))) {
       continue;
     }
     if (context->traceL) TracePrintf(process, context, "r\x8Agle %d\n", r + 1);
-    const bool drop = rule.result == Result::kDelete || (r + 1 == 23 && text_is(word, "europe"));
+    const bool drop = rule.result == Result::kDelete || (r + 1 == kRuleBeforeApostrophe && text_is(word, "europe"));
     int resume = p + 1;
     if (drop) {
       PStrDelete(text, p, 1);
