@@ -88,6 +88,10 @@ class Expansion {
  public:
   Expansion(const AbrevTable& table, int32_t* state, AbrevWriter& out) : m_table(table), m_state(state), m_out(out) {}
 
+  // Whether the word ended with an abbreviation whose full stop may end a
+  // sentence, taken with that stop.
+  bool took_sentence_stop() const { return m_sentence_stop; }
+
   // after_number: w is a word of the stream that follows a number.
   void expand(std::string_view w, int depth, bool after_number = false) {
     // The suffix is expanded last: a loop instead of a call.
@@ -106,10 +110,15 @@ class Expansion {
       std::string_view prefix;
       std::string_view suffix;
       Match match{};
-      if (find_run(m_table, w, &match) && !(after_number && starts_with_unit(w, match))) {
+      const bool found = find_run(m_table, w, &match) && !(after_number && starts_with_unit(w, match));
+      if (found) {
         prefix = w.substr(0, match.start);
         suffix = w.substr(match.end);
         text = replacement_of(match.entry.expansion);
+      }
+      // The end of a word of the stream (a prefix is never its end).
+      if (depth != ABREV_DEPTH_PREFIX) {
+        m_sentence_stop = found && suffix.empty() && match.entry.ends_sentence && w[match.end - 1] == '.';
       }
       if (depth > ABREV_DEPTH_PREFIX && *m_state == ABREV_STATE_STOP && suffix.empty()) {
         if (!prefix.empty()) expand(prefix, ABREV_DEPTH_PREFIX);
@@ -172,13 +181,16 @@ class Expansion {
   const AbrevTable& m_table;
   int32_t* m_state;
   AbrevWriter& m_out;
+  bool m_sentence_stop = false;
 };
 
 }  // namespace
 
-void abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_t* state, AbrevWriter& out,
+bool abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_t* state, AbrevWriter& out,
                   bool after_number) {
-  Expansion(table, state, out).expand(w, depth, after_number && depth == ABREV_DEPTH_WORD);
+  Expansion expansion(table, state, out);
+  expansion.expand(w, depth, after_number && depth == ABREV_DEPTH_WORD);
+  return expansion.took_sentence_stop();
 }
 
 bool abrev_is_number(std::string_view w) {
@@ -188,4 +200,10 @@ bool abrev_is_number(std::string_view w) {
     if (!is_digit(c) && c != '.' && c != ',') return false;
   }
   return true;
+}
+
+bool abrev_opens_sentence(std::string_view w) {
+  if (w.empty()) return false;
+  const auto c = static_cast<unsigned char>(w.front());
+  return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
 }

@@ -16,6 +16,12 @@
 // pre-processor reads a unit after a number itself, in the number's
 // grammatical number and with what follows it. Elsewhere the unit is
 // expanded like any abbreviation.
+//
+// A word of the stream that ends with an abbreviation of the kind "end"
+// together with its full stop ("etc.") is expanded without the full stop,
+// and abrev_expand says so: the module gives the full stop back when the
+// next word begins with a capital or no word follows, so that the
+// sentence ends there too.
 #pragma once
 
 #include <cstddef>
@@ -52,10 +58,15 @@ class AbrevWriter {
 };
 
 // Expands w at the given depth through the table into out; after_number:
-// the word of the stream before w was a number.
-void abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_t* state, AbrevWriter& out,
+// the word of the stream before w was a number. True when w ends with an
+// abbreviation whose full stop may end a sentence, taken with that stop.
+bool abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_t* state, AbrevWriter& out,
                   bool after_number = false);
 
 // Whether a word is a number as a unit may follow it: digits with full stops
 // or commas between them, maybe after a sign ("30", "3,5", "1.000", "-4").
 bool abrev_is_number(std::string_view w);
+
+// Whether a word may open a sentence: it begins with a capital letter (A-Z,
+// or one of the capitals of the Latin code pages, 0xC0-0xDE but 0xD7).
+bool abrev_opens_sentence(std::string_view w);

@@ -217,10 +217,10 @@ AbrevEntry AbrevTable::entry(const char* key) const {
       high = middle;
     }
   }
-  if (low == m_count) return AbrevEntry{nullptr, false};
+  if (low == m_count) return AbrevEntry{nullptr, false, false};
   const char* found = abbreviation(low);
-  if (std::strcmp(found, key) != 0) return AbrevEntry{nullptr, false};
+  if (std::strcmp(found, key) != 0) return AbrevEntry{nullptr, false, false};
   const char* expansion = found + std::strlen(found) + 1;
   const char* kind = expansion + std::strlen(expansion) + 1;
-  return AbrevEntry{expansion, std::strcmp(kind, ABREV_KIND_UNIT) == 0};
+  return AbrevEntry{expansion, std::strcmp(kind, ABREV_KIND_UNIT) == 0, std::strcmp(kind, ABREV_KIND_SENTENCE_END) == 0};
 }

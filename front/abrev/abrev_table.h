@@ -8,8 +8,9 @@
 // and tabs, then the expansion (up to the next tab or the end of the line),
 // and after that tab the entry's kind (up to the next tab): "unit" marks a
 // unit of measure, which a number before it leaves to the language's
-// pre-processor (abrev_expand.h). A line that begins with "***" ends the
-// table.
+// pre-processor; "end" an abbreviation whose full stop may also end the
+// sentence (etc.), given back when a capital or nothing follows
+// (abrev_expand.h). A line that begins with "***" ends the table.
 //
 // Table in static data (all numbers u32 little-endian, offsets from the
 // segment base):
@@ -35,12 +36,15 @@ int abrev_load(SycProcess* engine, int segment, SycStad* stad, intptr_t user);
 
 // The kind that marks a unit of measure.
 inline constexpr const char* ABREV_KIND_UNIT = "unit";
+// The kind that marks an abbreviation whose full stop may end a sentence.
+inline constexpr const char* ABREV_KIND_SENTENCE_END = "end";
 
-// An entry found in a table: its expansion (null: none) and whether it is a
-// unit of measure.
+// An entry found in a table: its expansion (null: none), whether it is a
+// unit of measure and whether its full stop may end a sentence.
 struct AbrevEntry {
   const char* expansion;
   bool unit;
+  bool ends_sentence;
 };
 
 // A loaded table, read in place.
@@ -52,7 +56,7 @@ class AbrevTable {
   bool bound() const { return m_view.base != nullptr; }
   uint32_t count() const { return m_count; }
 
-  // The entry of an abbreviation ({null, false} when there is none). Of
+  // The entry of an abbreviation ({null, false, false} when there is none). Of
   // equal abbreviations the first of the file wins.
   AbrevEntry entry(const char* key) const;
   // The expansion of an abbreviation, or null.

@@ -90,6 +90,7 @@ bool AbrevCtx::Open(SycTask* t, int32_t* voices, int argc, char** argv) {
   cur[0] = '\0';
   state = ABREV_STATE_NONE;
   after_number = false;
+  stop_held = false;
   return true;
 }
 
@@ -141,6 +142,7 @@ void AbrevCtx::Step(SycTask* /*task*/) {
   SycItem item = SycGet(task);
   const auto flush = [this] {
     resolve_pending();
+    if (stop_held) give_back_stop();
     after_number = false;
   };
   if (word_flow_control(task, &item, flush, [this](int32_t v) { select_voice(v); })) return;
@@ -203,8 +205,16 @@ void AbrevCtx::take(const char* word) {
     if (std::strcmp(prev, "bidon") == 0) {
       out.word(prev);
     } else if (prev[0] != '\0') {
-      abrev_expand(*table, prev, ABREV_DEPTH_WORD, &state, out, after_number);
+      if (abrev_expand(*table, prev, ABREV_DEPTH_WORD, &state, out, after_number)) stop_held = true;
       if (state == ABREV_STATE_STOP && cur[0] == '.') std::memmove(cur, cur + 1, std::strlen(cur));
+    }
+  }
+  // The word after a held full stop decides whether the sentence ends.
+  if (stop_held && cur[0] != '\0') {
+    if (abrev_opens_sentence(cur)) {
+      give_back_stop();
+    } else {
+      stop_held = false;
     }
   }
   if (prev[0] != '\0') after_number = abrev_is_number(prev);
@@ -215,6 +225,14 @@ void AbrevCtx::take(const char* word) {
 void AbrevCtx::resolve_pending() {
   take("");
   state = ABREV_STATE_NONE;
+}
+
+// The held full stop, written as a word of its own.
+void AbrevCtx::give_back_stop() {
+  TaskWriter out(task);
+  out.word(".");
+  out.separator();
+  stop_held = false;
 }
 
 void AbrevCtx::pass_on(SycItem* item) {
@@ -228,6 +246,7 @@ int AbrevCtx::Intr(SycTask* /*task*/, int code, void* argument) {
   cur[0] = '\0';
   state = ABREV_STATE_NONE;
   after_number = false;
+  stop_held = false;
   if (argument != nullptr) {
     const int32_t index = kvx::load_native<int32_t>(argument);
     if (index >= 0) select_voice(index);

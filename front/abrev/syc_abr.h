@@ -4,7 +4,10 @@
 // the next item tells whether a lone full stop belongs to it (a
 // notification between the word and the full stop waits in a queue). A
 // unit of measure of the table that follows a number is left to the
-// language's pre-processor (abrev_expand.h).
+// language's pre-processor (abrev_expand.h). The full stop of an
+// abbreviation that may end a sentence ("etc.") is held until the next
+// word: written back before a capital and at the end of a piece of text,
+// dropped before any other word.
 //
 // Tables are loaded once per language and engine instance at the first
 // open that needs them, from the file the resource key
@@ -37,6 +40,7 @@ struct AbrevCtx {
   char cur[ABREV_WORD_SIZE];                  // the word read last
   int32_t state;                              // ABREV_STATE_...
   bool after_number;                          // the last word resolved was a number (blanks may follow it)
+  bool stop_held;                             // the full stop of an abbreviation that may end a sentence
   el_queue queue;                             // notifications that followed the word being resolved
 
   // Global init: the option -h turns the tables off for every channel.
@@ -52,6 +56,7 @@ struct AbrevCtx {
   void take_word(SycItem* item);
   void take(const char* word);
   void resolve_pending();
+  void give_back_stop();
   void pass_on(SycItem* item);
 };
 

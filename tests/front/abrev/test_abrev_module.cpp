@@ -71,6 +71,30 @@ TEST_F(AbrevModule, UnitAfterANumberIsLeftToThePreProcessor) {
   }
 }
 
+// The full stop of an abbreviation that may end a sentence (usw. in the
+// fixture) comes back as a word of its own before a capital and at the end
+// of a piece of text; before any other word it stays taken.
+TEST_F(AbrevModule, AFullStopThatMayEndASentence) {
+  const Case cases[] = {
+      {"before a capital", word_lines({"usw.", "|", "Dann"}), "und _ so _ weiter _ . _ Dann"},
+      {"before a capital with an accent", word_lines({"usw.", "|", "\xc9t\xe9"}), "und _ so _ weiter _ . _ \xc9t\xe9"},
+      {"before a small letter", word_lines({"usw.", "|", "dann"}), "und _ so _ weiter _ dann"},
+      {"before a digit", word_lines({"usw.", "|", "3"}), "und _ so _ weiter _ 3"},
+      {"at the end", word_lines({"usw."}), "und _ so _ weiter . _"},
+      {"at a flush", word_lines({"usw."}) + "SYC_FLUSH\n" + word_lines({"dann"}), "und _ so _ weiter . _ SYC_FLUSH dann"},
+      {"before a comma glued to it", word_lines({"usw.,", "|", "Dann"}), "und _ so _ weiter _ , _ _ Dann"},
+      {"a lone full stop after a notification", word_lines({"usw", "@7", ".", "|", "Dann"}),
+       "und so weiter #7 _ . _ Dann"},
+      {"an entry of no kind keeps its full stop", word_lines({"etc.", "|", "Dann"}), "et _ cetera _ Dann"},
+  };
+  for (const Case& c : cases) {
+    FrontChain chain({{"fr1", "fr"}}, "abrev");
+    chain.set_resources("Syc.Seilune.Abrev.Abreviations: " + kFixtureTable + "\n");
+    ASSERT_TRUE(chain.run(c.input)) << c.name << "\n" << chain.log();
+    EXPECT_EQ(chain.output(), c.expected) << c.name;
+  }
+}
+
 TEST_F(AbrevModule, FileWithoutEndLineStillWorks) {
   FrontChain chain({{"fr1", "fr"}}, "abrev");
   const std::string table = std::string(KVX_TEST_DATA_DIR) + "/no_end.txt";

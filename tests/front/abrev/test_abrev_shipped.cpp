@@ -21,7 +21,7 @@ struct Shipped {
 TEST(AbrevShipped, EveryFileLoadsAndExpands) {
   setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
   const Shipped files[] = {
-      {"fr", "abb_fre.txt", "etc.", "et _ cetera"},
+      {"fr", "abb_fre.txt", "etc.", "et _ cetera . _"},  // the text ends after it, and so does a sentence
       {"de", "abb_ger.txt", "usw.", "und _ so _ weiter"},
       {"it", "abb_ita.txt", "Sig.ra", "Signora"},
       {"en", "abb_eng.txt", "Dr", "Doctor"},

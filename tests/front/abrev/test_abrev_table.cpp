@@ -47,6 +47,7 @@ TEST_P(AbrevLoad, ReadsTheEntriesAndReports) {
       EXPECT_STREQ(found, expansion) << key;
       const bool unit = std::find(c.units.begin(), c.units.end(), key) != c.units.end();
       EXPECT_EQ(table.entry(key).unit, unit) << key;
+      EXPECT_EQ(table.entry(key).ends_sentence, std::string(key) == "usw.") << key;
     }
   }
 }
@@ -56,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // km is marked a unit; in no_end.txt other text after its second tab
         // marks nothing.
-        LoadCase{"abb_fixture.txt", "", 11,
+        LoadCase{"abb_fixture.txt", "", 12,
                  {{"etc.", "et cetera"}, {"etc", nullptr}, {"Mme", "Madame"}, {"k+", "kilo +"},
-                  {"km", "kilom\xe8tres"}, {"ignored", nullptr}, {"", nullptr}},
+                  {"km", "kilom\xe8tres"}, {"usw.", "und so weiter"}, {"ignored", nullptr}, {"", nullptr}},
                  {"km"}},
         LoadCase{"no_end.txt", "ABREV: Fichier abreviation " KVX_TEST_DATA_DIR "/no_end.txt format invalide ou vide.\n",
                  2, {{"etc.", "et cetera"}, {"km", "kilometres"}}},
@@ -99,7 +100,8 @@ struct ExpandCase {
   int32_t state;
   const char* expected;  // "[word]" per word, "|" per separator
   int32_t state_after;
-  bool after_number = false;  // the word of the stream before it was a number
+  bool after_number = false;   // the word of the stream before it was a number
+  bool sentence_stop = false;  // it ends with an abbreviation whose full stop may end a sentence
 };
 
 class AbrevExpand : public ::testing::TestWithParam<ExpandCase> {
@@ -126,7 +128,7 @@ TEST_P(AbrevExpand, WritesTheWordsAndSeparators) {
   const ExpandCase& c = GetParam();
   Recorder out;
   int32_t state = c.state;
-  abrev_expand(*s_table, c.word, c.depth, &state, out, c.after_number);
+  EXPECT_EQ(abrev_expand(*s_table, c.word, c.depth, &state, out, c.after_number), c.sentence_stop) << c.word;
   EXPECT_EQ(out.out(), c.expected) << c.word;
   EXPECT_EQ(state, c.state_after) << c.word;
 }
@@ -178,7 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
         ExpandCase{"Dr", kWord, kRead, "[Docteur]", kRead, true},
         ExpandCase{"etc.km", kWord, kRead, "[et]|[cetera]|[kilom\xe8tres]", kRead, true},
         // Only a word of the stream follows a number.
-        ExpandCase{"km", ABREV_DEPTH_PREFIX, kRead, "[kilom\xe8tres]|", kRead, true}));
+        ExpandCase{"km", ABREV_DEPTH_PREFIX, kRead, "[kilom\xe8tres]|", kRead, true},
+        // An abbreviation whose full stop may end a sentence says so when it
+        // ends the word with its full stop, also with a prefix or a lone full
+        // stop joined to it ...
+        ExpandCase{"usw.", kWord, kRead, "[und]|[so]|[weiter]", kRead, false, true},
+        ExpandCase{"voir.usw.", kWord, kRead, "[voir.]|[und]|[so]|[weiter]", kRead, false, true},
+        ExpandCase{"usw.", kWord, kStop, "[und so weiter]", kStop, false, true},
+        // ... but not before a suffix, as a prefix, or for another entry.
+        ExpandCase{"usw.,", kWord, kRead, "[und]|[so]|[weiter]|[,]|", kRead},
+        ExpandCase{"usw.", ABREV_DEPTH_PREFIX, kRead, "[und]|[so]|[weiter]|", kRead},
+        ExpandCase{"usw.Mme", kWord, kRead, "[und]|[so]|[weiter]|[Madame]", kRead}));
 
 // The words a unit may follow.
 TEST(AbrevNumber, DigitsWithFullStopsOrCommasBetween) {
