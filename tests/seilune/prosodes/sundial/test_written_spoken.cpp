@@ -1,0 +1,50 @@
+// Written French (digits, abbreviations, units) read as the same sentence
+// spelled out in words (data/written_spoken.txt): each side goes through
+// the whole French text chain (predoc, ini, abrev, except, fppf, ftag,
+// file2sp, prosodial) and its phones and pauses are compared.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/bench/engine_bench.h"
+#include "tests/bench/same_reading.h"
+#include "tests/bench/text_runs.h"
+
+namespace {
+
+// The phone labels of the prosody's SYC_PHO items, "#" for a pause (a
+// pause phone or a SYC_SIL item), without durations and pitch.
+std::string phones_and_pauses(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) {
+    std::istringstream fields(item);
+    std::string kind;
+    std::string label;
+    fields >> kind >> label;
+    if (kind == "SYC_SIL") label = "#";
+    if (kind != "SYC_PHO" && kind != "SYC_SIL") continue;
+    out += (out.empty() ? "" : " ") + label;
+  }
+  return out;
+}
+
+std::string read_french(const std::string& utf8_text) {
+  const kvx::test::ChainSetup setup{.modules = "predoc ini abrev except",
+                                    .options = "-c i",
+                                    .synthesis = "fppf ftag file2sp prosodial kvxrec"};
+  const kvx::test::ChainRun run =
+      kvx::test::RunChain(setup, kvx::test::text_script(kvx::test::Cp1252(utf8_text) + "\n"));
+  if (!run.started) return "(the chain did not start: " + run.log + ")";
+  return phones_and_pauses(run.items);
+}
+
+TEST(FrenchWrittenSpoken, WrittenFormsReadAsTheirWords) {
+  setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
+  EXPECT_EQ(kvx::test::DifferentReadings(KVX_TEST_DATA_DIR "/written_spoken.txt", read_french), "");
+  unsetenv("KORVEX_DATA_ROOT");
+}
+
+}  // namespace
