@@ -20,7 +20,9 @@ using ReadingOf = std::function<std::string(const std::string& text)>;
 
 // The rows of the table whose two sides read differently, each with both
 // readings; empty when every row reads alike. A row without two fields
-// is reported as malformed.
+// is reported as malformed, and a side that reads as nothing (a chain that
+// did not start or said nothing) as such, so that two silent runs never
+// pass for the same reading.
 inline std::string DifferentReadings(const std::string& table_path, const ReadingOf& read) {
   std::string report;
   const std::vector<std::vector<std::string>> rows = TableRows(table_path);
@@ -32,6 +34,10 @@ inline std::string DifferentReadings(const std::string& table_path, const Readin
     }
     const std::string written = read(row[0]);
     const std::string spelled = read(row[1]);
+    if (written.empty() || spelled.empty()) {
+      report += "\"" + row[written.empty() ? 0 : 1] + "\" reads as nothing\n";
+      continue;
+    }
     if (written == spelled) continue;
     report += "\"" + row[0] + "\"\n  reads   " + written + "\n\"" + row[1] + "\"\n  reads   " + spelled + "\n";
   }
