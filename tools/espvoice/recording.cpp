@@ -67,6 +67,7 @@ bool record(EspeakSession& session, const festvox::LabelTable& table, const Utte
     *problem = "nothing to speak";
     return false;
   }
+  if (tail_silence && utterance.closing_pause) text += kShortPause;
   Speech speech = session.speak(text);
   std::vector<PhonemeEvent> events = speech.events;
   // Where the spoken phonemes end: the first of the trailing pauses.

@@ -42,13 +42,19 @@ struct Recording {
 // The library's link phoneme between two phones.
 inline constexpr const char* kLinkPhoneme = ";";
 
+// The library's short pause, which it speaks inside a word.
+inline constexpr const char* kShortPause = "_:";
+
 // What a carrier has the synthesiser speak: rows of the phone table (row
 // 0, the silence, only first or last), the index of the row spoken
-// stressed and of the row that begins a second word (-1: none).
+// stressed and of the row that begins a second word (-1: none), and
+// whether a closing silence is spoken as the short pause after the last
+// phone, which then does not end its word.
 struct Utterance {
   std::vector<int> rows;
   int stressed = -1;
   int second_word = -1;
+  bool closing_pause = false;
 };
 
 // The synthesiser's mnemonics of a row (its first column cut at blanks).

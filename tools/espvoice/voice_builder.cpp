@@ -16,12 +16,18 @@ constexpr int kSilenceHalf = 800;   // samples on each side of the silence unit'
 //   kSplit    "C V (C) a" "b (C) V C V", a ending one word, b beginning
 //             the next;
 //   kOpening  "a b (C) V C V", the pair opening the utterance;
-//   kClosed   "C V (C) a b C V C V", the plosive after b whatever b is.
+//   kClosed   "C V (C) a b C V C V", the plosive after b whatever b is;
+//   kPaused   "C V (C) a _:", b the silence spoken as the library's short
+//             pause inside the word, so that a keeps what the library
+//             changes at a word's end (Dutch w would be devoiced);
+//   kPreceded "C V C a b (C) V C V", the plosive before a whatever a is
+//             (Dutch l after a vowel and before a pause is folded into
+//             the vowel).
 // A vowel of the pair always gets the plosive beside it, so that it never
 // meets the carrier vowel; the silence stands at an utterance's edge.
 struct Carrier {
   enum Stress { kNone, kLeft, kRight };
-  enum Frame { kInside, kSplit, kOpening, kClosed };
+  enum Frame { kInside, kSplit, kOpening, kClosed, kPaused, kPreceded };
   int plosive = 0;
   int vowel = 0;
   Stress stress = kNone;
@@ -51,11 +57,16 @@ bool make_carriers(const festvox::LabelTable& table, std::vector<Carrier>* out, 
     *error = "the table needs a vowel (VO, OR) and an unvoiced plosive (PS) of one phoneme each for its carriers";
     return false;
   }
-  for (Carrier::Frame frame : {Carrier::kInside, Carrier::kSplit, Carrier::kOpening, Carrier::kClosed})
+  for (Carrier::Frame frame : {Carrier::kInside, Carrier::kSplit, Carrier::kOpening, Carrier::kClosed,
+                               Carrier::kPaused, Carrier::kPreceded})
     for (Carrier::Stress stress : {Carrier::kNone, Carrier::kRight, Carrier::kLeft})
       for (int c : plosives) out->push_back({c, vowel, stress, frame});
   return true;
 }
+
+// The frames tried only for the pairs no other frame keeps, once every
+// other pair is cut.
+bool is_last_frame(Carrier::Frame frame) { return frame == Carrier::kPaused || frame == Carrier::kPreceded; }
 
 // Whether the carrier's frame says something of its own for the pair a-b
 // (b -1: a alone): the silence only stands where an utterance begins or
@@ -69,6 +80,8 @@ bool frame_suits(const festvox::LabelTable& table, const Carrier& c, int a, int 
     case Carrier::kSplit: return pair && !silence;
     case Carrier::kOpening: return !silence;
     case Carrier::kClosed: return !silence && !is_vowel(table, pair ? b : a);
+    case Carrier::kPaused: return pair && a != 0 && b == 0 && !is_vowel(table, a);
+    case Carrier::kPreceded: return a != 0 && !is_vowel(table, a);
   }
   return false;
 }
@@ -79,7 +92,7 @@ std::vector<int> carrier_rows(const festvox::LabelTable& table, const Carrier& c
   std::vector<int> rows;
   if (left != 0 && c.frame != Carrier::kOpening) {
     rows = {c.plosive, c.vowel};
-    if (is_vowel(table, left)) rows.push_back(c.plosive);
+    if (is_vowel(table, left) || c.frame == Carrier::kPreceded) rows.push_back(c.plosive);
   }
   *index = static_cast<int>(rows.size());
   rows.push_back(left);
@@ -101,6 +114,7 @@ Utterance carrier_utterance(const festvox::LabelTable& table, const Carrier& c, 
   const bool pair = right >= 0;
   if (c.stress != Carrier::kNone) u.stressed = c.stress == Carrier::kRight && pair ? *index + 1 : *index;
   if (c.frame == Carrier::kSplit && pair) u.second_word = *index + 1;
+  u.closing_pause = c.frame == Carrier::kPaused;
   return u;
 }
 
@@ -149,30 +163,40 @@ class Builder {
     const size_t n = m_table.rows().size();
     voicekit::Dictionary& d = m_out->setup.dictionary;
     d.cells.assign(n * n, -1);
-    // The unit of each pair of phonemes cut so far, -1 when it could not be.
+    const auto key = [&](size_t a, size_t b) {
+      return std::make_pair(m_table.rows()[a].festvox, m_table.rows()[b].festvox);
+    };
+    // The unit of each pair of phonemes, -1 while it could not be cut; the
+    // first pair of rows of each that could not.
     std::map<std::pair<std::string, std::string>, int> by_phonemes;
+    std::vector<std::pair<int, int>> uncut;
     for (size_t a = 0; a < n; ++a) {
       for (size_t b = 0; b < n; ++b) {
         ++m_out->pairs;
-        const auto key = std::make_pair(m_table.rows()[a].festvox, m_table.rows()[b].festvox);
-        const auto known = by_phonemes.find(key);
-        if (known != by_phonemes.end()) {
-          if (known->second < 0) m_out->missing.push_back(pair_name(m_table, static_cast<int>(a), static_cast<int>(b)));
-          d.cell(static_cast<int>(a), static_cast<int>(b)) = known->second;
-          continue;
-        }
+        if (by_phonemes.count(key(a, b)) != 0) continue;
         voicekit::Unit unit;
         if (a == 0 && b == 0) {
           unit = silence_unit();
-        } else if (!cut_pair(static_cast<int>(a), static_cast<int>(b), &unit)) {
-          m_out->missing.push_back(pair_name(m_table, static_cast<int>(a), static_cast<int>(b)));
-          by_phonemes.emplace(key, -1);
+        } else if (!cut_pair(static_cast<int>(a), static_cast<int>(b), false, &unit)) {
+          by_phonemes.emplace(key(a, b), -1);
+          uncut.emplace_back(static_cast<int>(a), static_cast<int>(b));
           continue;
         }
-        const int index = static_cast<int>(d.units.size());
-        d.units.push_back(std::move(unit));
-        d.cell(static_cast<int>(a), static_cast<int>(b)) = index;
-        by_phonemes.emplace(key, index);
+        by_phonemes.emplace(key(a, b), add_unit(std::move(unit)));
+      }
+    }
+    // The last frames once every other pair is cut: the library's state
+    // runs on from one utterance to the next, so the units above do not
+    // depend on these tries.
+    for (const auto& [a, b] : uncut) {
+      voicekit::Unit unit;
+      if (cut_pair(a, b, true, &unit)) by_phonemes[key(a, b)] = add_unit(std::move(unit));
+    }
+    for (size_t a = 0; a < n; ++a) {
+      for (size_t b = 0; b < n; ++b) {
+        const int unit = by_phonemes.at(key(a, b));
+        d.cell(static_cast<int>(a), static_cast<int>(b)) = unit;
+        if (unit < 0) m_out->missing.push_back(pair_name(m_table, static_cast<int>(a), static_cast<int>(b)));
       }
     }
   }
@@ -196,10 +220,18 @@ class Builder {
     return true;
   }
 
-  bool cut_pair(int a, int b, voicekit::Unit* unit) {
+  int add_unit(voicekit::Unit unit) {
+    voicekit::Dictionary& d = m_out->setup.dictionary;
+    d.units.push_back(std::move(unit));
+    return static_cast<int>(d.units.size()) - 1;
+  }
+
+  // Cuts the pair in the first carrier that keeps it, among those of the
+  // last frames or of the others.
+  bool cut_pair(int a, int b, bool last_frames, voicekit::Unit* unit) {
     for (size_t k = 0; k < m_carriers.size(); ++k) {
       const Carrier& c = m_carriers[k];
-      if (!frame_suits(m_table, c, a, b)) continue;
+      if (is_last_frame(c.frame) != last_frames || !frame_suits(m_table, c, a, b)) continue;
       const std::string where = pair_name(m_table, a, b) + " in carrier " + std::to_string(k + 1) + ": ";
       int left = 0;
       const Utterance u = carrier_utterance(m_table, c, a, b, &left);

@@ -16,7 +16,13 @@
 //   a word and glides into the vowel across words); the pair opening the
 //   utterance, "a b V C V" (Spanish b, d and g are stops only there, after
 //   a nasal or before a consonant); the plosive right after b, "C V a b C
-//   V C V". A pair that matches in none is missing;
+//   V C V". A pair that matches in none is tried, once every other pair is
+//   cut (the library's state runs on from one utterance to the next, so
+//   the other units do not depend on these tries), before the silence with
+//   the library's short pause after a, "C V a _:", which leaves a inside
+//   its word (Dutch w keeps its voicing there), and with the plosive right
+//   before a, "C V C a b V C V" (Dutch l after a vowel and before a pause
+//   is folded into the vowel). A pair that matches in none is missing;
 // - pairs of rows that name the same phonemes share one unit, and the
 //   silence-silence unit is plain silence.
 //

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/bench/temp_dir.h"
 #include "tools/espvoice/voice_builder.h"
@@ -22,15 +24,22 @@ namespace {
 
 constexpr int kMs = kVoiceRate / 1000;
 
-std::string small_table_text(const std::string& extra_row = "") {
-  std::string csv =
-      "espeak,label,type,class,voicing\n_,sl,AU,LO,0\na,a,VO,OR,1\no,o,VO,OR,1\ni,i,VO,OR,1\n"
-      "t,t,CO,PS,0\nk,k,CO,PS,0\ns,s,CO,FS,0\nm,m,CO,NA,1\n" + extra_row;
-  const char* fillers[] = {"a", "o", "t", "s", "m"};
-  for (int i = 0; i < 17; ++i)
-    csv += std::string(fillers[i % 5]) + ",x" + static_cast<char>('a' + i) + "," +
+// A table of the rows given (after the header and the silence) and filler
+// rows that repeat five of their phonemes (two vowels, an unvoiced
+// plosive, a fricative and a nasal), up to the 25 phones a voice needs.
+std::string table_text(const std::string& rows, const std::vector<std::string>& fillers) {
+  std::string csv = "espeak,label,type,class,voicing\n_,sl,AU,LO,0\n" + rows;
+  const int count = 25 - static_cast<int>(std::count(csv.begin(), csv.end(), '\n')) + 1;
+  for (int i = 0; i < count; ++i)
+    csv += fillers[static_cast<size_t>(i % 5)] + ",x" + static_cast<char>('a' + i) + "," +
            (i % 5 < 2 ? "VO,OR,1\n" : i % 5 == 4 ? "CO,NA,1\n" : i % 5 == 2 ? "CO,PS,0\n" : "CO,FS,0\n");
   return csv;
+}
+
+std::string small_table_text(const std::string& extra_row = "") {
+  return table_text("a,a,VO,OR,1\no,o,VO,OR,1\ni,i,VO,OR,1\nt,t,CO,PS,0\nk,k,CO,PS,0\ns,s,CO,FS,0\nm,m,CO,NA,1\n" +
+                        extra_row,
+                    {"a", "o", "t", "s", "m"});
 }
 
 festvox::LabelTable read_table(const std::string& text) {
@@ -203,6 +212,35 @@ TEST(Espvoice, PairsTheLibraryNeverSpeaksAreListedMissing) {
   EXPECT_EQ(retried("xc-b"), 0) << "xc is t, whose pair with b is known to be missing";
   EXPECT_TRUE(std::any_of(r.retries.begin(), r.retries.end(),
                           [](const std::string& t) { return t.rfind("t-b in carrier 1: heard [t a d b", 0) == 0; }));
+}
+
+// Before a pause the Dutch voice devoices its w (v#) at the end of a word
+// and folds an l after a vowel into the vowel: the pairs are cut with the
+// short pause spoken inside the word, and with a plosive before the l.
+TEST(Espvoice, PhonesTheLibraryChangesBeforeAPauseAreCutWhereTheyKeep) {
+  std::string error;
+  auto session = EspeakSession::open("nl", SpeakSettings{}, &error);
+  if (!session) GTEST_SKIP() << "espeak-ng cannot be opened: " << error;
+  const festvox::LabelTable table = read_table(table_text(
+      "A,A,VO,OR,1\nI,I,VO,OR,1\nt,t,CO,PS,0\ns,s,CO,FS,0\nm,m,CO,NA,1\nl,l,CO,LI,1\nv#,w,CO,SV,1\n",
+      {"A", "I", "t", "s", "m"}));
+  BuildResult r;
+  ASSERT_TRUE(build_voice(*session, table, BuildOptions{"nl16", "du", 'M'}, &r, &error)) << error;
+  for (const char* pair : {"l-sl", "w-sl", "A-l", "A-w", "l-A", "w-A"})
+    EXPECT_EQ(std::find(r.missing.begin(), r.missing.end(), pair), r.missing.end()) << pair;
+  const auto retried = [&](const std::string& start) {
+    return std::any_of(r.retries.begin(), r.retries.end(), [&](const std::string& t) { return t.rfind(start, 0) == 0; });
+  };
+  EXPECT_TRUE(retried("w-sl in carrier 1: heard [t A f]"));
+  EXPECT_TRUE(retried("l-sl in carrier 1: no pitch mark"));
+  // Each is cut from a voiced period or more of its phone to the silence.
+  for (const CutPair& p : r.cuts) {
+    const std::string& label = table.rows()[static_cast<size_t>(p.left)].phone.label;
+    if (p.right != 0 || (label != "l" && label != "w")) continue;
+    const voicekit::Unit& u = r.setup.dictionary.units[static_cast<size_t>(r.setup.dictionary.cell(p.left, 0))];
+    EXPECT_GE(p.cut.middle - p.cut.start, r.pulse.period) << label;
+    EXPECT_TRUE(u.marks.front().voiced) << label;
+  }
 }
 
 TEST(Espvoice, ARowTheVoiceDoesNotSpeakIsAnError) {
