@@ -10,10 +10,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "tests/bench/process.h"
+#include "tests/bench/setup_data.h"
 #include "tests/bench/temp_dir.h"
 
 namespace server_test {
@@ -86,6 +88,36 @@ inline void CopyDemo(const DemoTree& tree, const kvx::test::TempDir& dir) {
   fs::create_directory_symlink(tree.demo() / "voices", dir.file("voices"));
   fs::create_directories(dir.file("out"));
   demo_detail::LanguageData(tree, dir);
+}
+
+// The voice a voice of the demo speaks with: the name of the voice
+// descriptor demo/voix.dsc gives it ("voices/ita16/ita16.dsc": ita16);
+// empty when the table has no such voice.
+inline std::string DemoVoiceOf(const DemoTree& tree, const std::string& voice) {
+  std::istringstream table(kvx::test::read_file(tree.demo() / "voix.dsc"));
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::string name;
+    if (!(fields >> name) || name != voice) continue;
+    for (std::string field; fields >> field;) {
+      if (field.size() > 4 && field.compare(field.size() - 4, 4, ".dsc") == 0)
+        return std::filesystem::path(field).stem().string();
+    }
+  }
+  return "";
+}
+
+// Whether the set-up made the voice in demo/voices.
+inline bool DemoVoiceMade(const DemoTree& tree, const std::string& voice) {
+  return !voice.empty() && std::filesystem::exists(tree.demo() / "voices" / voice / (voice + ".dsc"));
+}
+
+// Why a voice of the demo is not there (for a skip message).
+inline std::string MissingDemoVoice(const std::string& voice) {
+  if (voice == "kal16") return kvx::test::missing_package("festvox-kallpc16k");
+  if (voice == "ita16" || voice == "itafr16") return kvx::test::missing_package("festvox-itapc16k");
+  if (voice == "rus16") return kvx::test::missing_package("festvox-ru");
+  return voice + " is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
 }
 
 }  // namespace server_test

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,33 +54,6 @@ const TextVoice kTextVoices[] = {
     {"bptxt16", "bpitatxt16"},
     {"rustxt16"},
 };
-
-// The voice a text voice speaks with: the name of the voice descriptor
-// demo/voix.dsc gives it ("voices/ita16/ita16.dsc": ita16).
-std::string VoiceOf(const std::string& text_voice) {
-  std::istringstream table(kvx::test::read_file(kSource + "/demo/voix.dsc"));
-  for (std::string line; std::getline(table, line);) {
-    std::istringstream fields(line);
-    std::string name;
-    if (!(fields >> name) || name != text_voice) continue;
-    for (std::string field; fields >> field;) {
-      if (field.size() > 4 && field.compare(field.size() - 4, 4, ".dsc") == 0) return fs::path(field).stem().string();
-    }
-  }
-  return "";
-}
-
-bool VoiceMade(const std::string& voice) {
-  return !voice.empty() && fs::exists(kSource + "/demo/voices/" + voice + "/" + voice + ".dsc");
-}
-
-// Why a voice of the demo is not there.
-std::string MissingVoice(const std::string& voice) {
-  if (voice == "kal16") return kvx::test::missing_package("festvox-kallpc16k");
-  if (voice == "ita16" || voice == "itafr16") return kvx::test::missing_package("festvox-itapc16k");
-  if (voice == "rus16") return kvx::test::missing_package("festvox-ru");
-  return voice + " is not in demo/voices: scripts/setup.sh generates it when espeak-ng can be installed";
-}
 
 std::string Repeated(const std::string& piece, int n) {
   std::string text;
@@ -140,8 +112,9 @@ class TextVoices : public ::testing::TestWithParam<TextVoice> {
   void SetUp() override {
     const TextVoice& v = GetParam();
     text_voice_ = v.name;
-    if (!VoiceMade(VoiceOf(text_voice_))) {
-      if (v.mapped == nullptr || !VoiceMade(VoiceOf(v.mapped))) GTEST_SKIP() << MissingVoice(VoiceOf(text_voice_));
+    if (!DemoVoiceMade(Tree(), DemoVoiceOf(Tree(), text_voice_))) {
+      if (v.mapped == nullptr || !DemoVoiceMade(Tree(), DemoVoiceOf(Tree(), v.mapped)))
+        GTEST_SKIP() << MissingDemoVoice(DemoVoiceOf(Tree(), text_voice_));
       text_voice_ = v.mapped;
     }
     if (v.english && !fs::exists(kSource + "/out/synth/english/data/lexicon_range.all")) {

@@ -159,26 +159,57 @@ int proso_ms(const std::string& text) {
   return total;
 }
 
-std::vector<std::string> fallback_diphones(const std::string& items) {
-  std::vector<std::string> fallbacks;
-  std::string phone;          // the last phone
-  std::string fallback_from;  // the phone a fallback unit began at, until the next one
+namespace {
+
+// A unit appr wrote: the phone it begins at, its first offset in the
+// signal, and the phone after it.
+struct WrittenUnit {
+  std::string from;
+  std::string first;
+  std::string to;
+};
+
+// The units of a matched run (item text lines), each with the phones it
+// joins; a unit before a pause item or a flush, or before the first phone,
+// joins nothing.
+std::vector<WrittenUnit> written_units(const std::string& items) {
+  std::vector<WrittenUnit> units;
+  std::string phone;   // the last phone
+  WrittenUnit pending;  // a unit written after phone, until the next one
   std::istringstream lines(items);
   for (std::string line; std::getline(lines, line);) {
     const std::vector<std::string> w = words_of(line);
     if (w.empty()) continue;
-    if (w[0] == "SYC_SIL" || w[0] == "SYC_FLUSH") fallback_from.clear();
+    if (w[0] == "SYC_SIL" || w[0] == "SYC_FLUSH") pending = {};
     // "SYC_UAC_ID  #    0  2112 / 0": the unit's first offset follows "#".
     if (w[0] == "SYC_UAC_ID" && w.size() > 1) {
-      const std::string first = w[1] == "#" && w.size() > 2 ? w[2] : w[1].substr(1);
-      if (first == "0") fallback_from = phone;
+      pending = {phone, w[1] == "#" && w.size() > 2 ? w[2] : w[1].substr(1), ""};
       continue;
     }
     if (w[0] != "SYC_PHO" || w.size() < 2) continue;
-    const bool silence = fallback_from == "sl" && w[1] == "sl";   // the fallback unit is that pair's own
-    if (!fallback_from.empty() && !silence) fallbacks.push_back(fallback_from + "-" + w[1]);
-    fallback_from.clear();
+    if (!pending.from.empty()) units.push_back({pending.from, pending.first, w[1]});
+    pending = {};
     phone = w[1];
+  }
+  return units;
+}
+
+}  // namespace
+
+std::vector<std::string> fallback_diphones(const std::string& items) {
+  const std::vector<WrittenUnit> units = written_units(items);
+  // The fallback is the unit of the silence-silence cell: the offset the
+  // run gives that pair, else the head of the signal.
+  std::string fallback = "0";
+  for (const WrittenUnit& u : units) {
+    if (u.from == "sl" && u.to == "sl") {
+      fallback = u.first;
+      break;
+    }
+  }
+  std::vector<std::string> fallbacks;
+  for (const WrittenUnit& u : units) {
+    if (u.first == fallback && !(u.from == "sl" && u.to == "sl")) fallbacks.push_back(u.from + "-" + u.to);
   }
   return fallbacks;
 }

@@ -70,9 +70,11 @@ int proso_ms(const std::string& text);
 
 // The diphones of a matched run (item text lines, as sycrun or the
 // recorder writes them) that the voice answered with its fallback unit,
-// the silence-silence unit at the head of its signal: the pairs of phones
-// it lacks, as "a-b", once per time they were asked. For the plain voices
-// the writer lays out, whose first unit is the silence's.
+// the unit of its silence-silence cell: the pairs of phones it lacks, as
+// "a-b", once per time they were asked. The fallback's offset is the one
+// the run gives a silence after a silence (each sentence's end), else the
+// head of the signal, where the writer lays the generated voices'
+// silence out.
 std::vector<std::string> fallback_diphones(const std::string& items);
 
 // Checks a run against the codes of its text and the voice's dictionary (a
