@@ -22,7 +22,7 @@ TEST(AbrevShipped, EveryFileLoadsAndExpands) {
   setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
   const Shipped files[] = {
       {"fr", "abb_fre.txt", "etc.", "et _ cetera . _"},  // the text ends after it, and so does a sentence
-      {"de", "abb_ger.txt", "usw.", "und _ so _ weiter"},
+      {"de", "abb_ger.txt", "Dr.", "Doktor"},
       {"it", "abb_ita.txt", "Sig.ra", "Signora"},
       {"en", "abb_eng.txt", "Dr", "Doctor"},
       {"en.USA", "abb_usa.txt", "Blvd.", "Boulevard"},
@@ -42,6 +42,34 @@ TEST(AbrevShipped, EveryFileLoadsAndExpands) {
       EXPECT_EQ(log.find(fault), std::string::npos) << s.file << ": " << log;
     }
     EXPECT_EQ(chain.output(), s.expansion) << s.file;
+  }
+  unsetenv("KORVEX_DATA_ROOT");
+}
+
+// The abbreviations that close a list may end their sentence: before a
+// capital their full stop is the sentence's ("etc. Then"), before a small
+// letter it is taken ("etc. and").
+TEST(AbrevShipped, ListClosingAbbreviationsMayEndTheSentence) {
+  setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
+  struct Closing {
+    const char* language;
+    const char* word;
+    const char* expansion;
+  };
+  const Closing closings[] = {{"en", "etc.", "et _ cetera"},      {"en.USA", "etc.", "et _ cetera"},
+                              {"br", "etc.", "et _ cetera"},      {"de", "usw.", "und _ so _ weiter"},
+                              {"du", "enz.", "enzovoort"},        {"du", "Enz.", "enzovoort"},
+                              {"du", "etc.", "etcetera"},         {"du", "e.a.", "en _ andere"},
+                              {"du", "e.d.", "en _ dergelijke"},  {"fr", "etc.", "et _ cetera"}};
+  for (const Closing& c : closings) {
+    const std::string word = c.word;
+    const std::string expansion = c.expansion;
+    front_test::FrontChain ends({{"v1", c.language}}, "abrev");
+    ASSERT_TRUE(ends.run("SYC_PTM_WORD {" + word + "}\nSYC_PTM_SEPR { }\nSYC_PTM_WORD {Da}\n")) << ends.log();
+    EXPECT_EQ(ends.output(), expansion + " _ . _ Da") << c.language << " " << word;
+    front_test::FrontChain goes_on({{"v1", c.language}}, "abrev");
+    ASSERT_TRUE(goes_on.run("SYC_PTM_WORD {" + word + "}\nSYC_PTM_SEPR { }\nSYC_PTM_WORD {da}\n")) << goes_on.log();
+    EXPECT_EQ(goes_on.output(), expansion + " _ da") << c.language << " " << word;
   }
   unsetenv("KORVEX_DATA_ROOT");
 }

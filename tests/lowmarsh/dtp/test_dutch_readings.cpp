@@ -5,6 +5,8 @@
 // sends, without their timing or pitch.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,8 @@ std::string PhonemesOf(const std::string& utf8) {
   ucs_utf8_to_cp1252(utf8 + "\n", &input);
   std::string log;
   int status = -1;
+  // The front end's abbreviation tables, as the build writes them.
+  setenv("KORVEX_DATA_ROOT", KVX_BINARY_DIR "/synth", 1);
   const std::vector<std::string> lines = kvx::test::sycrun_lines(
       KVX_SYCRUN, kVoices, kChannels, input, &log, &status, {"-r", KVX_BINARY_DIR "/lowmarsh/dg2p/lexicons/rsrc.dsc"});
   EXPECT_EQ(status, 0) << log;
