@@ -301,6 +301,7 @@ int CVoicepipe::Exit() {
   ClearText();
   m_stop = true;
   m_busy = false;
+  m_textStartPending = false;
   m_stopPending = m_link->wpsolaStop() == 1;
   m_started = m_running = false;
   return 0;
@@ -349,6 +350,10 @@ int CVoicepipe::SendMessage(unsigned int id, unsigned int wparam, long lparam) {
   // before its engine began). The questions about the client's state are
   // answered at once.
   if (id == WPN_DATA || id == WPN_DATA2 || id == WPN_TEXTDONE || id == WPN_STATUS) FinishHanding();
+  // Until the server reports the end of a stop, its audio and its text end
+  // belong to the stopped text: they are dropped, so that nothing of it
+  // reaches the application once Exit has returned.
+  if (m_stopPending && (id == WPN_DATA || id == WPN_DATA2 || id == WPN_TEXTDONE)) return 0;
   switch (id) {
     case WPN_DATA:
     case WPN_DATA2: {

@@ -135,6 +135,29 @@ TEST_F(ApiTest, ExitFromACallbackStopsTheExecution) {
   EXPECT_EQ(texts_sent(*fake_).size(), 1u) << "the queue was dropped";
 }
 
+// A text stopped from the audio callback: what the server still sends of
+// it until it reports the stop done (audio, the text's end) is left out.
+TEST_F(ApiTest, NothingOfATextStoppedFromACallbackReachesTheApplication) {
+  FakeScript script;
+  script.on_saytext = then_done({audio(10), audio(40)});
+  script.before_stop_done = {audio(20), note(WPN_TEXTDONE, 0, 0, 0)};
+  OpenChannel(script);
+  app_.on_data = [](AppRecorder& app, _KVX_SOUND_DATA*) { kvxExitChannel(app.channel); };
+  kvxAddText(channel_, "one", tag(1));
+  _KVX_EXEC_DATA exec = app_.exec();
+  ASSERT_EQ(kvxExecChannel(channel_, &exec), KVX_STOPPED);
+  const std::vector<std::pair<Kind, intptr_t>> expected{{Kind::Started, 1}, {Kind::Data, 10}};
+  EXPECT_EQ(trail(app_), expected);
+
+  // The next text is heard from its start.
+  app_.on_data = nullptr;
+  kvxAddText(channel_, "two", tag(2));
+  ASSERT_EQ(kvxExecChannel(channel_, &exec), KVX_OK);
+  const std::vector<std::pair<Kind, intptr_t>> then{{Kind::Started, 1}, {Kind::Data, 10}, {Kind::Started, 2},
+                                                    {Kind::Data, 10},   {Kind::Data, 40},   {Kind::Done, 2}};
+  EXPECT_EQ(trail(app_), then);
+}
+
 TEST_F(ApiTest, PauseFromACallbackAndTheFlowAnswers) {
   FakeScript script;
   script.on_saytext = then_done({audio(100), note(WPN_FREESPACESTATUS, 0, 0, 0)});
@@ -180,9 +203,10 @@ TEST_F(ApiTest, AsynchronousStartOnAnEmptyQueueSendsTheNextTextAtOnce) {
 }
 
 // An asynchronous stop returns at once; the stopped text's last audio and
-// its end are still on their way when the next text is started. They reach
-// the application as the stopped text's, before the next text starts.
-TEST_F(ApiTest, AStartAfterAnAsynchronousStopWaitsForTheStoppedTextsLastNotices) {
+// its end are still on their way when the next text is started. The start
+// waits for them, and they never reach the application: the next text
+// starts right after what was heard before the stop.
+TEST_F(ApiTest, AStartAfterAnAsynchronousStopLeavesOutTheStoppedTextsLastNotices) {
   FakeScript script;
   script.on_saytext = [](FakeServer& server, const FakeRequest& request) {
     if (request.items.at(0) == std::string("one", 4)) return std::vector<FakeAction>{server.action(audio(10))};
@@ -200,12 +224,11 @@ TEST_F(ApiTest, AStartAfterAnAsynchronousStopWaitsForTheStoppedTextsLastNotices)
   ASSERT_EQ(kvxExitChannel(channel_), KVX_OK);
   ASSERT_EQ(kvxAddText(channel_, "two", tag(2)), KVX_OK);
   ASSERT_EQ(kvxStartChannel(channel_, &exec), KVX_OK);
-  ASSERT_TRUE(pump_until_seen(*fake_, dispatcher_, app_, Kind::Done, 2));
+  ASSERT_TRUE(pump_until_seen(*fake_, dispatcher_, app_, Kind::Done, 1));
 
   const std::vector<std::pair<Kind, intptr_t>> seen = trail(app_);
-  const std::vector<std::pair<Kind, intptr_t>> expected{{Kind::Started, 1}, {Kind::Data, 10}, {Kind::Data, 20},
-                                                        {Kind::Done, 1},    {Kind::Started, 2}, {Kind::Data, 30},
-                                                        {Kind::Done, 2}};
+  const std::vector<std::pair<Kind, intptr_t>> expected{
+      {Kind::Started, 1}, {Kind::Data, 10}, {Kind::Started, 2}, {Kind::Data, 30}, {Kind::Done, 2}};
   EXPECT_EQ(seen, expected);
 }
 

@@ -11,49 +11,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/bench/raw_channel.h"
-#include "tests/bench/setup_data.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
 #include "tests/server/demo_copy.h"
+#include "tests/server/demo_voices.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace server_test;
 
 const std::string kSource = KVX_SOURCE_DIR;
 constexpr int kTextMs = 60000;  // far more than any text here takes without pacing
 
 DemoTree Tree() { return {KVX_SOURCE_DIR, KVX_BUILD_DIR, KVX_DATA_ROOT}; }
-
-// A text voice of the demo; the demo reads a language whose generated
-// voice the set-up did not make with a text voice on a mapped voice
-// instead.
-struct TextVoice {
-  const char* name;
-  const char* mapped = nullptr;
-  bool english = false;  // needs the English lexicon of the set-up
-};
-
-void PrintTo(const TextVoice& v, std::ostream* os) { *os << v.name; }
-
-const TextVoice kTextVoices[] = {
-    {"itatxt16"},
-    {"pltxt16", "plitatxt16"},
-    {"estxt16", "esitatxt16"},
-    {"fratxt16", "fritatxt16"},
-    {"engtxt16", nullptr, true},
-    {"detxt16", "dekaltxt16"},
-    {"nltxt16", "nlkaltxt16"},
-    {"bptxt16", "bpitatxt16"},
-    {"rustxt16"},
-};
 
 std::string Repeated(const std::string& piece, int n) {
   std::string text;
@@ -107,19 +82,13 @@ struct Heard {
   size_t audio = 0;   // audio bytes before it
 };
 
-class TextVoices : public ::testing::TestWithParam<TextVoice> {
+class TextVoices : public ::testing::TestWithParam<DemoVoice> {
  protected:
   void SetUp() override {
-    const TextVoice& v = GetParam();
-    text_voice_ = v.name;
-    if (!DemoVoiceMade(Tree(), DemoVoiceOf(Tree(), text_voice_))) {
-      if (v.mapped == nullptr || !DemoVoiceMade(Tree(), DemoVoiceOf(Tree(), v.mapped)))
-        GTEST_SKIP() << MissingDemoVoice(DemoVoiceOf(Tree(), text_voice_));
-      text_voice_ = v.mapped;
-    }
-    if (v.english && !fs::exists(kSource + "/out/synth/english/data/lexicon_range.all")) {
-      GTEST_SKIP() << kvx::test::missing_lexicon();
-    }
+    const DemoVoice& v = GetParam();
+    std::string missing;
+    text_voice_ = PickDemoVoice(Tree(), v, &missing);
+    if (text_voice_.empty()) GTEST_SKIP() << missing;
     setenv("KORVEX_DATA_ROOT", KVX_DATA_ROOT, 1);
     LinkEnglishData(Tree());
     CopyDemo(Tree(), dir_);
@@ -222,8 +191,8 @@ TEST_P(TextVoices, RawCodingItemsChangeNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Demo, TextVoices, ::testing::ValuesIn(kTextVoices),
-                         [](const ::testing::TestParamInfo<TextVoice>& info) {
+INSTANTIATE_TEST_SUITE_P(Demo, TextVoices, ::testing::ValuesIn(kDemoTextVoices),
+                         [](const ::testing::TestParamInfo<DemoVoice>& info) {
                            return std::string(info.param.name);
                          });
 

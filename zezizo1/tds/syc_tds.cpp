@@ -116,6 +116,7 @@ void TdsContext::release_ref() {
 void TdsContext::reset() {
   m_prev = nullptr;
   if (m_synth != nullptr) m_synth->Clear();
+  if (m_out != nullptr) m_out->Clear();
 }
 
 int TdsContext::restart(int voice) {

@@ -81,6 +81,11 @@ bool TdsOutput::EmitFinal() {
   return Start();
 }
 
+void TdsOutput::Clear() {
+  m_marks = TdsMarks{0, 0, 0};
+  m_shift = 0;
+}
+
 int32_t TdsOutput::TakeShift() {
   const int32_t shift = m_shift;
   m_shift = 0;

@@ -41,6 +41,9 @@ class TdsOutput {
   bool EmitPartial();
   // Writes out everything.
   bool EmitFinal();
+  // Drops the samples gathered and not written out (a purge: they belong
+  // to a text that is no longer spoken); the block is kept for the next.
+  void Clear();
 
   const TdsMarks& marks() const { return m_marks; }
   // Restores positions saved earlier in the same block (a take-back).

@@ -97,6 +97,13 @@ class SynthBench {
     }
   }
   void finish() { m_out.EmitFinal(); }
+  // What the module does on a purge: the synthesiser and its output start
+  // afresh.
+  void purge() {
+    m_prev = nullptr;
+    m_synth.Clear();
+    m_out.Clear();
+  }
   TdsOutput& out() { return m_out; }
 
   kvx::test::TestEngine engine;

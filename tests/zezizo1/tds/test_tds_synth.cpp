@@ -95,6 +95,28 @@ TEST(UnitSynth, APartialEmissionKeepsTheLastTwoSynthesisPeriods) {
   EXPECT_EQ(bench.port.samples.size(), 6u * 160u + 4u * 150u - 150u);
 }
 
+// A purge in the middle of a stretch: the samples gathered and not yet
+// written out belong to the purged text and never go out; what follows
+// is written as on a fresh output.
+TEST(UnitSynth, APurgeDropsTheSamplesNotYetWrittenOut) {
+  auto purged = pulse_unit(40, 160, 2048, 2048, UAC_POS_INNER);
+  auto next = pulse_unit(6, 150);
+  SynthBench fresh;
+  fresh.run({next.get()});
+  fresh.finish();
+  SynthBench bench;
+  bench.run({purged.get()});
+  ASSERT_GT(bench.out().marks().position, 0);
+  const size_t written = bench.port.samples.size();
+  bench.purge();
+  EXPECT_EQ(bench.out().marks().position, 0);
+  bench.run({next.get()});
+  bench.finish();
+  ASSERT_GE(bench.port.samples.size(), written);
+  EXPECT_EQ(std::vector<int16_t>(bench.port.samples.begin() + static_cast<long>(written), bench.port.samples.end()),
+            fresh.port.samples);
+}
+
 TEST(UnitSynth, StrongAccelerationCarriesTheTimeToTheNextUnit) {
   SynthBench bench;
   // 0.1 duration: most periods get no synthesis period at all.
