@@ -1,6 +1,8 @@
 // Numbers written in digits read out as words: the case and gender from
-// the noun that follows (or a preposition before), the groups of three
-// digits read from the digit word tables with their scale words, and the
+// the first noun that follows (or a preposition before), the groups of
+// three digits read from the digit word tables with their scale words (the
+// accusative of один, which the tables leave out, by the noun's gender),
+// a year before год read as an ordinal (volgrin_years.cpp), and the
 // reading spread over word slots of the sentence.
 #include <cstring>
 #include <string>
@@ -42,9 +44,9 @@ bool fits(int number, int form) {
   }
 }
 
-// The scale words by scale (1 thousands .. 4 trillions), column (ends in
-// 1; in 2 to 4; other) and case.
-std::string scale_word(int level, int column, int form) {
+}  // namespace
+
+std::string volgrin_scale_word(int level, int column, int form) {
   static const char* const kStems[] = {"", " \xE2\xEB<\xE1\xEF\xE7", " \xAC\xA8\xAB\xAB\xA8\xAE<\xAD",
                                        " \xAC\xA8\xAB\xAB\xA8\xA0<\xE0\xA4", " \xE2\xE0\xA8\xAB\xAB\xA8\xAE<\xAD"};
   if (form < 0 || form > 14 || level < 1 || level > 4) return "";
@@ -54,7 +56,9 @@ std::string scale_word(int level, int column, int form) {
     if (column == 0) {
       if (volgrin_in_list(form, {4, 7, 8, 11, 14})) return stem + "\xA5";
       if (form == 6 || form == 13) return stem + "\xA5\xA9";
-      if (form == 12) return stem + "\xE3";
+      // The accusative, also that of a number ending in a thousand and one
+      // (одну тысячу одну книгу).
+      if (form == 5 || form == 12) return stem + "\xE3";
       return stem + "\xA0";
     }
     if (form == 11) return stem + "\xA0\xAC";
@@ -76,7 +80,19 @@ std::string scale_word(int level, int column, int form) {
   return stem + "\xAE\xA2";
 }
 
+namespace {
+
 std::string text_of(const char* word) { return word != nullptr ? std::string(word) : std::string(); }
+
+bool animate_masculine(int gender) { return gender == 4 || gender == 8; }
+
+// The accusative of один by the noun's gender, which the digit tables
+// leave out: feminine одну, animate masculine as the genitive (одного),
+// the others as the nominative (один, одно).
+std::string one_accusative(const Canal* canal, int gender) {
+  if (gender == 2 || gender == 5) return volgrin_one_accusative[0];
+  return text_of(volgrin_digit1(canal, '1', animate_masculine(gender) ? 2 : 1, gender));
+}
 
 // The case and gender of word w's reading; -1 when no noun fits.
 void agreement(Canal* canal, int w, const char* digits, int* form, int* gender) {
@@ -84,14 +100,25 @@ void agreement(Canal* canal, int w, const char* digits, int* form, int* gender) 
   *form = -1;
   *gender = 0;
   const int last = std::min(w + 5, canal->WordCount);
-  for (int k = w + 1; k <= last && *form < 0; ++k) {
+  bool noun = false;
+  for (int k = w + 1; k <= last && !noun; ++k) {
     const VolgrinWordInfo& info = canal->WordInfo[static_cast<size_t>(k)];
+    bool nominative = false;
     for (int a = 1; a <= info.NbAna; ++a) {
       const VolgrinAnalysis& x = info.Ana[a];
-      if ((x.Pos != 1 && x.Pos != 2) || !fits(number, x.Form)) continue;
+      if (x.Pos != 1 && x.Pos != 2) continue;
+      // The first noun is the one the number counts, whether its form fits
+      // or not (5 рублей): the number never agrees with a noun beyond it.
+      noun = true;
+      if (!fits(number, x.Form)) continue;
+      nominative = nominative || x.Form == 1;
       *form = x.Form;
       *gender = number <= 3 ? x.Gram : 0;
     }
+    // An animate masculine noun's accusative is its genitive (студента):
+    // an accusative that reads as the nominative (студент) is the
+    // nominative.
+    if (*form == 5 && nominative && animate_masculine(*gender)) *form = 1;
   }
   if (*form >= 0 && !volgrin_in_list(*form, {1, 2, 3, 5, 10})) return;
   for (int k = w; k >= std::max(1, w - 5); --k) {
@@ -127,6 +154,7 @@ void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* 
   // две); the nominative and accusative rows hold one word for every
   // gender, so a feminine 2 (две книги, две тысячи) reads from the former.
   auto units = [&](char d) {
+    if (d == '1' && f == 5) return one_accusative(canal, gender);
     const bool nominative_two = d == '2' && volgrin_in_list(f, {0, 1, 5, 9, 12});
     return text_of(volgrin_digit1(canal, d, nominative_two ? 2 : f, gender));
   };
@@ -158,7 +186,7 @@ void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* 
     }
     const int last = (n > 1 ? (digits[n - 2] - '0') * 10 : 0) + (u - '0');
     const int column = last % 10 == 1 && last != 11 ? 0 : (last % 10 >= 2 && last % 10 <= 4 && last / 10 != 1) ? 1 : 2;
-    reading += scale_word(level, column, form);
+    reading += volgrin_scale_word(level, column, form);
   }
   kvx::bounded_copy(out, out_size, reading.c_str());
 }
@@ -168,6 +196,14 @@ void volgrin_read_numbers(Canal* canal) {
     char digits[VOLGRIN_WORD];
     kvx::bounded_copy(digits, sizeof digits, volgrin_word(canal, w));
     if (!all_digits(digits)) continue;
+    std::string year;
+    if (volgrin_year_reading(canal, w, digits, &year)) {
+      // A year and its noun are said in one breath: the links of its words
+      // take no break (after its тысяча or before its noun).
+      const int placed = volgrin_place_reading(canal, year.c_str(), w);
+      for (int k = w; k < w + placed; ++k) canal->WordLink[static_cast<size_t>(k)] = '=';
+      continue;
+    }
     int form = 0;
     int gender = 0;
     agreement(canal, w, digits, &form, &gender);
@@ -190,7 +226,7 @@ void volgrin_read_numbers(Canal* canal) {
   }
 }
 
-void volgrin_place_reading(Canal* canal, const char* reading, int w) {
+int volgrin_place_reading(Canal* canal, const char* reading, int w) {
   // The words of the reading (runs of blanks count once).
   std::vector<std::string> words;
   std::string current;
@@ -203,7 +239,7 @@ void volgrin_place_reading(Canal* canal, const char* reading, int w) {
       current += *c;
     }
   }
-  if (words.empty()) return;
+  if (words.empty()) return 0;
   int m = static_cast<int>(words.size()) - 1;
   if (canal->WordCount + m > VOLGRIN_MAX_WORDS) {
     // The reading stops at word 80; its rest is dropped.
@@ -227,4 +263,5 @@ void volgrin_place_reading(Canal* canal, const char* reading, int w) {
     canal->WordLink[static_cast<size_t>(w + k)] = scale ? ' ' : '_';
   }
   canal->WordCount += m;
+  return m + 1;
 }

@@ -5,6 +5,23 @@
 
 extern const char* const volgrin_number_dative[1];
 extern const char* const volgrin_number_genitive[1];
+extern const char* const volgrin_one_accusative[1];
+// A year's noun: its forms by case, the forms for its abbreviation, and
+// the prepositions before a year by the case they give.
+extern const char* const volgrin_year_forms[5];
+extern const char* const volgrin_year_words[6];
+extern const char* const volgrin_year_genitive[1];
+extern const char* const volgrin_year_dative[1];
+extern const char* const volgrin_year_instrumental[1];
+extern const char* const volgrin_year_prepositional[1];
+extern const char* const volgrin_year_locative[1];
+// Ordinal stems by digit and their masculine endings by case.
+extern const char* const volgrin_ordinal_units[10];
+extern const char* const volgrin_ordinal_teens[10];
+extern const char* const volgrin_ordinal_tens[10];
+extern const char* const volgrin_ordinal_hundreds[10];
+extern const char* const volgrin_ordinal_thousands[10];
+extern const char* const volgrin_ordinal_endings[3][6];
 extern const char* const volgrin_proclitics[2];
 extern const char* const volgrin_enclitics[1];
 extern const char* const volgrin_subject_pronouns[1];

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "volgrin/volgrin.h"
 
@@ -51,7 +52,18 @@ void volgrin_default_stress(Canal* canal);
 void volgrin_read_numbers(Canal* canal);
 void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* text,
                           const char* digits, int gender, int form, int level);
-void volgrin_place_reading(Canal* canal, const char* reading, int word);
+// Spreads a reading over word slots from word on; the number of slots.
+int volgrin_place_reading(Canal* canal, const char* reading, int word);
+// The scale word (with its leading blank) of a level (1 thousands .. 4
+// trillions), a column (the group ends in 1; in 2 to 4; other) and a case.
+std::string volgrin_scale_word(int level, int column, int form);
+
+// Years (volgrin_years.cpp): true when the number of word w (its digits)
+// names a year, read as an ordinal that agrees with the form of год after
+// it (в 1961 году: в тысяча девятьсот шестьдесят первом году); the reading
+// goes to *reading, and an abbreviation г. after the number becomes the
+// form of год its case asks for.
+bool volgrin_year_reading(Canal* canal, int w, const char* digits, std::string* reading);
 
 // Letter tables (volgrin_letters.cpp).
 void volgrin_build_abz(Canal* canal);

@@ -1,6 +1,7 @@
 // Numbers read out as words on the project's words for numbers, with the
-// nouns' analyses set by hand: agreement in case and gender, the
-// prepositions, the scale words, empty groups, the slots of the reading.
+// nouns' analyses set by hand: agreement in case and gender (the
+// accusative of один too), the prepositions, the scale words, empty
+// groups, years read as ordinals, the slots of the reading.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -62,8 +63,58 @@ TEST_F(VolgrinNumbers, ReadingsAgreeWithTheirNounOrPreposition) {
       {{"2"}, {}, "\u0434\u0432\u0430<"},
       {{"12"}, {}, "\u0434\u0432\u0435\u043D\u0430<\u0434\u0446\u0430\u0442\u044C"},
       {{"105"}, {}, "\u0441\u0442\u043E< \u043F\u044F<\u0442\u044C"},
+      {{"21", "\u043A\u043D\u0438\u0433\u0443"}, {2, 1, 5, 2}, "\u0434\u0432\u0430<\u0434\u0446\u0430\u0442\u044C \u043E\u0434\u043D\u0443< \u043A\u043D\u0438\u0433\u0443"},  // the accusative of один, feminine
+      {{"21", "\u0441\u0442\u043E\u043B"}, {2, 1, 5, 1}, "\u0434\u0432\u0430<\u0434\u0446\u0430\u0442\u044C \u043E\u0434\u0438<\u043D \u0441\u0442\u043E\u043B"},  // masculine inanimate
+      {{"21", "\u043E\u043A\u043D\u043E"}, {2, 1, 5, 3}, "\u0434\u0432\u0430<\u0434\u0446\u0430\u0442\u044C \u043E\u0434\u043D\u043E< \u043E\u043A\u043D\u043E"},  // neuter
+      {{"21", "\u043C\u0430\u043B\u044C\u0447\u0438\u043A\u0430"}, {2, 1, 5, 4}, "\u0434\u0432\u0430<\u0434\u0446\u0430\u0442\u044C \u043E\u0434\u043D\u043E\u0433\u043E< \u043C\u0430\u043B\u044C\u0447\u0438\u043A\u0430"},  // animate
+      {{"1001", "\u043A\u043D\u0438\u0433\u0443"}, {2, 1, 5, 2}, "\u043E\u0434\u043D\u0443< \u0442\u044B<\u0441\u044F\u0447\u0443 \u043E\u0434\u043D\u0443< \u043A\u043D\u0438\u0433\u0443"},
+      {{"21001", "\u043A\u043D\u0438\u0433\u0443"}, {2, 1, 5, 2}, "\u0434\u0432\u0430<\u0434\u0446\u0430\u0442\u044C \u043E\u0434\u043D\u0443< \u0442\u044B<\u0441\u044F\u0447\u0443 \u043E\u0434\u043D\u0443< \u043A\u043D\u0438\u0433\u0443"},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.words, c.noun), c.reading) << c.words[0] << " " << c.reading;
+}
+
+TEST_F(VolgrinNumbers, AnAnimateNounInTheNominativeTakesOdin) {
+  // студент is both the nominative and, by its ending, the accusative of an
+  // animate noun, whose accusative is really студента.
+  m_channel.SetWords({"21", "\u0441\u0442\u0443\u0434\u0435\u043D\u0442"});
+  Canal* c = m_channel.canal();
+  VolgrinWordInfo& info = c->WordInfo[2];
+  info.NbAna = 2;
+  info.Ana[1] = {};
+  info.Ana[1].Pos = 1;
+  info.Ana[1].Form = 1;
+  info.Ana[1].Gram = 4;
+  info.Ana[2] = info.Ana[1];
+  info.Ana[2].Form = 5;
+  volgrin_read_numbers(c);
+  EXPECT_EQ(m_channel.Word(2), "\u043E\u0434\u0438<\u043D");
+}
+
+// A year before a form of год, or before the abbreviation г (which becomes
+// the form its preposition asks for), is an ordinal; a count is not.
+TEST_F(VolgrinNumbers, YearsAreOrdinals) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* reading;
+  };
+  const Case cases[] = {
+      {{"\u0432", "1961", "\u0433\u043E\u0434\u0443"}, "\u0432 \u0442\u044B<\u0441\u044F\u0447\u0430 \u0434\u0435\u0432\u044F\u0442\u044C\u0441\u043E<\u0442 \u0448\u0435\u0441\u0442\u044C\u0434\u0435\u0441\u044F<\u0442 \u043F\u0435<\u0440\u0432\u043E\u043C \u0433\u043E\u0434\u0443"},
+      {{"\u043A", "2000", "\u0433\u043E\u0434\u0443"}, "\u043A \u0434\u0432\u0443\u0445\u0442\u044B<\u0441\u044F\u0447\u043D\u043E\u043C\u0443 \u0433\u043E\u0434\u0443"},
+      {{"1992", "\u0433\u043E\u0434\u0430"}, "\u0442\u044B<\u0441\u044F\u0447\u0430 \u0434\u0435\u0432\u044F\u0442\u044C\u0441\u043E<\u0442 \u0434\u0435\u0432\u044F\u043D\u043E<\u0441\u0442\u043E \u0432\u0442\u043E\u0440\u043E<\u0433\u043E \u0433\u043E\u0434\u0430"},
+      {{"1900", "\u0433\u043E\u0434"}, "\u0442\u044B<\u0441\u044F\u0447\u0430 \u0434\u0435\u0432\u044F\u0442\u0438\u0441\u043E<\u0442\u044B\u0439 \u0433\u043E\u0434"},
+      {{"\u0432", "988", "\u0433\u043E\u0434\u0443"}, "\u0432 \u0434\u0435\u0432\u044F\u0442\u044C\u0441\u043E<\u0442 \u0432\u043E<\u0441\u0435\u043C\u044C\u0434\u0435\u0441\u044F\u0442 \u0432\u043E\u0441\u044C\u043C\u043E<\u043C \u0433\u043E\u0434\u0443"},
+      {{"\u0432", "2013", "\u0433\u043E\u0434\u0443"}, "\u0432 \u0434\u0432\u0435< \u0442\u044B<\u0441\u044F\u0447\u0438 \u0442\u0440\u0438\u043D\u0430<\u0434\u0446\u0430\u0442\u043E\u043C \u0433\u043E\u0434\u0443"},
+      {{"\u0432", "1903", "\u0433"}, "\u0432 \u0442\u044B<\u0441\u044F\u0447\u0430 \u0434\u0435\u0432\u044F\u0442\u044C\u0441\u043E<\u0442 \u0442\u0440\u0435<\u0442\u044C\u0435\u043C \u0433\u043E\u0434\u0443<"},
+      {{"\u0441", "1940", "\u0433"}, "\u0441 \u0442\u044B<\u0441\u044F\u0447\u0430 \u0434\u0435\u0432\u044F\u0442\u044C\u0441\u043E<\u0442 \u0441\u043E\u0440\u043E\u043A\u043E\u0432\u043E<\u0433\u043E \u0433\u043E<\u0434\u0430"},
+      {{"\u043E", "2020", "\u0433"}, "\u043E \u0434\u0432\u0435< \u0442\u044B<\u0441\u044F\u0447\u0438 \u0434\u0432\u0430\u0434\u0446\u0430<\u0442\u043E\u043C \u0433\u043E<\u0434\u0435"},
+      {{"1917", "\u0433"}, "\u0442\u044B<\u0441\u044F\u0447\u0430 \u0434\u0435\u0432\u044F\u0442\u044C\u0441\u043E<\u0442 \u0441\u0435\u043C\u043D\u0430<\u0434\u0446\u0430\u0442\u044B\u0439 \u0433\u043E<\u0434"},
+      {{"2", "\u0433\u043E\u0434\u0430"}, "\u0434\u0432\u0430< \u0433\u043E\u0434\u0430"},
+      {{"21", "\u0433\u043E\u0434"}, "\u0434\u0432\u0430<\u0434\u0446\u0430\u0442\u044C \u043E\u0434\u0438<\u043D \u0433\u043E\u0434"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.words), c.reading) << c.reading;
+  Read({"1961", "\u0433\u043E\u0434\u0443"});
+  const Canal* c = m_channel.canal();
+  for (int w = 1; w <= 4; ++w) EXPECT_EQ(c->WordLink[w], '=') << "no break inside a year, word " << w;
 }
 
 TEST_F(VolgrinNumbers, SlotsOfTheReading) {
