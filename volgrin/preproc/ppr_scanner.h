@@ -1,5 +1,7 @@
 // The main scanner of the Russian pre-processor (ppr.l): the switch rules,
-// in-text commands, the abbreviations tel., r., rub., k. and kop.,
+// in-text commands, the abbreviations tel., r., rub., k., kop. and g.
+// after a number, those printed with a blank (t. e., t. d. ...), t. and
+// d. before a number,
 // scientific and decimal numbers, numbers in groups of three digits
 // between blanks, roman numerals, web and mail addresses,
 // words, symbols, operators, sentence ends, punctuation, quotes, spelled
@@ -26,6 +28,8 @@ class Subppr_yyFlexLexer : public PpxScanner<ppr_yyFlexLexer> {
   // Rule actions.
   void command(PpxContext* ctx);
   void title(PpxContext* ctx, const char* word);
+  void abbreviation(PpxContext* ctx, int row);
+  void number_title(PpxContext* ctx, int row);
   void scientific(PpxContext* ctx);
   void decimal(PpxContext* ctx, char separator);
   void grouped(PpxContext* ctx);
