@@ -1,0 +1,45 @@
+// Russian written forms read as the same sentences spelled out in words
+// (data/written_spoken.txt): both sides go through the front end and the
+// whole Russian chain (predoc ini abrev except, then rppr and volgrin,
+// sycrun, the build's data set and abbreviation tables) and must give the
+// same phonemes and pauses, their timing and pitch left out.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "global/lib_ucs/ucs_utf8.h"
+#include "tests/bench/same_reading.h"
+#include "tests/bench/text_runs.h"
+
+namespace {
+
+// The phoneme labels of a text through the chain, "##" for each pause, in
+// order.
+std::string phones_and_pauses(const std::string& utf8) {
+  std::string text;
+  EXPECT_TRUE(ucs_utf8_to_cp1251(utf8 + "\n", &text)) << utf8;
+  std::string log;
+  int status = -1;
+  const std::vector<std::string> lines =
+      kvx::test::front_chain_lines(KVX_SYCRUN, "rppr volgrin", "ru1", "ru", "//cp1251\n", KVX_BINARY_DIR "/synth",
+                                   text, &log, &status, {"-r", KVX_VOLGRIN_DATA "/rsrc.dsc"});
+  EXPECT_EQ(status, 0) << log;
+  std::string said;
+  for (const std::string& line : lines) {
+    std::istringstream fields(line);
+    std::string kind;
+    std::string label;
+    fields >> kind >> label;
+    if (kind == "SYC_PHO") said += label + " ";
+    if (kind == "SYC_SIL") said += "## ";
+  }
+  return said;
+}
+
+TEST(VolgrinWrittenForms, ReadAsTheSentencesSpelledOut) {
+  EXPECT_EQ(kvx::test::DifferentReadings(KVX_TEST_DATA_DIR "/written_spoken.txt", phones_and_pauses), "");
+}
+
+}  // namespace
