@@ -29,6 +29,7 @@ class Subppr_yyFlexLexer : public PpxScanner<ppr_yyFlexLexer> {
   void command(PpxContext* ctx);
   void title(PpxContext* ctx, const char* word);
   void abbreviation(PpxContext* ctx, int row);
+  void closing_abbreviation(PpxContext* ctx, int row);
   void number_title(PpxContext* ctx, int row);
   void scientific(PpxContext* ctx);
   void decimal(PpxContext* ctx, char separator);

@@ -60,7 +60,11 @@ TEST(AbrevShipped, ListClosingAbbreviationsMayEndTheSentence) {
                               {"br", "etc.", "et _ cetera"},      {"de", "usw.", "und _ so _ weiter"},
                               {"du", "enz.", "enzovoort"},        {"du", "Enz.", "enzovoort"},
                               {"du", "etc.", "etcetera"},         {"du", "e.a.", "en _ andere"},
-                              {"du", "e.d.", "en _ dergelijke"},  {"fr", "etc.", "et _ cetera"}};
+                              {"du", "e.d.", "en _ dergelijke"},  {"fr", "etc.", "et _ cetera"},
+                              // cp1251: t.d., t.p., dr.
+                              {"ru", "\xf2.\xe4.", "\xf2\xe0\xea _ \xe4\xe0\xeb\xe5\xe5"},
+                              {"ru", "\xf2.\xef.", "\xf2\xee\xec\xf3 _ \xef\xee\xe4\xee\xe1\xed\xee\xe5"},
+                              {"ru", "\xe4\xf0.", "\xe4\xf0\xf3\xe3\xe8\xe5"}};
   for (const Closing& c : closings) {
     const std::string word = c.word;
     const std::string expansion = c.expansion;
