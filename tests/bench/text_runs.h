@@ -18,6 +18,9 @@
 //   front_chain_lines
 //                   sycrun_lines of the front end's word modules and a
 //                   pre-processor on one voice with a user dictionary
+//   phones_and_pauses
+//                   the phoneme labels and pauses among such lines, for
+//                   the tables of written forms (same_reading.h)
 #pragma once
 
 #include <stdlib.h>
@@ -207,6 +210,22 @@ inline std::vector<std::string> front_chain_lines(const std::string& program, co
                                voice + "\n";
   setenv("KORVEX_DATA_ROOT", data_root.c_str(), 1);
   return sycrun_lines(program, voices, channels, input, log, status, extra);
+}
+
+// The phoneme labels of SYC_PHO lines and "##" for each SYC_SIL line, in
+// order, each followed by a blank: what a chain says, its timing and pitch
+// left out.
+inline std::string phones_and_pauses(const std::vector<std::string>& lines) {
+  std::string said;
+  for (const std::string& line : lines) {
+    std::istringstream fields(line);
+    std::string kind;
+    std::string label;
+    fields >> kind >> label;
+    if (kind == "SYC_PHO") said += label + " ";
+    if (kind == "SYC_SIL") said += "## ";
+  }
+  return said;
 }
 
 }  // namespace kvx::test

@@ -5,7 +5,6 @@
 // same phonemes and pauses, their timing and pitch left out.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +16,7 @@ namespace {
 
 // The phoneme labels of a text through the chain, "##" for each pause, in
 // order.
-std::string phones_and_pauses(const std::string& utf8) {
+std::string chain_reading(const std::string& utf8) {
   std::string text;
   EXPECT_TRUE(ucs_utf8_to_cp1251(utf8 + "\n", &text)) << utf8;
   std::string log;
@@ -26,20 +25,11 @@ std::string phones_and_pauses(const std::string& utf8) {
       kvx::test::front_chain_lines(KVX_SYCRUN, "rppr volgrin", "ru1", "ru", "//cp1251\n", KVX_BINARY_DIR "/synth",
                                    text, &log, &status, {"-r", KVX_VOLGRIN_DATA "/rsrc.dsc"});
   EXPECT_EQ(status, 0) << log;
-  std::string said;
-  for (const std::string& line : lines) {
-    std::istringstream fields(line);
-    std::string kind;
-    std::string label;
-    fields >> kind >> label;
-    if (kind == "SYC_PHO") said += label + " ";
-    if (kind == "SYC_SIL") said += "## ";
-  }
-  return said;
+  return kvx::test::phones_and_pauses(lines);
 }
 
 TEST(VolgrinWrittenForms, ReadAsTheSentencesSpelledOut) {
-  EXPECT_EQ(kvx::test::DifferentReadings(KVX_TEST_DATA_DIR "/written_spoken.txt", phones_and_pauses), "");
+  EXPECT_EQ(kvx::test::DifferentReadings(KVX_TEST_DATA_DIR "/written_spoken.txt", chain_reading), "");
 }
 
 }  // namespace

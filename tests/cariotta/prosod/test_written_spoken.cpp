@@ -5,7 +5,6 @@
 // the same phonemes and pauses, their timing and pitch left out.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,16 +23,7 @@ std::string phones_and_pauses(const std::string& utf8) {
       KVX_SYCRUN, "bppb bgra bfon bpsd", "br1", "br", "//iso8859-1\n", KVX_BINARY_DIR "/synth",
       kvx::test::Cp1252(utf8) + "\n", &log, &status, {"-r", BRZ_RESOURCES});
   EXPECT_EQ(status, 0) << log;
-  std::string said;
-  for (const std::string& line : lines) {
-    std::istringstream fields(line);
-    std::string kind;
-    std::string label;
-    fields >> kind >> label;
-    if (kind == "SYC_PHO") said += label + " ";
-    if (kind == "SYC_SIL") said += "## ";
-  }
-  return said;
+  return kvx::test::phones_and_pauses(lines);
 }
 
 TEST(BrazilianWrittenForms, ReadAsTheSentencesSpelledOut) {
