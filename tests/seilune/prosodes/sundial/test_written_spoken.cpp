@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,22 +14,6 @@
 
 namespace {
 
-// The phone labels of the prosody's SYC_PHO items, "#" for a pause (a
-// pause phone or a SYC_SIL item), without durations and pitch.
-std::string phones_and_pauses(const std::vector<std::string>& items) {
-  std::string out;
-  for (const std::string& item : items) {
-    std::istringstream fields(item);
-    std::string kind;
-    std::string label;
-    fields >> kind >> label;
-    if (kind == "SYC_SIL") label = "#";
-    if (kind != "SYC_PHO" && kind != "SYC_SIL") continue;
-    out += (out.empty() ? "" : " ") + label;
-  }
-  return out;
-}
-
 std::string read_french(const std::string& utf8_text) {
   const kvx::test::ChainSetup setup{.modules = "predoc ini abrev except",
                                     .options = "-c i",
@@ -38,7 +21,7 @@ std::string read_french(const std::string& utf8_text) {
   const kvx::test::ChainRun run =
       kvx::test::RunChain(setup, kvx::test::text_script(kvx::test::Cp1252(utf8_text) + "\n"));
   if (!run.started) return "(the chain did not start: " + run.log + ")";
-  return phones_and_pauses(run.items);
+  return kvx::test::phones_and_pauses(run.items);
 }
 
 TEST(FrenchWrittenSpoken, WrittenFormsReadAsTheirWords) {
