@@ -4,7 +4,8 @@
 // made (the others skip, saying why): a first word hyphenated at a line
 // end, a French sentence ending with a closing bracket, words and runs of
 // numbers long enough that a module writes more items at once than a ring
-// holds, and \raw items of the chain's codings. On one channel per voice,
+// holds, unbroken runs of 200,000 letters, digits or punctuation marks, and
+// \raw items of the chain's codings. On one channel per voice,
 // each text ends, and the voice's demo text is then spoken as it was
 // before (a text that ended more than once would change what the demo
 // text gives).
@@ -72,6 +73,12 @@ const std::vector<Case>& Cases() {
       {"a 5000-digit number", Repeated("1234567890", 500)},
       // A word long enough that a module cuts it (and its sentence).
       {"a 1000-letter word", std::string(1000, 'b')},
+      // Unbroken runs whose readings are far more items than a step may
+      // write (a spelled letter or a mark is a record, sent twice by some
+      // pre-processors).
+      {"a 200000-letter word", std::string(200000, 'a')},
+      {"200000 digits", Repeated("1234567890", 20000)},
+      {"200000 punctuation marks", Repeated(".,;:!?-'", 25000)},
   };
   return cases;
 }

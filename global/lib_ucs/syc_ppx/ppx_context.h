@@ -101,4 +101,13 @@ struct PpxContext {
   int32_t cells_exhausted;
   PpxTokenSpan exhausted_token;
   int32_t resume_at;
+
+  // A stretch is sent one round (one scan and what it sent) a step, so
+  // that a step writes no more than a round does whatever the stretch
+  // holds. While rounds are left nothing new is read; the item whose
+  // handling waits for the whole stretch (a voice, a long segment mark, a
+  // flush, an idle marker, the end) is handled again once it is sent.
+  int32_t rounds_left;       // the stretch in the cells is not all sent
+  SycItem waiting;           // the item handled again after it (SYC_NULL: none)
+  int32_t flush_after_scan;  // French: the read that ran the stretch reports a flush point after it
 };

@@ -25,17 +25,26 @@ void close_after_except(PpxContext* context) {
   if (context->instance->stops_after_except && context->stop_after_except) ppx_add_word_cell(context, ".");
 }
 
+// Sends the stretch before the item goes on: true when it is all sent (or,
+// for an item handled again, was sent over the last steps); otherwise the
+// item waits and is handled again once the rest is sent.
+bool stretch_sent_before(SycTask* task, PpxContext* context, const SycItem& item, bool again) {
+  if (again || ppx_start_stretch(task, context)) return true;
+  context->waiting = item;
+  return false;
+}
+
 // A segment mark of a long unit: the stretch before it is sent, then the
 // mark; in Brazilian, after a re-sent exception without category, the mark
 // waits behind a "." word instead.
-void long_mark(SycTask* task, PpxContext* context, SycItem* item) {
-  ppx_run_hooks(task, context);
+void long_mark(SycTask* task, PpxContext* context, SycItem* item, bool again) {
+  if (!stretch_sent_before(task, context, *item, again)) return;
   const PpxInstance& instance = *context->instance;
   if (instance.stops_after_except && context->stop_after_except) {
     ppx_add_word_cell(context, ".");
     if (!ppx_hold_item(context, *item)) SycPut(task, item);
     if (context->pending_count > instance.mark_pending_trigger || context->cell_count > instance.mark_cell_trigger) {
-      ppx_run_hooks(task, context);
+      ppx_start_stretch(task, context);
     }
   } else {
     SycPut(task, item);
@@ -55,34 +64,34 @@ SycItem next_item(SycTask* task, PpxContext* context) {
   return SycGet(task);
 }
 
-// One item of a language with its scanner.
-void read_step(SycTask* task, PpxContext* context) {
-  SycItem item = next_item(task, context);
+// One item of a language with its scanner; again: the item waited for the
+// stretch before it, which is now sent.
+void handle_item(SycTask* task, PpxContext* context, SycItem item, bool again) {
   switch (item.kind) {
     case SYC_NULL:
       SykStarved(task);
       return;
     case SYC_VOX:
-      ppx_run_hooks(task, context);
+      if (!stretch_sent_before(task, context, item, again)) return;
       ppx_set_voice(context, SycItemValue(item));
       pass_on(task, &item);
       SykFlushed(task);
       return;
     case SYC_SGM:
-      context->sentence_start = 1;
+      if (!again) context->sentence_start = 1;
       if ((static_cast<uint32_t>(SycItemValue(item)) >> 16) >= kLongMarkUnit) {
-        long_mark(task, context, &item);
+        long_mark(task, context, &item, again);
         return;
       }
       break;
     case SYC_FLUSH:
     case SYC_NIP:
-      close_after_except(context);
-      ppx_run_hooks(task, context);
+      if (!again) close_after_except(context);
+      if (!stretch_sent_before(task, context, item, again)) return;
       pass_on(task, &item);
       return;
     case SYC_FIN:
-      ppx_run_hooks(task, context);
+      if (!stretch_sent_before(task, context, item, again)) return;
       SycPutFin(task, SycItemValue(item));
       return;
     default:
@@ -95,11 +104,30 @@ void read_step(SycTask* task, PpxContext* context) {
   }
 }
 
+// The next round of a stretch; once it is all sent, what waited for it.
+void continue_stretch(SycTask* task, PpxContext* context) {
+  if (!ppx_run_round(task, context)) return;
+  context->rounds_left = 0;
+  if (context->flush_after_scan) {
+    context->flush_after_scan = 0;
+    context->except_queued = 0;
+    SykFlushed(task);
+  }
+  if (context->waiting.kind == SYC_NULL) return;
+  const SycItem item = context->waiting;
+  context->waiting = SycItem{SYC_NULL, 0, 0};
+  handle_item(task, context, item, true);
+}
+
 }  // namespace
 
 void ppx_step(SycTask* task, PpxContext* context) {
   if (context->hooks->run_lexer != nullptr) {
-    read_step(task, context);
+    if (context->rounds_left) {
+      continue_stretch(task, context);
+    } else {
+      handle_item(task, context, next_item(task, context), false);
+    }
     return;
   }
   // No scanner for this language yet: every item passes unchanged.

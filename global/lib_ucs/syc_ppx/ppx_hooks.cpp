@@ -200,9 +200,19 @@ void ppx_flush_hook(SycTask* task, PpxContext* context) {
   context->resume_at = -1;
 }
 
+bool ppx_run_round(SycTask* task, PpxContext* context) {
+  ppx_word_hook(context);
+  ppx_flush_hook(task, context);
+  return context->cell_count == 0;
+}
+
+bool ppx_start_stretch(SycTask* task, PpxContext* context) {
+  if (ppx_run_round(task, context)) return true;
+  context->rounds_left = 1;
+  return false;
+}
+
 void ppx_run_hooks(SycTask* task, PpxContext* context) {
-  do {
-    ppx_word_hook(context);
-    ppx_flush_hook(task, context);
-  } while (context->cell_count > 0);
+  while (!ppx_run_round(task, context)) {
+  }
 }

@@ -6,17 +6,22 @@
 // input cells in order: a placeholder re-sends its held item in its place,
 // a word sends the output cells the scanner made for it (the alignment
 // table says how many), then everything is cleared for the next stretch.
-// The item loop runs them together with ppx_run_hooks, which repeats them
-// until the whole stretch is sent: when the word buffer is full, or the
-// scan stopped early (the cells ran out, or the scanner failed), the words
-// after that point and the items held behind them are kept, in their
-// order, for the next round.
+// The item loop runs them together, one round at a time (ppx_run_round)
+// or until the whole stretch is sent (ppx_run_hooks): when the word buffer
+// is full, or the scan stopped early (the cells ran out, or the scanner
+// failed), the words after that point and the items held behind them are
+// kept, in their order, for the next round.
 #pragma once
 
 #include "global/lib_ucs/syc_ppx/ppx_context.h"
 
 void ppx_word_hook(PpxContext* context);
 void ppx_flush_hook(SycTask* task, PpxContext* context);
+// One round; true when the whole stretch is sent.
+bool ppx_run_round(SycTask* task, PpxContext* context);
+// The stretch's first round now, the others one a step (rounds_left, the
+// item loop): true when it is all sent now.
+bool ppx_start_stretch(SycTask* task, PpxContext* context);
 void ppx_run_hooks(SycTask* task, PpxContext* context);
 
 // The names the language descriptions give the hooks of each instance.

@@ -45,6 +45,10 @@ void reset(SycTask* task, PpxContext* context, const int32_t* voice) {
   context->last_category = 0;
   context->cells_exhausted = 0;
   context->resume_at = -1;
+  // The rest of a stretch and the item waiting for it go with the text.
+  context->rounds_left = 0;
+  context->waiting = SycItem{SYC_NULL, 0, 0};
+  context->flush_after_scan = 0;
   context->sentence_start = 1;
   context->phrase_counter = 1;
 }

@@ -125,6 +125,7 @@ void put_held_at_once(SycTask* task, PpxContext* context) {
 }
 
 // Room for an item and the cells it may take (three for an exception).
+// The read's own limits send a stretch before it comes to this.
 void make_room(SycTask* task, PpxContext* context) {
   const PpxInstance& instance = *context->instance;
   if (context->pending_count + 2 > instance.pending_capacity || context->cell_count + 3 > instance.cell_capacity) {
@@ -187,10 +188,14 @@ void ppx_read(SycTask* task, PpxContext* context, SycItem* item) {
                            (context->except_held || (context->except_queued && context->hold_next_except));
   if (context->pending_count > instance.pending_trigger || 3 * context->cell_count > instance.cell_trigger ||
       french_hold) {
-    ppx_run_hooks(task, context);
+    const bool sent = ppx_start_stretch(task, context);
     if (instance.holds_exceptions) {
-      context->except_queued = 0;
-      SykFlushed(task);
+      if (sent) {
+        context->except_queued = 0;
+        SykFlushed(task);
+      } else {
+        context->flush_after_scan = 1;
+      }
     }
   }
 }

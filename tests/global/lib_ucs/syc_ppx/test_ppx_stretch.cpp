@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "global/syc/sycengine.h"
 #include "tests/global/lib_ucs/syc_ppx/ppx_expect.h"
 
 namespace {
@@ -72,6 +73,25 @@ TEST(PpxStretch, MoreRecordsThanTheOutputHoldsGoDownstreamAsTheyCome) {
   EXPECT_EQ(items.back(), word_rec("fin", "_WORD_", "SYC_RUS_HLP"));
   EXPECT_EQ(result.log.find("PERTE DE CANAL"), std::string::npos) << result.log;
   EXPECT_EQ(occurrences(result.log, "warning - input too complex"), 3);
+}
+
+TEST(PpxStretch, AStretchGoesOutARoundAStepWhateverItWritesInAll) {
+  // Each reading fills the cells, so each word is a round of its own, and
+  // every record goes out twice: the stretch writes more items than a ring
+  // holds with its overflow. Sent at once, they would lose the channel;
+  // sent a round a step, the reader takes each round before the next.
+  Options options;
+  options.module = "rppr";
+  options.voice = "ru1";
+  std::vector<Item> script(60, word("beaucoup"));
+  script.push_back(word("fin"));
+  const Result result = run(then_flush(script), options);
+  const std::vector<std::string> items = written(result);
+  ASSERT_GT(items.size(), static_cast<size_t>(SYC_GO_MAX_ITEM + SYC_RING_OVERFLOW_MAX)) << result.log;
+  EXPECT_EQ(items.back(), word_rec("fin", "_WORD_", "SYC_RUS_HLP"));
+  EXPECT_EQ(result.items.back().rfind("SYC_FIN", 0), 0u) << "the flush and the end follow the stretch";
+  EXPECT_EQ(result.log.find("PERTE DE CANAL"), std::string::npos) << result.log;
+  EXPECT_EQ(occurrences(result.log, "warning - input too complex"), 60);
 }
 
 TEST(PpxStretch, AResetDropsTheHeldItemsAndTheTextWaiting) {
