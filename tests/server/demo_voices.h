@@ -3,11 +3,14 @@
 // when the set-up did not make its own.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
 
 #include "tests/bench/setup_data.h"
+#include "tests/bench/temp_dir.h"
+#include "tests/bench/test_server.h"
 #include "tests/server/demo_copy.h"
 
 namespace server_test {
@@ -46,6 +49,27 @@ inline std::string PickDemoVoice(const DemoTree& tree, const DemoVoice& v, std::
   if (v.mapped != nullptr && DemoVoiceMade(tree, DemoVoiceOf(tree, v.mapped))) return v.mapped;
   *why = MissingDemoVoice(DemoVoiceOf(tree, v.name));
   return "";
+}
+
+// The demo's configuration in dir, with the English lexicon linked where
+// the engines read it, and the server program started on the demo voice's
+// own mode file; false when it does not listen.
+inline bool StartOnDemoVoice(kvx::test::TestServer& server, const std::string& program, const DemoTree& tree,
+                             const kvx::test::TempDir& dir, const std::string& voice) {
+  setenv("KORVEX_DATA_ROOT", tree.data_root.c_str(), 1);
+  LinkEnglishData(tree);
+  CopyDemo(tree, dir);
+  kvx::test::TestMode mode;
+  mode.voice = voice;
+  mode.mode_file = (tree.demo() / "Data" / (voice + ".inf")).string();
+  return server.start(program, {mode});
+}
+
+// The end of the engine log of a demo voice's channel, for a failure message.
+inline std::string DemoEngineLog(const kvx::test::TempDir& dir, const std::string& voice) {
+  const std::string log = dir.read("out/" + voice + ".log");
+  const size_t keep = 4000;
+  return log.size() > keep ? "..." + log.substr(log.size() - keep) : log;
 }
 
 }  // namespace server_test

@@ -10,7 +10,6 @@
 // client: in the modules, the rings, the audio output and the socket.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,13 +78,7 @@ class StopVoices : public ::testing::TestWithParam<DemoVoice> {
     std::string missing;
     voice_ = PickDemoVoice(Tree(), GetParam(), &missing);
     if (voice_.empty()) GTEST_SKIP() << missing;
-    setenv("KORVEX_DATA_ROOT", KVX_DATA_ROOT, 1);
-    LinkEnglishData(Tree());
-    CopyDemo(Tree(), dir_);
-    kvx::test::TestMode mode;
-    mode.voice = voice_;
-    mode.mode_file = kSource + "/demo/Data/" + voice_ + ".inf";
-    ASSERT_TRUE(server_.start(KVX_SERVER, {mode})) << server_.log();
+    ASSERT_TRUE(StartOnDemoVoice(server_, KVX_SERVER, Tree(), dir_, voice_)) << server_.log();
     ASSERT_EQ(kvxCreateServerContext(2, server_.port(), "127.0.0.1", &host_), KVX_OK);
     ASSERT_EQ(kvxCreateDispatcher(&dispatcher_), KVX_OK);
     // The demo text of the language, in its code page; a diphone voice
@@ -132,11 +125,7 @@ class StopVoices : public ::testing::TestWithParam<DemoVoice> {
     return heard;
   }
 
-  std::string EngineLog() const {
-    const std::string log = dir_.read("out/" + voice_ + ".log");
-    const size_t keep = 4000;
-    return log.size() > keep ? "..." + log.substr(log.size() - keep) : log;
-  }
+  std::string EngineLog() const { return DemoEngineLog(dir_, voice_); }
 
   std::string voice_;
   kvx::test::TempDir dir_;

@@ -11,7 +11,6 @@
 // text gives).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,13 +95,7 @@ class TextVoices : public ::testing::TestWithParam<DemoVoice> {
     std::string missing;
     text_voice_ = PickDemoVoice(Tree(), v, &missing);
     if (text_voice_.empty()) GTEST_SKIP() << missing;
-    setenv("KORVEX_DATA_ROOT", KVX_DATA_ROOT, 1);
-    LinkEnglishData(Tree());
-    CopyDemo(Tree(), dir_);
-    kvx::test::TestMode mode;
-    mode.voice = text_voice_;
-    mode.mode_file = kSource + "/demo/Data/" + mode.voice + ".inf";
-    ASSERT_TRUE(server_.start(KVX_SERVER, {mode})) << server_.log();
+    ASSERT_TRUE(StartOnDemoVoice(server_, KVX_SERVER, Tree(), dir_, text_voice_)) << server_.log();
     // The demo text of the language, in its code page.
     demo_text_ = kvx::test::read_file(kSource + "/demo/text/" + v.name + ".txt");
   }
@@ -165,11 +158,7 @@ class TextVoices : public ::testing::TestWithParam<DemoVoice> {
     demo_audio_ = first.audio;
   }
 
-  std::string EngineLog() const {
-    const std::string log = dir_.read(std::string("out/") + text_voice_ + ".log");
-    const size_t keep = 4000;
-    return log.size() > keep ? "..." + log.substr(log.size() - keep) : log;
-  }
+  std::string EngineLog() const { return DemoEngineLog(dir_, text_voice_); }
 
   std::string text_voice_;
   kvx::test::TempDir dir_;
