@@ -260,10 +260,31 @@ int volgrin_close(SycTask* task) {
   return syc::CloseContext<Canal>(task);
 }
 
+// A stopped or reset text leaves nothing behind: the words gathered, the
+// sentence begun, a text item held back with the loop's pending cut, and
+// the silence and sentence skips its commands asked for; the next text
+// starts as on a fresh channel. The channel's settings stay.
+void drop_text(Canal* canal) {
+  if (canal->Held) SycRelease(canal->Task, &canal->HeldItem);
+  canal->HeldItem = SycItem{};
+  canal->Held = false;
+  canal->LoopState = kReadInput;
+  canal->Accu[0] = '\0';
+  canal->CutFlag = 0;
+  canal->AccuWords = 0;
+  canal->SentText[0] = '\0';
+  canal->SentLen = 0;
+  canal->SentEnd[0] = '\0';
+  canal->MuteMs = 0.0;
+  canal->SkipCount = 0;
+}
+
 int volgrin_intr(SycTask* task, int code, void*) {
   Canal* canal = canal_of(task);
   if (canal == nullptr || (code != SYC_INT_CLEAR && code != SYC_INT_RESET)) return 0;
-  return volgrin_pending_release(canal);
+  volgrin_pending_release(canal);
+  drop_text(canal);
+  return 1;
 }
 
 }  // namespace

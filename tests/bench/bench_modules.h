@@ -9,7 +9,8 @@
 //            tone hold the time it was made (tone_stamp).
 //   kvxfeed  (input set) writes the items a test scripted, at most 1500
 //            a turn (a ring between two tasks holds 1799), then ends its
-//            input.
+//            input; at a scripted purge (Purge, engine_bench.h) it purges
+//            the chain as a stop does.
 //   kvxrec   records the text form of every item it reads (and, with -l
 //            file, writes it there one per line) and passes it on.
 //   kvxpass  passes every item on; a text starting with "CRASH" makes it

@@ -121,6 +121,11 @@ using Script = std::vector<ScriptItem>;
 inline ScriptItem Text(const std::string& text) { return {SYC_TXT, 0, text}; }
 inline ScriptItem Value(int16_t kind, int32_t value) { return {kind, value, ""}; }
 inline ScriptItem Flush() { return {SYC_FLUSH, 0, ""}; }
+// A stop's purge at this place of the script: kvxfeed hands on the items
+// before it, then purges the chain as the engine's purge request does
+// (every task's input dropped, its interrupt SYC_INT_CLEAR called) and goes
+// on with the items after it.
+inline ScriptItem Purge() { return {SYC_PURGE, 0, ""}; }
 // One word item (SYC_PTM_WORD) per blank-separated word of text (bytes in
 // the engine's code page).
 Script Words(const std::string& text);

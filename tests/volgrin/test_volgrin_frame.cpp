@@ -172,6 +172,41 @@ TEST(VolgrinFrame, KeptItemsAreForgottenAtAClearInterrupt) {
   EXPECT_EQ(volgrin_keep_item(canal, &mark), 0) << "nothing is kept any more";
 }
 
+// A stop purges the chain while volgrin holds a text: the words of its
+// accumulator, the sentence begun in the sentence text, or what its
+// commands still ask of the coming sentences. The next text comes out as
+// on a fresh channel.
+TEST(VolgrinFrame, APurgeDropsWhatTheStoppedTextLeftBehind) {
+  const Script next = {helper_word("\u0414\u043E\u0431\u0440\u044B\u0439"), helper_word("\u0434\u0435\u043D\u044C"),
+                       helper_punct("!", "yes"), kvx::test::Flush()};
+  const std::vector<Sentence> fresh = run(next);
+  ASSERT_EQ(fresh, (std::vector<Sentence>{{"\u0414\u043E\u0431\u0440\u044B\u0439 \u0434\u0435\u043D\u044C ", "!"},
+                                           {" ", "."}}));
+  struct Case {
+    const char* name;
+    Script stopped;
+  };
+  const Case cases[] = {
+      // "Сегодня тепло," waits in the sentence text, "и мы" in the
+      // accumulator.
+      {"words",
+       {helper_word("\u0421\u0435\u0433\u043E\u0434\u043D\u044F"), helper_word("\u0442\u0435\u043F\u043B\u043E"),
+        helper_punct(","), helper_word("\u0438"), helper_word("\u043C\u044B")}},
+      // A pending silence and two sentences to skip.
+      {"commands", {text("{RVMute=300}{RVPass=2}")}},
+  };
+  for (const Case& c : cases) {
+    VolgrinChain chain;
+    ASSERT_TRUE(chain.Init()) << chain.log();
+    Script script = c.stopped;
+    script.push_back(kvx::test::Purge());
+    script.insert(script.end(), next.begin(), next.end());
+    chain.Run(script);
+    EXPECT_EQ(chain.sentences(), fresh) << c.name;
+    for (const Settings& s : chain.settings()) EXPECT_EQ(s.mute_ms, 0.0) << c.name;
+  }
+}
+
 TEST(VolgrinFrame, TheOpenSetsItsValues) {
   VolgrinChain chain;
   ASSERT_TRUE(chain.Init()) << chain.log();
