@@ -4,15 +4,9 @@
 // builds cannot tell.
 #pragma once
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KVX_TEST_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KVX_TEST_LEAK_CHECK 1
-#endif
-#endif
+#include "tests/bench/sanitizer_build.h"
 
-#ifdef KVX_TEST_LEAK_CHECK
+#ifdef KVX_TEST_SANITIZED
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -21,7 +15,7 @@ namespace kvx::test {
 // True when memory was lost since the process started (never in a build
 // without the sanitizers).
 inline bool leaks_found() {
-#ifdef KVX_TEST_LEAK_CHECK
+#ifdef KVX_TEST_SANITIZED
   return __lsan_do_recoverable_leak_check() != 0;
 #else
   return false;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/bench/raw_channel.h"
+#include "tests/bench/sanitizer_build.h"
 #include "tests/bench/temp_dir.h"
 #include "tests/bench/test_server.h"
 #include "tests/server/demo_copy.h"
@@ -26,7 +27,9 @@ namespace {
 using namespace server_test;
 
 const std::string kSource = KVX_SOURCE_DIR;
-constexpr int kTextMs = 60000;  // far more than any text here takes without pacing
+// Far more than any text here takes without pacing (the sanitizer build
+// takes up to ten times as long).
+constexpr int kTextMs = 60000 * kvx::test::kSanitizerSlowdown;
 
 DemoTree Tree() { return {KVX_SOURCE_DIR, KVX_BUILD_DIR, KVX_DATA_ROOT}; }
 
