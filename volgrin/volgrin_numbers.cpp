@@ -2,7 +2,8 @@
 // the first noun that follows (or a preposition before), the groups of
 // three digits read from the digit word tables with their scale words (the
 // accusative of один, which the tables leave out, by the noun's gender),
-// a year before год read as an ordinal (volgrin_years.cpp), and the
+// a year before год read as an ordinal (volgrin_years.cpp), a unit after a
+// number in the form the number asks for (volgrin_units.cpp), and the
 // reading spread over word slots of the sentence.
 #include <cstring>
 #include <string>
@@ -192,6 +193,7 @@ void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* 
 }
 
 void volgrin_read_numbers(Canal* canal) {
+  volgrin_read_units(canal);
   for (int w = canal->WordCount; w >= 1; --w) {
     char digits[VOLGRIN_WORD];
     kvx::bounded_copy(digits, sizeof digits, volgrin_word(canal, w));
@@ -204,9 +206,13 @@ void volgrin_read_numbers(Canal* canal) {
       for (int k = w; k < w + placed; ++k) canal->WordLink[static_cast<size_t>(k)] = '=';
       continue;
     }
+    const bool unit = volgrin_unit_after_number(canal, w, number_form(digits));
     int form = 0;
     int gender = 0;
     agreement(canal, w, digits, &form, &gender);
+    // The unit's analysis served the agreement; its word keeps its stress
+    // marks, as the number's words do.
+    if (unit) canal->WordInfo[static_cast<size_t>(w + 1)].NbAna = 0;
     // The last 15 digits, read in groups of three from the right.
     const size_t length = std::strlen(digits);
     const char* from = digits + (length > 15 ? length - 15 : 0);

@@ -15,6 +15,9 @@ extern const char* const volgrin_year_dative[1];
 extern const char* const volgrin_year_instrumental[1];
 extern const char* const volgrin_year_prepositional[1];
 extern const char* const volgrin_year_locative[1];
+// Units after a number: the mark, the forms a number asks for and the
+// gender.
+extern const char* const volgrin_unit_words[11];
 // Ordinal stems by digit and their masculine endings by case.
 extern const char* const volgrin_ordinal_units[10];
 extern const char* const volgrin_ordinal_teens[10];

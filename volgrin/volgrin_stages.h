@@ -65,6 +65,16 @@ std::string volgrin_scale_word(int level, int column, int form);
 // form of год its case asks for.
 bool volgrin_year_reading(Canal* canal, int w, const char* digits, std::string* reading);
 
+// Units after a number (volgrin_units.cpp). volgrin_unit_after_number:
+// when word w + 1 is a unit's mark (км, руб ...), it becomes the form of
+// the unit's noun that the number of word w asks for (number: 1 when it
+// ends in 1 but not 11, 2 in 2, 3 in 3 or 4, 4 otherwise), with that
+// form's analysis for the number's agreement; false when it is none.
+// volgrin_read_units: a unit's mark after a fraction word (пять десятых
+// км) becomes the genitive singular.
+bool volgrin_unit_after_number(Canal* canal, int w, int number);
+void volgrin_read_units(Canal* canal);
+
 // Letter tables (volgrin_letters.cpp).
 void volgrin_build_abz(Canal* canal);
 void volgrin_free_abz(Canal* canal);

@@ -110,7 +110,7 @@ class Expansion {
       std::string_view prefix;
       std::string_view suffix;
       Match match{};
-      const bool found = find_run(m_table, w, &match) && !(after_number && starts_with_unit(w, match));
+      const bool found = find_run(m_table, w, &match) && !(after_number && starts_with_unit(m_table, w, match));
       if (found) {
         prefix = w.substr(0, match.start);
         suffix = w.substr(match.end);
@@ -137,8 +137,14 @@ class Expansion {
 
  private:
   // Whether the run found is a unit with nothing but separators before it.
-  static bool starts_with_unit(std::string_view w, const Match& match) {
-    return match.entry.unit && all_separators(w.substr(0, match.start));
+  // A run taken with its full stop is a unit when it is one without the
+  // stop too ("5 cm." is centimetres, not an abbreviation "cm.").
+  static bool starts_with_unit(const AbrevTable& table, std::string_view w, const Match& match) {
+    if (!all_separators(w.substr(0, match.start))) return false;
+    if (match.entry.unit) return true;
+    Match bare{};
+    return match.end - match.start > 1 && w[match.end - 1] == '.' &&
+           look_up(table, w, match.start, match.end - 1, &bare) && bare.entry.unit;
   }
 
   // The text as one word; a final full stop goes back to the stream (state 0).

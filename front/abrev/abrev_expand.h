@@ -14,7 +14,8 @@
 // A word of the stream that follows a number and begins with a unit of
 // measure of the table ("km/h" after "30") is left as it is: the language's
 // pre-processor reads a unit after a number itself, in the number's
-// grammatical number and with what follows it. Elsewhere the unit is
+// grammatical number and with what follows it; so is a unit taken with a
+// full stop that another entry holds ("cm." after "5"). Elsewhere the unit is
 // expanded like any abbreviation.
 //
 // A word of the stream that ends with an abbreviation of the kind "end"

@@ -1,6 +1,6 @@
 // The main scanner of the Russian pre-processor (ppr.l): the switch rules,
-// in-text commands, the abbreviations tel., r., rub., k., kop. and g.
-// after a number, those printed with a blank (t. e., t. d. ...), t. and
+// in-text commands, the abbreviation tel., units (rub., kop., km ...) and
+// g. after a number, those printed with a blank (t. e., t. d. ...), t. and
 // d. before a number,
 // scientific and decimal numbers, numbers in groups of three digits
 // between blanks, roman numerals, web and mail addresses,
@@ -28,6 +28,8 @@ class Subppr_yyFlexLexer : public PpxScanner<ppr_yyFlexLexer> {
   // Rule actions.
   void command(PpxContext* ctx);
   void title(PpxContext* ctx, const char* word);
+  void closing_title(PpxContext* ctx, const char* word);
+  void unit(PpxContext* ctx, bool closing);
   void abbreviation(PpxContext* ctx, int row);
   void closing_abbreviation(PpxContext* ctx, int row);
   void number_title(PpxContext* ctx, int row);

@@ -62,6 +62,7 @@ TEST_F(AbrevModule, UnitAfterANumberIsLeftToThePreProcessor) {
       {"after an ordinal", word_lines({"5.", "|", "km"}), "5. _ kilom\xe8tres"},
       {"after a flush", word_lines({"5"}) + "SYC_FLUSH\n" + word_lines({"km"}), "5 SYC_FLUSH kilom\xe8tres"},
       {"another abbreviation after a number", word_lines({"5", "|", "Dr"}), "5 _ Docteur"},
+      {"a unit whose full stop makes another entry", word_lines({"5", "|", "cm.", "|", "cm."}), "5 _ cm. _ confer"},
   };
   for (const Case& c : cases) {
     FrontChain chain({{"fr1", "fr"}}, "abrev");

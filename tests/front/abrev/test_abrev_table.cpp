@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // km is marked a unit; in no_end.txt other text after its second tab
         // marks nothing.
-        LoadCase{"abb_fixture.txt", "", 12,
+        LoadCase{"abb_fixture.txt", "", 14,
                  {{"etc.", "et cetera"}, {"etc", nullptr}, {"Mme", "Madame"}, {"k+", "kilo +"},
                   {"km", "kilom\xe8tres"}, {"usw.", "und so weiter"}, {"ignored", nullptr}, {"", nullptr}},
                  {"km"}},

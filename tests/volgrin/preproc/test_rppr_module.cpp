@@ -52,7 +52,12 @@ TEST(RpprModule, EveryRecordGoesFirstAsTheCopyThenAsTheRussianRecord) {
     for (const std::string& item : records(fields)) expected.push_back(item);
   }
   expected.push_back("SYC_SGM MOT # 7");
-  for (const char* fields : {"word=\u0440\u0443\u0431\u043B\u0435\u0439:comment=_TITLE_:", "word=\u0412\u0441\u0451:comment=_WORD_:", "punct=.:eos=yes:"}) {
+  // The unit's full stop before a capital ends the sentence.
+  for (const char* fields : {"word=\u0440\u0443\u0431:comment=_TITLE_:", "punct=.:eos=yes:"}) {
+    for (const std::string& item : records(fields)) expected.push_back(item);
+  }
+  expected.push_back("SYC_SGM PHR # 1");
+  for (const char* fields : {"word=\u0412\u0441\u0451:comment=_WORD_:", "punct=.:eos=yes:"}) {
     for (const std::string& item : records(fields)) expected.push_back(item);
   }
   const std::vector<std::string> items = without_separators(written(result));

@@ -1,0 +1,114 @@
+// Units written as their abbreviation after a number (5 км, 2 руб., 1 мин.),
+// which the pre-processor hands on as the abbreviation without its full
+// stop: the unit becomes the form of its noun that the number asks for
+// (один километр, два километра, пять километров; от одного километра, к
+// пяти километрам), and stands as that noun when the number agrees with it.
+// After a fraction read as words (две и пять десятых км) it is the genitive
+// singular.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/bounded.h"
+#include "volgrin/volgrin_analysis.h"
+#include "volgrin/volgrin_stage_texts.h"
+#include "volgrin/volgrin_stages.h"
+
+namespace {
+
+// The fields of a row of volgrin_unit_words.
+enum UnitField : size_t { kMark, kNominative, kGenitive, kGenitivePlural, kDative, kDativePlural, kGender, kFields };
+
+// The case a preposition before the number gives.
+enum class NumberCase { kNominative, kGenitive, kDative };
+
+// The form codes of the lexicon's analyses (volgrin/data/grammar_codes.csv).
+constexpr uint8_t kSingularNoun = 1;
+constexpr uint8_t kPluralNoun = 2;
+
+std::string bare(const Canal* canal, int word) {
+  char out[VOLGRIN_WORD];
+  volgrin_bare_word(volgrin_word(canal, word), out, sizeof out);
+  return out;
+}
+
+// The row of the unit whose mark word w is; empty when it is none.
+std::vector<std::string> unit_row(const Canal* canal, int w) {
+  if (w < 1 || w > canal->WordCount) return {};
+  const std::string word = bare(canal, w);
+  for (const char* row : volgrin_unit_words) {
+    std::istringstream in(row);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;) fields.push_back(field);
+    if (fields.size() == kFields && fields[kMark] == word) return fields;
+  }
+  return {};
+}
+
+NumberCase case_before(const Canal* canal, int w) {
+  if (w <= 1) return NumberCase::kNominative;
+  const std::string before = bare(canal, w - 1);
+  if (volgrin_in_words(volgrin_number_genitive[0], before.c_str()) != 0) return NumberCase::kGenitive;
+  if (volgrin_in_words(volgrin_number_dative[0], before.c_str()) != 0) return NumberCase::kDative;
+  return NumberCase::kNominative;
+}
+
+// The field and analysis form (grammar_codes.csv) of the unit after a
+// number whose last digits take form `number` (1: ends in 1 but not 11;
+// 2, 3: ends in 2, in 3 or 4; 4: the rest).
+struct UnitForm {
+  UnitField field;
+  uint8_t pos;
+  uint8_t form;
+};
+
+UnitForm unit_form(int number, NumberCase c) {
+  const bool one = number == 1;
+  switch (c) {
+    case NumberCase::kGenitive:
+      return one ? UnitForm{kGenitive, kSingularNoun, 2} : UnitForm{kGenitivePlural, kPluralNoun, 10};
+    case NumberCase::kDative:
+      return one ? UnitForm{kDative, kSingularNoun, 4} : UnitForm{kDativePlural, kPluralNoun, 11};
+    case NumberCase::kNominative:
+      break;
+  }
+  if (one) return UnitForm{kNominative, kSingularNoun, 1};
+  if (number == 2 || number == 3) return UnitForm{kGenitive, kSingularNoun, 2};
+  return UnitForm{kGenitivePlural, kPluralNoun, 10};
+}
+
+void write_unit(Canal* canal, int w, const std::vector<std::string>& row, UnitField field) {
+  kvx::bounded_copy(volgrin_word(canal, w), VOLGRIN_WORD, row[field].c_str());
+  canal->WordInfo[static_cast<size_t>(w)].NbAna = 0;
+}
+
+bool ends_with(const std::string& word, const std::string& tail) {
+  return word.size() >= tail.size() && word.compare(word.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+bool volgrin_unit_after_number(Canal* canal, int w, int number) {
+  const std::vector<std::string> row = unit_row(canal, w + 1);
+  if (row.empty()) return false;
+  const UnitForm form = unit_form(number, case_before(canal, w));
+  write_unit(canal, w + 1, row, form.field);
+  // The number agrees with the unit as with any noun it counts.
+  VolgrinWordInfo& info = canal->WordInfo[static_cast<size_t>(w + 1)];
+  info.NbAna = 1;
+  info.Ana[1] = VolgrinAnalysis{};
+  info.Ana[1].Pos = form.pos;
+  info.Ana[1].Form = form.form;
+  info.Ana[1].Gram = static_cast<uint8_t>(std::stoi(row[kGender]));
+  return true;
+}
+
+void volgrin_read_units(Canal* canal) {
+  // The fraction words of a decimal number end in -ых (десятых, сотых).
+  static const std::string kFraction = "\xEB\xE5";  // "ых" (cp866)
+  for (int w = 2; w <= canal->WordCount; ++w) {
+    if (!ends_with(bare(canal, w - 1), kFraction)) continue;
+    const std::vector<std::string> row = unit_row(canal, w);
+    if (!row.empty()) write_unit(canal, w, row, kGenitive);
+  }
+}
