@@ -208,8 +208,11 @@ bool abrev_is_number(std::string_view w) {
   return true;
 }
 
-bool abrev_opens_sentence(std::string_view w) {
+bool abrev_opens_sentence(std::string_view w, bool cyrillic) {
   if (w.empty()) return false;
   const auto c = static_cast<unsigned char>(w.front());
-  return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+  if (c >= 'A' && c <= 'Z') return true;
+  // Windows-1251: А to Я and Ё.
+  if (cyrillic) return (c >= 0xC0 && c <= 0xDF) || c == 0xA8;
+  return c >= 0xC0 && c <= 0xDE && c != 0xD7;
 }

@@ -69,5 +69,6 @@ bool abrev_expand(const AbrevTable& table, std::string_view w, int depth, int32_
 bool abrev_is_number(std::string_view w);
 
 // Whether a word may open a sentence: it begins with a capital letter (A-Z,
-// or one of the capitals of the Latin code pages, 0xC0-0xDE but 0xD7).
-bool abrev_opens_sentence(std::string_view w);
+// or one of the capitals of the Latin code pages, 0xC0-0xDE but 0xD7; of
+// Windows-1251 for a Cyrillic text, 0xC0-0xDF and 0xA8).
+bool abrev_opens_sentence(std::string_view w, bool cyrillic = false);

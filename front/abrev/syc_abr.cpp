@@ -211,7 +211,7 @@ void AbrevCtx::take(const char* word) {
   }
   // The word after a held full stop decides whether the sentence ends.
   if (stop_held && cur[0] != '\0') {
-    if (abrev_opens_sentence(cur)) {
+    if (abrev_opens_sentence(cur, language == SYC_LNG_RUSSIAN)) {
       give_back_stop();
     } else {
       stop_held = false;

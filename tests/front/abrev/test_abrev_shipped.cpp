@@ -75,6 +75,13 @@ TEST(AbrevShipped, ListClosingAbbreviationsMayEndTheSentence) {
     ASSERT_TRUE(goes_on.run("SYC_PTM_WORD {" + word + "}\nSYC_PTM_SEPR { }\nSYC_PTM_WORD {da}\n")) << goes_on.log();
     EXPECT_EQ(goes_on.output(), expansion + " _ da") << c.language << " " << word;
   }
+  // Every Russian capital opens a sentence, Ч and Я (0xD7, 0xDF) and Ё too.
+  for (const char* next : {"\xd7\xf2\xee", "\xdf", "\xa8\xeb\xea\xe0", "\xc0\xed\xed\xe0"}) {
+    front_test::FrontChain ends({{"v1", "ru"}}, "abrev");
+    ASSERT_TRUE(ends.run(std::string("SYC_PTM_WORD {\xf2.\xe4.}\nSYC_PTM_SEPR { }\nSYC_PTM_WORD {") + next + "}\n"))
+        << ends.log();
+    EXPECT_EQ(ends.output(), std::string("\xf2\xe0\xea _ \xe4\xe0\xeb\xe5\xe5 _ . _ ") + next) << next;
+  }
   unsetenv("KORVEX_DATA_ROOT");
 }
 
