@@ -56,6 +56,7 @@ extern const char* const spps_months[12];
 // Nouns whose gender their ending does not tell; each list ends with "".
 extern const char* const spps_not_nouns[15];
 extern const char* const spps_feminine_nouns[32];
+extern const char* const spps_masculine_nouns[61];
 extern const char* const spps_masculine_a[37];
 extern const char* const spps_masculine_d[4];
 extern const char* const spps_masculine_z[4];

@@ -65,6 +65,7 @@ int spps_noun_gender(const char* text) {
   ucs_lower_latin1(word.data());
   if (listed(word, spps_not_nouns)) return SPPS_NEUTRAL;
   if (listed_noun(word, spps_feminine_nouns)) return SPPS_FEMININE;
+  if (listed_noun(word, spps_masculine_nouns)) return SPPS_MASCULINE;
   if (ends_with(word, "s")) {
     if (word.size() == 1) return SPPS_FEMININE;
     if (ends_with(word, "is")) return word == spps_gender_words[SPPS_CUTIS] ? SPPS_MASCULINE : SPPS_FEMININE;
