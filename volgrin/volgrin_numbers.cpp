@@ -122,21 +122,24 @@ void agreement(Canal* canal, int w, const char* digits, int* form, int* gender) 
     if (*form == 5 && nominative && animate_masculine(*gender)) *form = 1;
   }
   if (*form >= 0 && !volgrin_in_list(*form, {1, 2, 3, 5, 10})) return;
-  for (int k = w; k >= std::max(1, w - 5); --k) {
-    const char* word = volgrin_word(canal, k);
-    if (volgrin_in_words(volgrin_number_dative[0], word) != 0) {
-      *form = 11;
-      return;
-    }
-    if (volgrin_in_words(volgrin_number_genitive[0], word) != 0) {
-      *form = 10;
-      return;
-    }
+  const int governed = volgrin_number_preposition(canal, w);
+  if (governed != 0) {
+    *form = governed;
+  } else if (*form < 0) {
+    *form = 0;
   }
-  if (*form < 0) *form = 0;
 }
 
 }  // namespace
+
+int volgrin_number_preposition(const Canal* canal, int w) {
+  for (int k = w; k >= std::max(1, w - 5); --k) {
+    const char* word = volgrin_word(canal, k);
+    if (volgrin_in_words(volgrin_number_dative[0], word) != 0) return 11;
+    if (volgrin_in_words(volgrin_number_genitive[0], word) != 0) return 10;
+  }
+  return 0;
+}
 
 void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* text,
                           const char* digits, int gender, int form, int level) {

@@ -19,12 +19,6 @@ void link(Canal* canal, int w, char mark) {
   if (link_of(canal, w) == ' ') link_of(canal, w) = mark;
 }
 
-std::string bare(const Canal* canal, int w) {
-  char out[VOLGRIN_WORD];
-  volgrin_bare_word(volgrin_word(canal, w), out, sizeof out);
-  return out;
-}
-
 bool in_list(const char* list, const std::string& word) { return volgrin_in_words(list, word.c_str()) != 0; }
 
 // The link the analyses of word w and w + 1 give: "_" (agreement or
@@ -181,7 +175,7 @@ int sentence_tune(const Canal* canal) {
     return 1;
   }
   const int q = first_analysed(canal);
-  const bool question_word = q != 0 && q < n && is_question_word(bare(canal, q));
+  const bool question_word = q != 0 && q < n && is_question_word(volgrin_bare(canal, q));
   if (std::strchr(end, '?') != nullptr) {
     if (question_word) return 3;
     for (int w = 1; w <= n; ++w) {
@@ -228,7 +222,7 @@ void volgrin_links_pauses(Canal* canal) {
   if (n <= 0) return;
   link_of(canal, n) = ',';
   for (int w = 1; w <= n - 1; ++w) {
-    const std::string word = bare(canal, w);
+    const std::string word = volgrin_bare(canal, w);
     const char first = info_of(canal, w).Punct[0];
     if (first != '\0' && std::strchr(",_:()", first) != nullptr &&
         !(first == ',' && in_list(volgrin_comma_free[0], word))) {
@@ -272,7 +266,7 @@ void volgrin_accent_levels(Canal* canal) {
     // Nucleus: the last accented word that is not an object pronoun.
     int k = w;
     while (k > s && !(std::strchr(volgrin_word(canal, k), '<') != nullptr &&
-                      !in_list(volgrin_object_pronouns[0], bare(canal, k)))) {
+                      !in_list(volgrin_object_pronouns[0], volgrin_bare(canal, k)))) {
       --k;
     }
     if (std::strchr(volgrin_word(canal, k), '<') != nullptr) change_accent(volgrin_word(canal, k), "<<", false);

@@ -174,6 +174,12 @@ void volgrin_bare_word(const char* word, char* out, size_t size) {
   out[n] = '\0';
 }
 
+std::string volgrin_bare(const Canal* canal, int w) {
+  char out[VOLGRIN_WORD];
+  volgrin_bare_word(volgrin_word(canal, w), out, sizeof out);
+  return out;
+}
+
 int volgrin_in_words(const char* list, const char* word) {
   if (word[0] == '\0') return 0;
   char key[VOLGRIN_WORD + 2];

@@ -32,6 +32,8 @@ const char* volgrin_pause(const Canal* canal, int word);
 void volgrin_set_pause(Canal* canal, int word, const char* mark);
 // The word with its marks "<" and ">" removed (out of size bytes).
 void volgrin_bare_word(const char* word, char* out, size_t size);
+// Word w of the sentence without its marks.
+std::string volgrin_bare(const Canal* canal, int w);
 // 1 when " word " occurs in the list (a blank-separated string).
 int volgrin_in_words(const char* list, const char* word);
 
@@ -52,6 +54,9 @@ void volgrin_default_stress(Canal* canal);
 void volgrin_read_numbers(Canal* canal);
 void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* text,
                           const char* digits, int gender, int form, int level);
+// The form a preposition up to five words before number w (or w itself)
+// gives it: 11 (dative), 10 (genitive), 0 when there is none.
+int volgrin_number_preposition(const Canal* canal, int w);
 // Spreads a reading over word slots from word on; the number of slots.
 int volgrin_place_reading(Canal* canal, const char* reading, int word);
 // The scale word (with its leading blank) of a level (1 thousands .. 4

@@ -5,6 +5,7 @@
 // пяти километрам), and stands as that noun when the number agrees with it.
 // After a fraction read as words (две и пять десятых км) it is the genitive
 // singular.
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,17 +27,14 @@ enum class NumberCase { kNominative, kGenitive, kDative };
 constexpr uint8_t kSingularNoun = 1;
 constexpr uint8_t kPluralNoun = 2;
 
-std::string bare(const Canal* canal, int word) {
-  char out[VOLGRIN_WORD];
-  volgrin_bare_word(volgrin_word(canal, word), out, sizeof out);
-  return out;
-}
-
 // The row of the unit whose mark word w is; empty when it is none.
 std::vector<std::string> unit_row(const Canal* canal, int w) {
   if (w < 1 || w > canal->WordCount) return {};
-  const std::string word = bare(canal, w);
+  const std::string word = volgrin_bare(canal, w);
   for (const char* row : volgrin_unit_words) {
+    // Most words are no unit: the mark, the row's first field, is looked
+    // at before the row is split.
+    if (std::strncmp(row, word.c_str(), word.size()) != 0 || row[word.size()] != ' ') continue;
     std::istringstream in(row);
     std::vector<std::string> fields;
     for (std::string field; in >> field;) fields.push_back(field);
@@ -45,12 +43,13 @@ std::vector<std::string> unit_row(const Canal* canal, int w) {
   return {};
 }
 
+// The case of number w, as the number's own agreement takes it.
 NumberCase case_before(const Canal* canal, int w) {
-  if (w <= 1) return NumberCase::kNominative;
-  const std::string before = bare(canal, w - 1);
-  if (volgrin_in_words(volgrin_number_genitive[0], before.c_str()) != 0) return NumberCase::kGenitive;
-  if (volgrin_in_words(volgrin_number_dative[0], before.c_str()) != 0) return NumberCase::kDative;
-  return NumberCase::kNominative;
+  switch (volgrin_number_preposition(canal, w)) {
+    case 10: return NumberCase::kGenitive;
+    case 11: return NumberCase::kDative;
+    default: return NumberCase::kNominative;
+  }
 }
 
 // The field and analysis form (grammar_codes.csv) of the unit after a
@@ -107,7 +106,7 @@ void volgrin_read_units(Canal* canal) {
   // The fraction words of a decimal number end in -ых (десятых, сотых).
   static const std::string kFraction = "\xEB\xE5";  // "ых" (cp866)
   for (int w = 2; w <= canal->WordCount; ++w) {
-    if (!ends_with(bare(canal, w - 1), kFraction)) continue;
+    if (!ends_with(volgrin_bare(canal, w - 1), kFraction)) continue;
     const std::vector<std::string> row = unit_row(canal, w);
     if (!row.empty()) write_unit(canal, w, row, kGenitive);
   }

@@ -22,17 +22,11 @@ enum YearCase : int { kNominative, kGenitive, kDative, kInstrumental, kPrepositi
 constexpr uint8_t kSoftSign = 0xEC;  // ь (cp866)
 constexpr const char kAbbreviation[] = "\xA3";  // г (cp866)
 
-std::string bare(const Canal* canal, int word) {
-  char out[VOLGRIN_WORD];
-  volgrin_bare_word(volgrin_word(canal, word), out, sizeof out);
-  return out;
-}
-
 // The case that the word before a year gives it: a preposition's, or the
 // genitive after a noun; -1 for none.
 int case_before(const Canal* canal, int w) {
   if (w <= 1) return -1;
-  const std::string before = bare(canal, w - 1);
+  const std::string before = volgrin_bare(canal, w - 1);
   if (volgrin_in_words(volgrin_year_genitive[0], before.c_str()) != 0) return kGenitive;
   if (volgrin_in_words(volgrin_year_dative[0], before.c_str()) != 0) return kDative;
   if (volgrin_in_words(volgrin_year_instrumental[0], before.c_str()) != 0) return kInstrumental;
@@ -50,7 +44,7 @@ int case_before(const Canal* canal, int w) {
 int year_case(const Canal* canal, int w, bool* abbreviation) {
   *abbreviation = false;
   if (w + 1 > canal->WordCount) return -1;
-  const std::string noun = bare(canal, w + 1);
+  const std::string noun = volgrin_bare(canal, w + 1);
   if (noun == kAbbreviation) {
     *abbreviation = true;
     const int c = case_before(canal, w);

@@ -56,12 +56,19 @@ inline void LanguageData(const DemoTree& tree, const kvx::test::TempDir& dir) {
 
 }  // namespace demo_detail
 
+// The folder where the set-up builds the English lexicon, and whether it
+// did.
+inline std::filesystem::path EnglishDataFolder(const DemoTree& tree) { return tree.source / "out/synth/english/data"; }
+inline bool EnglishLexiconMade(const DemoTree& tree) {
+  return std::filesystem::exists(EnglishDataFolder(tree) / "lexicon_range.all");
+}
+
 // The English engine reads the lexicon's files, and the transcriber its
 // model files, from the data root alone: they are linked there from the
 // source tree's out/synth, where the set-up builds them (as the demo does).
 inline void LinkEnglishData(const DemoTree& tree) {
   namespace fs = std::filesystem;
-  const fs::path lexicon = tree.source / "out/synth/english/data";
+  const fs::path lexicon = EnglishDataFolder(tree);
   const fs::path root = tree.data_root / "english/data";
   std::error_code ec;
   fs::create_directories(root, ec);

@@ -41,7 +41,7 @@ inline constexpr DemoVoice kDemoTextVoices[] = {
 // make its own); empty, with the reason in *why, when neither is there or
 // the English lexicon it needs is missing.
 inline std::string PickDemoVoice(const DemoTree& tree, const DemoVoice& v, std::string* why) {
-  if (v.english && !std::filesystem::exists(tree.source / "out/synth/english/data/lexicon_range.all")) {
+  if (v.english && !EnglishLexiconMade(tree)) {
     *why = kvx::test::missing_lexicon();
     return "";
   }

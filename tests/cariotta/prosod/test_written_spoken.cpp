@@ -16,7 +16,7 @@ namespace {
 
 // The phoneme labels of a text through the chain, "##" for each pause, in
 // order.
-std::string phones_and_pauses(const std::string& utf8) {
+std::string chain_reading(const std::string& utf8) {
   std::string log;
   int status = -1;
   const std::vector<std::string> lines = kvx::test::front_chain_lines(
@@ -27,7 +27,7 @@ std::string phones_and_pauses(const std::string& utf8) {
 }
 
 TEST(BrazilianWrittenForms, ReadAsTheSentencesSpelledOut) {
-  EXPECT_EQ(kvx::test::DifferentReadings(KVX_TEST_DATA_DIR "/written_spoken.txt", phones_and_pauses), "");
+  EXPECT_EQ(kvx::test::DifferentReadings(KVX_TEST_DATA_DIR "/written_spoken.txt", chain_reading), "");
 }
 
 }  // namespace

@@ -66,20 +66,18 @@ TEST(AbrevShipped, ListClosingAbbreviationsMayEndTheSentence) {
                               {"ru", "\xf2.\xef.", "\xf2\xee\xec\xf3 _ \xef\xee\xe4\xee\xe1\xed\xee\xe5"},
                               {"ru", "\xe4\xf0.", "\xe4\xf0\xf3\xe3\xe8\xe5"}};
   for (const Closing& c : closings) {
-    const std::string word = c.word;
     const std::string expansion = c.expansion;
     front_test::FrontChain ends({{"v1", c.language}}, "abrev");
-    ASSERT_TRUE(ends.run("SYC_PTM_WORD {" + word + "}\nSYC_PTM_SEPR { }\nSYC_PTM_WORD {Da}\n")) << ends.log();
-    EXPECT_EQ(ends.output(), expansion + " _ . _ Da") << c.language << " " << word;
+    ASSERT_TRUE(ends.run(front_test::word_lines({c.word, "|", "Da"}))) << ends.log();
+    EXPECT_EQ(ends.output(), expansion + " _ . _ Da") << c.language << " " << c.word;
     front_test::FrontChain goes_on({{"v1", c.language}}, "abrev");
-    ASSERT_TRUE(goes_on.run("SYC_PTM_WORD {" + word + "}\nSYC_PTM_SEPR { }\nSYC_PTM_WORD {da}\n")) << goes_on.log();
-    EXPECT_EQ(goes_on.output(), expansion + " _ da") << c.language << " " << word;
+    ASSERT_TRUE(goes_on.run(front_test::word_lines({c.word, "|", "da"}))) << goes_on.log();
+    EXPECT_EQ(goes_on.output(), expansion + " _ da") << c.language << " " << c.word;
   }
   // Every Russian capital opens a sentence, Ч and Я (0xD7, 0xDF) and Ё too.
   for (const char* next : {"\xd7\xf2\xee", "\xdf", "\xa8\xeb\xea\xe0", "\xc0\xed\xed\xe0"}) {
     front_test::FrontChain ends({{"v1", "ru"}}, "abrev");
-    ASSERT_TRUE(ends.run(std::string("SYC_PTM_WORD {\xf2.\xe4.}\nSYC_PTM_SEPR { }\nSYC_PTM_WORD {") + next + "}\n"))
-        << ends.log();
+    ASSERT_TRUE(ends.run(front_test::word_lines({"\xf2.\xe4.", "|", next}))) << ends.log();
     EXPECT_EQ(ends.output(), std::string("\xf2\xe0\xea _ \xe4\xe0\xeb\xe5\xe5 _ . _ ") + next) << next;
   }
   unsetenv("KORVEX_DATA_ROOT");

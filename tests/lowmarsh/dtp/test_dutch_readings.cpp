@@ -22,7 +22,7 @@ const char* const kChannels =
     "SYN\nmdl pnld dg2p ddvf ddtp\nvox nl1\n"
     "OUT\nmdl null\ni/o plain\nvox nl1\n";
 
-// The phoneme names ddtp sends for a UTF-8 text, a pause as "#".
+// The phoneme names ddtp sends for a UTF-8 text and its pauses.
 std::string PhonemesOf(const std::string& utf8) {
   std::string input;
   ucs_utf8_to_cp1252(utf8 + "\n", &input);
@@ -33,12 +33,7 @@ std::string PhonemesOf(const std::string& utf8) {
   const std::vector<std::string> lines = kvx::test::sycrun_lines(
       KVX_SYCRUN, kVoices, kChannels, input, &log, &status, {"-r", KVX_BINARY_DIR "/lowmarsh/dg2p/lexicons/rsrc.dsc"});
   EXPECT_EQ(status, 0) << log;
-  std::string phonemes;
-  for (const std::string& line : lines) {
-    if (line.rfind("SYC_PHO ", 0) == 0 && line.size() > 8) phonemes += ucs_cp1252_to_utf8(line.substr(8, 1)) + " ";
-    if (line.rfind("SYC_SIL", 0) == 0) phonemes += "# ";
-  }
-  return phonemes;
+  return ucs_cp1252_to_utf8(kvx::test::phones_and_pauses(lines));
 }
 
 TEST(DutchReadings, WrittenFormsReadAsTheirWords) {

@@ -24,13 +24,13 @@ namespace {
 
 constexpr int kMs = kVoiceRate / 1000;
 
-// A table of the rows given (after the header and the silence) and filler
-// rows that repeat five of their phonemes (two vowels, an unvoiced
-// plosive, a fricative and a nasal), up to the 25 phones a voice needs.
+// A table of the rows given (after the header and the silence) and 17
+// filler rows that repeat five of their phonemes (two vowels, an unvoiced
+// plosive, a fricative and a nasal): with seven rows, the 25 phones a
+// voice needs.
 std::string table_text(const std::string& rows, const std::vector<std::string>& fillers) {
   std::string csv = "espeak,label,type,class,voicing\n_,sl,AU,LO,0\n" + rows;
-  const int count = 25 - static_cast<int>(std::count(csv.begin(), csv.end(), '\n')) + 1;
-  for (int i = 0; i < count; ++i)
+  for (int i = 0; i < 17; ++i)
     csv += fillers[static_cast<size_t>(i % 5)] + ",x" + static_cast<char>('a' + i) + "," +
            (i % 5 < 2 ? "VO,OR,1\n" : i % 5 == 4 ? "CO,NA,1\n" : i % 5 == 2 ? "CO,PS,0\n" : "CO,FS,0\n");
   return csv;

@@ -172,6 +172,10 @@ struct WrittenUnit {
 // The units of a matched run (item text lines), each with the phones it
 // joins; a unit before a pause item or a flush, or before the first phone,
 // joins nothing.
+// The first offset of a unit line's words ("SYC_UAC_ID  #    0  2112 / 0":
+// it follows "#", which may be glued to it).
+std::string unit_first(const std::vector<std::string>& w) { return w[1] == "#" && w.size() > 2 ? w[2] : w[1].substr(1); }
+
 std::vector<WrittenUnit> written_units(const std::string& items) {
   std::vector<WrittenUnit> units;
   std::string phone;   // the last phone
@@ -181,9 +185,8 @@ std::vector<WrittenUnit> written_units(const std::string& items) {
     const std::vector<std::string> w = words_of(line);
     if (w.empty()) continue;
     if (w[0] == "SYC_SIL" || w[0] == "SYC_FLUSH") pending = {};
-    // "SYC_UAC_ID  #    0  2112 / 0": the unit's first offset follows "#".
     if (w[0] == "SYC_UAC_ID" && w.size() > 1) {
-      pending = {phone, w[1] == "#" && w.size() > 2 ? w[2] : w[1].substr(1), ""};
+      pending = {phone, unit_first(w), ""};
       continue;
     }
     if (w[0] != "SYC_PHO" || w.size() < 2) continue;
@@ -234,8 +237,7 @@ void expect_matched(const ChainRun& run, const std::vector<std::string>& codes, 
       continue;
     }
     if (w[0] == "SYC_UAC_ID" && w.size() > 1) {
-      std::string first = w[1] == "#" && w.size() > 2 ? w[2] : w[1].substr(1);
-      unit_offset = std::stol(first);
+      unit_offset = std::stol(unit_first(w));
       continue;
     }
     if (w[0] != "SYC_PHO" || w.size() < 2) continue;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -18,12 +17,11 @@
 #include "tests/bench/process.h"
 #include "tests/bench/setup_data.h"
 #include "tests/bench/temp_dir.h"
+#include "tests/bench/text_runs.h"
 #include "tests/server/demo_copy.h"
 #include "tests/tools/festvox/demo_chain.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kSource = KVX_SOURCE_DIR;
 
@@ -84,7 +82,7 @@ TEST_P(DemoBenchmark, AsksNoDiphoneItsVoiceLacks) {
   const std::string modules = DemoModules(v.text_voice);
   ASSERT_EQ(modules.rfind("predoc ", 0), 0u) << modules;
   ASSERT_NE(modules.find(" appr"), std::string::npos) << modules;
-  if (modules.find(" etkz") != std::string::npos && !fs::exists(kSource + "/out/synth/english/data/lexicon_range.all"))
+  if (modules.find(" etkz") != std::string::npos && !server_test::EnglishLexiconMade(tree))
     GTEST_SKIP() << kvx::test::missing_lexicon();
   std::string text;
   ASSERT_TRUE(v.encode(kvx::test::read_file(kSource + "/" + v.text), &text)) << v.text;
@@ -106,10 +104,7 @@ TEST_P(DemoBenchmark, AsksNoDiphoneItsVoiceLacks) {
       setup, std::chrono::seconds(600));
   ASSERT_EQ(r.exit_status, 0) << dir.read("text.log");
   const std::string items = dir.read("text.items");
-  std::vector<std::string> lines;
-  std::istringstream in(items);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  EXPECT_GT(kvx::festvox::test::written_phones(lines).size(), static_cast<size_t>(v.min_phones))
+  EXPECT_GT(kvx::festvox::test::written_phones(kvx::test::text_lines(items)).size(), static_cast<size_t>(v.min_phones))
       << dir.read("text.log");
   EXPECT_EQ(kvx::festvox::test::fallback_diphones(items), std::vector<std::string>{});
 }

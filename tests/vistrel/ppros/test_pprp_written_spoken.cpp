@@ -9,21 +9,12 @@
 #include "global/lib_ucs/ucs_utf8.h"
 #include "tests/bench/engine_bench.h"
 #include "tests/bench/same_reading.h"
+#include "tests/bench/text_runs.h"
 #include "tests/vistrel/preproc/pppp_run.h"
 
 namespace {
 
 const std::string kChainResources = KVX_BINARY_DIR "/vistrel/pphon/rsrc.dsc";
-
-// A phoneme item's label: the two characters before its first part,
-// without the blank of a one-character label.
-std::string label_of(const std::string& item) {
-  const size_t bracket = item.find('[');
-  if (bracket == std::string::npos || bracket < 3) return item;
-  std::string label = item.substr(bracket - 3, 2);
-  if (label.back() == ' ') label.pop_back();
-  return label;
-}
 
 // The phoneme labels and pauses of a text's run, in order, without their
 // timing or pitch.
@@ -39,12 +30,7 @@ std::string phonemes_and_pauses(const std::string& utf8_text) {
   const kvx::test::ChainRun run = kvx::test::RunChain(setup, {{SYC_TXT, 0, text}, kvx::test::Flush()});
   // A chain that says nothing must not make two texts read alike.
   if (!run.started) return "no start for \"" + utf8_text + "\": " + run.log;
-  std::string reading;
-  for (const std::string& item : run.items) {
-    if (item.rfind("SYC_PHO ", 0) == 0) reading += label_of(item) + " ";
-    if (item.rfind("SYC_SIL ", 0) == 0) reading += "| ";
-  }
-  return reading.empty() ? "no phonemes for \"" + utf8_text + "\"" : reading;
+  return kvx::test::phones_and_pauses(run.items);
 }
 
 TEST(PprpWrittenSpoken, WrittenFormsReadAsTheirWords) {
