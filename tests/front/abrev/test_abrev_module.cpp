@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <span>
 #include <string>
 
 #include "tests/front/abrev/front_chain.h"
@@ -28,6 +29,16 @@ struct Case {
   const char* expected;
 };
 
+// Each case's items through abrev on the fixture table, on a fresh chain.
+void ExpectOnTheFixtureTable(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    FrontChain chain({{"fr1", "fr"}}, "abrev");
+    chain.set_resources("Syc.Seilune.Abrev.Abreviations: " + kFixtureTable + "\n");
+    ASSERT_TRUE(chain.run(c.input)) << c.name << "\n" << chain.log();
+    EXPECT_EQ(chain.output(), c.expected) << c.name;
+  }
+}
+
 TEST_F(AbrevModule, EdgeCasesOnTheFixtureTable) {
   const Case cases[] = {
       {"entry with its full stop", word_lines({"etc.", "|"}), "et _ cetera _"},
@@ -40,12 +51,7 @@ TEST_F(AbrevModule, EdgeCasesOnTheFixtureTable) {
       {"bidon is never expanded", word_lines({"bidon", "|", "etc."}), "bidon _ et _ cetera"},
       {"a flush resolves the held word", word_lines({"etc."}) + "SYC_FLUSH\n" + word_lines({"."}), "et _ cetera SYC_FLUSH . _"},
   };
-  for (const Case& c : cases) {
-    FrontChain chain({{"fr1", "fr"}}, "abrev");
-    chain.set_resources("Syc.Seilune.Abrev.Abreviations: " + kFixtureTable + "\n");
-    ASSERT_TRUE(chain.run(c.input)) << c.name << "\n" << chain.log();
-    EXPECT_EQ(chain.output(), c.expected) << c.name;
-  }
+  ExpectOnTheFixtureTable(cases);
 }
 
 // A unit of measure of the table after a number reaches the pre-processor
@@ -64,12 +70,7 @@ TEST_F(AbrevModule, UnitAfterANumberIsLeftToThePreProcessor) {
       {"another abbreviation after a number", word_lines({"5", "|", "Dr"}), "5 _ Docteur"},
       {"a unit whose full stop makes another entry", word_lines({"5", "|", "cm.", "|", "cm."}), "5 _ cm. _ confer"},
   };
-  for (const Case& c : cases) {
-    FrontChain chain({{"fr1", "fr"}}, "abrev");
-    chain.set_resources("Syc.Seilune.Abrev.Abreviations: " + kFixtureTable + "\n");
-    ASSERT_TRUE(chain.run(c.input)) << c.name << "\n" << chain.log();
-    EXPECT_EQ(chain.output(), c.expected) << c.name;
-  }
+  ExpectOnTheFixtureTable(cases);
 }
 
 // The full stop of an abbreviation that may end a sentence (usw. in the
@@ -88,12 +89,7 @@ TEST_F(AbrevModule, AFullStopThatMayEndASentence) {
        "und so weiter #7 _ . _ Dann"},
       {"an entry of no kind keeps its full stop", word_lines({"etc.", "|", "Dann"}), "et _ cetera _ Dann"},
   };
-  for (const Case& c : cases) {
-    FrontChain chain({{"fr1", "fr"}}, "abrev");
-    chain.set_resources("Syc.Seilune.Abrev.Abreviations: " + kFixtureTable + "\n");
-    ASSERT_TRUE(chain.run(c.input)) << c.name << "\n" << chain.log();
-    EXPECT_EQ(chain.output(), c.expected) << c.name;
-  }
+  ExpectOnTheFixtureTable(cases);
 }
 
 TEST_F(AbrevModule, FileWithoutEndLineStillWorks) {
