@@ -193,6 +193,8 @@ void step(Canal* canal) {
       }
       break;
     case SYC_FIN:
+      // The end of the input says what was gathered, as a flush does.
+      if (canal->Accu[0] != '\0') cut(canal);
       volgrin_flush_text(canal, &item);
       SycPutFin(task, SycItemValue(item));
       break;
