@@ -10,6 +10,7 @@
 
 #include "base/bounded.h"
 #include "volgrin/volgrin_analysis.h"
+#include "volgrin/volgrin_ordinals.h"
 #include "volgrin/volgrin_stage_texts.h"
 #include "volgrin/volgrin_stages.h"
 #include "volgrin/volgrin_strings.h"
@@ -197,6 +198,8 @@ void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* 
 
 void volgrin_read_numbers(Canal* canal) {
   volgrin_read_units(canal);
+  volgrin_read_dates(canal);
+  volgrin_read_ordinals(canal);
   for (int w = canal->WordCount; w >= 1; --w) {
     char digits[VOLGRIN_WORD];
     kvx::bounded_copy(digits, sizeof digits, volgrin_word(canal, w));

@@ -35,11 +35,24 @@ class Subppr_yyFlexLexer : public PpxScanner<ppr_yyFlexLexer> {
   void number_title(PpxContext* ctx, int row);
   void scientific(PpxContext* ctx);
   void decimal(PpxContext* ctx, char separator);
+  void dotted(PpxContext* ctx, bool first_of_range);
   void grouped(PpxContext* ctx);
   void before_hyphen(PpxContext* ctx);
+  void ordinal(PpxContext* ctx);
   void roman(PpxContext* ctx);
+  void century(PpxContext* ctx);
+  void roman_reading(PpxContext* ctx, const std::string& numeral, bool numbered);
   void word(PpxContext* ctx);
   void symbols(PpxContext* ctx);
   void stop_before_small(PpxContext* ctx);
   void stops(PpxContext* ctx);
+
+  // The last word was one after which hours and minutes written with a
+  // full stop are a clock time (в, до ...).
+  bool m_clock_context = false;
+  // The last number was the first clock time of a range (10.00-18.00).
+  bool m_clock_range = false;
+  // The last word began with a Cyrillic capital (a name before a roman
+  // numeral: Пётр I).
+  bool m_after_capital = false;
 };

@@ -62,7 +62,7 @@ TEST(RpprSycrun, RussianTextBecomesPairsOfHelperRecords) {
     words.push_back(word);
     if (pause < lines.size() && first_after_pause == lines.size()) first_after_pause = i;
   }
-  EXPECT_EQ(words, (std::vector<std::string>{"\u0414\u043E\u0431\u0440\u044B\u0439", "\u0434\u0435\u043D\u044C", "\u0410\u043D\u043D\u0430", "\u0423", "\u043C\u0435\u043D\u044F", "5", "\u0440\u0443\u0431", "\u0438", "14",
+  EXPECT_EQ(words, (std::vector<std::string>{"\u0414\u043E\u0431\u0440\u044B\u0439", "\u0434\u0435\u043D\u044C", "\u0410\u043D\u043D\u0430", "\u0423", "\u043C\u0435\u043D\u044F", "5", "\u0440\u0443\u0431", "\u0438", "14-",
                                              "\u043A\u043D\u0438\u0433", "\u041F\u043E\u043A\u0430"}));
   EXPECT_EQ(copies, words);
   EXPECT_EQ(sentence_ends, 3);
