@@ -166,12 +166,32 @@ VolgrinOrdinalForm ending_form(const Canal* canal, int w, const std::string& suf
   return form;
 }
 
+// Whether an ending after a hyphen is that of a cardinal's case (2-х
+// двух, 3-ех трёх, 5-ти пяти): after a last digit 2 to 4 (not 12 to 14)
+// х, ух, ех, ёх; ти after the others.
+bool cardinal_ending(const char* digits, const std::string& suffix) {
+  const size_t n = std::strlen(digits);
+  const bool teen = n > 1 && digits[n - 2] == '1';
+  const char u = digits[n - 1];
+  if (!teen && u >= '2' && u <= '4') {
+    // х, ух, ех, ёх
+    return suffix == "\xE5" || suffix == "\xE3\xE5" || suffix == "\xA5\xE5" || suffix == "\xF1\xE5";
+  }
+  return (teen || u == '0' || u >= '5') && suffix == "\xE2\xA8";  // ти
+}
+
 // A number joined by a hyphen to an ordinal ending (the driver cut the
 // word at its hyphen: the number keeps the hyphen as its punctuation).
 bool read_with_ending(Canal* canal, int w) {
   if (w + 1 > canal->WordCount || std::strcmp(info_of(canal, w).Punct, "-") != 0) return false;
   std::string suffix = volgrin_bare(canal, w + 1);
   volgrin_lower(suffix.data());
+  if (cardinal_ending(volgrin_word(canal, w), suffix)) {
+    // The cardinal, in the case its noun or preposition gives it.
+    kvx::bounded_copy(info_of(canal, w).Punct, VOLGRIN_PUNCT, info_of(canal, w + 1).Punct);
+    volgrin_remove_word(canal, w + 1);
+    return true;
+  }
   const std::vector<VolgrinOrdinalForm> candidates = suffix_forms(suffix);
   if (candidates.empty()) return false;
   const std::string words =
