@@ -117,6 +117,29 @@ TEST_F(VolgrinNumbers, YearsAreOrdinals) {
   for (int w = 1; w <= 4; ++w) EXPECT_EQ(c->WordLink[w], '=') << "no break inside a year, word " << w;
 }
 
+// Dates, clock times and ordinals with an ending, read before the
+// cardinals: the first year of a span (с 2010 по 2020 год), a number and
+// its ending (the driver leaves the hyphen as the number's punctuation),
+// hours and minutes (the colon the hours' punctuation), a day before a
+// month's name.
+TEST_F(VolgrinNumbers, DatesTimesAndOrdinalsWithAnEnding) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* punct;  // of the first word
+    const char* reading;
+  };
+  const Case cases[] = {
+      {{"\u0441", "2010", "\u043F\u043E", "2020", "\u0433\u043E\u0434"}, nullptr, "\u0441 \u0434\u0432\u0435< \u0442\u044B<\u0441\u044F\u0447\u0438 \u0434\u0435\u0441\u044F<\u0442\u043E\u0433\u043E \u043F\u043E \u0434\u0432\u0435< \u0442\u044B<\u0441\u044F\u0447\u0438 \u0434\u0432\u0430\u0434\u0446\u0430<\u0442\u044B\u0439 \u0433\u043E\u0434"},
+      {{"5", "\u0439", "\u0434\u043E\u043C"}, "-", "\u043F\u044F<\u0442\u044B\u0439 \u0434\u043E\u043C"},
+      {{"1980", "\u0445"}, "-", "\u0442\u044B<\u0441\u044F\u0447\u0430 \u0434\u0435\u0432\u044F\u0442\u044C\u0441\u043E<\u0442 \u0432\u043E\u0441\u044C\u043C\u0438\u0434\u0435\u0441\u044F<\u0442\u044B\u0445"},
+      {{"7", "05"}, ":", "\u0441\u0435<\u043C\u044C \u043D\u043E<\u043B\u044C \u043F\u044F<\u0442\u044C"},
+      {{"10", "00"}, ":", "\u0434\u0435<\u0441\u044F\u0442\u044C \u043D\u043E<\u043B\u044C \u043D\u043E<\u043B\u044C"},
+      {{"8", "\u043C\u0430\u0440\u0442\u0430"}, nullptr, "\u0432\u043E\u0441\u044C\u043C\u043E<\u0435 \u043C\u0430\u0440\u0442\u0430"},
+      {{"\u043A", "5", "\u043C\u0430\u044F"}, nullptr, "\u043A \u043F\u044F\u0442\u043E<\u043C\u0443 \u043C\u0430\u044F"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.words, {}, c.punct), c.reading) << c.reading;
+}
+
 TEST_F(VolgrinNumbers, SlotsOfTheReading) {
   EXPECT_EQ(Read({"21", "\u0441\u0442\u043E\u043B"}, {}, ","), "\u0434\u0432\u0430<\u0434\u0446\u0430\u0442\u044C \u043E\u0434\u0438<\u043D \u0441\u0442\u043E\u043B");
   const Canal* c = m_channel.canal();
