@@ -8,6 +8,7 @@
 #include "cariotta/preproc/bppb_texts.h"
 #include "global/lib_ucs/ucs_case.h"
 #include "global/lib_ucs/ucs_number.h"
+#include "global/lib_ucs/ucs_readers.h"
 #include "global/lib_ucs/ucs_token.h"
 
 namespace {
@@ -106,7 +107,7 @@ BppbCurrency currency_of(const std::string& amount) {
     const bool us = amount.find('u') != std::string::npos && amount.find('s') != std::string::npos;
     if (us) return BPPB_CUR_DOLLAR;
     if (amount.find('r') != std::string::npos) return BPPB_CUR_REAL;
-    return BPPB_CUR_NONE;
+    return BPPB_CUR_DOLLAR;  // a dollar sign alone is the dollar
   }
   return BPPB_CUR_DOLLAR;
 }
@@ -363,5 +364,41 @@ int bppb_read_phone(char* out, size_t cap, const char* text) {
   }
   add_digit_names(r, runs[runs.size() - 2]);
   add_digit_names(r, runs[runs.size() - 1]);
+  return r.write(out, cap, true);
+}
+
+int bppb_read_scaled_money(char* out, size_t cap, const char* text) {
+  std::string amount(text);
+  ucs_lower_latin1(amount.data());
+  const BppbCurrency currency = currency_of(amount);
+  const char* const* names = bppb_currencies[currency];
+  // The scale word: the last word of the text.
+  const size_t blank = amount.find_last_of("\t ");
+  const std::string scale = amount.substr(blank + 1);
+  const bool thousands = scale == "mil";
+  std::string number;
+  for (size_t i = 0; i < blank; ++i) {
+    if (is_digit(amount[i]) || amount[i] == ',') number += amount[i];
+  }
+  BppbReading r;
+  if (number.find(',') != std::string::npos) {
+    char reading[UCS_READING_BOUND + 4] = "";
+    bppb_read_decimal(reading, sizeof reading, number.c_str(), 0, 0, '.');
+    r.add(reading);
+  } else {
+    // Before "mil" the number agrees with the currency (duas mil libras);
+    // before milhão and the others it is masculine.
+    r.add(bppb_cardinal_text(number.c_str(), thousands && currency == BPPB_CUR_POUND, 0));
+  }
+  r.add(scale);
+  if (!thousands) r.add(bppb_context_words[BPPB_C_DE]);
+  r.add(names[BPPB_MONEY_MANY]);
+  return r.write(out, cap, true);
+}
+
+int bppb_read_hours(char* out, size_t cap, const char* digits) {
+  BppbReading r;
+  r.add(bppb_cardinal_text(digits, 1, 0));
+  r.add(bppb_time_words[reads_one(digits) ? BPPB_HORA : BPPB_HORAS]);
   return r.write(out, cap, true);
 }
