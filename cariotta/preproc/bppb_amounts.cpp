@@ -286,10 +286,33 @@ int bppb_read_scientific(char* out, size_t cap, const char* text) {
   return r.write(out, cap, true);
 }
 
+namespace {
+int read_money_in(char* out, size_t cap, const std::string& amount, BppbCurrency currency);
+}  // namespace
+
 int bppb_read_money(char* out, size_t cap, const char* text) {
   std::string amount(text);
   ucs_lower_latin1(amount.data());
-  const BppbCurrency currency = currency_of(amount);
+  return read_money_in(out, cap, amount, currency_of(amount));
+}
+
+int bppb_read_coded_money(char* out, size_t cap, const char* number, const char* code) {
+  struct Code {
+    const char* code;
+    BppbCurrency currency;
+  };
+  static constexpr Code kCodes[] = {{"EUR", BPPB_CUR_EURO}, {"USD", BPPB_CUR_DOLLAR}, {"BRL", BPPB_CUR_REAL},
+                                    {"GBP", BPPB_CUR_POUND_GB}, {"CHF", BPPB_CUR_CHF}, {"MXN", BPPB_CUR_MXN}};
+  BppbCurrency currency = BPPB_CUR_NONE;
+  for (const Code& c : kCodes) {
+    if (std::strcmp(c.code, code) == 0) currency = c.currency;
+  }
+  return read_money_in(out, cap, number, currency);
+}
+
+namespace {
+
+int read_money_in(char* out, size_t cap, const std::string& amount, BppbCurrency currency) {
   const char* const* names = bppb_currencies[currency];
   // The amount's digits and comma.
   std::string number;
@@ -312,11 +335,16 @@ int bppb_read_money(char* out, size_t cap, const char* text) {
   }
   const bool two_digit_cents = !no_cents && cents.size() == 2;
   const bool decimal = !no_cents && !two_digit_cents;
-  r.add(bppb_cardinal_text(integer.c_str(), currency == BPPB_CUR_POUND && !decimal, 0));
+  r.add(bppb_cardinal_text(integer.c_str(), (currency == BPPB_CUR_POUND || currency == BPPB_CUR_POUND_GB) && !decimal, 0));
   if (decimal) {
     r.add(bppb_number_words[BPPB_VIRGULA]);
     add_digit_names(r, cents);
   }
+  // A whole number of millions takes "de": um milhão de euros.
+  constexpr size_t kMillionZeros = 6;
+  const bool millions = !decimal && integer.size() > kMillionZeros &&
+                        integer.find_first_not_of('0', integer.size() - kMillionZeros) == std::string::npos;
+  if (millions && currency != BPPB_CUR_NONE && currency != BPPB_CUR_YEN) r.add(bppb_context_words[BPPB_C_DE]);
   r.add(names[reads_one(integer) ? BPPB_MONEY_ONE : BPPB_MONEY_MANY]);
   if (two_digit_cents) {
     r.add(bppb_money_words[BPPB_AND_CENTS]);
@@ -325,6 +353,8 @@ int bppb_read_money(char* out, size_t cap, const char* text) {
   }
   return r.write(out, cap, true);
 }
+
+}  // namespace
 
 int bppb_read_phone(char* out, size_t cap, const char* text) {
   const std::vector<std::string> runs = digit_runs(text);

@@ -66,6 +66,9 @@ bool bppb_is_nonword(const char* word);
 // 3 bilhões, R$ 50 mil): the number, the scale word, "de" after milhão and
 // the others, and the currency's plural.
 int bppb_read_scaled_money(char* out, size_t cap, const char* text);
+// An amount (digits and a decimal comma) in the currency of a code (EUR,
+// USD, BRL, GBP, CHF, MXN).
+int bppb_read_coded_money(char* out, size_t cap, const char* number, const char* code);
 // A number of hours (2h): the feminine cardinal and hora or horas.
 int bppb_read_hours(char* out, size_t cap, const char* digits);
 

@@ -58,4 +58,8 @@ class Subppb_yyFlexLexer : public PpxScanner<ppb_yyFlexLexer> {
   void spaced_number(PpxContext* ctx, bool with_noun);
   // One half before a noun: meia or meio.
   void half(PpxContext* ctx);
+  // Money by a currency's code.
+  void coded_money(PpxContext* ctx);
+  // Two numbers joined by a dash (with_noun: a word follows).
+  void range(PpxContext* ctx, bool with_noun);
 };
