@@ -418,7 +418,10 @@ int bppb_read_scaled_money(char* out, size_t cap, const char* text) {
   } else {
     // Before "mil" the number agrees with the currency (duas mil libras);
     // before milhão and the others it is masculine.
-    r.add(bppb_cardinal_text(number.c_str(), thousands && currency == BPPB_CUR_POUND, 0));
+    // "mil" alone for one thousand (R$ 1 mil: mil reais).
+    if (!(thousands && reads_one(number))) {
+      r.add(bppb_cardinal_text(number.c_str(), thousands && currency == BPPB_CUR_POUND, 0));
+    }
   }
   r.add(scale);
   if (!thousands) r.add(bppb_context_words[BPPB_C_DE]);
