@@ -8,6 +8,7 @@
 #include "cariotta/preproc/bppb_texts.h"
 #include "global/lib_ucs/ucs_case.h"
 #include "global/lib_ucs/ucs_number.h"
+#include "global/lib_ucs/ucs_readers.h"
 #include "global/lib_ucs/ucs_token.h"
 
 namespace {
@@ -106,7 +107,7 @@ BppbCurrency currency_of(const std::string& amount) {
     const bool us = amount.find('u') != std::string::npos && amount.find('s') != std::string::npos;
     if (us) return BPPB_CUR_DOLLAR;
     if (amount.find('r') != std::string::npos) return BPPB_CUR_REAL;
-    return BPPB_CUR_NONE;
+    return BPPB_CUR_DOLLAR;  // a dollar sign alone is the dollar
   }
   return BPPB_CUR_DOLLAR;
 }
@@ -285,10 +286,33 @@ int bppb_read_scientific(char* out, size_t cap, const char* text) {
   return r.write(out, cap, true);
 }
 
+namespace {
+int read_money_in(char* out, size_t cap, const std::string& amount, BppbCurrency currency);
+}  // namespace
+
 int bppb_read_money(char* out, size_t cap, const char* text) {
   std::string amount(text);
   ucs_lower_latin1(amount.data());
-  const BppbCurrency currency = currency_of(amount);
+  return read_money_in(out, cap, amount, currency_of(amount));
+}
+
+int bppb_read_coded_money(char* out, size_t cap, const char* number, const char* code) {
+  struct Code {
+    const char* code;
+    BppbCurrency currency;
+  };
+  static constexpr Code kCodes[] = {{"EUR", BPPB_CUR_EURO}, {"USD", BPPB_CUR_DOLLAR}, {"BRL", BPPB_CUR_REAL},
+                                    {"GBP", BPPB_CUR_POUND_GB}, {"CHF", BPPB_CUR_CHF}, {"MXN", BPPB_CUR_MXN}};
+  BppbCurrency currency = BPPB_CUR_NONE;
+  for (const Code& c : kCodes) {
+    if (std::strcmp(c.code, code) == 0) currency = c.currency;
+  }
+  return read_money_in(out, cap, number, currency);
+}
+
+namespace {
+
+int read_money_in(char* out, size_t cap, const std::string& amount, BppbCurrency currency) {
   const char* const* names = bppb_currencies[currency];
   // The amount's digits and comma.
   std::string number;
@@ -311,11 +335,16 @@ int bppb_read_money(char* out, size_t cap, const char* text) {
   }
   const bool two_digit_cents = !no_cents && cents.size() == 2;
   const bool decimal = !no_cents && !two_digit_cents;
-  r.add(bppb_cardinal_text(integer.c_str(), currency == BPPB_CUR_POUND && !decimal, 0));
+  r.add(bppb_cardinal_text(integer.c_str(), (currency == BPPB_CUR_POUND || currency == BPPB_CUR_POUND_GB) && !decimal, 0));
   if (decimal) {
     r.add(bppb_number_words[BPPB_VIRGULA]);
     add_digit_names(r, cents);
   }
+  // A whole number of millions takes "de": um milhão de euros.
+  constexpr size_t kMillionZeros = 6;
+  const bool millions = !decimal && integer.size() > kMillionZeros &&
+                        integer.find_first_not_of('0', integer.size() - kMillionZeros) == std::string::npos;
+  if (millions && currency != BPPB_CUR_NONE && currency != BPPB_CUR_YEN) r.add(bppb_context_words[BPPB_C_DE]);
   r.add(names[reads_one(integer) ? BPPB_MONEY_ONE : BPPB_MONEY_MANY]);
   if (two_digit_cents) {
     r.add(bppb_money_words[BPPB_AND_CENTS]);
@@ -324,6 +353,8 @@ int bppb_read_money(char* out, size_t cap, const char* text) {
   }
   return r.write(out, cap, true);
 }
+
+}  // namespace
 
 int bppb_read_phone(char* out, size_t cap, const char* text) {
   const std::vector<std::string> runs = digit_runs(text);
@@ -363,5 +394,44 @@ int bppb_read_phone(char* out, size_t cap, const char* text) {
   }
   add_digit_names(r, runs[runs.size() - 2]);
   add_digit_names(r, runs[runs.size() - 1]);
+  return r.write(out, cap, true);
+}
+
+int bppb_read_scaled_money(char* out, size_t cap, const char* text) {
+  std::string amount(text);
+  ucs_lower_latin1(amount.data());
+  const BppbCurrency currency = currency_of(amount);
+  const char* const* names = bppb_currencies[currency];
+  // The scale word: the last word of the text.
+  const size_t blank = amount.find_last_of("\t ");
+  const std::string scale = amount.substr(blank + 1);
+  const bool thousands = scale == "mil";
+  std::string number;
+  for (size_t i = 0; i < blank; ++i) {
+    if (is_digit(amount[i]) || amount[i] == ',') number += amount[i];
+  }
+  BppbReading r;
+  if (number.find(',') != std::string::npos) {
+    char reading[UCS_READING_BOUND + 4] = "";
+    bppb_read_decimal(reading, sizeof reading, number.c_str(), 0, 0, '.');
+    r.add(reading);
+  } else {
+    // Before "mil" the number agrees with the currency (duas mil libras);
+    // before milhão and the others it is masculine.
+    // "mil" alone for one thousand (R$ 1 mil: mil reais).
+    if (!(thousands && reads_one(number))) {
+      r.add(bppb_cardinal_text(number.c_str(), thousands && currency == BPPB_CUR_POUND, 0));
+    }
+  }
+  r.add(scale);
+  if (!thousands) r.add(bppb_context_words[BPPB_C_DE]);
+  r.add(names[BPPB_MONEY_MANY]);
+  return r.write(out, cap, true);
+}
+
+int bppb_read_hours(char* out, size_t cap, const char* digits) {
+  BppbReading r;
+  r.add(bppb_cardinal_text(digits, 1, 0));
+  r.add(bppb_time_words[reads_one(digits) ? BPPB_HORA : BPPB_HORAS]);
   return r.write(out, cap, true);
 }

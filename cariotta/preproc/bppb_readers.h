@@ -62,6 +62,27 @@ int bppb_read_word(char* out, size_t cap, const char* word);
 // case), which are spelled rather than read.
 bool bppb_is_nonword(const char* word);
 
+// An amount of money with a scale word after the number (R$ 1 milhão, US$
+// 3 bilhões, R$ 50 mil): the number, the scale word, "de" after milhão and
+// the others, and the currency's plural.
+int bppb_read_scaled_money(char* out, size_t cap, const char* text);
+// An amount (digits and a decimal comma) in the currency of a code (EUR,
+// USD, BRL, GBP, CHF, MXN).
+int bppb_read_coded_money(char* out, size_t cap, const char* number, const char* code);
+// A number of hours (2h): the feminine cardinal and hora or horas.
+int bppb_read_hours(char* out, size_t cap, const char* digits);
+
+// Roman numerals in context: a given name's gender (1 feminine: the names
+// in -a and those listed), the nouns a numeral numbers after them (século
+// V) and before them (V centenário), any case, singular or plural.
+int bppb_name_is_feminine(const char* name);
+bool bppb_is_numbered_noun(const char* word);
+bool bppb_is_ordinal_noun(const char* word);
+// A roman numeral's value: up to ten an ordinal, above ten a cardinal, in
+// the gender given.
+int bppb_read_roman_value(char* out, size_t cap, int value, int feminine);
+
+
 // h:mm or hHmm, a time of day.
 int bppb_read_hour(char* out, size_t cap, const char* text);
 // h:mm or h:mm:ss, a duration.

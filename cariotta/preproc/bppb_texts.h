@@ -87,6 +87,9 @@ enum BppbCurrency : int {
   BPPB_CUR_POUND,
   BPPB_CUR_YEN,
   BPPB_CUR_NONE,
+  BPPB_CUR_POUND_GB,
+  BPPB_CUR_CHF,
+  BPPB_CUR_MXN,
   BPPB_CURRENCY_COUNT
 };
 enum BppbCurrencyText : int { BPPB_MONEY_ZERO, BPPB_MONEY_ONE, BPPB_MONEY_MANY, BPPB_CENT_ONE, BPPB_CENT_MANY };
@@ -309,3 +312,25 @@ extern const char* const bppb_unb_powers[10];
 extern const char* const bppb_unb_digits[10];
 enum BppbUnbWord : int { BPPB_U_POR, BPPB_U_MINUS, BPPB_U_MINUS_ZERO, BPPB_UNB_WORD_COUNT };
 extern const char* const bppb_unb_words[BPPB_UNB_WORD_COUNT];
+
+// Roman numerals and numbers in their context: the nouns a roman numeral
+// numbers after them or before them, feminine given names whose ending
+// does not tell; each list ends with "".
+extern const char* const bppb_numbered_nouns[23];
+extern const char* const bppb_ordinal_nouns[19];
+extern const char* const bppb_feminine_names[11];
+
+enum BppbContextWord : int {
+  BPPB_C_DOM,
+  BPPB_C_DONA,
+  BPPB_C_DE,
+  BPPB_C_POR,
+  BPPB_C_MEIA,
+  BPPB_C_MEIO,
+  BPPB_C_POR_EXEMPLO,
+  BPPB_C_QUILOMETRO,
+  BPPB_C_SECULO,
+  BPPB_C_MAIS,
+  BPPB_CONTEXT_WORD_COUNT
+};
+extern const char* const bppb_context_words[BPPB_CONTEXT_WORD_COUNT];

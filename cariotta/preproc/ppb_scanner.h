@@ -40,4 +40,26 @@ class Subppb_yyFlexLexer : public PpxScanner<ppb_yyFlexLexer> {
   void unit(PpxContext* ctx);
   // A reading after a number, singular when the number read as one.
   void after_number(PpxContext* ctx, int singular, int plural, int n_extra);
+
+  // The rules that read a number by the words around it.
+  // The word at the start of the match (length characters, then the blank
+  // after it) through the word scanner; returns the characters it read.
+  int lead_word(PpxContext* ctx, size_t length);
+  // A roman numeral after a word (a name or a numbered noun) and before a
+  // word.
+  void roman_after_word(PpxContext* ctx);
+  void roman_before_word(PpxContext* ctx);
+  // Dom or Dona before a name, by the name's gender.
+  void dom(PpxContext* ctx);
+  // An ordinal with its sign, then a word.
+  void ordinal_and_word(PpxContext* ctx);
+  // A number whose thousands are grouped by blanks (with_noun: a word
+  // follows, whose gender the number takes).
+  void spaced_number(PpxContext* ctx, bool with_noun);
+  // One half before a noun: meia or meio.
+  void half(PpxContext* ctx);
+  // Money by a currency's code.
+  void coded_money(PpxContext* ctx);
+  // Two numbers joined by a dash (with_noun: a word follows).
+  void range(PpxContext* ctx, bool with_noun);
 };

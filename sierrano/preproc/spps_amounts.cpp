@@ -75,6 +75,12 @@ const char* const* currency_of(int code) {
 
 enum CurrencyName { kSingular, kPlural, kHundredth, kHundredths };
 
+// True when the digits are a whole number of millions (1000000, 3000000000).
+bool ends_in_millions(const std::string& digits) {
+  constexpr size_t kMillionZeros = 6;
+  return digits.size() > kMillionZeros && digits.find_first_not_of('0', digits.size() - kMillionZeros) == std::string::npos;
+}
+
 // Appends a currency name, nothing for an unknown currency.
 int currency(char* out, size_t cap, const char* const* names, CurrencyName which) {
   return names != nullptr ? word(out, cap, names[which]) : 0;
@@ -200,8 +206,13 @@ int spps_read_money(char* out, size_t cap, const char* text, char decimal_char) 
   std::string amount(text);
   ucs_lower_latin1(amount.data());
   const char* scale = take_money_scale(&amount);
+  return spps_read_amount(out, cap, amount.c_str(), decimal_char, scale, currency_of(ucs_currency_code(amount.c_str())));
+}
+
+int spps_read_amount(char* out, size_t cap, const char* text, char decimal_char, const char* scale,
+                     const char* const* names) {
+  const std::string amount(text);
   const bool scaled = scale[0] != '\0';
-  const char* const* names = currency_of(ucs_currency_code(amount.c_str()));
   const size_t size = amount.size() + 2;
   std::string integer(size, '\0');
   std::string fraction(size, '\0');
@@ -227,14 +238,24 @@ int spps_read_money(char* out, size_t cap, const char* text, char decimal_char) 
     words += cardinal(out, cap, integer, gender);
     if (cents || no_fraction) {
       words += word(out, cap, scale);
+      // A whole number of millions takes "de" before the currency (un
+      // millón de euros, dos mil millones de euros).
+      if (!scaled && names != nullptr && ends_in_millions(integer)) {
+        words += word(out, cap, spps_number_words[SPPS_DE]);
+      }
       words += currency(out, cap, names, one ? kSingular : kPlural);
     }
     if (no_fraction) return words;
     if (cents) words += word(out, cap, spps_number_words[SPPS_Y]);
   }
   if (cents) {
-    if (fraction == "01") return words + word(out, cap, spps_units[1]) + currency(out, cap, names, kHundredth);
-    return words + cardinal(out, cap, fraction, SPPS_NEUTRAL) + currency(out, cap, names, kHundredths);
+    const bool hundredths = names != nullptr && names[kHundredth][0] != '\0';
+    if (fraction == "01") {
+      return words + word(out, cap, hundredths ? spps_number_words[SPPS_UN] : spps_units[1]) +
+             currency(out, cap, names, kHundredth);
+    }
+    return words + cardinal(out, cap, fraction, hundredths ? SPPS_MASCULINE : SPPS_NEUTRAL) +
+           currency(out, cap, names, kHundredths);
   }
   // Not cents: the decimals digit by digit ("5" for a fraction of 50).
   if (fraction.size() == 2 && fraction[1] == '0') fraction.pop_back();
@@ -246,11 +267,23 @@ int spps_read_money(char* out, size_t cap, const char* text, char decimal_char) 
 
 int spps_read_phone(char* out, size_t cap, const char* text) {
   int words = 0;
+  // The plus of a country's code (+34) reads "más".
+  const char* first = std::strpbrk(text, "+0123456789");
+  if (first != nullptr && *first == '+') words += word(out, cap, spps_number_words[SPPS_MAS]);
+  constexpr size_t kUnspaced = 9;  // a number written without blanks: 912 34 56 78
   for (const std::string& run : digit_runs(text)) {
-    if (run.size() == 2 && run != "00") {
-      words += cardinal(out, cap, run, SPPS_NEUTRAL);
+    std::vector<std::string> groups;
+    if (run.size() == kUnspaced) {
+      groups = {run.substr(0, 3), run.substr(3, 2), run.substr(5, 2), run.substr(7, 2)};
     } else {
-      words += ucs_append_digit_names(out, cap, run.c_str(), spps_units);
+      groups = {run};
+    }
+    for (const std::string& group : groups) {
+      if (group.size() == 2 && group != "00") {
+        words += cardinal(out, cap, group, SPPS_NEUTRAL);
+      } else {
+        words += ucs_append_digit_names(out, cap, group.c_str(), spps_units);
+      }
     }
   }
   return words;

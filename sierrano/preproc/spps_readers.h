@@ -53,8 +53,46 @@ int spps_read_sci(char* out, size_t cap, const char* text);
 // An amount of money with its currency sign or code, and maybe an English
 // scale word (million, billions ...).
 int spps_read_money(char* out, size_t cap, const char* text, char decimal_char);
+// An amount (digits, thousands points, decimal_char before the decimals)
+// in a currency whose names are given (singular, plural, hundredth
+// singular and plural; null: no currency word), with a scale word's
+// reading ("" for none) between the number and the currency.
+int spps_read_amount(char* out, size_t cap, const char* text, char decimal_char, const char* scale,
+                     const char* const* names);
+// The names of a currency written by its code (EUR, CHF ...; any case),
+// null for a code not known.
+const char* const* spps_code_currency(const char* code);
+// An amount followed by "M" (millions) or "k" (thousands) and a currency
+// sign (1,5 M€, 50 k€).
+int spps_read_scaled_money(char* out, size_t cap, const char* number, char scale, const char* const* names);
+// A clock time followed by a.m. or p.m. (after_noon): the hour, its
+// minutes and the part of the day (cinco de la tarde).
+int spps_read_day_time(char* out, size_t cap, const char* text, bool after_noon);
 // A telephone number: two-digit groups as numbers, others digit by digit.
 int spps_read_phone(char* out, size_t cap, const char* text);
+
+// Roman numerals and numbers in their context.
+// The gender of a given name: feminine for the names in -a and those
+// listed, masculine for the others.
+int spps_name_gender(const char* name);
+// A noun after which a roman numeral numbers what it names (siglo V,
+// capítulo X), and one before which a one-letter numeral is an ordinal
+// (V centenario); singular or plural, any case.
+bool spps_is_numbered_noun(const char* word);
+bool spps_is_ordinal_noun(const char* word);
+// True for the words before which an ordinal keeps its full form (de, y,
+// en ...): an ordinal before any other word is taken to qualify a noun.
+bool spps_is_linking_word(const char* word);
+// A roman numeral's value read in the gender of the noun or name it
+// belongs to: up to ten an ordinal (primero, segunda; primer and tercer
+// when apocope, before a masculine noun), above ten a cardinal.
+int spps_read_roman_value(char* out, size_t cap, int value, int gender, bool apocope);
+// An ordinal before a masculine singular noun: primer, tercer (also
+// vigésimo primer); the other ordinals as spps_read_ordinal.
+int spps_read_ordinal_before_noun(char* out, size_t cap, const char* digits);
+// The reading of the unit after "/" that an amount is shared by (mes: al
+// mes), null for none.
+const char* spps_per_unit(const char* unit);
 
 // The number readers in the form the text utilities call them
 // (UcsNumberReader: option_a the gender, option_b with_de;

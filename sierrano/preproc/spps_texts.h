@@ -54,9 +54,9 @@ extern const char* const spps_ordinal_endings[4];    // masculine, masculine plu
 extern const char* const spps_months[12];
 
 // Nouns whose gender their ending does not tell; each list ends with "".
-extern const char* const spps_not_nouns[15];
+extern const char* const spps_not_nouns[16];
 extern const char* const spps_feminine_nouns[32];
-extern const char* const spps_masculine_nouns[61];
+extern const char* const spps_masculine_nouns[67];
 extern const char* const spps_masculine_a[37];
 extern const char* const spps_masculine_d[4];
 extern const char* const spps_masculine_z[4];
@@ -163,6 +163,27 @@ enum SppsWwsTitle : int {
   SPPS_T_ATTO,
   SPPS_T_ORIG,
   SPPS_T_TEL,
+  SPPS_T_SENOR,
+  SPPS_T_SENORA,
+  SPPS_T_SENORITA,
+  SPPS_T_DOCTOR,
+  SPPS_T_DOCTORA,
+  SPPS_T_DONA,
+  SPPS_T_AVENIDA,
+  SPPS_T_APROX,
+  SPPS_T_CAPITULO,
+  SPPS_T_VOLUMEN,
+  SPPS_T_FIGURA,
+  SPPS_T_PAGINA,
+  SPPS_T_PAGINAS,
+  SPPS_T_LICENCIADO,
+  SPPS_T_INGENIERO,
+  SPPS_T_PROFESOR,
+  SPPS_T_EXCMO,
+  SPPS_T_EXCMA,
+  SPPS_T_SANTO,
+  SPPS_T_SANTA,
+  SPPS_T_PLAZA,
   SPPS_WWS_TITLE_COUNT
 };
 extern const char* const spps_wws_titles[SPPS_WWS_TITLE_COUNT];
@@ -286,3 +307,53 @@ extern const char* const spps_uns_powers[10][3];
 
 enum SppsUnsWord : int { SPPS_U_POR, SPPS_U_EXP_MENOS, SPPS_UNS_WORD_COUNT };
 extern const char* const spps_uns_words[SPPS_UNS_WORD_COUNT];
+
+// Roman numerals and numbers in their context: the nouns a roman numeral
+// numbers after them or before them, feminine and masculine given names
+// whose ending does not tell, the words before which an ordinal keeps its
+// full form; each list ends with "".
+extern const char* const spps_numbered_nouns[27];
+extern const char* const spps_ordinal_nouns[27];
+extern const char* const spps_feminine_names[23];
+extern const char* const spps_masculine_names_a[5];
+extern const char* const spps_linking_words[32];
+// Currencies named by their code (code, singular, plural, hundredth
+// singular and plural), ended by a row of "".
+extern const char* const spps_currency_codes[14][5];
+
+enum SppsContextWord : int {
+  SPPS_C_DON,
+  SPPS_C_DONA,
+  SPPS_C_SIGLO,
+  SPPS_C_CALLE,
+  SPPS_C_A,
+  SPPS_C_AL,
+  SPPS_C_EL,
+  SPPS_C_LA,
+  SPPS_C_POR,
+  SPPS_C_PARRAFO,
+  SPPS_C_PARRAFOS,
+  SPPS_C_MILLONES_DE,
+  SPPS_C_MILLON_DE,
+  SPPS_C_MIL,
+  SPPS_C_DE,
+  SPPS_C_MAS,
+  SPPS_C_MADRUGADA,
+  SPPS_C_MANANA,
+  SPPS_C_MEDIODIA,
+  SPPS_C_TARDE,
+  SPPS_C_NOCHE,
+  SPPS_C_PRIMER,
+  SPPS_C_TERCER,
+  SPPS_C_VEINTICUATRO_SIETE,
+  SPPS_C_POR_EJEMPLO,
+  SPPS_C_EEUU,
+  SPPS_C_ANTES_DE_CRISTO,
+  SPPS_C_DESPUES_DE_CRISTO,
+  SPPS_CONTEXT_WORD_COUNT
+};
+extern const char* const spps_context_words[SPPS_CONTEXT_WORD_COUNT];
+
+// A slash after an amount: the unit written after it and its reading,
+// ended by a row of "".
+extern const char* const spps_per_units[18][2];
