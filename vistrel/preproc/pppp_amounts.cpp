@@ -117,8 +117,10 @@ int pppp_read_date_year(char* out, size_t cap, const char* text) {
     year_digits += digits;
     digits = year_digits;
   }
-  if (year.end >= rest.size()) return pppp_read_cardinal(out, cap, digits.c_str(), PPPP_MASCULINE);
+  // The year of a date is the genitive ordinal whether or not "roku"
+  // is written after it.
   const int words = pppp_read_ordinal(out, cap, digits.c_str(), PPPP_GENITIVE, PPPP_MASCULINE);
+  if (year.end >= rest.size()) return words;
   return words + append(out, cap, pppp_reader_words[PPPP_ROKU]);
 }
 
@@ -267,6 +269,25 @@ int form_of_count(const std::string& digits) {
   }
 }
 
+// Whether a currency is written with two decimals of a smaller coin read
+// in words of its own (grosze, cents).
+bool has_hundredths(int currency) { return currency == PPPP_ZLOTY || currency == PPPP_EURO || currency == PPPP_DOLAR; }
+
+// A counted currency word in the form the count asks.
+int append_counted(char* out, size_t cap, const std::string& digits, int currency) {
+  int words = pppp_read_cardinal(out, cap, digits.c_str(), PPPP_MASCULINE);
+  return words + append(out, cap, (std::string(pppp_currencies[currency][form_of_count(digits)]) + " ").c_str());
+}
+
+// A price: the whole units (none when 0) and the hundredths (none when 00)
+// each with its own word: "trzy złote pięćdziesiąt groszy".
+int read_price(char* out, size_t cap, const std::string& whole, const std::string& hundredths, int currency) {
+  int words = 0;
+  if (whole.find_first_not_of('0') != std::string::npos) words += append_counted(out, cap, whole, currency);
+  if (hundredths.find_first_not_of('0') == std::string::npos) return words;
+  return words + append_counted(out, cap, hundredths, currency == PPPP_ZLOTY ? PPPP_GROSZ : PPPP_CENT);
+}
+
 }  // namespace
 
 int pppp_read_money(char* out, size_t cap, const char* token) {
@@ -282,6 +303,10 @@ int pppp_read_money(char* out, size_t cap, const char* token) {
   const size_t comma = amount.find(',');
   const bool whole_fraction_zero =
       comma != std::string::npos && amount.find_first_not_of('0', comma + 1) == std::string::npos;
+  const int currency = currency_of(token);
+  if (comma != std::string::npos && !whole_fraction_zero && amount.size() - comma == 3 && has_hundredths(currency)) {
+    return read_price(out, cap, amount.substr(0, comma), amount.substr(comma + 1), currency);
+  }
   if (comma != std::string::npos && !whole_fraction_zero) {
     words += pppp_read_decimal(out, cap, amount.c_str(), '.');
     form = kGenitiveSingular;
@@ -291,7 +316,7 @@ int pppp_read_money(char* out, size_t cap, const char* token) {
     words += pppp_read_cardinal(out, cap, whole.c_str(), PPPP_MASCULINE);
     form = form_of_count(whole);
   }
-  return words + append(out, cap, (std::string(pppp_currencies[currency_of(token)][form]) + " ").c_str());
+  return words + append(out, cap, (std::string(pppp_currencies[currency][form]) + " ").c_str());
 }
 
 int pppp_read_decimal(char* out, size_t cap, const char* number, char thousands) {
