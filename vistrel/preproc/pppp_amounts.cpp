@@ -261,7 +261,11 @@ int currency_of(const char* token) {
 
 enum CurrencyForm : int { kNominativeSingular, kNominativePlural, kGenitiveSingular, kGenitivePlural };
 
-int form_of_count(const std::string& digits) {
+int form_of_count(const std::string& digits, int grammatical_case = PPPP_NOMINATIVE) {
+  if (grammatical_case == PPPP_GENITIVE) {
+    // od jednego złotego, od pięciu złotych.
+    return pppp_plural_class(digits.c_str()) == PPPP_COUNT_ONE ? kGenitiveSingular : kGenitivePlural;
+  }
   switch (pppp_plural_class(digits.c_str())) {
     case PPPP_COUNT_ONE: return kNominativeSingular;
     case PPPP_COUNT_FEW: return kNominativePlural;
@@ -274,23 +278,32 @@ int form_of_count(const std::string& digits) {
 bool has_hundredths(int currency) { return currency == PPPP_ZLOTY || currency == PPPP_EURO || currency == PPPP_DOLAR; }
 
 // A counted currency word in the form the count asks.
-int append_counted(char* out, size_t cap, const std::string& digits, int currency) {
-  int words = pppp_read_cardinal(out, cap, digits.c_str(), PPPP_MASCULINE);
-  return words + append(out, cap, (std::string(pppp_currencies[currency][form_of_count(digits)]) + " ").c_str());
+int append_counted(char* out, size_t cap, const std::string& digits, int currency, int grammatical_case) {
+  int words = pppp_read_cardinal_case(out, cap, digits.c_str(), grammatical_case, PPPP_MASCULINE);
+  const int form = form_of_count(digits, grammatical_case);
+  return words + append(out, cap, (std::string(pppp_currencies[currency][form]) + " ").c_str());
 }
 
 // A price: the whole units (none when 0) and the hundredths (none when 00)
 // each with its own word: "trzy złote pięćdziesiąt groszy".
-int read_price(char* out, size_t cap, const std::string& whole, const std::string& hundredths, int currency) {
+int read_price(char* out, size_t cap, const std::string& whole, const std::string& hundredths, int currency,
+               int grammatical_case) {
   int words = 0;
-  if (whole.find_first_not_of('0') != std::string::npos) words += append_counted(out, cap, whole, currency);
+  if (whole.find_first_not_of('0') != std::string::npos) {
+    words += append_counted(out, cap, whole, currency, grammatical_case);
+  }
   if (hundredths.find_first_not_of('0') == std::string::npos) return words;
-  return words + append_counted(out, cap, hundredths, currency == PPPP_ZLOTY ? PPPP_GROSZ : PPPP_CENT);
+  return words + append_counted(out, cap, hundredths, currency == PPPP_ZLOTY ? PPPP_GROSZ : PPPP_CENT,
+                                grammatical_case);
 }
 
 }  // namespace
 
 int pppp_read_money(char* out, size_t cap, const char* token) {
+  return pppp_read_money_case(out, cap, token, PPPP_NOMINATIVE);
+}
+
+int pppp_read_money_case(char* out, size_t cap, const char* token, int grammatical_case) {
   const std::string text(token);
   const size_t begin = text.find_first_of("0123456789,");
   if (begin == std::string::npos) return 0;
@@ -305,7 +318,7 @@ int pppp_read_money(char* out, size_t cap, const char* token) {
       comma != std::string::npos && amount.find_first_not_of('0', comma + 1) == std::string::npos;
   const int currency = currency_of(token);
   if (comma != std::string::npos && !whole_fraction_zero && amount.size() - comma == 3 && has_hundredths(currency)) {
-    return read_price(out, cap, amount.substr(0, comma), amount.substr(comma + 1), currency);
+    return read_price(out, cap, amount.substr(0, comma), amount.substr(comma + 1), currency, grammatical_case);
   }
   if (comma != std::string::npos && !whole_fraction_zero) {
     words += pppp_read_decimal(out, cap, amount.c_str(), '.');
@@ -313,8 +326,8 @@ int pppp_read_money(char* out, size_t cap, const char* token) {
   } else {
     // A fraction of zeros adds nothing: the amount counts as its whole part.
     const std::string whole = amount.substr(0, comma);
-    words += pppp_read_cardinal(out, cap, whole.c_str(), PPPP_MASCULINE);
-    form = form_of_count(whole);
+    words += pppp_read_cardinal_case(out, cap, whole.c_str(), grammatical_case, PPPP_MASCULINE);
+    form = form_of_count(whole, grammatical_case);
   }
   return words + append(out, cap, (std::string(pppp_currencies[currency][form]) + " ").c_str());
 }

@@ -80,6 +80,10 @@ int pppp_read_duration(char* out, size_t cap, const char* text);
 // in złote, euro or dollars with two decimals reads its whole units and its
 // grosze or cents ("trzy złote pięćdziesiąt groszy").
 int pppp_read_money(char* out, size_t cap, const char* token);
+// The same in a case: in the genitive (after od, do ...) the amount and
+// its currency ("od pięciu złotych", "do trzech złotych pięćdziesięciu
+// groszy").
+int pppp_read_money_case(char* out, size_t cap, const char* token, int grammatical_case);
 // A decimal number whose thousands mark is thousands.
 int pppp_read_decimal(char* out, size_t cap, const char* number, char thousands);
 // A number in scientific notation: mantissa, e, exponent.
