@@ -173,7 +173,9 @@ int pppp_read_year(char* out, size_t cap, const char* text, int last_kind, const
     } else {
       cardinal = true;
     }
-  } else if (ucs_in_list(last_text, pppp_century_words) || after_month(last_kind, last_text)) {
+  } else if (ucs_in_list(last_text, pppp_century_words) || after_month(last_kind, last_text) ||
+             (last_kind == kLastKindWord && ucs_in_list(last_text, pppp_genitive_prepositions))) {
+    // od, do, około, podczas ... 1990 r.: the genitive.
     grammatical_case = PPPP_GENITIVE;
   }
   const DigitRun year = next_digits(year_text, 0);
