@@ -47,6 +47,8 @@ class Subppp_yyFlexLexer : public PpxScanner<ppp_yyFlexLexer> {
   void punctuation(PpxContext* ctx);
   // A range of numbers ("5-10", "8-16" after godz.), read "od ... do ...".
   void range(PpxContext* ctx);
+  // A span of clock times ("8.00-16.00"), read "od ósmej do szesnastej".
+  void clock_range(PpxContext* ctx);
   // A number with letters glued after a hyphen: an ordinal ending
   // ("2-go"), a genitive ("5-ciu") or a compound ("20-letni", "50-lecie").
   void glued(PpxContext* ctx);
