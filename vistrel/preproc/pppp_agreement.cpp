@@ -127,7 +127,10 @@ bool pppp_roman_ordinal(const std::string& previous_written, const std::string& 
     *named = true;
     return true;
   }
-  if (is_word(previous_written) && (capital(previous_written[0]) || in(previous, pppp_roman_numbered_nouns))) {
+  // A name is capitalised, not written in capitals (JAN I MARIA).
+  const bool name = is_word(previous_written) && capital(previous_written[0]) && previous_written.size() > 1 &&
+                    !capital(previous_written[1]);
+  if (name || (is_word(previous_written) && in(previous, pppp_roman_numbered_nouns))) {
     *agreement = agreement_with_name(previous);
     *named = true;
     return true;
