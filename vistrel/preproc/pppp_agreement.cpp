@@ -71,6 +71,10 @@ PpppAgreement agreement_with_name(const std::string& name) {
 
 bool pppp_is_capital(char c) { return capital(c); }
 
+bool pppp_is_name(const std::string& written) {
+  return is_word(written) && capital(written[0]) && written.size() > 1 && !capital(written[1]);
+}
+
 PpppAgreement pppp_noun_agreement(const std::string& next) { return agreement_with_noun(next); }
 
 int pppp_cardinal_case(const std::string& previous, const std::string& next) {
@@ -128,9 +132,7 @@ bool pppp_roman_ordinal(const std::string& previous_written, const std::string& 
     return true;
   }
   // A name is capitalised, not written in capitals (JAN I MARIA).
-  const bool name = is_word(previous_written) && capital(previous_written[0]) && previous_written.size() > 1 &&
-                    !capital(previous_written[1]);
-  if (name || (is_word(previous_written) && in(previous, pppp_roman_numbered_nouns))) {
+  if (pppp_is_name(previous_written) || (is_word(previous_written) && in(previous, pppp_roman_numbered_nouns))) {
     *agreement = agreement_with_name(previous);
     *named = true;
     return true;

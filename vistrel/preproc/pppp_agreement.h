@@ -13,6 +13,9 @@ struct PpppAgreement {
 
 // Whether a character is a capital letter (ISO-8859-2).
 bool pppp_is_capital(char c);
+// Whether a word as written is a name: letters, capitalised, not written
+// in capitals.
+bool pppp_is_name(const std::string& written);
 
 // The case of a cardinal after the word before it and before the word
 // after it (both lower-cased): genitive after od, do, około, bez ...;
