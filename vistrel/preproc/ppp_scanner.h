@@ -45,4 +45,40 @@ class Subppp_yyFlexLexer : public PpxScanner<ppp_yyFlexLexer> {
   void unit(PpxContext* ctx);
   void sentence_end(PpxContext* ctx);
   void punctuation(PpxContext* ctx);
+  // A range of numbers ("5-10", "8-16" after godz.), read "od ... do ...".
+  void range(PpxContext* ctx);
+  // A span of clock times ("8.00-16.00"), read "od ósmej do szesnastej".
+  void clock_range(PpxContext* ctx);
+  // A number with letters glued after a hyphen: an ordinal ending
+  // ("2-go"), a genitive ("5-ciu") or a compound ("20-letni", "50-lecie").
+  void glued(PpxContext* ctx);
+  // A common fraction ("3/4").
+  void fraction(PpxContext* ctx);
+  // A date whose month is a roman numeral ("3 V 2020 r.").
+  void roman_date(PpxContext* ctx);
+  // tys., mln, mld after a number, and a currency code after them.
+  void multiplier(PpxContext* ctx);
+  void currency(PpxContext* ctx);
+  // An abbreviation before a number or a numeral whose point it takes:
+  // ok. (około), ust. (ustęp), poł. (połowa, połowy, połowie).
+  void abbreviation_before(PpxContext* ctx, const char* reading);
+  void half(PpxContext* ctx);
+
+  // A cardinal in the case and gender the words around it ask; a year
+  // after "w" or after a month's name, and an hour after godz., as their
+  // ordinals.
+  void counted_cardinal(PpxContext* ctx, const std::string& match, const std::string& next);
+  // The text after the match (at most limit characters), the next word in
+  // it, and the word before the match, as written.
+  std::string following(size_t limit) const;
+  static std::string first_word(const std::string& text);
+  std::string preceding_word() const;
+  // The last word the scanner read, lower-cased, when the last token was a
+  // word; else empty.
+  static std::string previous_word(PpxContext* ctx);
+  // Whether a full stop after the match ends the sentence: the end of the
+  // text, a new line or a capital follows it.
+  bool point_ends_sentence() const;
+
+  bool m_genitive_count = false;  // the last number was read in the genitive: its unit follows it
 };

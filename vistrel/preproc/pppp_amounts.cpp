@@ -117,8 +117,10 @@ int pppp_read_date_year(char* out, size_t cap, const char* text) {
     year_digits += digits;
     digits = year_digits;
   }
-  if (year.end >= rest.size()) return pppp_read_cardinal(out, cap, digits.c_str(), PPPP_MASCULINE);
+  // The year of a date is the genitive ordinal whether or not "roku"
+  // is written after it.
   const int words = pppp_read_ordinal(out, cap, digits.c_str(), PPPP_GENITIVE, PPPP_MASCULINE);
+  if (year.end >= rest.size()) return words;
   return words + append(out, cap, pppp_reader_words[PPPP_ROKU]);
 }
 
@@ -171,7 +173,9 @@ int pppp_read_year(char* out, size_t cap, const char* text, int last_kind, const
     } else {
       cardinal = true;
     }
-  } else if (ucs_in_list(last_text, pppp_century_words) || after_month(last_kind, last_text)) {
+  } else if (ucs_in_list(last_text, pppp_century_words) || after_month(last_kind, last_text) ||
+             (last_kind == kLastKindWord && ucs_in_list(last_text, pppp_genitive_prepositions))) {
+    // od, do, około, podczas ... 1990 r.: the genitive.
     grammatical_case = PPPP_GENITIVE;
   }
   const DigitRun year = next_digits(year_text, 0);
@@ -259,7 +263,11 @@ int currency_of(const char* token) {
 
 enum CurrencyForm : int { kNominativeSingular, kNominativePlural, kGenitiveSingular, kGenitivePlural };
 
-int form_of_count(const std::string& digits) {
+int form_of_count(const std::string& digits, int grammatical_case = PPPP_NOMINATIVE) {
+  if (grammatical_case == PPPP_GENITIVE) {
+    // od jednego złotego, od pięciu złotych.
+    return pppp_plural_class(digits.c_str()) == PPPP_COUNT_ONE ? kGenitiveSingular : kGenitivePlural;
+  }
   switch (pppp_plural_class(digits.c_str())) {
     case PPPP_COUNT_ONE: return kNominativeSingular;
     case PPPP_COUNT_FEW: return kNominativePlural;
@@ -267,9 +275,37 @@ int form_of_count(const std::string& digits) {
   }
 }
 
+// Whether a currency is written with two decimals of a smaller coin read
+// in words of its own (grosze, cents).
+bool has_hundredths(int currency) { return currency == PPPP_ZLOTY || currency == PPPP_EURO || currency == PPPP_DOLAR; }
+
+// A counted currency word in the form the count asks.
+int append_counted(char* out, size_t cap, const std::string& digits, int currency, int grammatical_case) {
+  int words = pppp_read_cardinal_case(out, cap, digits.c_str(), grammatical_case, PPPP_MASCULINE);
+  const int form = form_of_count(digits, grammatical_case);
+  return words + append(out, cap, (std::string(pppp_currencies[currency][form]) + " ").c_str());
+}
+
+// A price: the whole units (none when 0) and the hundredths (none when 00)
+// each with its own word: "trzy złote pięćdziesiąt groszy".
+int read_price(char* out, size_t cap, const std::string& whole, const std::string& hundredths, int currency,
+               int grammatical_case) {
+  int words = 0;
+  if (whole.find_first_not_of('0') != std::string::npos) {
+    words += append_counted(out, cap, whole, currency, grammatical_case);
+  }
+  if (hundredths.find_first_not_of('0') == std::string::npos) return words;
+  return words + append_counted(out, cap, hundredths, currency == PPPP_ZLOTY ? PPPP_GROSZ : PPPP_CENT,
+                                grammatical_case);
+}
+
 }  // namespace
 
 int pppp_read_money(char* out, size_t cap, const char* token) {
+  return pppp_read_money_case(out, cap, token, PPPP_NOMINATIVE);
+}
+
+int pppp_read_money_case(char* out, size_t cap, const char* token, int grammatical_case) {
   const std::string text(token);
   const size_t begin = text.find_first_of("0123456789,");
   if (begin == std::string::npos) return 0;
@@ -282,16 +318,20 @@ int pppp_read_money(char* out, size_t cap, const char* token) {
   const size_t comma = amount.find(',');
   const bool whole_fraction_zero =
       comma != std::string::npos && amount.find_first_not_of('0', comma + 1) == std::string::npos;
+  const int currency = currency_of(token);
+  if (comma != std::string::npos && !whole_fraction_zero && amount.size() - comma == 3 && has_hundredths(currency)) {
+    return read_price(out, cap, amount.substr(0, comma), amount.substr(comma + 1), currency, grammatical_case);
+  }
   if (comma != std::string::npos && !whole_fraction_zero) {
     words += pppp_read_decimal(out, cap, amount.c_str(), '.');
     form = kGenitiveSingular;
   } else {
     // A fraction of zeros adds nothing: the amount counts as its whole part.
     const std::string whole = amount.substr(0, comma);
-    words += pppp_read_cardinal(out, cap, whole.c_str(), PPPP_MASCULINE);
-    form = form_of_count(whole);
+    words += pppp_read_cardinal_case(out, cap, whole.c_str(), grammatical_case, PPPP_MASCULINE);
+    form = form_of_count(whole, grammatical_case);
   }
-  return words + append(out, cap, (std::string(pppp_currencies[currency_of(token)][form]) + " ").c_str());
+  return words + append(out, cap, (std::string(pppp_currencies[currency][form]) + " ").c_str());
 }
 
 int pppp_read_decimal(char* out, size_t cap, const char* number, char thousands) {

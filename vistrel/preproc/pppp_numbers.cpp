@@ -87,23 +87,35 @@ int magnitude_cardinal(UcsReadingOutput& out, int count, size_t group) {
   return words + out.append((std::string(pppp_magnitudes[group - 1][magnitude_form(count)]) + " ").c_str());
 }
 
-// The case and gender ending of an ordinal word (masculine nominative).
+// The case and gender ending of an ordinal word (masculine nominative):
+// pierwszy, drugi, trzeci take -a (druga, trzecia), -e (drugie), -ego,
+// -emu, -ej, -ym/-im, -ą, and in the genitive plural -ych/-ich.
 std::string with_ending(std::string word, int grammatical_case, int gender) {
   if (word.empty()) return word;
-  const bool feminine = gender == PPPP_FEMININE;
   const char last = word.back();
   if (last != 'y' && last != 'i') return word;
-  if (grammatical_case == PPPP_NOMINATIVE) {
-    if (!feminine) return word;
-    // trzeci -> trzecia; pierwszy, drugi -> pierwsza, druga.
-    if (last == 'i' && word.size() >= 2 && word[word.size() - 2] == 'c') return word + "a";
-    word.back() = 'a';
-    return word;
+  const bool feminine = gender == PPPP_FEMININE;
+  const bool neuter = gender == PPPP_NEUTER;
+  const bool soft = last == 'i';
+  std::string stem = word.substr(0, word.size() - 1);
+  // Before -e... a soft or velar stem keeps its i (drugie, trzeciego);
+  // before -a and -ą only trzeci does (trzecia, but druga).
+  const std::string e_stem = stem + (soft ? "i" : "");
+  const std::string a_stem = soft && !stem.empty() && stem.back() == 'c' ? stem + "i" : stem;
+  const std::string y_stem = stem + (soft ? "i" : "y");  // -ym, -im; -ych, -ich
+  switch (grammatical_case) {
+    case PPPP_NOMINATIVE:
+      if (feminine) return a_stem + "a";
+      return neuter ? e_stem + "e" : word;
+    case PPPP_ACCUSATIVE:
+      if (feminine) return a_stem + "\xb1";
+      return neuter ? e_stem + "e" : word;
+    case PPPP_DATIVE: return feminine ? e_stem + "ej" : e_stem + "emu";
+    case PPPP_INSTRUMENTAL: return feminine ? a_stem + "\xb1" : y_stem + "m";
+    case PPPP_LOCATIVE: return feminine ? e_stem + "ej" : y_stem + "m";
+    case PPPP_GENITIVE_PLURAL: return (soft ? stem + "i" : y_stem) + "ch";
+    default: return feminine ? e_stem + "ej" : e_stem + "ego";
   }
-  if (grammatical_case == PPPP_LOCATIVE && !feminine) return word + "m";
-  word.pop_back();
-  const char* ending = feminine ? "ej" : "ego";
-  return word + (last == 'i' ? "i" : "") + ending;
 }
 
 // An ordinal word with its ending and a blank.
@@ -208,4 +220,139 @@ int pppp_cardinal_reader(char* out, size_t cap, const char* digits, int, int, co
 
 int pppp_ordinal_reader(char* out, size_t cap, const char* digits, const char* const*, int, int) {
   return pppp_read_ordinal(out, cap, digits, PPPP_NOMINATIVE, PPPP_MASCULINE);
+}
+
+namespace {
+
+constexpr size_t kObliqueDigits = 12;  // below a billion: tysiąc, milion, miliard
+constexpr int kHalf = 2;
+
+// The column of the oblique tables for a case; -1 for the nominative and
+// the accusative, which read as the nominative.
+int oblique_column(int grammatical_case) {
+  switch (grammatical_case) {
+    case PPPP_GENITIVE:
+    case PPPP_LOCATIVE: return PPPP_OBL_GENITIVE;
+    case PPPP_DATIVE: return PPPP_OBL_DATIVE;
+    case PPPP_INSTRUMENTAL: return PPPP_OBL_INSTRUMENTAL;
+    default: return -1;
+  }
+}
+
+int append_word(UcsReadingOutput& out, const char* word) { return out.append((std::string(word) + " ").c_str()); }
+
+// A group of three digits (1-999) in an oblique case. A final 1 after
+// other places stays "jeden" (dwudziestu jeden); alone it agrees.
+int group_oblique(UcsReadingOutput& out, int value, int grammatical_case, int gender, bool after_higher) {
+  const int column = oblique_column(grammatical_case);
+  int words = 0;
+  const int hundreds = value / 100;
+  const int tens = value % 100 / 10;
+  const int units = value % 10;
+  if (hundreds > 0) words += append_word(out, pppp_oblique_hundreds[hundreds][column]);
+  if (tens == 1) return words + append_word(out, pppp_oblique_teens[units][column]);
+  if (tens > 1) words += append_word(out, pppp_oblique_tens[tens][column]);
+  if (units == 0) return words;
+  const bool feminine = gender == PPPP_FEMININE;
+  if (units == 1) {
+    if (hundreds > 0 || tens > 0 || after_higher) return words + out.append(pppp_units[1]);
+    if (feminine) return words + append_word(out, pppp_oblique_feminine[0][column]);
+    // The locative of jeden is jednym, like its instrumental.
+    const int one_column = grammatical_case == PPPP_LOCATIVE ? PPPP_OBL_INSTRUMENTAL : column;
+    return words + append_word(out, pppp_oblique_units[1][one_column]);
+  }
+  if (units == 2 && feminine) return words + append_word(out, pppp_oblique_feminine[1][column]);
+  return words + append_word(out, pppp_oblique_units[units][column]);
+}
+
+// The column of a magnitude word in an oblique case, singular or plural.
+int magnitude_column(int grammatical_case, bool plural) {
+  int base = 0;
+  switch (grammatical_case) {
+    case PPPP_DATIVE: base = 2; break;
+    case PPPP_INSTRUMENTAL: base = 4; break;
+    case PPPP_LOCATIVE: base = 6; break;
+    default: break;
+  }
+  return base + (plural ? 1 : 0);
+}
+
+// An ordinal word of a fraction's denominator, glued to nothing.
+std::string denominator_word(const std::string& ordinal, int grammatical_case, int gender) {
+  return with_ending(ordinal, grammatical_case, gender);
+}
+
+}  // namespace
+
+int pppp_read_cardinal_case(char* out, size_t cap, const char* digits, int grammatical_case, int gender) {
+  const std::string number = significant_digits(digits, kCardinalDigits);
+  if (oblique_column(grammatical_case) < 0 || number.empty() || number.size() > kObliqueDigits) {
+    return pppp_read_cardinal(out, cap, digits, gender);
+  }
+  UcsReadingOutput output(out, cap);
+  const std::vector<int> groups = groups_of(number);
+  int words = 0;
+  bool higher = false;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    const size_t group = groups.size() - 1 - i;
+    const int value = groups[i];
+    if (value == 0) continue;
+    if (group == 0) {
+      words += group_oblique(output, value, grammatical_case, gender, higher);
+      continue;
+    }
+    // tysiąca alone; dwóch tysięcy, pięciu milionów with their count.
+    if (value > 1) words += group_oblique(output, value, grammatical_case, PPPP_MASCULINE, false);
+    words += append_word(output, pppp_oblique_magnitudes[group - 1][magnitude_column(grammatical_case, value > 1)]);
+    higher = true;
+  }
+  return words;
+}
+
+std::string pppp_compound_prefix(const char* digits) {
+  const std::string number = significant_digits(digits, kCardinalDigits);
+  if (number.empty() || number.size() > 4) return std::string();
+  const int value = std::stoi(number);
+  if (value == 1000) return pppp_number_words[PPPP_TYSIAC];
+  if (value > 1000) return std::string();
+  std::string prefix = pppp_compound_hundreds[value / 100];
+  const int rest = value % 100;
+  if (rest == 0) return prefix;
+  const int units = rest < 20 ? rest : rest % 10;
+  if (rest >= 20) prefix += pppp_ordinal_tens_prefixes[rest / 10];
+  if (units == 1) return prefix + pppp_number_words[PPPP_JEDNO];
+  if (units > 1) prefix += pppp_ordinal_prefixes[units];
+  return prefix;
+}
+
+int pppp_read_fraction(char* out, size_t cap, const char* numerator, const char* denominator) {
+  const std::string top = significant_digits(numerator, kOrdinalDigits);
+  const std::string bottom = significant_digits(denominator, kOrdinalDigits);
+  if (top == "1" && bottom == std::to_string(kHalf)) return UcsReadingOutput(out, cap).append(pppp_number_words[PPPP_POL]);
+  int words = pppp_read_cardinal(out, cap, numerator, PPPP_FEMININE);
+  UcsReadingOutput output(out, cap);
+  if (bottom.empty()) return words;
+  // One third, two thirds (the plural is the neuter's form), five eighths.
+  int grammatical_case = PPPP_GENITIVE_PLURAL;
+  int gender = PPPP_FEMININE;
+  switch (pppp_plural_class(top.c_str())) {
+    case PPPP_COUNT_ONE: grammatical_case = PPPP_NOMINATIVE; break;
+    case PPPP_COUNT_FEW: grammatical_case = PPPP_NOMINATIVE, gender = PPPP_NEUTER; break;
+    default: break;
+  }
+  // The ordinal reader writes the words with their endings; read it in the
+  // masculine nominative and put the ending on each word.
+  char ordinal[UCS_READING_BOUND + 4] = "";
+  pppp_read_ordinal(ordinal, sizeof ordinal, bottom.c_str(), PPPP_NOMINATIVE, PPPP_MASCULINE);
+  std::string word;
+  for (const char* c = ordinal;; ++c) {
+    if (*c == ' ' || *c == '\0') {
+      if (!word.empty()) words += append_word(output, denominator_word(word, grammatical_case, gender).c_str());
+      word.clear();
+      if (*c == '\0') break;
+    } else {
+      word += *c;
+    }
+  }
+  return words;
 }

@@ -8,12 +8,22 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
-// Genders and cases of the readers: 2 is feminine, any other value
-// masculine; the ordinal reader knows the nominative, the genitive and the
-// locative.
-enum PpppGender : int { PPPP_MASCULINE = 0, PPPP_FEMININE = 2 };
-enum PpppCase : int { PPPP_NOMINATIVE = 0, PPPP_GENITIVE = 1, PPPP_LOCATIVE = 5 };
+// Genders and cases of the readers: 2 is feminine, 1 neuter, any other
+// value masculine. The ordinal reader knows every case in the singular
+// and, for the denominators of fractions, the genitive plural; the oblique
+// cardinal reader the genitive, dative, instrumental and locative.
+enum PpppGender : int { PPPP_MASCULINE = 0, PPPP_NEUTER = 1, PPPP_FEMININE = 2 };
+enum PpppCase : int {
+  PPPP_NOMINATIVE = 0,
+  PPPP_GENITIVE = 1,
+  PPPP_DATIVE = 2,
+  PPPP_ACCUSATIVE = 3,
+  PPPP_INSTRUMENTAL = 4,
+  PPPP_LOCATIVE = 5,
+  PPPP_GENITIVE_PLURAL = 6
+};
 
 // The count class of a number, which chooses the form of a counted word.
 enum PpppCountClass : int { PPPP_COUNT_NONE = 0, PPPP_COUNT_ONE = 1, PPPP_COUNT_FEW = 2, PPPP_COUNT_MANY = 3 };
@@ -27,6 +37,17 @@ int pppp_read_cardinal(char* out, size_t cap, const char* digits, int gender);
 int pppp_read_ordinal(char* out, size_t cap, const char* digits, int grammatical_case, int gender);
 // 0 none (no digit, or all zeros), 1 one, 2 few, 3 many.
 int pppp_plural_class(const char* digits);
+// The digits as a cardinal in the case and gender ("pięciu", "dwóch
+// tysięcy", "trzema", "dwudziestu jeden"); the nominative and accusative,
+// and numbers of a billion and more, read as pppp_read_cardinal.
+int pppp_read_cardinal_case(char* out, size_t cap, const char* digits, int grammatical_case, int gender);
+// The front of a compound word that a number makes (dwu-letni, pięćdziesięcio-lecie,
+// stu-lecie, tysiąc-lecie): empty for 0 and above 1000.
+std::string pppp_compound_prefix(const char* digits);
+// A common fraction: "pół" for 1/2, else the numerator as a feminine
+// cardinal and the denominator as a feminine ordinal in the form the
+// numerator asks ("jedna trzecia", "trzy czwarte", "pięć ósmych").
+int pppp_read_fraction(char* out, size_t cap, const char* numerator, const char* denominator);
 
 // The readers in the shape the text utilities call them (UcsNumberReader,
 // UcsOrdinalReader): a cardinal and an ordinal, masculine nominative.
@@ -36,9 +57,9 @@ int pppp_ordinal_reader(char* out, size_t cap, const char* digits, const char* c
 // "day sep month sep year [r.]": the day as an ordinal in the case, the
 // genitive month name, then the year (pppp_read_date_year).
 int pppp_read_date(char* out, size_t cap, const char* text, int grammatical_case);
-// The year at the start of text (two digits completed to 19xx or 20xx): a
-// cardinal when nothing follows its digits, else the genitive ordinal and
-// "roku".
+// The year at the start of text (two digits completed to 19xx or 20xx) as
+// the genitive ordinal, followed by "roku" when "r.", "rok" or "roku"
+// follows its digits.
 int pppp_read_date_year(char* out, size_t cap, const char* text);
 // "day month-word [year]" after a token of last_kind with text last_text.
 int pppp_read_month_date(char* out, size_t cap, const char* text, int last_kind, const char* last_text);
@@ -55,8 +76,14 @@ int pppp_read_clock(char* out, size_t cap, const char* text, bool after_preposit
 // nominative ("7 rano").
 int pppp_read_hour(char* out, size_t cap, const char* digits, int last_kind, const char* last_text);
 int pppp_read_duration(char* out, size_t cap, const char* text);
-// An amount with its currency sign or code ("." already removed).
+// An amount with its currency sign or code ("." already removed); a price
+// in złote, euro or dollars with two decimals reads its whole units and its
+// grosze or cents ("trzy złote pięćdziesiąt groszy").
 int pppp_read_money(char* out, size_t cap, const char* token);
+// The same in a case: in the genitive (after od, do ...) the amount and
+// its currency ("od pięciu złotych", "do trzech złotych pięćdziesięciu
+// groszy").
+int pppp_read_money_case(char* out, size_t cap, const char* token, int grammatical_case);
 // A decimal number whose thousands mark is thousands.
 int pppp_read_decimal(char* out, size_t cap, const char* number, char thousands);
 // A number in scientific notation: mantissa, e, exponent.

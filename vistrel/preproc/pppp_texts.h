@@ -77,6 +77,7 @@ enum PpppCurrency : int {
   PPPP_RUBEL,
   PPPP_REAL,
   PPPP_DOLAR,
+  PPPP_CENT,
   PPPP_CURRENCY_COUNT
 };
 extern const char* const pppp_currencies[PPPP_CURRENCY_COUNT][4];
@@ -347,6 +348,8 @@ enum PpppUnitWord : int {
   PPPP_PER_SECOND,
   PPPP_PER,
   PPPP_TO_MINUS,
+  PPPP_PER_HOUR,
+  PPPP_PER_MINUTE,
   PPPP_UNIT_WORD_COUNT
 };
 extern const char* const pppp_unit_words[PPPP_UNIT_WORD_COUNT];
@@ -371,3 +374,46 @@ enum PpppUnitPrefix : int {
 };
 extern const char* const pppp_unit_prefixes[PPPP_UNIT_PREFIX_COUNT];
 extern const char* const pppp_unit_exponents[10][2];
+
+// Cardinals in the oblique cases (genitive, which is also the locative,
+// dative, instrumental), without a blank: units, 10-19, tens, hundreds by
+// their digit; the feminine one and two; tysiąc, milion and miliard (the
+// singular and plural of the genitive, dative, instrumental, locative).
+enum PpppObliqueColumn : int { PPPP_OBL_GENITIVE, PPPP_OBL_DATIVE, PPPP_OBL_INSTRUMENTAL };
+extern const char* const pppp_oblique_units[10][3];
+extern const char* const pppp_oblique_teens[10][3];
+extern const char* const pppp_oblique_tens[10][3];
+extern const char* const pppp_oblique_hundreds[10][3];
+extern const char* const pppp_oblique_feminine[2][3];
+extern const char* const pppp_oblique_magnitudes[3][8];
+// The hundreds at the front of a compound word, by their digit.
+extern const char* const pppp_compound_hundreds[10];
+
+enum PpppNumberWord : int {
+  PPPP_JEDNO,
+  PPPP_TYSIAC,
+  PPPP_POL,
+  PPPP_OD,
+  PPPP_DO,
+  PPPP_OKOLO,
+  PPPP_USTEP,
+  PPPP_POLOWA,
+  PPPP_POLOWY,
+  PPPP_POLOWIE,
+  PPPP_GODZINACH,
+  PPPP_NUMBER_WORD_COUNT
+};
+extern const char* const pppp_number_words[PPPP_NUMBER_WORD_COUNT];
+
+// Words around a number that choose its case and gender, and words around
+// a roman numeral that choose its case and gender (lists).
+extern const char* const pppp_genitive_prepositions[19];
+extern const char* const pppp_instrumental_prepositions[9];
+extern const char* const pppp_feminine_count_words[26];
+extern const char* const pppp_feminine_count_stems[41];
+extern const char* const pppp_roman_feminine[34];
+extern const char* const pppp_roman_feminine_genitive[34];
+extern const char* const pppp_roman_feminine_locative[27];
+extern const char* const pppp_roman_numbered_nouns[56];
+extern const char* const pppp_roman_genitive_heads[19];
+extern const char* const pppp_locative_prepositions[7];

@@ -38,6 +38,9 @@ class Subunp_yyFlexLexer : public unp_yyFlexLexer {
   void unp_append_form_with(const char* const forms[4], const char* second);
   // A unit symbol and the TERM character after it (scanned again).
   void unit(int row, const char* second = nullptr);
+  // A rate per unit of time after a unit (km/h): its words; words is a
+  // row of pppp_unit_words.
+  void per_time(int words);
   void prefix(int row, int length);
   void exponent(char digit);
   // No unit: nothing read.

@@ -1,5 +1,5 @@
 // The Polish readers on their own (data/readers.txt): cardinals and
-// ordinals by case and gender, count classes, dates, years, times, money,
+// ordinals by case and gender, fractions, compound prefixes, count classes, dates, years, times, money,
 // decimals, scientific notation, telephone numbers, the spelling test.
 // Their bound under hostile input is tested by the fuzz corpus
 // (test_ppp_fuzz_corpus) and below.
@@ -25,6 +25,19 @@ using Reader = std::function<int(char*, size_t, const char*)>;
 Reader ordinal(int grammatical_case, int gender) {
   return [=](char* o, size_t c, const char* t) { return pppp_read_ordinal(o, c, t, grammatical_case, gender); };
 }
+Reader cardinal(int grammatical_case, int gender) {
+  return [=](char* o, size_t c, const char* t) { return pppp_read_cardinal_case(o, c, t, grammatical_case, gender); };
+}
+// "n/d": the fraction n over d.
+int fraction(char* out, size_t cap, const char* text) {
+  const std::string fraction_text(text);
+  const size_t slash = fraction_text.find('/');
+  return pppp_read_fraction(out, cap, fraction_text.substr(0, slash).c_str(), fraction_text.substr(slash + 1).c_str());
+}
+// The compound a number makes with "letni".
+int compound(char* out, size_t cap, const char* text) {
+  return pppp_append_word(out, cap, (pppp_compound_prefix(text) + "letni").c_str());
+}
 Reader after(int last_kind, const char* last_text,
              int (*reader)(char*, size_t, const char*, int, const char*)) {
   return [=](char* o, size_t c, const char* t) { return reader(o, c, t, last_kind, latin2(last_text).c_str()); };
@@ -40,6 +53,18 @@ const std::map<std::string, Reader>& readers() {
       {"ordinal_gen", ordinal(PPPP_GENITIVE, PPPP_MASCULINE)},
       {"ordinal_gen_f", ordinal(PPPP_GENITIVE, PPPP_FEMININE)},
       {"ordinal_loc", ordinal(PPPP_LOCATIVE, PPPP_MASCULINE)},
+      {"ordinal_loc_f", ordinal(PPPP_LOCATIVE, PPPP_FEMININE)},
+      {"ordinal_n", ordinal(PPPP_NOMINATIVE, PPPP_NEUTER)},
+      {"ordinal_dat", ordinal(PPPP_DATIVE, PPPP_MASCULINE)},
+      {"ordinal_ins_f", ordinal(PPPP_INSTRUMENTAL, PPPP_FEMININE)},
+      {"cardinal_gen", cardinal(PPPP_GENITIVE, PPPP_MASCULINE)},
+      {"cardinal_gen_f", cardinal(PPPP_GENITIVE, PPPP_FEMININE)},
+      {"cardinal_dat", cardinal(PPPP_DATIVE, PPPP_MASCULINE)},
+      {"cardinal_ins", cardinal(PPPP_INSTRUMENTAL, PPPP_MASCULINE)},
+      {"cardinal_ins_f", cardinal(PPPP_INSTRUMENTAL, PPPP_FEMININE)},
+      {"cardinal_loc", cardinal(PPPP_LOCATIVE, PPPP_MASCULINE)},
+      {"fraction", fraction},
+      {"compound", compound},
       {"date", [](char* o, size_t c, const char* t) { return pppp_read_date(o, c, t, PPPP_GENITIVE); }},
       {"date_nom", [](char* o, size_t c, const char* t) { return pppp_read_date(o, c, t, PPPP_NOMINATIVE); }},
       {"month_date", after(PPPP_KIND_WORD, "by\u0142", pppp_read_month_date)},
