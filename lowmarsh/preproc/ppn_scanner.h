@@ -58,6 +58,8 @@ class Subppn_yyFlexLexer : public PpxScanner<ppn_yyFlexLexer> {
   void millions(PpxContext* ctx);
   // A length with two decimals before "m": meters and centimeters.
   void meters(PpxContext* ctx);
+  // min. or p. before a number: minimaal, pagina.
+  void before_number(PpxContext* ctx);
   // A regnal name and its roman numeral.
   void regnal(PpxContext* ctx);
   // A full stop before blanks and a capital or a small letter.
