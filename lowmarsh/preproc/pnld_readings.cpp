@@ -229,6 +229,19 @@ std::string pnld_millions_text(const std::string& match) {
   return out;
 }
 
+std::string pnld_money_range_text(const std::string& match) {
+  size_t at = 0;
+  while (at < match.size() && !is_digit(match[at])) ++at;
+  std::string currency = match.substr(0, at);
+  while (!currency.empty() && (currency.back() == ' ' || currency.back() == '\t')) currency.pop_back();
+  const std::string amounts = match.substr(at);
+  const size_t dash = amounts.find_first_of("-\x96");
+  const std::string first = amounts.substr(0, dash);
+  const std::string second = amounts.substr(dash + 1);
+  if (amounts.find(',') == std::string::npos) return pnld_range_text(first, second) + " " + currency_word(currency);
+  return pnld_range_text(currency + first, currency + second);
+}
+
 std::string pnld_regnal_text(const std::string& numeral) {
   const int32_t value = ucs_roman_value(numeral.c_str());
   if (value <= 0) return "";

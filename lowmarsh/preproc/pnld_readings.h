@@ -45,6 +45,11 @@ std::string pnld_phone_text(const std::string& match);
 // (€ 3,5 mln, EUR 2 mld, 3,5 miljoen euro): "3,5 miljoen euro".
 std::string pnld_millions_text(const std::string& match);
 
+// A currency before a range of amounts (€ 5-10, $ 2,50-3,50): whole
+// amounts "5 tot 10 euro", amounts with cents each with the currency
+// ("€2,50 tot €3,50", read drie euro vijftig).
+std::string pnld_money_range_text(const std::string& match);
+
 // A roman numeral after a regnal name (Willem I, Lodewijk XIV): "de 1e",
 // "de 14e"; "" when the numeral is none.
 std::string pnld_regnal_text(const std::string& numeral);

@@ -54,6 +54,8 @@ class Subppn_yyFlexLexer : public PpxScanner<ppn_yyFlexLexer> {
   // A date with dashes or dots, or year-month-day.
   void date(PpxContext* ctx);
   void phone(PpxContext* ctx);
+  // A currency before a range of amounts.
+  void money_range(PpxContext* ctx);
   // An amount in millions or billions with its currency.
   void millions(PpxContext* ctx);
   // A length with two decimals before "m": meters and centimeters.
