@@ -34,6 +34,36 @@ class Subppn_yyFlexLexer : public PpxScanner<ppn_yyFlexLexer> {
   // A web ("ur") or mail ("ad") address between its marker bytes.
   void address(PpxContext* ctx, const char* marker);
   void symbols(PpxContext* ctx);
+  // The value of abbrev_pending after a unit's abbreviation (min., sec.):
+  // its full stop ends the sentence before a capital only.
+  static constexpr int32_t kUnitStop = 2;
+  // A unit of measure or a sign after a number, read in the number's
+  // grammatical number; given back when it is none.
+  void unit(PpxContext* ctx);
+  void unit_after(PpxContext* ctx, const std::string& unit);
+  // A superscript two or three on its own: kwadraat, tot de derde.
+  void power(PpxContext* ctx);
+  // Digits with letters joined: a unit (3m, 15min, 3x) or an ordinal (2e).
+  void ordinal_or_unit(PpxContext* ctx);
+  // 10u30, 10u: a clock time.
+  void hour_with_u(PpxContext* ctx);
+  // Two clock times joined by a dash: the first "tot" the second.
+  void clock_range(PpxContext* ctx);
+  // Two numbers joined by a dash: a range, a date or two numbers.
+  void dash_pair(PpxContext* ctx);
+  // A date with dashes or dots, or year-month-day.
+  void date(PpxContext* ctx);
+  void phone(PpxContext* ctx);
+  // A currency before a range of amounts.
+  void money_range(PpxContext* ctx);
+  // An amount in millions or billions with its currency.
+  void millions(PpxContext* ctx);
+  // A length with two decimals before "m": meters and centimeters.
+  void meters(PpxContext* ctx);
+  // min. or p. before a number: minimaal, pagina.
+  void before_number(PpxContext* ctx);
+  // A regnal name and its roman numeral.
+  void regnal(PpxContext* ctx);
   // A full stop before blanks and a capital or a small letter.
   void stop_before(PpxContext* ctx, bool capital);
   void marks(PpxContext* ctx);

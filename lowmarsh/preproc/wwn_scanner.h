@@ -22,6 +22,8 @@ class Subwwn_yyFlexLexer : public PpxScanner<wwn_yyFlexLexer> {
   void trailing(PpxContext* ctx);
   void initials(PpxContext* ctx);
   void roman(PpxContext* ctx);
+  // A roman numeral with an ordinal ending (XIXe): the ordinal in digits.
+  void roman_ordinal(PpxContext* ctx);
   void word(PpxContext* ctx);
 
   int m_used = 0;
