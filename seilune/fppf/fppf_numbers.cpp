@@ -43,9 +43,11 @@ std::string digit_run(const char*& text) {
 
 // The plural and singular suffixes of 2 to 9 (deuxièmes, troisième ...).
 bool plural_suffix(const std::string& s) {
-  return one_of(s, {"s", "es", "mes", "emes", "\xE8mes", "iemes", "i\xE8mes"});
+  return one_of(s, {"s", "es", "\xE8s", "mes", "emes", "\xE8mes", "iemes", "i\xE8mes"});
 }
-bool singular_suffix(const std::string& s) { return one_of(s, {"e", "me", "eme", "\xE8me", "ieme", "i\xE8me"}); }
+bool singular_suffix(const std::string& s) {
+  return one_of(s, {"e", "\xE8", "me", "eme", "\xE8me", "ieme", "i\xE8me"});
+}
 
 // The reading of "1" and its suffix, or null.
 const char* first_ordinal(const std::string& s) {
@@ -139,7 +141,7 @@ int fppf_read_ordinal(char* out, size_t cap, const char* token) {
       } else if (singular_suffix(suffix)) {
         reading = fppf_ordinal_words[d][FPPF_ORD_SINGULAR];
       }
-    } else if (equals(suffix, "e") || equals(suffix, "es")) {
+    } else if (one_of(suffix, {"e", "es", "\xE8", "\xE8s"})) {
       built = digits + word(FPPF_W_E);
     } else if (suffix == "s" || plural_suffix(suffix) || singular_suffix(suffix)) {
       built = digits + word(FPPF_W_EME);
