@@ -195,6 +195,11 @@ int ippi_price_per(PpxContext* ctx, const char* text, int length) {
 int ippi_saint(PpxContext* ctx, const char* text, int length) {
   const std::string match(text, static_cast<size_t>(length));
   const std::string name = word_after_blank(match);
+  if (!ucs_in_list(name.c_str(), ippi_saint_names)) {
+    // An initial: read as the initials rule reads "S. R".
+    const int capital = static_cast<int>(match.find_first_not_of(" \t", 2));
+    return ippi_initials(ctx, text, capital + 1);
+  }
   const char* title = "san ";
   if (!name.empty() && std::strchr("aeiou", name[0]) != nullptr) {
     title = "sant' ";

@@ -33,7 +33,8 @@ int ippi_coded_money(PpxContext* ctx, const char* text, int length);
 // words and the unit; keeps the whole match.
 int ippi_price_per(PpxContext* ctx, const char* text, int length);
 // "S. Pietro", "S. Maria", "S. Antonio": San, Santa, Sant', Santo before
-// the name; keeps "S.".
+// a saint's name of the table, keeping "S."; before another name "S." is
+// an initial.
 int ippi_saint(PpxContext* ctx, const char* text, int length);
 // A roman numeral after a ruler's name or a numbered noun, or a capital
 // and full stop read as such ("Carlo V. Poi"): whether it is one.

@@ -195,6 +195,14 @@ const char* const ippi_ordinal_nouns[ippi_ordinal_nouns_count] = {
     "tappa", "volta", "",
 };
 
+const char* const ippi_saint_names[ippi_saint_names_count] = {
+    "agata", "agnese", "agostino", "ambrogio", "andrea", "anna", "antonio", "bartolomeo", "benedetto",
+    "biagio", "carlo", "caterina", "cecilia", "chiara", "croce", "domenico", "francesco", "gennaro",
+    "giacomo", "giorgio", "giovanni", "giuseppe", "gregorio", "lorenzo", "luca", "lucia", "marco",
+    "margherita", "maria", "martino", "matteo", "michele", "nicola", "paolo", "pietro", "rita", "rocco",
+    "sebastiano", "siro", "spirito", "stefano", "teresa", "valentino", "vito", "zeno", "",
+};
+
 const char* const ippi_time_words[ippi_time_words_count] = {
     "a", "alle", "dalle", "entro", "fino", "le", "ore", "per", "tra", "verso", "",
 };

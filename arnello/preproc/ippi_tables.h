@@ -70,6 +70,9 @@ extern const char* const ippi_date_articles[ippi_date_articles_count];
 inline constexpr int ippi_ordinal_nouns_count = 42;
 extern const char* const ippi_ordinal_nouns[ippi_ordinal_nouns_count];
 
+inline constexpr int ippi_saint_names_count = 46;
+extern const char* const ippi_saint_names[ippi_saint_names_count];
+
 inline constexpr int ippi_time_words_count = 11;
 extern const char* const ippi_time_words[ippi_time_words_count];
 
