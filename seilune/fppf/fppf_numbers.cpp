@@ -16,8 +16,6 @@ namespace {
 
 const char* word(FppfReaderWord w) { return fppf_reader_words[w]; }
 
-bool equals(const std::string& a, const char* b) { return a == b; }
-
 bool one_of(const std::string& text, std::initializer_list<const char*> list) {
   for (const char* entry : list) {
     if (text == entry) return true;
