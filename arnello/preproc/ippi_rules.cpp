@@ -84,8 +84,8 @@ NumberBeforeWord split_number_and_word(const char* match, const char* number) {
 }
 
 // A number before a word ("3 sedie", "1,5 km"): a final one takes the form
-// of the word's class, and a decimal number reads "de" after its decimals.
-// Keeps the number: the word is scanned again after it.
+// of the word's class. Keeps the number: the word is scanned again after
+// it.
 int number_before_word(PpxContext* ctx, const char* text, int length, bool decimal) {
   const std::string match(text, static_cast<size_t>(length));
   IppiReading reading;
@@ -93,7 +93,7 @@ int number_before_word(PpxContext* ctx, const char* text, int length, bool decim
   const NumberBeforeWord split = split_number_and_word(match.c_str(), number);
   if (decimal) {
     ctx->number_is_one = 0;
-    ippi_read_decimal(reading.out, split.number, split.word_class, true, '.');
+    ippi_read_decimal(reading.out, split.number, split.word_class, false, '.');
   } else {
     ctx->number_is_one = ucs_is_one(split.number, ',') ? 1 : 0;
     ippi_read_cardinal(reading.out, split.number, split.word_class);

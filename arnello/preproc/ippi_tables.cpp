@@ -153,18 +153,58 @@ const char* const ippi_weekday_abbreviations[ippi_weekday_abbreviations_count] =
 };
 
 const IppiCurrency ippi_currencies[ippi_currencies_count] = {
-    {36, "d\xF2llaro ", "d\xF2llari ", "cintt ", "cintss "},
+    {36, "d\xF2llaro ", "d\xF2llari ", "centesimo ", "centesimi "},
     {70, "fr\xE0nco ", "fr\xE0nchi ", "centime ", "centimes "},
     {102, "fr\xE0nco ", "fr\xE0nchi ", "centime ", "centimes "},
     {80, "Pfennig ", "Pfennige ", "pfennig ", "pfennige "},
     {100, "deutchmark ", "deutchmarks ", "cintt ", "cintss "},
     {112, "pi ", "pi ", "cent\xE9simo-de-peceta ", "cent\xE9simos-de-peceta "},
     {114, "real ", "reais ", "centavos ", "centavos "},
-    {128, "euro ", "euros ", "cintt ", "cintss "},
+    {128, "euro ", "euro ", "centesimo ", "centesimi "},
     {131, "florin ", "florines ", "cintt ", "cintss "},
     {162, "cent ", "centini ", "cintt ", "cintss "},
     {163, "lira ", "lire ", "penny ", "pennce "},
-    {165, "yeno ", "yenos ", "cintt ", "cintss "},
+    {165, "yen ", "yen ", "sen ", "sen "},
+};
+
+const char* const ippi_regnal_names[ippi_regnal_names_count] = {
+    "adriano", "alessandro", "alfonso", "amedeo", "anna", "atto", "benedetto", "bonifacio", "callisto",
+    "canto", "capitolo", "carlo", "caterina", "celestino", "clemente", "costantino", "cristina", "edoardo",
+    "elisabetta", "emanuele", "enrico", "eugenio", "federico", "felice", "ferdinando", "filippo",
+    "francesco", "giacomo", "giorgio", "giovanna", "giovanni", "giulio", "guglielmo", "gregorio",
+    "innocenzo", "isabella", "leone", "libro", "luigi", "ludovico", "marcello", "margherita", "maria",
+    "martino", "napoleone", "niccol\xF2", "nicola", "ottone", "paolo", "pietro", "pio", "riccardo", "secolo",
+    "sisto", "tomo", "ugo", "umberto", "urbano", "vittoria", "vittorio", "volume", "",
+};
+
+const char* const ippi_feminine_before_numeral[ippi_feminine_before_numeral_count] = {
+    "alla", "anna", "caterina", "cristina", "dalla", "della", "elisabetta", "giovanna", "isabella", "la",
+    "margherita", "maria", "nella", "sulla", "una", "vittoria", "",
+};
+
+const char* const ippi_date_articles[ippi_date_articles_count] = {
+    "al", "dal", "del", "entro", "il", "nel", "sabato", "domenica", "luned\xEC", "marted\xEC",
+    "mercoled\xEC", "gioved\xEC", "venerd\xEC", "",
+};
+
+const char* const ippi_ordinal_nouns[ippi_ordinal_nouns_count] = {
+    "anniversario", "anno", "capitolo", "circolo", "classificato", "comma", "giorno", "gennaio", "febbraio",
+    "marzo", "aprile", "maggio", "giugno", "luglio", "agosto", "settembre", "ottobre", "novembre",
+    "dicembre", "grado", "livello", "piano", "posto", "premio", "secolo", "tempo", "turno", "volume", "|",
+    "classe", "edizione", "fila", "giornata", "media", "elementare", "parte", "puntata", "serie", "squadra",
+    "tappa", "volta", "",
+};
+
+const char* const ippi_saint_names[ippi_saint_names_count] = {
+    "agata", "agnese", "agostino", "ambrogio", "andrea", "anna", "antonio", "bartolomeo", "benedetto",
+    "biagio", "carlo", "caterina", "cecilia", "chiara", "croce", "domenico", "francesco", "gennaro",
+    "giacomo", "giorgio", "giovanni", "giuseppe", "gregorio", "lorenzo", "luca", "lucia", "marco",
+    "margherita", "maria", "martino", "matteo", "michele", "nicola", "paolo", "pietro", "rita", "rocco",
+    "sebastiano", "siro", "spirito", "stefano", "teresa", "valentino", "vito", "zeno", "",
+};
+
+const char* const ippi_time_words[ippi_time_words_count] = {
+    "a", "alle", "dalle", "entro", "fino", "le", "ore", "per", "tra", "verso", "",
 };
 
 const char* const ippi_roman_exclusions[ippi_roman_exclusions_count] = {
@@ -256,6 +296,9 @@ const IppiUnitWords ippi_whole_units[ippi_whole_units_count] = {
     {"mbar", "millibar", "millibars"},
     {"mVs", "millivoltt secondo", "millivoltt secondo"},
     {"m\xB5", "millimicr\xF2n", "millimicr\xF2ns"},
+    {"min", "minuto", "minuti"},
+    {"mld", "miliardo", "miliardi"},
+    {"mln", "milione", "milioni"},
 };
 
 const IppiUnitWords ippi_base_units[ippi_base_units_count] = {

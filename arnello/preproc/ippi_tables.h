@@ -58,6 +58,24 @@ struct IppiCurrency {
 inline constexpr int ippi_currencies_count = 12;
 extern const IppiCurrency ippi_currencies[ippi_currencies_count];
 
+inline constexpr int ippi_regnal_names_count = 62;
+extern const char* const ippi_regnal_names[ippi_regnal_names_count];
+
+inline constexpr int ippi_feminine_before_numeral_count = 17;
+extern const char* const ippi_feminine_before_numeral[ippi_feminine_before_numeral_count];
+
+inline constexpr int ippi_date_articles_count = 14;
+extern const char* const ippi_date_articles[ippi_date_articles_count];
+
+inline constexpr int ippi_ordinal_nouns_count = 42;
+extern const char* const ippi_ordinal_nouns[ippi_ordinal_nouns_count];
+
+inline constexpr int ippi_saint_names_count = 46;
+extern const char* const ippi_saint_names[ippi_saint_names_count];
+
+inline constexpr int ippi_time_words_count = 11;
+extern const char* const ippi_time_words[ippi_time_words_count];
+
 inline constexpr int ippi_roman_exclusions_count = 10;
 extern const char* const ippi_roman_exclusions[ippi_roman_exclusions_count];
 
@@ -80,7 +98,7 @@ struct IppiUnitWords {
 inline constexpr int ippi_unit_words_count = 7;
 extern const IppiUnitWords ippi_unit_words[ippi_unit_words_count];
 
-inline constexpr int ippi_whole_units_count = 39;
+inline constexpr int ippi_whole_units_count = 42;
 extern const IppiUnitWords ippi_whole_units[ippi_whole_units_count];
 
 inline constexpr int ippi_base_units_count = 26;

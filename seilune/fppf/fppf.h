@@ -33,6 +33,7 @@ enum FppfKind : int {
   FPPF_KIND_EXPRESSION = 1,    // expressions, chapter words, titles, words
   FPPF_KIND_NAME = 2,
   FPPF_KIND_SPELLED = 3,       // spelled text, verbatim expansions
+  FPPF_KIND_DATE = 4,          // dates (the digit-group classifier's code)
   FPPF_KIND_TIME = 5,          // clock times and durations
   FPPF_KIND_MONEY = 7,
   FPPF_KIND_PHONE = 8,

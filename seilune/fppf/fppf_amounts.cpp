@@ -1,4 +1,5 @@
 // The French readers of clock times, durations, dates and money.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -30,6 +31,31 @@ long value_of(const std::string& run) { return run.size() > 9 ? 1000000000L : st
 
 void put(char* out, size_t cap, const char* text) { UcsReadingOutput(out, cap).put(text); }
 void blank(char* out, size_t cap) { UcsReadingOutput(out, cap).append_char(' '); }
+
+// The digits of a number without its thousands points, its comma made a
+// decimal point.
+std::string without_points(const std::string& number) {
+  std::string digits;
+  for (char c : number) {
+    if (c == ',') {
+      digits += '.';
+    } else if (c != '.') {
+      digits += c;
+    }
+  }
+  return digits;
+}
+
+// Whether a whole number of at least seven digits ends in six zeros: read
+// as millions, a noun after it takes "de" (un million d'euros).
+bool ends_in_million(const std::string& integer) {
+  const size_t first = integer.find_first_not_of('0');
+  return first != std::string::npos && integer.size() - first >= 7 &&
+         integer.compare(integer.size() - 6, 6, "000000") == 0;
+}
+
+// Whether a word begins with a vowel (d' before it).
+bool vowel_first(const char* text) { return text[0] != '\0' && std::strchr("aeiouyAEIOUY", text[0]) != nullptr; }
 
 // A blank after "zéro", "un" and cardinals unless the output ends in one.
 void ensure_blank(char* out, size_t cap) {
@@ -65,7 +91,9 @@ int fppf_read_hour(char* out, size_t cap, const char* token) {
   } else if (minutes == "01") {
     put(out, cap, word(FPPF_W_UNE));
   } else {
-    fppf_read_cardinal(out, cap, minutes.c_str(), 1, 0);
+    // 7h05: sept heures cinq.
+    const std::string said = minutes.size() == 2 && minutes[0] == '0' ? minutes.substr(1) : minutes;
+    fppf_read_cardinal(out, cap, said.c_str(), 1, 0);
     blank(out, cap);
   }
   return fppf_words_since(out, start);
@@ -167,6 +195,7 @@ int fppf_read_money(char* out, size_t cap, const char* token, char decimal) {
         put(out, cap, word(FPPF_W_DE));
         fppf_currency_name(out, cap, code, 1, 0);
       } else if (f_empty) {
+        if (ends_in_million(integer)) put(out, cap, code == 128 ? fppf_ppf_texts[FPPF_P_DE_ELIDED] : word(FPPF_W_DE));
         fppf_currency_name(out, cap, code, 1, 0);
       }
     }
@@ -208,3 +237,70 @@ int fppf_date_reader(char* out, size_t cap, const DateFields& date, void*, void*
 }
 
 int fppf_hour_reader(char* out, size_t cap, const char* token, void*, int) { return fppf_read_hour(out, cap, token); }
+
+int fppf_read_day_month(char* out, size_t cap, const char* day, const char* month) {
+  DateFields date{};
+  const std::string d = std::to_string(value_of(day));
+  const std::string m = std::to_string(value_of(month));
+  if (d.size() > 2 || m.size() > 2) return 0;
+  std::memcpy(date.day, d.c_str(), d.size() + 1);
+  std::memcpy(date.month, m.c_str(), m.size() + 1);
+  return fppf_read_date(out, cap, date);
+}
+
+int fppf_read_scaled_money(char* out, size_t cap, const char* amount, char scale) {
+  const size_t start = strnlen(out, cap);
+  const std::string number = amount;
+  const bool decimal = number.find(',') != std::string::npos;
+  if (decimal) {
+    fppf_read_decimal(out, cap, number.c_str(), '.');
+  } else {
+    fppf_read_cardinal(out, cap, number.c_str(), 0, 0);
+  }
+  ensure_blank(out, cap);
+  if (scale == 'k') {
+    // 50 k€: cinquante mille euros.
+    put(out, cap, fppf_ppf_texts[FPPF_P_MILLE_EUROS]);
+    fppf_currency_name(out, cap, 128, 1, 0);
+    return fppf_words_since(out, start);
+  }
+  // Below two the multiplier stays singular (1,5 million); a noun after
+  // million or milliard takes "de" (un million d'euros).
+  const bool singular = std::strtod(without_points(number).c_str(), nullptr) < 2.0;
+  const FppfPpfText multiplier = scale == 'M' ? (singular ? FPPF_P_MILLION : FPPF_P_MILLIONS_ONLY)
+                                              : (singular ? FPPF_P_MILLIARD : FPPF_P_MILLIARDS_ONLY);
+  put(out, cap, fppf_ppf_texts[multiplier]);
+  put(out, cap, fppf_ppf_texts[FPPF_P_DE_ELIDED]);
+  fppf_currency_name(out, cap, 128, 1, 0);
+  return fppf_words_since(out, start);
+}
+
+int fppf_read_coded_money(char* out, size_t cap, const char* amount, const char* code) {
+  const char* const* names = nullptr;
+  for (const auto& row : fppf_currency_codes) {
+    if (row[0][0] != '\0' && std::strcmp(row[0], code) == 0) names = row;
+  }
+  if (names == nullptr) return 0;
+  const size_t start = strnlen(out, cap);
+  std::string integer = amount;
+  std::string cents;
+  if (const size_t comma = integer.find(','); comma != std::string::npos) {
+    cents = integer.substr(comma + 1);
+    integer.resize(comma);
+  }
+  integer = without_points(integer);
+  const bool one = integer == "1";
+  fppf_read_cardinal(out, cap, integer.c_str(), 0, 0);
+  ensure_blank(out, cap);
+  if (ends_in_million(integer)) put(out, cap, fppf_ppf_texts[vowel_first(names[2]) ? FPPF_P_DE_ELIDED : FPPF_P_DE_FULL]);
+  put(out, cap, names[one ? 1 : 2]);
+  // The cents follow the unit's name as a number (12,50 CHF: douze francs
+  // suisses cinquante).
+  if (!cents.empty() && cents.find_first_not_of('0') != std::string::npos) {
+    if (cents.size() == 1) cents += '0';
+    if (cents.size() > 1 && cents[0] == '0') cents.erase(0, 1);
+    fppf_read_cardinal(out, cap, cents.c_str(), 0, 0);
+    ensure_blank(out, cap);
+  }
+  return fppf_words_since(out, start);
+}

@@ -16,8 +16,6 @@ namespace {
 
 const char* word(FppfReaderWord w) { return fppf_reader_words[w]; }
 
-bool equals(const std::string& a, const char* b) { return a == b; }
-
 bool one_of(const std::string& text, std::initializer_list<const char*> list) {
   for (const char* entry : list) {
     if (text == entry) return true;
@@ -43,9 +41,11 @@ std::string digit_run(const char*& text) {
 
 // The plural and singular suffixes of 2 to 9 (deuxièmes, troisième ...).
 bool plural_suffix(const std::string& s) {
-  return one_of(s, {"s", "es", "mes", "emes", "\xE8mes", "iemes", "i\xE8mes"});
+  return one_of(s, {"s", "es", "\xE8s", "mes", "emes", "\xE8mes", "iemes", "i\xE8mes"});
 }
-bool singular_suffix(const std::string& s) { return one_of(s, {"e", "me", "eme", "\xE8me", "ieme", "i\xE8me"}); }
+bool singular_suffix(const std::string& s) {
+  return one_of(s, {"e", "\xE8", "me", "eme", "\xE8me", "ieme", "i\xE8me"});
+}
 
 // The reading of "1" and its suffix, or null.
 const char* first_ordinal(const std::string& s) {
@@ -139,7 +139,7 @@ int fppf_read_ordinal(char* out, size_t cap, const char* token) {
       } else if (singular_suffix(suffix)) {
         reading = fppf_ordinal_words[d][FPPF_ORD_SINGULAR];
       }
-    } else if (equals(suffix, "e") || equals(suffix, "es")) {
+    } else if (one_of(suffix, {"e", "es", "\xE8", "\xE8s"})) {
       built = digits + word(FPPF_W_E);
     } else if (suffix == "s" || plural_suffix(suffix) || singular_suffix(suffix)) {
       built = digits + word(FPPF_W_EME);

@@ -53,6 +53,16 @@ int fppf_read_decimal(char* out, size_t cap, const char* token, char thousands);
 int fppf_read_scientific(char* out, size_t cap, const char* token);
 // An amount with its currency and maybe a multiplier (million, milliards).
 int fppf_read_money(char* out, size_t cap, const char* token, char decimal);
+// A day and a month in digits as a date ("3", "5": "3 mai"; the first
+// "premier"); 0 words for fields out of range.
+int fppf_read_day_month(char* out, size_t cap, const char* day, const char* month);
+// An amount in euros with a scale letter: 'k' thousands ("50 mille
+// euros"), 'M' millions, 'G' milliards ("1,5 million d'euros").
+int fppf_read_scaled_money(char* out, size_t cap, const char* amount, char scale);
+// An amount with an ISO currency code after or before it (CHF, GBP ...):
+// the number, the currency's name, the cents as a number; 0 words for a
+// code without a name.
+int fppf_read_coded_money(char* out, size_t cap, const char* amount, const char* code);
 // The name of a currency code (ucs_currency_code): singular or plural, main
 // unit or sub-unit; 0 words for a code without a name.
 int fppf_currency_name(char* out, size_t cap, int code, int plural, int sub_unit);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -43,7 +44,40 @@ bool fppf_unit_is_month(const char* token) {
 
 bool fppf_after_chapter_word(PpxContext* ctx) {
   ucs_lower_latin1(last_text(ctx));
-  return last_kind(ctx) == FPPF_KIND_EXPRESSION && fppf_listed(fppf_chapter_words, last_text(ctx));
+  // An elided article before the word (l'acte) does not count.
+  const char* apostrophe = std::strrchr(last_text(ctx), '\'');
+  const char* word = apostrophe != nullptr ? apostrophe + 1 : last_text(ctx);
+  return last_kind(ctx) == FPPF_KIND_EXPRESSION &&
+         (fppf_listed(fppf_chapter_words, word) || fppf_listed(fppf_regnal_names, word));
+}
+
+bool fppf_after_regnal_name(PpxContext* ctx) {
+  ucs_lower_latin1(last_text(ctx));
+  return last_kind(ctx) == FPPF_KIND_EXPRESSION && fppf_listed(fppf_regnal_names, last_text(ctx));
+}
+
+bool fppf_after_queen_name(PpxContext* ctx) {
+  ucs_lower_latin1(last_text(ctx));
+  return last_kind(ctx) == FPPF_KIND_EXPRESSION && fppf_listed(fppf_queen_names, last_text(ctx));
+}
+
+namespace {
+
+bool last_text_is_one_of(PpxContext* ctx, std::initializer_list<const char*> words) {
+  ucs_lower_latin1(last_text(ctx));
+  return std::any_of(words.begin(), words.end(), [&](const char* w) { return std::strcmp(last_text(ctx), w) == 0; });
+}
+
+}  // namespace
+
+bool fppf_after_time_word(PpxContext* ctx) {
+  return last_text_is_one_of(ctx, {"\xe0", "a", "vers", "d\xe8s", "de", "jusqu'\xe0", "entre", "et", "avant", "apr\xe8s",
+                                   "depuis", "pour"});
+}
+
+bool fppf_after_date_article(PpxContext* ctx) {
+  return last_text_is_one_of(ctx, {"le", "du", "au", "ce", "jusqu'au", "lundi", "mardi", "mercredi", "jeudi",
+                                   "vendredi", "samedi", "dimanche"});
 }
 
 bool fppf_keeps_web_case(const char* word_and_blank) {

@@ -27,6 +27,15 @@ bool fppf_unit_is_month(const char* token);
 // place, is a chapter word (Louis, Charles, chapitre ...): a roman numeral
 // after it is read as a number.
 bool fppf_after_chapter_word(PpxContext* ctx);
+// Whether the last output is the first name of a ruler or pope (Henri,
+// Pie ...), and of a queen (Élisabeth, Marie ...), lower-cased in place.
+bool fppf_after_regnal_name(PpxContext* ctx);
+bool fppf_after_queen_name(PpxContext* ctx);
+// Whether the last output, lower-cased in place, is one of the words a
+// clock time follows (à, vers, dès, de, jusqu'à ...), or a day's article
+// (le, du, au ...) before a date.
+bool fppf_after_time_word(PpxContext* ctx);
+bool fppf_after_date_article(PpxContext* ctx);
 
 // Whether a word followed by one blank keeps its small first letter in a
 // "_WEB_" expansion: a letter name, a symbol name or a web-reading word.

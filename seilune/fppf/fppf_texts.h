@@ -23,6 +23,8 @@ extern const char* const fppf_web_words[25];
 // The general token reader's known-word pairs: none.
 extern const char* const fppf_known_words[2];
 extern const char* const fppf_month_names[12];
+// ISO currency codes and their names (singular, plural), ended by "".
+extern const char* const fppf_currency_codes[8][3];
 // By the digit 1-9: ordinal singular, plural, and the month of "bre".
 enum FppfOrdinalForm : int { FPPF_ORD_SINGULAR, FPPF_ORD_PLURAL, FPPF_ORD_MONTH };
 extern const char* const fppf_ordinal_words[10][3];
@@ -73,7 +75,13 @@ enum FppfPpfText : int {
     FPPF_P_MILLIONS, FPPF_P_MILLE, FPPF_P_MILLE_AFTER, FPPF_P_MOINS, FPPF_P_SUR, FPPF_P_A, FPPF_P_DEGRE_C,
     FPPF_P_DEGRES_C, FPPF_P_DEGRE_F, FPPF_P_DEGRES_F, FPPF_P_DEGRE_K, FPPF_P_DEGRES_K, FPPF_P_GALON,
     FPPF_P_GALONS, FPPF_P_POUCE, FPPF_P_POUCES, FPPF_P_AM, FPPF_P_PM, FPPF_P_POINT, FPPF_P_POINTS,
-    FPPF_P_FRANC, FPPF_P_FRANCS, FPPF_P_HEURE, FPPF_P_HEURES, FPPF_PPF_TEXT_COUNT
+    FPPF_P_FRANC, FPPF_P_FRANCS, FPPF_P_HEURE, FPPF_P_HEURES, FPPF_P_PREMIER, FPPF_P_PREMIERE, FPPF_P_PAR,
+    FPPF_P_PARAGRAPHE, FPPF_P_MILLE_EUROS, FPPF_P_MILLION, FPPF_P_MILLIARD, FPPF_P_MILLIARDS_ONLY,
+    FPPF_P_MILLIONS_ONLY, FPPF_P_DE_ELIDED, FPPF_P_DE_FULL, FPPF_P_APR_JC, FPPF_P_JC,
+    FPPF_P_PAR_EXEMPLE, FPPF_P_L_ARTICLE, FPPF_P_LE_KILO,
+    FPPF_P_LE_LITRE, FPPF_P_DE_L_HEURE, FPPF_P_AVANT_JC,
+    FPPF_P_VINGT_ET_UNE, FPPF_P_TRENTE_ET_UNE, FPPF_P_QUARANTE_ET_UNE,
+    FPPF_P_CINQUANTE_ET_UNE, FPPF_PPF_TEXT_COUNT
 };
 extern const char* const fppf_ppf_texts[FPPF_PPF_TEXT_COUNT];
 // Letters after a number that are no unit at U level 2.
@@ -94,6 +102,12 @@ extern const char* const fppf_wwf_texts[FPPF_WWF_TEXT_COUNT];
 // Sorted lists: chapter words, roman numerals excepted at level R 1,
 // words whose dot before a blank skips the dotted tables.
 extern const char* const fppf_chapter_words[28];
+// First names of rulers and popes (their numerals, "I" premier), and the
+// queens' among them ("I" première).
+extern const char* const fppf_regnal_names[69];
+extern const char* const fppf_queen_names[10];
+// Common feminine nouns: one before them is une.
+extern const char* const fppf_feminine_nouns[74];
 extern const char* const fppf_roman_exceptions[37];
 extern const char* const fppf_blank_dot_words[39];
 

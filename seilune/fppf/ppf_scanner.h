@@ -66,6 +66,24 @@ class Subppf_yyFlexLexer : public PpxScanner<ppf_yyFlexLexer> {
   void degrees(PpxContext* ctx, int one_text, int many_text, int extra);
   void unit(PpxContext* ctx);
   void stop_before(PpxContext* ctx, bool capital);
+  // An era or a fixed abbreviation of several words (av. J.-C., p. ex.).
+  void era(PpxContext* ctx, int text);
+  // A number ending in one before a word: une before a feminine noun.
+  void one_before_noun(PpxContext* ctx);
+  // After an amount: /kg le kilo, /h de l'heure, /mois par mois.
+  void price_per(PpxContext* ctx);
+  // 3-1, 5-10: the two numbers with "à" between them.
+  void score_or_range(PpxContext* ctx);
+  // hh.mm: a clock time after a time word (à, vers ...) or before h or
+  // heures (with_h), else a digit group.
+  void dotted_clock(PpxContext* ctx, bool with_h);
+  // d/m: a date after a day's article (le, du ...), else a digit group.
+  void day_month(PpxContext* ctx);
+  // Ten digits of a French telephone number, read by pairs.
+  void unspaced_phone(PpxContext* ctx);
+  // An amount in k€, M€ or Md€; an amount with an ISO currency code.
+  void scaled_money(PpxContext* ctx);
+  void coded_money(PpxContext* ctx);
   void punctuation(PpxContext* ctx);
 
   // A kilometre token was handed to the unit reading: when that reading

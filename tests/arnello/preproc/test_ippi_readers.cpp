@@ -143,11 +143,11 @@ TEST(IppiReaders, Money) {
   auto money = [](const char* t) { return [=](IppiText& out) { return ippi_read_money(out, t, ','); }; };
   const ReaderCase cases[] = {
       {"100 dollars", money("100$"), "( (FW cento ) d\xF2llari )", 6},
-      {"one euro fifty", money("1,50 \x80"), "( uno euro e (FW cinquanta ) cintss )", 9},
+      {"one euro fifty", money("1,50 \x80"), "( uno euro e (FW cinquanta ) centesimi )", 9},
       {"decimals that are no cents", money("3,125 $"),
        "( (FW tre ) {FW} virgola (FW uno due cinque ) d\xF2llari )", -1},
-      {"cents alone", money("0,50 $"), "( (FW cinquanta ) cintss )", 6},
-      {"one cent", money("0,01 \x80"), "( uno cintt )", 4},
+      {"cents alone", money("0,50 $"), "( (FW cinquanta ) centesimi )", 6},
+      {"one cent", money("0,01 \x80"), "( uno centesimo )", 4},
       {"zero dollars", money("0 $"), "( zero d\xF2llaro )", 4},
       {"a million", money("USD 5 million"), "( (FW cinque ) million d\xF2llari )", 7},
       {"pounds", money("\xA3 2"), "( (FW due ) lire )", 6},
