@@ -65,6 +65,7 @@ class Subppg_yyFlexLexer : public PpxScanner<ppg_yyFlexLexer> {
   void send_number(PpxContext* ctx, const std::string& digits);
   void word_reading(PpxContext* ctx, int row);
   void weekday_range(PpxContext* ctx);
+  void weekday_before_number(PpxContext* ctx);
   // A year before 1900, or the number when it stands in no year's place.
   void old_year(PpxContext* ctx, bool year_follows);
   void season(PpxContext* ctx);
