@@ -90,6 +90,8 @@ class Subppg_yyFlexLexer : public PpxScanner<ppg_yyFlexLexer> {
   // Whether, after a full stop that follows the match, the sentence goes on
   // (neither a capital nor the end of the text comes next).
   bool sentence_goes_on() const;
+  // Whether a word follows the match on its line.
+  bool sentence_goes_on_after_match() const;
 
   double m_last_value = 0;  // value of the last number the number rules read
   bool m_time_word_before = false;  // a time word stood before that number

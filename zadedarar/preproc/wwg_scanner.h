@@ -60,6 +60,7 @@ class Subwwg_yyFlexLexer : public PpxScanner<wwg_yyFlexLexer> {
   int m_consumed = 0;
   std::string m_previous_word;  // the last word read, as written
   std::string m_lower_word;     // the last word read in small letters, lower-cased
+  bool m_previous_capital = false;  // the last word read was capitalised (not a preposition)
   std::string m_case_word;      // the small word before the last run of capitalised words
 };
 
