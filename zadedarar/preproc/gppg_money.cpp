@@ -1,6 +1,7 @@
 // German amounts of money.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "global/lib_ucs/ucs_case.h"
 #include "global/lib_ucs/ucs_number.h"
@@ -10,6 +11,20 @@
 #include "zadedarar/preproc/gppg_texts.h"
 
 namespace {
+
+// The code of the Swiss franc, which the shared currency codes lack.
+constexpr int kSwissFranc = 756;
+
+// The currency of a lower-cased amount: the ISO codes EUR, GBP and CHF as
+// the signs or names they stand for, then the shared codes.
+int currency_code(std::string* amount) {
+  if (amount->find("chf") != std::string::npos) return kSwissFranc;
+  for (const auto& [code, sign] : {std::pair<const char*, const char*>{"eur", "\x80"}, {"gbp", "\xa3"}}) {
+    const size_t at = amount->find(code);
+    if (at != std::string::npos) amount->replace(at, 3, sign);
+  }
+  return ucs_currency_code(amount->c_str());
+}
 
 // The row of gppg_currencies of a currency code, -1 for none.
 int currency_row(int code) {
@@ -26,6 +41,7 @@ int currency_row(int code) {
     case 162: return GPPG_CUR_CENT;
     case 163: return GPPG_CUR_POUND;
     case 165: return GPPG_CUR_YEN;
+    case kSwissFranc: return GPPG_CUR_CHF;
     default: return -1;
   }
 }
@@ -37,7 +53,26 @@ void currency(std::string& s, int code, bool plural, bool sub) {
 
 // The scale word an amount names: none, millions or billions (read as
 // milliards: 10^9).
-enum class Scale { kNone, kMillion, kBillion };
+enum class Scale { kNone, kThousand, kMillion, kBillion };
+
+// A scale written right after the amount's digits as a short form (3bn,
+// 5m, 10k, 2Mrd., 4Mio.): removed, and which it was.
+Scale take_short_scale(std::string* amount) {
+  const size_t last_digit = amount->find_last_of("0123456789");
+  if (last_digit == std::string::npos) return Scale::kNone;
+  const size_t start = last_digit + 1;
+  size_t end = start;
+  while (end < amount->size() && (*amount)[end] >= 'a' && (*amount)[end] <= 'z') ++end;
+  const std::string letters = amount->substr(start, end - start);
+  Scale scale = Scale::kNone;
+  if (letters == "bn" || letters == "mrd") scale = Scale::kBillion;
+  if (letters == "m" || letters == "mio") scale = Scale::kMillion;
+  if (letters == "k") scale = Scale::kThousand;
+  if (scale == Scale::kNone) return scale;
+  if (end < amount->size() && (*amount)[end] == '.') ++end;
+  amount->erase(start, end - start);
+  return scale;
+}
 
 // Removes the scale word of a lower-cased amount (the first of these that
 // it holds, wherever it stands) and tells which it was.
@@ -54,6 +89,7 @@ Scale take_scale(std::string* amount) {
 
 // The scale's word after an amount, in the singular after exactly one.
 std::string scale_reading(Scale scale, bool singular) {
+  if (scale == Scale::kThousand) return gppg::bare(gppg_cardinal_words[GPPG_SCALE_WORDS + 1]).data();
   return gppg::scale_word(scale == Scale::kMillion ? 2 : 3, singular);
 }
 
@@ -70,8 +106,9 @@ int gppg_currency_name(char* out, size_t cap, int code, int plural, int sub) {
 int gppg_read_money(char* out, size_t cap, const char* text, char decimal_separator) {
   std::string amount(text);
   ucs_lower_latin1(amount.data());
-  const Scale scale = take_scale(&amount);
-  const int code = ucs_currency_code(amount.c_str());
+  Scale scale = take_short_scale(&amount);
+  if (scale == Scale::kNone) scale = take_scale(&amount);
+  const int code = currency_code(&amount);
   std::string integer(amount.size() + 1, '\0');
   std::string fraction(amount.size() + 3, '\0');
   ucs_split_amount(integer.data(), integer.size(), fraction.data(), fraction.size(), amount.c_str(),

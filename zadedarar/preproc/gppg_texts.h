@@ -74,6 +74,7 @@ enum GppgCurrency : int {
   GPPG_CUR_CENT,
   GPPG_CUR_POUND,
   GPPG_CUR_YEN,
+  GPPG_CUR_CHF,
   GPPG_CURRENCY_COUNT
 };
 extern const char* const gppg_currencies[GPPG_CURRENCY_COUNT][4];
@@ -102,6 +103,36 @@ enum GppgPpgWord : int {
   GPPG_P_INCH,
   GPPG_P_INCHES,
   GPPG_P_PARAGRAPH,
+  GPPG_P_BIS,
+  GPPG_P_ZU,
+  GPPG_P_MAL,
+  GPPG_P_EIN_JOIN,
+  GPPG_P_HALB_JOIN,
+  GPPG_P_VIERTEL,
+  GPPG_P_DRITTEL_JOIN,
+  GPPG_P_STUECK,
+  GPPG_P_SEKUNDE,
+  GPPG_P_SEKUNDEN,
+  GPPG_P_MINUTE,
+  GPPG_P_MINUTEN,
+  GPPG_P_STUNDE,
+  GPPG_P_STUNDEN,
+  GPPG_P_MILLION,
+  GPPG_P_MILLIONEN,
+  GPPG_P_MILLIARDE,
+  GPPG_P_MILLIARDEN,
+  GPPG_P_SEITE,
+  GPPG_P_UHR,
+  GPPG_P_DECADE_ER,
+  GPPG_P_LETTER_K,
+  GPPG_P_FRAU,
+  GPPG_P_STRASSE,
+  GPPG_P_KM_PER_H,
+  GPPG_P_DER,
+  GPPG_P_DEN,
+  GPPG_P_DEM,
+  GPPG_P_DES,
+  GPPG_P_DIE,
   GPPG_PPG_WORD_COUNT
 };
 extern const char* const gppg_ppg_words[GPPG_PPG_WORD_COUNT];
@@ -259,6 +290,11 @@ extern const char* const gppg_wwg_readings[GPPG_WWG_READING_COUNT];
 // level 1 reads as words, the words spelled, the letter runs that make a
 // word spelled.
 extern const char* const gppg_roman_words[10];
+// Rulers' names by gender and the nouns a roman number counts, each list
+// ending in an empty entry.
+extern const char* const gppg_regnal_male[86];
+extern const char* const gppg_regnal_female[21];
+extern const char* const gppg_numbering_nouns[31];
 extern const char* const gppg_spelled_words[2];
 extern const char* const gppg_spelled_runs[6];
 
@@ -311,6 +347,7 @@ extern const char* const gppg_ung_named[GPPG_NAMED_UNIT_COUNT][3];
 enum GppgSiUnit : int {
   GPPG_US_A,
   GPPG_US_B,
+  GPPG_US_BYTE,
   GPPG_US_BQ,
   GPPG_US_C,
   GPPG_US_CD,

@@ -154,9 +154,10 @@ int gppg_read_year_range(char* out, size_t cap, const char* text) {
   gppg::DigitRuns runs(text);
   std::string s;
   for (int i = 0; i < 2; ++i) {
+    if (i == 1) s += gppg_ppg_words[GPPG_P_BIS];
     const std::string_view year = runs.next();
     if (year.size() == 4) {
-      hundreds(s, year, false);
+      gppg::year4(s, year);
     } else {
       gppg::cardinal(s, year);
     }

@@ -55,5 +55,45 @@ class Subppg_yyFlexLexer : public PpxScanner<ppg_yyFlexLexer> {
   void unit(PpxContext* ctx);                                 // 51
   void ellipsis_in_sentence(PpxContext* ctx);                 // before the closing rules
 
+  // The last word sent, lower-cased, without stress marks and joins.
+  std::string previous_word(PpxContext* ctx) const;
+  // Whether the last word asks for a time of day (um, ab, bis ...).
+  bool after_time_word(PpxContext* ctx) const;
+  // Whether text is hh.mm with an hour up to 24 and minutes up to 59.
+  static bool is_dotted_time(const std::string& text);
+  // A number's cardinal sent, its value noted.
+  void send_number(PpxContext* ctx, const std::string& digits);
+  void word_reading(PpxContext* ctx, int row);
+  void weekday_range(PpxContext* ctx);
+  void weekday_before_number(PpxContext* ctx);
+  // A year before 1900, or the number when it stands in no year's place.
+  void old_year(PpxContext* ctx, bool year_follows);
+  void season(PpxContext* ctx);
+  void around_the_clock(PpxContext* ctx);
+  void grouped_integer(PpxContext* ctx);
+  void range_or_score(PpxContext* ctx);
+  void colon_score(PpxContext* ctx);
+  void size_side(PpxContext* ctx);
+  void mixed_fraction(PpxContext* ctx);
+  void number_with_k(PpxContext* ctx);
+  void decade(PpxContext* ctx);
+  void number_before_stop(PpxContext* ctx);
+  void one_scale(PpxContext* ctx);
+  void abbreviated_unit(PpxContext* ctx, int singular, int plural);
+  // The full stop after a unit's abbreviation: given back at the end of
+  // the text, else taken.
+  void unit_stop(PpxContext* ctx);
+  // Whether nothing but blanks follows the match in the scanner's input.
+  bool at_end_of_input() const;
+  // The input character offset places after the match, '\0' past the end.
+  char input_after(int offset) const;
+  // Whether, after a full stop that follows the match, the sentence goes on
+  // (neither a capital nor the end of the text comes next).
+  bool sentence_goes_on() const;
+  // Whether a word follows the match on its line.
+  bool sentence_goes_on_after_match() const;
+
   double m_last_value = 0;  // value of the last number the number rules read
+  bool m_time_word_before = false;  // a time word stood before that number
+  bool m_year_before = false;       // the last number was read as a year
 };

@@ -37,4 +37,13 @@ class Subung_yyFlexLexer : public PpxUnitScanner<ung_yyFlexLexer> {
   void next_unit();
   // Not a unit: nothing read.
   int fail();
+  // Where the words of the unit being read begin in the output.
+  void mark_unit_start();
+  // The unit just read squared (2) or cubed (3) as one word; false when
+  // that does not fit.
+  bool square_or_cube(int digit);
+
+  size_t m_unit_start = 0;      // the output offset of the unit being read
+  bool m_after_prefix = false;  // a decimal prefix was just written
+  bool m_byte_prefix = false;   // that prefix makes B a byte
 };

@@ -5,6 +5,7 @@
 // consumed, and keeps the context's ordinal flags and sentence start.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #ifndef PPX_IN_wwg_yy_SCANNER  // set by wwg.l, where flex declared the class
@@ -36,7 +37,16 @@ class Subwwg_yyFlexLexer : public PpxScanner<wwg_yyFlexLexer> {
   // A list entry read as words whose last full stop goes back with the
   // title ending, for the main scanner to read as an abbreviation's.
   void closing_words(PpxContext* ctx, int row);
+  // A street's name ending in -str.: the name with -straße.
+  void street(PpxContext* ctx);
   void initials(PpxContext* ctx);
+  // Whether the token before is the last word read, a capitalised one.
+  bool after_name(PpxContext* ctx) const;
+  // Keeps a word for the roman numbers after it.
+  void remember_word(const std::string& word);
+  // A roman number after a ruler's name or a noun it counts: read and
+  // true; false when it stands after neither.
+  bool named_roman(PpxContext* ctx, const std::string& numeral, int32_t value);
   void roman(PpxContext* ctx);
   void word(PpxContext* ctx);
   void digits(PpxContext* ctx);
@@ -48,6 +58,10 @@ class Subwwg_yyFlexLexer : public PpxScanner<wwg_yyFlexLexer> {
   int entry_extra_words() const;
 
   int m_consumed = 0;
+  std::string m_previous_word;  // the last word read, as written
+  std::string m_lower_word;     // the last word read in small letters, lower-cased
+  bool m_previous_capital = false;  // the last word read was capitalised (not a preposition)
+  std::string m_case_word;      // the small word before the last run of capitalised words
 };
 
 // The word scanner a gppg task keeps for all its words.
