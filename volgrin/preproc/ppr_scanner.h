@@ -32,7 +32,6 @@ class Subppr_yyFlexLexer : public PpxScanner<ppr_yyFlexLexer> {
   void unit(PpxContext* ctx, bool closing);
   void abbreviation(PpxContext* ctx, int row);
   void closing_abbreviation(PpxContext* ctx, int row);
-  void number_title(PpxContext* ctx, int row);
   void scientific(PpxContext* ctx);
   void decimal(PpxContext* ctx, char separator);
   void grouped(PpxContext* ctx);
@@ -42,4 +41,10 @@ class Subppr_yyFlexLexer : public PpxScanner<ppr_yyFlexLexer> {
   void symbols(PpxContext* ctx);
   void stop_before_small(PpxContext* ctx);
   void stops(PpxContext* ctx);
+  void amount_mark(PpxContext* ctx, int row);
+  void abbreviation_mark(PpxContext* ctx, const char* mark);
+  void range(PpxContext* ctx);
+  void phone(PpxContext* ctx);
+  void fraction(PpxContext* ctx);
+  void currency_before(PpxContext* ctx);
 };
