@@ -96,14 +96,37 @@ std::string one_accusative(const Canal* canal, int gender) {
   return text_of(volgrin_digit1(canal, '1', animate_masculine(gender) ? 2 : 1, gender));
 }
 
+// The form that reads a number below a thousand in the genitive after a
+// preposition: the digit tables hold the genitive of 1 to 4 with the
+// plural forms, and that of the tens, the teens and 5 to 9 as the
+// prepositional plural (пяти, двадцати); the hundreds are then mended
+// (двухстах: двухсот).
+constexpr int kGenitiveReading = 14;
+
+// A number's reading in the genitive: each hundred in -стах becomes -сот.
+std::string genitive_hundreds(const std::string& reading) {
+  static const std::string kPrepositional = "\xE1\xE2\xA0<\xE5";  // "ста<х" (cp866)
+  static const std::string kGenitive = "\xE1\xAE<\xE2";            // "со<т"
+  std::string out = reading;
+  for (size_t at = out.find(kPrepositional); at != std::string::npos; at = out.find(kPrepositional, at)) {
+    out.replace(at, kPrepositional.size(), kGenitive);
+    at += kGenitive.size();
+  }
+  return out;
+}
+
 // The case and gender of word w's reading; -1 when no noun fits.
-void agreement(Canal* canal, int w, const char* digits, int* form, int* gender) {
+// *genitive: the number is read in the genitive after a preposition.
+void agreement(Canal* canal, int w, const char* digits, int* form, int* gender, bool* genitive) {
+  *genitive = false;
   const int number = number_form(digits);
   *form = -1;
   *gender = 0;
   const int last = std::min(w + 5, canal->WordCount);
   bool noun = false;
   for (int k = w + 1; k <= last && !noun; ++k) {
+    // A noun after a preposition is the preposition's (3 из 5 матчей).
+    if (volgrin_in_words(volgrin_number_stops[0], volgrin_bare(canal, k).c_str()) != 0) break;
     const VolgrinWordInfo& info = canal->WordInfo[static_cast<size_t>(k)];
     bool nominative = false;
     for (int a = 1; a <= info.NbAna; ++a) {
@@ -124,7 +147,10 @@ void agreement(Canal* canal, int w, const char* digits, int* form, int* gender) 
   }
   if (*form >= 0 && !volgrin_in_list(*form, {1, 2, 3, 5, 10})) return;
   const int governed = volgrin_number_preposition(canal, w);
-  if (governed != 0) {
+  if (governed == 10 && std::strlen(digits) <= 3) {
+    *form = kGenitiveReading;
+    *genitive = true;
+  } else if (governed != 0) {
     *form = governed;
   } else if (*form < 0) {
     *form = 0;
@@ -134,11 +160,12 @@ void agreement(Canal* canal, int w, const char* digits, int* form, int* gender) 
 }  // namespace
 
 int volgrin_number_preposition(const Canal* canal, int w) {
-  for (int k = w; k >= std::max(1, w - 5); --k) {
-    const char* word = volgrin_word(canal, k);
-    if (volgrin_in_words(volgrin_number_dative[0], word) != 0) return 11;
-    if (volgrin_in_words(volgrin_number_genitive[0], word) != 0) return 10;
-  }
+  // Only a preposition right before the number governs it: one before a
+  // noun that stands between governs that noun (до школы 2 км).
+  if (w <= 1) return 0;
+  const std::string word = volgrin_bare(canal, w - 1);
+  if (volgrin_in_words(volgrin_number_dative[0], word.c_str()) != 0) return 11;
+  if (volgrin_in_words(volgrin_number_genitive[0], word.c_str()) != 0) return 10;
   return 0;
 }
 
@@ -197,6 +224,7 @@ void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* 
 }
 
 void volgrin_read_numbers(Canal* canal) {
+  volgrin_read_abbreviations(canal);
   volgrin_read_units(canal);
   volgrin_read_dates(canal);
   volgrin_read_ordinals(canal);
@@ -215,7 +243,8 @@ void volgrin_read_numbers(Canal* canal) {
     const bool unit = volgrin_unit_after_number(canal, w, number_form(digits));
     int form = 0;
     int gender = 0;
-    agreement(canal, w, digits, &form, &gender);
+    bool genitive = false;
+    agreement(canal, w, digits, &form, &gender, &genitive);
     // The unit's analysis served the agreement; its word keeps its stress
     // marks, as the number's words do.
     if (unit) canal->WordInfo[static_cast<size_t>(w + 1)].NbAna = 0;
@@ -234,7 +263,7 @@ void volgrin_read_numbers(Canal* canal) {
       const std::string joined = std::string(reading) + " " + text;
       kvx::bounded_copy(text, sizeof text, joined.c_str());
     }
-    volgrin_place_reading(canal, text, w);
+    volgrin_place_reading(canal, genitive ? genitive_hundreds(text).c_str() : text, w);
   }
 }
 
@@ -264,11 +293,16 @@ int volgrin_place_reading(Canal* canal, const char* reading, int w) {
     canal->WordLink[static_cast<size_t>(j + m)] = canal->WordLink[static_cast<size_t>(j)];
   }
   const int32_t marks = canal->WordInfo[static_cast<size_t>(w)].Marks;
+  // A range's dash after the number (2 - 3) stays after its last word: the
+  // pause between the two numbers. Other punctuation goes with the slots.
+  char punct[VOLGRIN_PUNCT] = " ";
+  const char* own = canal->WordInfo[static_cast<size_t>(w)].Punct;
+  if (std::strcmp(own, "_") == 0 || std::strcmp(own, " - ") == 0) kvx::bounded_copy(punct, sizeof punct, own);
   for (int k = 0; k <= m; ++k) {
     VolgrinWordInfo& info = canal->WordInfo[static_cast<size_t>(w + k)];
     const std::string& word = words[static_cast<size_t>(k)];
     kvx::bounded_copy(volgrin_word(canal, w + k), VOLGRIN_WORD, word.c_str());
-    kvx::bounded_copy(info.Punct, VOLGRIN_PUNCT, " ");
+    kvx::bounded_copy(info.Punct, VOLGRIN_PUNCT, k == m ? punct : " ");
     info.NbAna = 0;
     info.Marks = k == m ? marks : 0;
     const bool scale = word.compare(0, 2, "\xE2\xEB") == 0 || word.compare(0, 2, "\xAC\xA8") == 0;

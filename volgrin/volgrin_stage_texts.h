@@ -5,6 +5,8 @@
 
 extern const char* const volgrin_number_dative[1];
 extern const char* const volgrin_number_genitive[1];
+// The prepositions that end the search for the noun a number counts.
+extern const char* const volgrin_number_stops[1];
 extern const char* const volgrin_one_accusative[1];
 // A year's noun: its forms by case, the forms for its abbreviation, and
 // the prepositions before a year by the case they give.
@@ -17,7 +19,11 @@ extern const char* const volgrin_year_prepositional[1];
 extern const char* const volgrin_year_locative[1];
 // Units after a number: the mark, the forms a number asks for and the
 // gender.
-extern const char* const volgrin_unit_words[11];
+extern const char* const volgrin_unit_words[24];
+// Abbreviations read as their noun in the case the word before asks for:
+// the mark and the six case forms; the prepositions by the case they give.
+extern const char* const volgrin_abbreviation_words[16];
+extern const char* const volgrin_abbreviation_cases[5];
 // Ordinal stems by digit and their masculine endings by case.
 extern const char* const volgrin_ordinal_units[10];
 extern const char* const volgrin_ordinal_teens[10];

@@ -54,8 +54,8 @@ void volgrin_default_stress(Canal* canal);
 void volgrin_read_numbers(Canal* canal);
 void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* text,
                           const char* digits, int gender, int form, int level);
-// The form a preposition up to five words before number w (or w itself)
-// gives it: 11 (dative), 10 (genitive), 0 when there is none.
+// The form a preposition right before number w gives it: 11 (dative), 10
+// (genitive), 0 when there is none.
 int volgrin_number_preposition(const Canal* canal, int w);
 // Spreads a reading over word slots from word on; the number of slots.
 int volgrin_place_reading(Canal* canal, const char* reading, int word);
@@ -79,6 +79,12 @@ bool volgrin_year_reading(Canal* canal, int w, const char* digits, std::string* 
 // км) becomes the genitive singular.
 bool volgrin_unit_after_number(Canal* canal, int w, int number);
 void volgrin_read_units(Canal* canal);
+
+// Abbreviations (volgrin_abbreviations.cpp): the mark the pre-processor
+// hands on for an abbreviation (ъ and its letters: ъг, ъпроф ...) becomes
+// its noun in the case the preposition before it asks for (в г. Москве:
+// в городе Москве; с проф. Ивановым: с профессором Ивановым).
+void volgrin_read_abbreviations(Canal* canal);
 
 // Letter tables (volgrin_letters.cpp).
 void volgrin_build_abz(Canal* canal);

@@ -76,9 +76,32 @@ UnitForm unit_form(int number, NumberCase c) {
   return UnitForm{kGenitivePlural, kPluralNoun, 10};
 }
 
+// The unit's form written at word w; a form of several words (километров
+// в час, written with "_" between them) takes as many word slots, the
+// unit's punctuation staying after its last word.
 void write_unit(Canal* canal, int w, const std::vector<std::string>& row, UnitField field) {
-  kvx::bounded_copy(volgrin_word(canal, w), VOLGRIN_WORD, row[field].c_str());
-  canal->WordInfo[static_cast<size_t>(w)].NbAna = 0;
+  std::string form = row[field];
+  if (form.find('_') == std::string::npos) {
+    kvx::bounded_copy(volgrin_word(canal, w), VOLGRIN_WORD, form.c_str());
+    canal->WordInfo[static_cast<size_t>(w)].NbAna = 0;
+    return;
+  }
+  for (char& c : form) {
+    if (c == '_') c = ' ';
+  }
+  char punct[VOLGRIN_PUNCT];
+  kvx::bounded_copy(punct, sizeof punct, canal->WordInfo[static_cast<size_t>(w)].Punct);
+  const int placed = volgrin_place_reading(canal, form.c_str(), w);
+  for (int k = w; k < w + placed - 1; ++k) canal->WordLink[static_cast<size_t>(k)] = '_';
+  if (placed > 0) kvx::bounded_copy(canal->WordInfo[static_cast<size_t>(w + placed - 1)].Punct, VOLGRIN_PUNCT, punct);
+}
+
+bool all_digits(const std::string& word) {
+  if (word.empty()) return false;
+  for (char c : word) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
 }
 
 bool ends_with(const std::string& word, const std::string& tail) {
@@ -103,6 +126,15 @@ bool volgrin_unit_after_number(Canal* canal, int w, int number) {
 }
 
 void volgrin_read_units(Canal* canal) {
+  // The pre-processor hands on г after a number as the year's mark: after
+  // a number that is not of four digits it is a gram (200 г муки).
+  static const std::string kYear = "\xA3";            // "г" (cp866)
+  static const std::string kGram = "\xA3\xE0\xAC";  // "грм", the gram's mark
+  for (int w = 2; w <= canal->WordCount; ++w) {
+    const std::string number = volgrin_bare(canal, w - 1);
+    if (volgrin_bare(canal, w) != kYear || !all_digits(number) || number.size() == 4) continue;
+    kvx::bounded_copy(volgrin_word(canal, w), VOLGRIN_WORD, kGram.c_str());
+  }
   // The fraction words of a decimal number end in -ых (десятых, сотых).
   static const std::string kFraction = "\xEB\xE5";  // "ых" (cp866)
   for (int w = 2; w <= canal->WordCount; ++w) {

@@ -32,4 +32,11 @@ TEST(VolgrinWrittenForms, ReadAsTheSentencesSpelledOut) {
   EXPECT_EQ(kvx::test::DifferentReadings(KVX_TEST_DATA_DIR "/written_spoken.txt", chain_reading), "");
 }
 
+// Ranges, fractions, scores, phone numbers, units and signs after a number,
+// abbreviations in the sentence's case and the prepositions that govern a
+// number (data/written_spoken_amounts.txt).
+TEST(VolgrinWrittenForms, AmountsUnitsAndAbbreviationsReadAsSpelledOut) {
+  EXPECT_EQ(kvx::test::DifferentReadings(KVX_TEST_DATA_DIR "/written_spoken_amounts.txt", chain_reading), "");
+}
+
 }  // namespace

@@ -32,7 +32,6 @@ class Subppr_yyFlexLexer : public PpxScanner<ppr_yyFlexLexer> {
   void unit(PpxContext* ctx, bool closing);
   void abbreviation(PpxContext* ctx, int row);
   void closing_abbreviation(PpxContext* ctx, int row);
-  void number_title(PpxContext* ctx, int row);
   void scientific(PpxContext* ctx);
   void decimal(PpxContext* ctx, char separator);
   void dotted(PpxContext* ctx, bool first_of_range);
@@ -55,4 +54,10 @@ class Subppr_yyFlexLexer : public PpxScanner<ppr_yyFlexLexer> {
   // The last word began with a Cyrillic capital (a name before a roman
   // numeral: Пётр I).
   bool m_after_capital = false;
+  void amount_mark(PpxContext* ctx, int row);
+  void abbreviation_mark(PpxContext* ctx, const char* mark);
+  void range(PpxContext* ctx);
+  void phone(PpxContext* ctx);
+  void fraction(PpxContext* ctx);
+  void currency_before(PpxContext* ctx);
 };

@@ -40,3 +40,26 @@ extern const char* const rppr_roman_exclusions[9];
 extern const char* const rppr_short_words[11];
 extern const char* const rppr_vowel_runs[6];
 extern const char* const rppr_known_words[1];
+
+// Marks of units and abbreviations for the Russian module, and the zero
+// of a phone number.
+enum RpprAmountWord : int {
+  RPPR_KMH,
+  RPPR_SQUARE_METRES,
+  RPPR_CELSIUS,
+  RPPR_DEGREES,
+  RPPR_PERCENT,
+  RPPR_DOLLARS,
+  RPPR_EUROS,
+  RPPR_ABBREVIATION,
+  RPPR_PARAGRAPH,
+  RPPR_DOCTOR,
+  RPPR_ZERO,
+  RPPR_AMOUNT_WORD_COUNT
+};
+extern const char* const rppr_amount_words[RPPR_AMOUNT_WORD_COUNT];
+// Fractions: the numerator 1 to 9, the denominator 2 to 10 after 1 and
+// after the others.
+extern const char* const rppr_fraction_numerators[10];
+extern const char* const rppr_fraction_singular[11];
+extern const char* const rppr_fraction_plural[11];
