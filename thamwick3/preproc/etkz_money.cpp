@@ -31,6 +31,14 @@ int currency_of(const std::string& text) {
   for (const Sign& sign : kSigns) {
     if (text.find(sign.c) != std::string::npos) return sign.row;
   }
+  // The currency codes (the text is in lower case).
+  static constexpr struct {
+    const char* code;
+    int row;
+  } kCodes[] = {{"eur", ETKZ_CUR_EURO}, {"gbp", ETKZ_CUR_POUND}, {"jpy", ETKZ_CUR_YEN}, {"chf", ETKZ_CUR_FRANC}};
+  for (const auto& code : kCodes) {
+    if (text.find(code.code) != std::string::npos) return code.row;
+  }
   return ETKZ_CUR_DOLLAR;
 }
 
@@ -40,7 +48,8 @@ const char* scale_of(const std::string& text) {
     const char* key;
     int row;
   } kScales[] = {{"millions", ETKZ_MS_MILLIONS}, {"million", ETKZ_MS_MILLION}, {"billions", ETKZ_MS_BILLIONS},
-                 {"billion", ETKZ_MS_BILLION},   {"m", ETKZ_MS_MILLION}};
+                 {"billion", ETKZ_MS_BILLION},   {"bn", ETKZ_MS_BILLION},  {"m", ETKZ_MS_MILLION},
+                 {"k", ETKZ_MS_THOUSAND}};
   for (const auto& scale : kScales) {
     if (text.find(scale.key) != std::string::npos) return etkz_money_scales[scale.row];
   }

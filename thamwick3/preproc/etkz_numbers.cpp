@@ -138,7 +138,7 @@ void etkz_spell_number(EtkzOut& out, const char* digits, size_t length, int flag
   }
   const int value = length == 0 ? 0 : length == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
   if (value < 20) {
-    if ((flags & ETKZ_GROUPED) && value < 10 && significant >= 3) out.put(word(ETKZ_N_ZERO_DIGIT));
+    if ((flags & ETKZ_GROUPED) && value < 10 && significant >= 3) out.put(word(ETKZ_N_OH));
     put_unit(out, value, flags);
   } else if (value % 10 != 0) {
     out.put(etkz_tens[value / 10 - 2][ETKZ_PLAIN]);
@@ -258,6 +258,10 @@ int etkz_read_plural_number(char* out, size_t cap, const char* text) {
   if (length == 0) return 0;
   if (text[0] == '0') {
     etkz_spell_digits(o, text, length, ETKZ_PLURAL, false);
+  } else if (length == 4 && text[0] == '2' && text[1] == '0' && text[2] != '0' && text[3] == '0') {
+    // The decades of this century in pairs: twenty twenties.
+    etkz_spell_number(o, text, 2, ETKZ_YEAR);
+    etkz_spell_number(o, text + 2, 2, ETKZ_PLURAL | ETKZ_YEAR);
   } else {
     etkz_spell_number(o, text, length, ETKZ_PLURAL | ETKZ_YEAR | ETKZ_GROUPED);
   }

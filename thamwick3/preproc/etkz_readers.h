@@ -76,6 +76,9 @@ int etkz_read_date(char* out, size_t cap, const DateFields& date, int country);
 int etkz_read_date_interval(char* out, size_t cap, const char* text);
 // A date with day and month names (lower-cased text).
 int etkz_read_word_date(char* out, size_t cap, const char* text);
+// A date written day first ("3 March 1990", "Monday, 3rd June"): the
+// weekday, "the third of March", the year.
+int etkz_read_day_first_date(char* out, size_t cap, const char* text);
 // A year.
 int etkz_read_year(char* out, size_t cap, const char* text);
 

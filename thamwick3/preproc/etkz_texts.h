@@ -67,8 +67,10 @@ enum EtkzReaderWords : int {
   ETKZ_N_TO,
   ETKZ_N_O_ROAD,
   ETKZ_N_ZERO,
+  ETKZ_N_OH,
+  ETKZ_N_HUNDRED,
 };
-extern const char* const etkz_reader_words[28];
+extern const char* const etkz_reader_words[30];
 
 // Durations: hour, minute, second (singular, plural).
 extern const char* const etkz_duration_units[3][2];
@@ -84,15 +86,17 @@ enum EtkzCurrencies : int {
   ETKZ_CUR_POUND,
   ETKZ_CUR_YEN,
   ETKZ_CUR_CENT,
+  ETKZ_CUR_FRANC,
 };
-extern const char* const etkz_currencies[5][4];
+extern const char* const etkz_currencies[6][4];
 enum EtkzMoneyScales : int {
   ETKZ_MS_MILLIONS,
   ETKZ_MS_MILLION,
   ETKZ_MS_BILLIONS,
   ETKZ_MS_BILLION,
+  ETKZ_MS_THOUSAND,
 };
-extern const char* const etkz_money_scales[4];
+extern const char* const etkz_money_scales[5];
 
 // Roads and street names.
 enum EtkzRoadWords : int {
@@ -147,8 +151,14 @@ enum EtkzTkzWords : int {
   ETKZ_T_TIMES,
   ETKZ_T_A_M,
   ETKZ_T_P_M,
+  ETKZ_T_PAGE,
+  ETKZ_T_PAGES,
+  ETKZ_T_BY,
+  ETKZ_T_SQUARE,
+  ETKZ_T_ROUND_CLOCK,
+  ETKZ_T_THE,
 };
-extern const char* const etkz_tkz_words[28];
+extern const char* const etkz_tkz_words[34];
 enum EtkzAfterNumber : int {
   ETKZ_AN_HOUR,
   ETKZ_AN_MINUTE,
@@ -222,6 +232,10 @@ extern const char* const etkz_roman_words[44];
 
 // The unit scanner: named units (singular, plural, second word), SI
 // prefixes, SI units (singular, plural), exponents (plain, after a minus).
+// Names a roman numeral after them counts ("Henry VIII"), nouns it
+// numbers ("Part I"); each list ends with "".
+extern const char* const etkz_regnal_names[56];
+extern const char* const etkz_numbered_nouns[22];
 enum EtkzUntNamed : int {
   ETKZ_UN_DEG_C,
   ETKZ_UN_DEG_F,
@@ -252,8 +266,13 @@ enum EtkzUntNamed : int {
   ETKZ_UN_SEC,
   ETKZ_UN_SECS,
   ETKZ_UN_SR,
+  ETKZ_UN_KB,
+  ETKZ_UN_MB,
+  ETKZ_UN_GB,
+  ETKZ_UN_TB,
+  ETKZ_UN_PB,
 };
-extern const char* const etkz_unt_named[29][3];
+extern const char* const etkz_unt_named[34][3];
 enum EtkzUntPrefixes : int {
   ETKZ_UP_EXA,
   ETKZ_UP_GIGA,

@@ -52,6 +52,16 @@ std::string next_hour(const std::string& hours) {
   return std::to_string(value == 12 || value == 24 ? 1 : value + 1);
 }
 
+// The minutes of a clock time after its hour: "oh five" for 05.
+void put_minutes(EtkzOut& out, const std::string& minutes) {
+  if (minutes.size() == 2 && minutes[0] == '0') {
+    out.put(word(ETKZ_N_OH));
+    put_number(out, minutes.substr(1), ETKZ_YEAR);
+  } else {
+    put_number(out, minutes, ETKZ_YEAR);
+  }
+}
+
 // The British reading of a time without seconds: o'clock, quarter past,
 // half past, quarter to, or the hour and the minutes.
 void put_british_time(EtkzOut& out, const std::string& hours, const std::string& minutes) {
@@ -82,7 +92,7 @@ void put_british_time(EtkzOut& out, const std::string& hours, const std::string&
     put_number(out, next_hour(hours), ETKZ_YEAR);
   } else {
     put_number(out, hour, ETKZ_YEAR);
-    put_number(out, minutes, ETKZ_YEAR);
+    put_minutes(out, minutes);
   }
 }
 
@@ -189,11 +199,9 @@ int etkz_read_hour(char* out, size_t cap, const char* text, int country) {
       o.put(word(ETKZ_N_DASH));
       const std::string& minutes = t.field[1];
       if (TimeFields::zero(minutes) && !seconds) {
-        if (!american) o.put(word(ETKZ_N_OCLOCK));
-      } else if (minutes[0] == '0') {
-        etkz_spell_digits(o, minutes.c_str(), minutes.size(), 0, true);
+        o.put(word(ETKZ_N_OCLOCK));
       } else {
-        put_number(o, minutes, ETKZ_YEAR);
+        put_minutes(o, minutes);
       }
     }
     if (seconds) {
@@ -365,12 +373,53 @@ int etkz_read_word_date(char* out, size_t cap, const char* text) {
   return o.tokens();
 }
 
+int etkz_read_day_first_date(char* out, size_t cap, const char* text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c == ',' || c == '.') c = ' ';
+  }
+  int weekday = -1;
+  int month = -1;
+  std::string day;
+  std::string year;
+  for (const std::string& w : etkz_split_blanks(lower)) {
+    if (ucs_is_digit(w[0])) {
+      const size_t digits = std::min(w.find_first_not_of("0123456789"), w.size());
+      (day.empty() ? day : year) = w.substr(0, digits);
+    } else if (day.empty() && weekday < 0) {
+      weekday = find_name(w, etkz_weekdays);
+    } else if (month < 0) {
+      month = find_name(w, etkz_months);
+    }
+  }
+  EtkzOut o(out, cap);
+  if (weekday >= 0) o.put(etkz_weekdays[weekday][0]);
+  o.put(word(ETKZ_N_THE));
+  put_number(o, day, ETKZ_ORDINAL);
+  o.put(word(ETKZ_N_OF));
+  if (month >= 0) o.put(etkz_months[month][0]);
+  if (!year.empty()) put_word_date_year(o, year);
+  return o.tokens();
+}
+
 int etkz_read_year(char* out, size_t cap, const char* text) {
   EtkzOut o(out, cap);
   size_t length = 0;
   while (ucs_is_digit(text[length])) ++length;
   o.put(word(ETKZ_N_OPEN));
-  etkz_spell_number(o, text, length, ETKZ_YEAR | ETKZ_GROUPED);
+  if (length == 4 && text[0] == '1' && text[1] == '0' && text[2] != '0') {
+    // 1010-1099 in pairs: ten sixty-six.
+    put_number(o, "10", ETKZ_YEAR);
+    put_number(o, std::string(text + 2, 2), ETKZ_YEAR);
+  } else if (length == 4 && text[0] == '1' && text[1] == '0' && text[3] != '0') {
+    // 1001-1009: ten oh five.
+    put_number(o, "10", ETKZ_YEAR);
+    o.put(word(ETKZ_N_OH));
+    put_number(o, std::string(text + 3, 1), ETKZ_YEAR);
+  } else {
+    etkz_spell_number(o, text, length, ETKZ_YEAR | ETKZ_GROUPED);
+  }
   o.put(word(ETKZ_N_CLOSE));
   return o.tokens();
 }

@@ -73,7 +73,9 @@ int etkz_append_word(char* out, size_t cap, const char* word) {
 }
 
 bool etkz_needs_spelling(const char* word) {
-  static const char* const kSpelled[] = {"ATB", "ETI", ""};
+  // Initialisms said letter by letter although they have a vowel.
+  static const char* const kSpelled[] = {"ATB", "ETI",  "UN",  "UK",  "EU",   "USA",  "NYC", "UAE",
+                                         "CIA", "IOU",  "ICU", "IMF", "OECD", "NYPD", "IRS", ""};
   if (ucs_in_list(word, kSpelled)) return true;
   // A run of three equal vowels, capitals counted as small letters (no
   // other Windows-1252 letter lowers to an ASCII vowel).

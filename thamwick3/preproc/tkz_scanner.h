@@ -56,6 +56,30 @@ class Subtkz_yyFlexLexer : public PpxScanner<tkz_yyFlexLexer> {
   void after_number(PpxContext* ctx, int row, int n_extra);                            // 76-79, 81
   void unit(PpxContext* ctx);                                                          // 82
 
+  // Numbers beside words and marks, clock times, day-first dates, the
+  // sentence stops of abbreviations that close a time, unit or name.
+  void twenty_four_reading(PpxContext* ctx, std::string time);
+  void word_before_number(PpxContext* ctx, const char* word, int length);
+  void blank_grouped_number(PpxContext* ctx);
+  void early_year(PpxContext* ctx);
+  void dotted_time(PpxContext* ctx);
+  void clock_time(PpxContext* ctx);
+  void clock_reading(PpxContext* ctx, const std::string& time);
+  void day_first_date(PpxContext* ctx);
+  // Two numbers joined by a dash read as a range ("ten to twelve"); false
+  // when the token is not one.
+  bool number_range(PpxContext* ctx, const std::string& token);
+  void square_unit(PpxContext* ctx);
+  void spelled_day_half(PpxContext* ctx);
+  // The character before the match in the buffer (a blank at its start).
+  char char_before() const;
+  // "to" after a number (a range, a score), else "minus".
+  const char* dash_word(const PpxContext* ctx) const;
+  // The full stop after the expansion just sent may end the sentence:
+  // take_closing_stop, at that full stop, lets it.
+  void closing_stop(const PpxContext* ctx);
+  void take_closing_stop(PpxContext* ctx);
+
   // The reading of digit texts by the N level (steps 1 to 3); true when
   // it read the text (and sent it), false when the rule reads it itself.
   bool n_dispatch(PpxContext* ctx, const std::string& text, bool length_test);
@@ -63,4 +87,5 @@ class Subtkz_yyFlexLexer : public PpxScanner<tkz_yyFlexLexer> {
   void note_number(const std::string& text);
 
   double m_last_number = 0;  // value of the last number the number rules read
+  std::string m_closing_after;  // the expansion whose full stop may end the sentence
 };

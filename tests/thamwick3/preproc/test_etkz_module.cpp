@@ -35,7 +35,7 @@ TEST(EtkzModule, TheVoiceCountryChoosesTheReading) {
     std::string american;
   };
   const Case cases[] = {
-      {"14:30", "half past two P-M", "fourteen hours thirty minutes"},
+      {"14:30", "half past two P-M", "fourteen thirty"},
       {"25/12/1998", "twenty-fifth of December nineteen ninety-eight", "December twenty-fifth nineteen ninety-eight"},
       {"04/05/1998", "fourth of May nineteen ninety-eight", "April fifth nineteen ninety-eight"},
       {"3:45 pm", "quarter to four P-M", "three forty-five P-M"},

@@ -71,7 +71,7 @@ TEST(EtkzNames, CorrectedTexts) {
   EXPECT_STREQ(etkz_url_readings[18], "antislash antislash ");
   EXPECT_STREQ(etkz_wwt_titles[ETKZ_W_PLAZA], "plaza");
   EXPECT_STREQ(etkz_reader_words[ETKZ_N_HALVES], "halves ");
-  EXPECT_STREQ(etkz_unt_named[ETKZ_UN_DEG_F][2], "Farenheit");
+  EXPECT_STREQ(etkz_unt_named[ETKZ_UN_DEG_F][2], "Fahrenheit");
 }
 
 }  // namespace
