@@ -79,6 +79,12 @@ class Subppp_yyFlexLexer : public PpxScanner<ppp_yyFlexLexer> {
   // Whether a full stop after the match ends the sentence: the end of the
   // text, a new line or a capital follows it.
   bool point_ends_sentence() const;
+  // Whether the initials rule's match is a roman numeral after a name
+  // whose point ends the sentence ("Karol V. Potem").
+  bool numeral_at_sentence_end(PpxContext* ctx) const;
+  // After a date or year whose text ends in "r.": a sentence end when the
+  // text ends there or a new line or a capital follows.
+  void year_point_ends_sentence(PpxContext* ctx, const std::string& text);
 
   bool m_genitive_count = false;  // the last number was read in the genitive: its unit follows it
 };

@@ -62,7 +62,7 @@ extern const char* const pppp_time_units[PPPP_TIME_UNIT_COUNT][3];
 
 // Fraction denominators by digits (1-4), and their endings (one, few, many).
 extern const char* const pppp_fraction_stems[5];
-extern const char* const pppp_fraction_endings[4];
+extern const char* const pppp_fraction_endings[5];
 
 // Currencies: nominative singular, nominative plural, genitive singular,
 // genitive plural.
@@ -417,3 +417,4 @@ extern const char* const pppp_roman_feminine_locative[27];
 extern const char* const pppp_roman_numbered_nouns[56];
 extern const char* const pppp_roman_genitive_heads[19];
 extern const char* const pppp_locative_prepositions[7];
+extern const char* const pppp_sentence_openers[81];
