@@ -401,6 +401,7 @@ enum PpppNumberWord : int {
   PPPP_POLOWY,
   PPPP_POLOWIE,
   PPPP_GODZINACH,
+  PPPP_JEDNA_BIERNIK,  // one before a feminine noun in the accusative
   PPPP_NUMBER_WORD_COUNT
 };
 extern const char* const pppp_number_words[PPPP_NUMBER_WORD_COUNT];
