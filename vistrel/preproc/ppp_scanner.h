@@ -82,6 +82,9 @@ class Subppp_yyFlexLexer : public PpxScanner<ppp_yyFlexLexer> {
   // Whether the initials rule's match is a roman numeral after a name
   // whose point ends the sentence ("Karol V. Potem").
   bool numeral_at_sentence_end(PpxContext* ctx) const;
+  // A decade after "lata", "lat" or "latach" read as its ordinal; false
+  // (nothing sent) when the number is no decade there.
+  bool read_decade(PpxContext* ctx, const std::string& digits);
   // After a date or year whose text ends in "r.": a sentence end when the
   // text ends there or a new line or a capital follows.
   void year_point_ends_sentence(PpxContext* ctx, const std::string& text);
