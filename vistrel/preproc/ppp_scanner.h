@@ -63,6 +63,8 @@ class Subppp_yyFlexLexer : public PpxScanner<ppp_yyFlexLexer> {
   // ok. (około), ust. (ustęp), poł. (połowa, połowy, połowie).
   void abbreviation_before(PpxContext* ctx, const char* reading);
   void half(PpxContext* ctx);
+  // ul. before a street's name, in the case the preposition before it asks.
+  void street(PpxContext* ctx);
 
   // A cardinal in the case and gender the words around it ask; a year
   // after "w" or after a month's name, and an hour after godz., as their

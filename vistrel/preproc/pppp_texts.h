@@ -402,6 +402,10 @@ enum PpppNumberWord : int {
   PPPP_POLOWIE,
   PPPP_GODZINACH,
   PPPP_JEDNA_BIERNIK,  // one before a feminine noun in the accusative
+  PPPP_ULICA,
+  PPPP_ULICY,
+  PPPP_ULICE,
+  PPPP_ULICA_NARZ,
   PPPP_NUMBER_WORD_COUNT
 };
 extern const char* const pppp_number_words[PPPP_NUMBER_WORD_COUNT];
