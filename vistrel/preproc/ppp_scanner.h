@@ -91,5 +91,6 @@ class Subppp_yyFlexLexer : public PpxScanner<ppp_yyFlexLexer> {
   // text ends there or a new line or a capital follows.
   void year_point_ends_sentence(PpxContext* ctx, const std::string& text);
 
+  bool m_hour_span = false;       // the last hour read opens a span whose end follows "do"
   bool m_genitive_count = false;  // the last number was read in the genitive: its unit follows it
 };
