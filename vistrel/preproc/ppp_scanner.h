@@ -63,6 +63,8 @@ class Subppp_yyFlexLexer : public PpxScanner<ppp_yyFlexLexer> {
   // ok. (około), ust. (ustęp), poł. (połowa, połowy, połowie).
   void abbreviation_before(PpxContext* ctx, const char* reading);
   void half(PpxContext* ctx);
+  // ul. before a street's name, in the case the preposition before it asks.
+  void street(PpxContext* ctx);
 
   // A cardinal in the case and gender the words around it ask; a year
   // after "w" or after a month's name, and an hour after godz., as their
@@ -79,6 +81,16 @@ class Subppp_yyFlexLexer : public PpxScanner<ppp_yyFlexLexer> {
   // Whether a full stop after the match ends the sentence: the end of the
   // text, a new line or a capital follows it.
   bool point_ends_sentence() const;
+  // Whether the initials rule's match is a roman numeral after a name
+  // whose point ends the sentence ("Karol V. Potem").
+  bool numeral_at_sentence_end(PpxContext* ctx) const;
+  // A decade after "lata", "lat" or "latach" read as its ordinal; false
+  // (nothing sent) when the number is no decade there.
+  bool read_decade(PpxContext* ctx, const std::string& digits);
+  // After a date or year whose text ends in "r.": a sentence end when the
+  // text ends there or a new line or a capital follows.
+  void year_point_ends_sentence(PpxContext* ctx, const std::string& text);
 
+  bool m_hour_span = false;       // the last hour read opens a span whose end follows "do"
   bool m_genitive_count = false;  // the last number was read in the genitive: its unit follows it
 };

@@ -81,6 +81,8 @@ int pppp_cardinal_case(const std::string& previous, const std::string& next) {
   const bool instrumental_noun = next.size() > kShortEnding && (ends_with(next, "ami") || ends_with(next, "mi"));
   if (in(previous, pppp_instrumental_prepositions) && (instrumental_noun || next == "laty")) return PPPP_INSTRUMENTAL;
   if (in(previous, pppp_genitive_prepositions)) return PPPP_GENITIVE;
+  const bool locative_plural = next.size() > kShortEnding && (ends_with(next, "ach") || ends_with(next, "ech"));
+  if (in(previous, pppp_locative_prepositions) && locative_plural) return PPPP_LOCATIVE;
   return PPPP_NOMINATIVE;
 }
 

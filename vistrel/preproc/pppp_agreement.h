@@ -20,7 +20,8 @@ bool pppp_is_name(const std::string& written);
 // The case of a cardinal after the word before it and before the word
 // after it (both lower-cased): genitive after od, do, około, bez ...;
 // instrumental after z, przed, między ... when the noun after it is
-// ("z trzema kolegami"); else nominative.
+// ("z trzema kolegami"); locative after w, na, po, o, przy when the noun
+// after it is a plural locative ("w pięciu domach"); else nominative.
 int pppp_cardinal_case(const std::string& previous, const std::string& next);
 
 // Whether the word after a number (as written) is counted in the feminine

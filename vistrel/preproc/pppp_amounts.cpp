@@ -323,7 +323,7 @@ int pppp_read_money_case(char* out, size_t cap, const char* token, int grammatic
     return read_price(out, cap, amount.substr(0, comma), amount.substr(comma + 1), currency, grammatical_case);
   }
   if (comma != std::string::npos && !whole_fraction_zero) {
-    words += pppp_read_decimal(out, cap, amount.c_str(), '.');
+    words += pppp_read_decimal_case(out, cap, amount.c_str(), '.', grammatical_case);
     form = kGenitiveSingular;
   } else {
     // A fraction of zeros adds nothing: the amount counts as its whole part.
@@ -335,6 +335,11 @@ int pppp_read_money_case(char* out, size_t cap, const char* token, int grammatic
 }
 
 int pppp_read_decimal(char* out, size_t cap, const char* number, char thousands) {
+  return pppp_read_decimal_case(out, cap, number, thousands, PPPP_NOMINATIVE);
+}
+
+int pppp_read_decimal_case(char* out, size_t cap, const char* number, char thousands, int grammatical_case) {
+  const bool genitive = grammatical_case == PPPP_GENITIVE || grammatical_case == PPPP_LOCATIVE;
   std::string text;
   for (const char* c = number; *c != '\0'; ++c) {
     if (*c != thousands) text += *c;
@@ -344,7 +349,10 @@ int pppp_read_decimal(char* out, size_t cap, const char* number, char thousands)
   const std::string whole = text.substr(0, at);
   int words = 0;
   const bool whole_read = !whole.empty() && whole != "0";
-  if (whole_read) words += pppp_read_cardinal(out, cap, whole.c_str(), PPPP_MASCULINE);
+  if (whole_read) {
+    words += genitive ? pppp_read_cardinal_case(out, cap, whole.c_str(), PPPP_GENITIVE, PPPP_MASCULINE)
+                      : pppp_read_cardinal(out, cap, whole.c_str(), PPPP_MASCULINE);
+  }
   if (at + 1 >= text.size()) return words;
   std::string fraction;
   for (size_t i = at + 1; i < text.size() && is_digit(text[i]); ++i) fraction += text[i];
@@ -356,14 +364,16 @@ int pppp_read_decimal(char* out, size_t cap, const char* number, char thousands)
   if (whole_read) words += append(out, cap, pppp_reader_words[PPPP_I]);
   if (fraction.size() > kMaxFractionDigits) return words + ucs_append_digit_names(out, ucs_reading_cap(cap), fraction.c_str(), pppp_units);
   const int count = pppp_plural_class(fraction.c_str());
-  words += pppp_read_cardinal(out, cap, fraction.c_str(), count == PPPP_COUNT_MANY ? PPPP_MASCULINE : PPPP_FEMININE);
+  const int gender = count == PPPP_COUNT_MANY ? PPPP_MASCULINE : PPPP_FEMININE;
+  words += genitive ? pppp_read_cardinal_case(out, cap, fraction.c_str(), PPPP_GENITIVE, gender)
+                    : pppp_read_cardinal(out, cap, fraction.c_str(), gender);
   const char last_digit = fraction.back();
   const char tens_digit = fraction.size() > 1 ? fraction[fraction.size() - 2] : '0';
   int ending = 2;  // "e ", few
   if (small_value(fraction) == 1) {
-    ending = 1;  // "a ", one
-  } else if (tens_digit == '1' || last_digit <= '1' || last_digit >= '5') {
-    ending = 3;  // "ych ", many
+    ending = genitive ? 4 : 1;  // "ej ", "a ", one
+  } else if (genitive || tens_digit == '1' || last_digit <= '1' || last_digit >= '5') {
+    ending = 3;  // "ych ", many, and few in the genitive
   }
   const std::string denominator = std::string(pppp_fraction_stems[fraction.size()]) + pppp_fraction_endings[ending];
   return words + append(out, cap, denominator.c_str());

@@ -86,6 +86,10 @@ int pppp_read_money(char* out, size_t cap, const char* token);
 int pppp_read_money_case(char* out, size_t cap, const char* token, int grammatical_case);
 // A decimal number whose thousands mark is thousands.
 int pppp_read_decimal(char* out, size_t cap, const char* number, char thousands);
+// The same in a case: in the genitive (after około, do, od ...) both parts
+// and the denominator ("dziewięciu i ośmiu dziesiątych"); other cases read
+// as the nominative.
+int pppp_read_decimal_case(char* out, size_t cap, const char* number, char thousands, int grammatical_case);
 // A number in scientific notation: mantissa, e, exponent.
 int pppp_read_scientific(char* out, size_t cap, const char* token);
 // A telephone number: each digit run, its leading zeros one by one.

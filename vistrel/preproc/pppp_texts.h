@@ -62,7 +62,7 @@ extern const char* const pppp_time_units[PPPP_TIME_UNIT_COUNT][3];
 
 // Fraction denominators by digits (1-4), and their endings (one, few, many).
 extern const char* const pppp_fraction_stems[5];
-extern const char* const pppp_fraction_endings[4];
+extern const char* const pppp_fraction_endings[5];
 
 // Currencies: nominative singular, nominative plural, genitive singular,
 // genitive plural.
@@ -401,6 +401,11 @@ enum PpppNumberWord : int {
   PPPP_POLOWY,
   PPPP_POLOWIE,
   PPPP_GODZINACH,
+  PPPP_JEDNA_BIERNIK,  // one before a feminine noun in the accusative
+  PPPP_ULICA,
+  PPPP_ULICY,
+  PPPP_ULICE,
+  PPPP_ULICA_NARZ,
   PPPP_NUMBER_WORD_COUNT
 };
 extern const char* const pppp_number_words[PPPP_NUMBER_WORD_COUNT];
@@ -417,3 +422,4 @@ extern const char* const pppp_roman_feminine_locative[27];
 extern const char* const pppp_roman_numbered_nouns[56];
 extern const char* const pppp_roman_genitive_heads[19];
 extern const char* const pppp_locative_prepositions[7];
+extern const char* const pppp_sentence_openers[81];
