@@ -145,6 +145,15 @@ std::string cardinal_words(const std::string& digits) {
   return reading.text;
 }
 
+// The "a" of a range after its "da": " ai " after "dai" and so on.
+const char* matching_a(const std::string& from) {
+  if (from == "dai") return " ai ";
+  if (from == "dal") return " al ";
+  if (from == "dalle") return " alle ";
+  if (from == "dagli") return " agli ";
+  return " a ";
+}
+
 }  // namespace
 
 std::string ippi_last_word(const PpxContext* ctx) {
@@ -326,15 +335,17 @@ int ippi_number_span(PpxContext* ctx, const char* text, int length) {
     put_elided(reading.out, "al ", "all' ", to);
     reading.out.put(to.c_str());
   } else {
-    // "5-10 anni": da cinque a dieci anni; after a preposition, cinque a dieci.
+    // "5-10 anni": da cinque a dieci anni; after a preposition, cinque a
+    // dieci; after dai, dal, dalle, dagli the a takes the same article.
     if (!lead) reading.out.put("da ");
     reading.out.put(cardinal_words(span.first).c_str());
-    reading.out.put(" a ");
+    reading.out.put(matching_a(ippi_last_word(ctx)));
     reading.out.put(cardinal_words(span.second).c_str());
   }
   reading.out.put(" ");
   ctx->number_is_one = second == 1 ? 1 : 0;
-  ippi_send(ctx, "_CARDINAL_", reading.text, ucs_extra_words(match.substr(0, span.second_end).c_str()));
+  ippi_send(ctx, years ? "_DATE_2_YEARS_" : "_CARDINAL_", reading.text,
+            ucs_extra_words(match.substr(0, span.second_end).c_str()));
   ctx->after_abbreviation = 0;
   return static_cast<int>(span.second_end);
 }
