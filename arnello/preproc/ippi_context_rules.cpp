@@ -75,6 +75,85 @@ constexpr PerUnit kPerUnits[] = {
     {"chilometri", "al chilometro "},
 };
 
+
+// The parts of "3-1", "5 - 10 anni", "10-12 maggio": where each number
+// ends, their digits without thousands points, and the word after them.
+struct NumberSpan {
+  size_t first_end = 0;
+  size_t dash = 0;
+  size_t second_end = 0;
+  std::string first;
+  std::string second;
+  std::string word;
+  bool points = false;
+};
+
+bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+std::string without_points(const std::string& number) {
+  std::string digits;
+  for (char c : number) {
+    if (c != '.') digits += c;
+  }
+  return digits;
+}
+
+NumberSpan split_span(const std::string& match) {
+  NumberSpan span;
+  size_t i = 0;
+  while (i < match.size() && is_number_char(match[i])) ++i;
+  span.first_end = i;
+  while (i < match.size() && is_blank(match[i])) ++i;
+  span.dash = i++;
+  while (i < match.size() && is_blank(match[i])) ++i;
+  const size_t second = i;
+  while (i < match.size() && is_number_char(match[i])) ++i;
+  // A full stop after the second number ends its sentence.
+  while (i > second + 1 && match[i - 1] == '.') --i;
+  span.second_end = i;
+  span.first = without_points(match.substr(0, span.first_end));
+  span.second = without_points(match.substr(second, span.second_end - second));
+  span.points = match.substr(0, span.second_end).find('.') != std::string::npos;
+  while (i < match.size() && is_blank(match[i])) ++i;
+  while (i < match.size() && !is_blank(match[i]) && !std::strchr("!\"')*,-./:;>?]}", match[i])) span.word += match[i++];
+  ucs_lower_latin1(span.word.data());
+  return span;
+}
+
+// The value of at most nine digits; -1 for a longer number.
+long span_value(const std::string& digits) {
+  if (digits.empty() || digits.size() > 9) return -1;
+  return std::stol(digits);
+}
+
+bool is_month_name(const std::string& word) {
+  for (const char* month : ippi_month_names) {
+    if (word + " " == month) return true;
+  }
+  return false;
+}
+
+// "dal " or "dall'" before a day or a year read as words.
+void put_elided(IppiText& out, const char* before_consonant, const char* before_vowel, const std::string& reading) {
+  out.put(std::strchr("aeiou", reading.empty() ? 'x' : reading[0]) ? before_vowel : before_consonant);
+}
+
+// A cardinal read into a string of its own.
+std::string cardinal_words(const std::string& digits) {
+  IppiReading reading;
+  ippi_read_cardinal(reading.out, digits.c_str());
+  return reading.text;
+}
+
+// The "a" of a range after its "da": " ai " after "dai" and so on.
+const char* matching_a(const std::string& from) {
+  if (from == "dai") return " ai ";
+  if (from == "dal") return " al ";
+  if (from == "dalle") return " alle ";
+  if (from == "dagli") return " agli ";
+  return " a ";
+}
+
 }  // namespace
 
 std::string ippi_last_word(const PpxContext* ctx) {
@@ -212,4 +291,61 @@ int ippi_saint(PpxContext* ctx, const char* text, int length) {
   ctx->align_new = 0;
   ctx->after_abbreviation = 1;
   return 2;
+}
+
+int ippi_number_span(PpxContext* ctx, const char* text, int length) {
+  const std::string match(text, static_cast<size_t>(length));
+  const NumberSpan span = split_span(match);
+  const long first = span_value(span.first);
+  const long second = span_value(span.second);
+  const char after = span.second_end < match.size() ? match[span.second_end] : ' ';
+  const char sign = match.back();
+  if (first < 0 || second < 0 || after == '-' || after == '/' || std::strchr("=+*\xD7", sign)) {
+    // "12-03-1985", "5 - 3 = 2", a number too long for a range: the first
+    // number as before (a spaced dash is then read as minus).
+    const int kept = static_cast<int>(span.first_end) + (span.dash == span.first_end && match[span.dash] == '-');
+    ippi_cardinal(ctx, text, kept);
+    return kept;
+  }
+  IppiReading reading;
+  const bool score = ippi_last_word_in(ctx, ippi_score_words) || (second <= first && span.word.empty());
+  const bool lead = ippi_last_word_in(ctx, ippi_range_lead_words);
+  const bool years = !span.points && span.first.size() == 4 && span.second.size() == 4 && first >= 1000 && first < 3000 &&
+                     second > first && second < 3000;
+  const bool days = is_month_name(span.word) && first >= 1 && first <= 31 && second > first && second <= 31;
+  if (score) {
+    // "3-1": tre a uno.
+    reading.out.put(cardinal_words(span.first).c_str());
+    reading.out.put(" a ");
+    reading.out.put(cardinal_words(span.second).c_str());
+  } else if (years || days) {
+    // "10-12 maggio": dal dieci al dodici maggio; "1940-1945": dal
+    // millenovecentoquaranta al millenovecentoquarantacinque.
+    IppiReading day;
+    if (days && first == 1) {
+      ippi_read_ordinal(day.out, "1", false, false);
+    } else {
+      ippi_read_cardinal(day.out, span.first.c_str());
+    }
+    const std::string from = day.text;
+    const std::string to = cardinal_words(span.second);
+    if (!lead) put_elided(reading.out, "dal ", "dall' ", from);
+    reading.out.put(from.c_str());
+    reading.out.put(" ");
+    put_elided(reading.out, "al ", "all' ", to);
+    reading.out.put(to.c_str());
+  } else {
+    // "5-10 anni": da cinque a dieci anni; after a preposition, cinque a
+    // dieci; after dai, dal, dalle, dagli the a takes the same article.
+    if (!lead) reading.out.put("da ");
+    reading.out.put(cardinal_words(span.first).c_str());
+    reading.out.put(matching_a(ippi_last_word(ctx)));
+    reading.out.put(cardinal_words(span.second).c_str());
+  }
+  reading.out.put(" ");
+  ctx->number_is_one = second == 1 ? 1 : 0;
+  ippi_send(ctx, years ? "_DATE_2_YEARS_" : "_CARDINAL_", reading.text,
+            ucs_extra_words(match.substr(0, span.second_end).c_str()));
+  ctx->after_abbreviation = 0;
+  return static_cast<int>(span.second_end);
 }

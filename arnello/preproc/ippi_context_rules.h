@@ -39,3 +39,9 @@ int ippi_saint(PpxContext* ctx, const char* text, int length);
 // A roman numeral after a ruler's name or a numbered noun, or a capital
 // and full stop read as such ("Carlo V. Poi"): whether it is one.
 bool ippi_after_regnal_word(const PpxContext* ctx);
+// Two numbers joined by a dash ("3-1", "5-10 anni", "10-12 maggio",
+// "1940-1945"): a score after a score word or when the second is not the
+// greater (tre a uno), else a range (da cinque a dieci, dal dieci al
+// dodici maggio); a date written with dashes is left to the number rules.
+// Keeps the numbers; the caller reads on after a number.
+int ippi_number_span(PpxContext* ctx, const char* text, int length);

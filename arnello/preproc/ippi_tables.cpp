@@ -207,6 +207,18 @@ const char* const ippi_time_words[ippi_time_words_count] = {
     "a", "alle", "dalle", "entro", "fino", "le", "ore", "per", "tra", "verso", "",
 };
 
+const char* const ippi_score_words[ippi_score_words_count] = {
+    "battuto", "chiusa", "chiuso", "finale", "finita", "finito", "perde", "perso", "pareggio", "partita",
+    "punteggio", "risultato", "sconfitta", "sconfitto", "terminata", "terminato", "vince", "vinto",
+    "vittoria", "",
+};
+
+const char* const ippi_range_lead_words[ippi_range_lead_words_count] = {
+    "a", "agli", "ai", "al", "alle", "circa", "con", "da", "dagli", "dai", "dal", "dalle", "degli", "dei",
+    "del", "delle", "di", "entro", "fra", "gli", "i", "il", "in", "la", "le", "negli", "nei", "nel", "nelle",
+    "per", "su", "tra", "verso", "",
+};
+
 const char* const ippi_roman_exclusions[ippi_roman_exclusions_count] = {
     "I", "V", "X", "L", "C", "CD", "D", "M", "Mi", "",
 };

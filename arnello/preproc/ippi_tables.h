@@ -76,6 +76,12 @@ extern const char* const ippi_saint_names[ippi_saint_names_count];
 inline constexpr int ippi_time_words_count = 11;
 extern const char* const ippi_time_words[ippi_time_words_count];
 
+inline constexpr int ippi_score_words_count = 20;
+extern const char* const ippi_score_words[ippi_score_words_count];
+
+inline constexpr int ippi_range_lead_words_count = 34;
+extern const char* const ippi_range_lead_words[ippi_range_lead_words_count];
+
 inline constexpr int ippi_roman_exclusions_count = 10;
 extern const char* const ippi_roman_exclusions[ippi_roman_exclusions_count];
 

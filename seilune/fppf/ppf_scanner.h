@@ -78,6 +78,7 @@ class Subppf_yyFlexLexer : public PpxScanner<ppf_yyFlexLexer> {
   // heures (with_h), else a digit group.
   void dotted_clock(PpxContext* ctx, bool with_h);
   // d/m: a date after a day's article (le, du ...), else a digit group.
+  void number_interval(PpxContext* ctx);
   void day_month(PpxContext* ctx);
   // Ten digits of a French telephone number, read by pairs.
   void unspaced_phone(PpxContext* ctx);

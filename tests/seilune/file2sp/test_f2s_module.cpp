@@ -65,6 +65,34 @@ TEST_F(F2sModule, ASentenceGivesOnePhoneItemPerMarkedWordAndItsEndMark) {
       << joined(items);
 }
 
+// Dix before a vowel keeps its z in the numbers it begins: dix-huit,
+// dix-neuf and their ordinals are one word each ([dizɥitjɛm], [diznœvjɛm]).
+TEST_F(F2sModule, DixKeepsItsZBeforeHuitAndNeufAndTheirOrdinals) {
+  ChainSetup setup;
+  setup.modules = "fppf ftag file2sp";
+  const ChainRun run =
+      kvx::test::RunChain(setup, {Text(kvx::test::Cp1252("Le dix-huitième et le dix-neuvième ont dix-huit ans.\n")), Flush()});
+  ASSERT_TRUE(run.started) << run.log;
+  const std::string all = joined(kvx::test::Written(run.items));
+  EXPECT_NE(all.find("SYC_PRO DIZUI\"TYAI\"M,"), std::string::npos) << all;
+  EXPECT_NE(all.find("SYC_PRO DIZNOE\"VYAI\"M,"), std::string::npos) << all;
+  EXPECT_NE(all.find("SYC_PRO DIZUI\"T,"), std::string::npos) << all;
+}
+
+// "Trente et une", "quarante et un" ... are one word each, as vingt et un
+// is: no pause before their et.
+TEST_F(F2sModule, TheTensAndEtUnAreOneWord) {
+  ChainSetup setup;
+  setup.modules = "fppf ftag file2sp";
+  const ChainRun run = kvx::test::RunChain(
+      setup, {Text("Il y a 31 personnes, quarante et un ans et soixante et une tables.\n"), Flush()});
+  ASSERT_TRUE(run.started) << run.log;
+  const std::string all = joined(kvx::test::Written(run.items));
+  EXPECT_NE(all.find("SYC_PRO TRAN\"TEI\"UN,"), std::string::npos) << all;
+  EXPECT_NE(all.find("SYC_PRO KARAN\"TEI\"UN\","), std::string::npos) << all;
+  EXPECT_NE(all.find("SYC_PRO SWASAN\"TEI\"UN,"), std::string::npos) << all;
+}
+
 TEST_F(F2sModule, ItemsMetInsideASentenceLeaveAtTheirPlace) {
   const Lines items = Written({Text("le chat "), Value(SYC_NOTIF, 7), Text("dort.\n"), Flush()});
   ASSERT_EQ(items.size(), 8u) << joined(items);
