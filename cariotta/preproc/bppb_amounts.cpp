@@ -227,8 +227,12 @@ int bppb_read_word_date(char* out, size_t cap, const char* text, int mode) {
 }
 
 int bppb_read_year_range(char* out, size_t cap, const char* text) {
+  // Two years joined by a dash are a span: de 1939 a 1945.
   BppbReading r;
-  for (const std::string& year : digit_runs(text)) r.add(bppb_cardinal_text(year.c_str(), 0, 0));
+  for (const std::string& year : digit_runs(text)) {
+    if (!r.empty()) r.add("a");
+    r.add(bppb_cardinal_text(year.c_str(), 0, 0));
+  }
   return r.write(out, cap, true);
 }
 
