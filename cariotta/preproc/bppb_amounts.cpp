@@ -227,8 +227,12 @@ int bppb_read_word_date(char* out, size_t cap, const char* text, int mode) {
 }
 
 int bppb_read_year_range(char* out, size_t cap, const char* text) {
+  // Two years joined by a dash are a span: de 1939 a 1945.
   BppbReading r;
-  for (const std::string& year : digit_runs(text)) r.add(bppb_cardinal_text(year.c_str(), 0, 0));
+  for (const std::string& year : digit_runs(text)) {
+    if (!r.empty()) r.add("a");
+    r.add(bppb_cardinal_text(year.c_str(), 0, 0));
+  }
   return r.write(out, cap, true);
 }
 
@@ -335,6 +339,12 @@ int read_money_in(char* out, size_t cap, const std::string& amount, BppbCurrency
   }
   const bool two_digit_cents = !no_cents && cents.size() == 2;
   const bool decimal = !no_cents && !two_digit_cents;
+  if (reads_zero(integer) && two_digit_cents) {
+    // Cents alone: R$ 0,99 is noventa e nove centavos.
+    r.add(bppb_cardinal_text(cents.c_str(), 0, 0));
+    r.add(names[cents == "01" ? BPPB_CENT_ONE : BPPB_CENT_MANY]);
+    return r.write(out, cap, true);
+  }
   r.add(bppb_cardinal_text(integer.c_str(), (currency == BPPB_CUR_POUND || currency == BPPB_CUR_POUND_GB) && !decimal, 0));
   if (decimal) {
     r.add(bppb_number_words[BPPB_VIRGULA]);

@@ -36,6 +36,16 @@ bool bppb_is_numbered_noun(const char* word) { return listed(lower(word), bppb_n
 
 bool bppb_is_ordinal_noun(const char* word) { return listed(lower(word), bppb_ordinal_nouns); }
 
+bool bppb_is_degree_noun(const char* word) { return listed(lower(word), bppb_degree_nouns); }
+
+bool bppb_is_month_name(const char* word) {
+  const std::string name = lower(word) + " ";
+  for (const char* month : bppb_months) {
+    if (name == month) return true;
+  }
+  return false;
+}
+
 int bppb_read_roman_value(char* out, size_t cap, int value, int feminine) {
   constexpr int kLastOrdinal = 10;  // Pedro II segundo, Luís XIV catorze
   const std::string digits = std::to_string(value);

@@ -78,6 +78,10 @@ int bppb_read_hours(char* out, size_t cap, const char* digits);
 int bppb_name_is_feminine(const char* name);
 bool bppb_is_numbered_noun(const char* word);
 bool bppb_is_ordinal_noun(const char* word);
+// A noun that a number of degrees measures (latitude, temperatura), the
+// name of a month; any case.
+bool bppb_is_degree_noun(const char* word);
+bool bppb_is_month_name(const char* word);
 // A roman numeral's value: up to ten an ordinal, above ten a cardinal, in
 // the gender given.
 int bppb_read_roman_value(char* out, size_t cap, int value, int feminine);
@@ -93,7 +97,7 @@ int bppb_read_numeric_date(char* out, size_t cap, const char* text);
 // mode 1: day, month [year]; mode 2: month [year]. Returns 0 (nothing
 // written) when the weekday or the month is not found.
 int bppb_read_word_date(char* out, size_t cap, const char* text, int mode);
-// yyyy-yyyy: both years.
+// yyyy-yyyy: both years, "a" between them (a span).
 int bppb_read_year_range(char* out, size_t cap, const char* text);
 // A decimal number (thousands_separator dropped, "," before the
 // decimals): the integer part, then "vírgula" and the decimals (digit by

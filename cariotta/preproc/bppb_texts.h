@@ -144,6 +144,8 @@ enum BppbPpbWord : int {
   BPPB_GRAUS_F,
   BPPB_GRAU_K,
   BPPB_GRAUS_K,
+  BPPB_GRAU,
+  BPPB_GRAUS,
   BPPB_GALAO,
   BPPB_GALOES,
   BPPB_POLEGADA,
@@ -319,6 +321,8 @@ extern const char* const bppb_unb_words[BPPB_UNB_WORD_COUNT];
 extern const char* const bppb_numbered_nouns[23];
 extern const char* const bppb_ordinal_nouns[19];
 extern const char* const bppb_feminine_names[11];
+// The nouns a number of degrees measures after "de" (latitude).
+extern const char* const bppb_degree_nouns[11];
 
 enum BppbContextWord : int {
   BPPB_C_DOM,

@@ -53,6 +53,9 @@ class Subppb_yyFlexLexer : public PpxScanner<ppb_yyFlexLexer> {
   void dom(PpxContext* ctx);
   // An ordinal with its sign, then a word.
   void ordinal_and_word(PpxContext* ctx);
+  // A number with a sign before "de": an ordinal before a month, else
+  // degrees (with the degree sign, or before a noun degrees measure).
+  void ordinal_or_degrees(PpxContext* ctx);
   // A number whose thousands are grouped by blanks (with_noun: a word
   // follows, whose gender the number takes).
   void spaced_number(PpxContext* ctx, bool with_noun);

@@ -62,6 +62,11 @@ class Subpps_yyFlexLexer : public PpxScanner<pps_yyFlexLexer> {
   // full stop.
   void ordinal_and_word(PpxContext* ctx);
   void ordinal_sign(PpxContext* ctx, const std::string& text);
+  // A number before a degree sign and C, F or K (masculine: un grado); a
+  // number with a sign before "de", an ordinal or degrees by the word after
+  // "de".
+  void number_of_degrees(PpxContext* ctx);
+  void ordinal_or_degrees(PpxContext* ctx);
   // Two numbers joined by a dash (with_noun: a word follows).
   void range(PpxContext* ctx, bool with_noun);
   // A number whose thousands are grouped by blanks.

@@ -157,8 +157,12 @@ int spps_read_date(char* out, size_t cap, const char* text, const char* /*date_o
 }
 
 int spps_read_year_range(char* out, size_t cap, const char* text) {
+  // Two years joined by a dash are a span: de 1936 a 1939.
   int words = 0;
-  for (const std::string& year : digit_runs(text)) words += cardinal(out, cap, year, SPPS_NEUTRAL);
+  for (const std::string& year : digit_runs(text)) {
+    if (words > 0) words += word(out, cap, spps_context_words[SPPS_C_A]);
+    words += cardinal(out, cap, year, SPPS_NEUTRAL);
+  }
   return words;
 }
 

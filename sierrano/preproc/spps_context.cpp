@@ -95,10 +95,27 @@ bool spps_is_ordinal_noun(const char* word) { return listed_noun(lower(word), sp
 
 bool spps_is_linking_word(const char* word) { return listed(lower(word), spps_linking_words); }
 
+bool spps_is_degree_noun(const char* word) { return listed(lower(word), spps_degree_nouns); }
+
+bool spps_is_determiner(const char* word) { return listed(lower(word), spps_determiners); }
+
+bool spps_is_month_name(const char* word) {
+  const std::string name = lower(word) + " ";
+  for (const char* month : spps_months) {
+    if (name == month) return true;
+  }
+  return false;
+}
+
 int spps_read_roman_value(char* out, size_t cap, int value, int gender, bool apocope) {
   constexpr int kLastOrdinal = 10;  // Carlos V quinto, Alfonso XIII trece
   const std::string digits = std::to_string(value);
-  if (value > kLastOrdinal) return spps_read_cardinal(out, cap, digits.c_str(), gender, 0);
+  if (value > kLastOrdinal) {
+    // After its noun a masculine cardinal keeps its full form: siglo
+    // veintiuno, not veintiún.
+    const int cardinal_gender = !apocope && gender == SPPS_MASCULINE ? SPPS_NEUTRAL : gender;
+    return spps_read_cardinal(out, cap, digits.c_str(), cardinal_gender, 0);
+  }
   if (apocope && gender != SPPS_FEMININE) return ordinal_apocope(out, cap, digits.c_str());
   return spps_read_ordinal(out, cap, digits.c_str(), 0, gender == SPPS_FEMININE);
 }

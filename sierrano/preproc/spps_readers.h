@@ -42,7 +42,7 @@ int spps_read_duration(char* out, size_t cap, const char* text);
 // d/m or d/m/y, read day, month, year (date_order is not consulted: the
 // scanner only takes dates written day first).
 int spps_read_date(char* out, size_t cap, const char* text, const char* date_order);
-// yyyy-yyyy: both years.
+// yyyy-yyyy: both years, "a" between them (a span).
 int spps_read_year_range(char* out, size_t cap, const char* text);
 // A decimal number (thousands_char dropped, "," before the decimals): the
 // integer part, then "coma" and the decimals (digit by digit when there
@@ -83,9 +83,15 @@ bool spps_is_ordinal_noun(const char* word);
 // True for the words before which an ordinal keeps its full form (de, y,
 // en ...): an ordinal before any other word is taken to qualify a noun.
 bool spps_is_linking_word(const char* word);
+// A noun that a number of degrees measures (latitud, temperatura), a
+// determiner (la, su, este), the name of a month; any case.
+bool spps_is_degree_noun(const char* word);
+bool spps_is_determiner(const char* word);
+bool spps_is_month_name(const char* word);
 // A roman numeral's value read in the gender of the noun or name it
 // belongs to: up to ten an ordinal (primero, segunda; primer and tercer
-// when apocope, before a masculine noun), above ten a cardinal.
+// when apocope, before a masculine noun), above ten a cardinal (siglo
+// veintiuno after the noun).
 int spps_read_roman_value(char* out, size_t cap, int value, int gender, bool apocope);
 // An ordinal before a masculine singular noun: primer, tercer (also
 // vigésimo primer); the other ordinals as spps_read_ordinal.

@@ -126,6 +126,8 @@ enum SppsPpsWord : int {
   SPPS_GRADOS_F,
   SPPS_GRADO_K,
   SPPS_GRADOS_K,
+  SPPS_GRADO,
+  SPPS_GRADOS,
   SPPS_GALON,
   SPPS_GALONES,
   SPPS_PULGADA,
@@ -317,6 +319,10 @@ extern const char* const spps_ordinal_nouns[27];
 extern const char* const spps_feminine_names[23];
 extern const char* const spps_masculine_names_a[5];
 extern const char* const spps_linking_words[32];
+// The nouns a number of degrees measures after "de", and the determiners
+// that may stand after "de" between an ordinal and its noun.
+extern const char* const spps_degree_nouns[12];
+extern const char* const spps_determiners[29];
 // Currencies named by their code (code, singular, plural, hundredth
 // singular and plural), ended by a row of "".
 extern const char* const spps_currency_codes[14][5];
