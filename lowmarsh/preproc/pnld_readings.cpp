@@ -250,7 +250,11 @@ std::string pnld_money_range_text(const std::string& match) {
   const std::string amounts = match.substr(at);
   const size_t dash = amounts.find_first_of("-\x96");
   const std::string first = trimmed(amounts.substr(0, dash));
-  const std::string second = trimmed(amounts.substr(dash + 1));
+  // The currency written again before the second amount (EUR 5 - EUR 10).
+  std::string second = trimmed(amounts.substr(dash + 1));
+  size_t digits = 0;
+  while (digits < second.size() && !is_digit(second[digits])) ++digits;
+  second = trimmed(second.substr(digits));
   if (amounts.find(',') == std::string::npos) return pnld_range_text(first, second) + " " + currency_word(currency);
   return pnld_range_text(currency + first, currency + second);
 }
