@@ -29,6 +29,14 @@ std::string without_blanks(const std::string& text) {
   return out;
 }
 
+std::string trimmed(const std::string& text) {
+  size_t begin = 0;
+  size_t end = text.size();
+  while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+  while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+  return text.substr(begin, end - begin);
+}
+
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The numeric value of a Dutch number text: "." groups thousands, ","
@@ -204,6 +212,11 @@ std::string pnld_millions_text(const std::string& match) {
                         is_digit(match[at + 1]))) {
       amount.push_back(c);
       ++at;
+    } else if ((c == '-' || c == '\x96') && !amount.empty() && scale.empty()) {
+      // A range of amounts: anderhalf tot twee miljoen.
+      while (!amount.empty() && amount.back() == ' ') amount.pop_back();
+      amount += " " + word(PNLD_UNTIL) + " ";
+      ++at;
     } else if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
       size_t end = at;
       while (end < match.size() && ((match[end] >= 'A' && match[end] <= 'Z') || (match[end] >= 'a' && match[end] <= 'z') ||
@@ -236,8 +249,12 @@ std::string pnld_money_range_text(const std::string& match) {
   while (!currency.empty() && (currency.back() == ' ' || currency.back() == '\t')) currency.pop_back();
   const std::string amounts = match.substr(at);
   const size_t dash = amounts.find_first_of("-\x96");
-  const std::string first = amounts.substr(0, dash);
-  const std::string second = amounts.substr(dash + 1);
+  const std::string first = trimmed(amounts.substr(0, dash));
+  // The currency written again before the second amount (EUR 5 - EUR 10).
+  std::string second = trimmed(amounts.substr(dash + 1));
+  size_t digits = 0;
+  while (digits < second.size() && !is_digit(second[digits])) ++digits;
+  second = trimmed(second.substr(digits));
   if (amounts.find(',') == std::string::npos) return pnld_range_text(first, second) + " " + currency_word(currency);
   return pnld_range_text(currency + first, currency + second);
 }
