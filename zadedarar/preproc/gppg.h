@@ -30,6 +30,11 @@
 extern const PpxLanguage gppg_language;
 extern const PpxHooks gppg_hooks;
 
+// after_abbreviation's value for the full stop of a ruler's number (Karl
+// V.): an abbreviation's before a small letter, a sentence end before a
+// capital, a new line or the end of the text.
+constexpr int32_t kGppgRulerStop = 2;
+
 // Runs ppg over the context's word buffer: align_new set, after an
 // abbreviation, sentence_start and both ordinal flags cleared first.
 // Returns 0.

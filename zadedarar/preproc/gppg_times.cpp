@@ -22,7 +22,9 @@ void number(std::string& s, std::string_view run) { gppg::cardinal(s, gppg::with
 void hundreds(std::string& s, std::string_view digits, bool drop_zeros) {
   gppg::cardinal(s, digits.substr(0, 2));
   s += gppg_reader_words[GPPG_R_HUNDERT];
-  const std::string_view last = digits.substr(2, 2);
+  std::string_view last = digits.substr(2, 2);
+  // 1603, 1905: the last digit alone (sechzehnhundertdrei).
+  if (last[0] == '0' && last[1] != '0') last = last.substr(1);
   if (!(drop_zeros && last == "00")) gppg::cardinal(s, last);
 }
 

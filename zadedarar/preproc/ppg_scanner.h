@@ -11,6 +11,7 @@
 #include "global/lib_ucs/yyppxdef/flex_base.h"
 #endif
 #include "global/lib_ucs/yyppxdef/yyppxdef.h"
+#include "global/lib_ucs/yyppxdef/ppx_frame.h"
 
 class Subppg_yyFlexLexer : public PpxScanner<ppg_yyFlexLexer> {
  public:
@@ -77,6 +78,12 @@ class Subppg_yyFlexLexer : public PpxScanner<ppg_yyFlexLexer> {
   void mixed_fraction(PpxContext* ctx);
   void number_with_k(PpxContext* ctx);
   void decade(PpxContext* ctx);
+  // A one-letter roman number and its full stop before a sentence's first
+  // word: the ruler's number after a ruler's name, else initials.
+  void ruler_letter(PpxContext* ctx, const PpxLanguage& lang);
+  // A full stop: after a ruler's number it ends the sentence before a
+  // capital (capital set) or where nothing follows on the line.
+  void ruler_stop(PpxContext* ctx, const PpxLanguage& lang, bool capital);
   void number_before_stop(PpxContext* ctx);
   void one_scale(PpxContext* ctx);
   void abbreviated_unit(PpxContext* ctx, int singular, int plural);
