@@ -81,6 +81,9 @@ int etkz_read_word_date(char* out, size_t cap, const char* text);
 int etkz_read_day_first_date(char* out, size_t cap, const char* text);
 // A year.
 int etkz_read_year(char* out, size_t cap, const char* text);
+// A year of 2010-2099 in pairs, as a year's place asks ("twenty twenty");
+// other years as etkz_read_year.
+int etkz_read_year_in_pairs(char* out, size_t cap, const char* text);
 
 // The readers in the forms the text utilities and the digit classifier
 // call them.

@@ -157,8 +157,9 @@ enum EtkzTkzWords : int {
   ETKZ_T_SQUARE,
   ETKZ_T_ROUND_CLOCK,
   ETKZ_T_THE,
+  ETKZ_T_THREE_QUARTERS,
 };
-extern const char* const etkz_tkz_words[34];
+extern const char* const etkz_tkz_words[35];
 enum EtkzAfterNumber : int {
   ETKZ_AN_HOUR,
   ETKZ_AN_MINUTE,

@@ -423,3 +423,15 @@ int etkz_read_year(char* out, size_t cap, const char* text) {
   o.put(word(ETKZ_N_CLOSE));
   return o.tokens();
 }
+
+int etkz_read_year_in_pairs(char* out, size_t cap, const char* text) {
+  size_t length = 0;
+  while (ucs_is_digit(text[length])) ++length;
+  if (length != 4 || text[0] != '2' || text[1] != '0' || text[2] == '0') return etkz_read_year(out, cap, text);
+  EtkzOut o(out, cap);
+  o.put(word(ETKZ_N_OPEN));
+  put_number(o, "20", ETKZ_YEAR);
+  put_number(o, std::string(text + 2, 2), ETKZ_YEAR);
+  o.put(word(ETKZ_N_CLOSE));
+  return o.tokens();
+}

@@ -52,6 +52,8 @@ class Subtkz_yyFlexLexer : public PpxScanner<tkz_yyFlexLexer> {
   void plural_number(PpxContext* ctx);                                                 // 69, 70
   void half(PpxContext* ctx);                                                          // 71
   void half_word(PpxContext* ctx);                                                     // 72
+  void fraction_sign(PpxContext* ctx);
+  void lone_half(PpxContext* ctx);
   void time_unit(PpxContext* ctx, int row);                                            // 73-75
   void after_number(PpxContext* ctx, int row, int n_extra);                            // 76-79, 81
   void unit(PpxContext* ctx);                                                          // 82
