@@ -102,7 +102,7 @@ extern const char* const bppb_phone_words[BPPB_PHONE_WORD_COUNT];
 
 // Noun endings after a number and their gender ("1" feminine), longest
 // first.
-extern const char* const bppb_noun_endings[28][2];
+extern const char* const bppb_noun_endings[34][2];
 
 // The main scanner's titles written without a full stop.
 enum BppbTitle : int {

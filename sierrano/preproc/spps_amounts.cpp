@@ -105,9 +105,12 @@ int spps_read_time(char* out, size_t cap, const char* text) {
   const std::string& minutes = runs[1];
   int words = 0;
   bool named = true;
+  // Noon is named only on the hour, at a quarter past and at half past;
+  // with any other minutes the hour is "doce" (las doce y cuarenta).
+  const bool noon_named = is_zero(minutes) || minutes == "15" || minutes == "30";
   if (is_zero(hour)) {
     words += word(out, cap, spps_reader_words[SPPS_MEDIANOCHE]);
-  } else if (hour == "12") {
+  } else if (hour == "12" && noon_named) {
     words += word(out, cap, spps_reader_words[SPPS_MEDIODIA]);
   } else {
     words += cardinal(out, cap, hour, SPPS_FEMININE);
