@@ -20,22 +20,6 @@ std::string lower(const char* text) {
   return word;
 }
 
-bool ends_with(const std::string& word, const char* end) {
-  const size_t n = std::strlen(end);
-  return word.size() >= n && word.compare(word.size() - n, n, end) == 0;
-}
-
-bool listed(const std::string& word, const char* const* list) { return !word.empty() && ucs_in_list(word.c_str(), list); }
-
-// A word of the list in the singular or in its plural in -s or -es.
-bool listed_noun(const std::string& word, const char* const* list) {
-  if (listed(word, list)) return true;
-  if (!ends_with(word, "s")) return false;
-  const std::string singular = word.substr(0, word.size() - 1);
-  if (listed(singular, list)) return true;
-  return ends_with(singular, "e") && listed(singular.substr(0, singular.size() - 1), list);
-}
-
 int append(char* out, size_t cap, const char* text) { return UcsReadingOutput(out, cap).append(text); }
 
 // The ordinal reading with primero and tercero shortened to primer and
@@ -46,9 +30,9 @@ int ordinal_apocope(char* out, size_t cap, const char* digits) {
   std::string text(reading);
   const std::string first = std::string(spps_ordinal_units[0]) + spps_ordinal_endings[0];
   const std::string third = std::string(spps_ordinal_units[2]) + spps_ordinal_endings[0];
-  if (ends_with(text, first.c_str())) {
+  if (spps_ends_with(text, first.c_str())) {
     text.replace(text.size() - first.size(), first.size(), spps_context_words[SPPS_C_PRIMER]);
-  } else if (ends_with(text, third.c_str())) {
+  } else if (spps_ends_with(text, third.c_str())) {
     text.replace(text.size() - third.size(), third.size(), spps_context_words[SPPS_C_TERCER]);
   }
   return UcsReadingOutput(out, cap).put(text.c_str()) ? words : 0;
@@ -84,20 +68,20 @@ SppsContextWord part_of_day(int hour, bool after_noon) {
 
 int spps_name_gender(const char* name) {
   const std::string word = lower(name);
-  if (listed(word, spps_feminine_names)) return SPPS_FEMININE;
-  if (listed(word, spps_masculine_names_a)) return SPPS_MASCULINE;
-  return ends_with(word, "a") ? SPPS_FEMININE : SPPS_MASCULINE;
+  if (spps_listed(word, spps_feminine_names)) return SPPS_FEMININE;
+  if (spps_listed(word, spps_masculine_names_a)) return SPPS_MASCULINE;
+  return spps_ends_with(word, "a") ? SPPS_FEMININE : SPPS_MASCULINE;
 }
 
-bool spps_is_numbered_noun(const char* word) { return listed_noun(lower(word), spps_numbered_nouns); }
+bool spps_is_numbered_noun(const char* word) { return spps_listed_noun(lower(word), spps_numbered_nouns); }
 
-bool spps_is_ordinal_noun(const char* word) { return listed_noun(lower(word), spps_ordinal_nouns); }
+bool spps_is_ordinal_noun(const char* word) { return spps_listed_noun(lower(word), spps_ordinal_nouns); }
 
-bool spps_is_linking_word(const char* word) { return listed(lower(word), spps_linking_words); }
+bool spps_is_linking_word(const char* word) { return spps_listed(lower(word), spps_linking_words); }
 
-bool spps_is_degree_noun(const char* word) { return listed(lower(word), spps_degree_nouns); }
+bool spps_is_degree_noun(const char* word) { return spps_listed(lower(word), spps_degree_nouns); }
 
-bool spps_is_determiner(const char* word) { return listed(lower(word), spps_determiners); }
+bool spps_is_determiner(const char* word) { return spps_listed(lower(word), spps_determiners); }
 
 bool spps_is_month_name(const char* word) {
   const std::string name = lower(word) + " ";

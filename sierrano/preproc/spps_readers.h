@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // The gender a number is read in: alone ("uno"), before a feminine noun
 // ("una", "doscientas"), before a masculine noun ("un").
@@ -70,6 +71,13 @@ int spps_read_scaled_money(char* out, size_t cap, const char* number, char scale
 int spps_read_day_time(char* out, size_t cap, const char* text, bool after_noon);
 // A telephone number: two-digit groups as numbers, others digit by digit.
 int spps_read_phone(char* out, size_t cap, const char* text);
+
+// Word lists: whether a word ends in the given letters; whether a
+// non-empty word is in a list ended by ""; whether a noun of the list is
+// there in the singular or in its plural in -s or -es.
+bool spps_ends_with(const std::string& word, const char* end);
+bool spps_listed(const std::string& word, const char* const* list);
+bool spps_listed_noun(const std::string& word, const char* const* list);
 
 // Roman numerals and numbers in their context.
 // The gender of a given name: feminine for the names in -a and those

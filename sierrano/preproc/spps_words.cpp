@@ -11,25 +11,8 @@
 
 namespace {
 
-bool ends_with(const std::string& word, const char* end) {
-  const size_t n = std::strlen(end);
-  return word.size() >= n && word.compare(word.size() - n, n, end) == 0;
-}
-
-// A non-empty word in a list ended by "".
-bool listed(const std::string& word, const char* const* list) { return !word.empty() && ucs_in_list(word.c_str(), list); }
-
-// A noun of the list in the singular or in its plural in -s or -es.
-bool listed_noun(const std::string& word, const char* const* list) {
-  if (listed(word, list)) return true;
-  if (!ends_with(word, "s")) return false;
-  const std::string singular = word.substr(0, word.size() - 1);
-  if (listed(singular, list)) return true;
-  return ends_with(singular, "e") && listed(singular.substr(0, singular.size() - 1), list);
-}
-
 int gender_unless(const std::string& word, const char* const* exceptions, int usual, int exceptional) {
-  return listed(word, exceptions) ? exceptional : usual;
+  return spps_listed(word, exceptions) ? exceptional : usual;
 }
 
 // What one Windows-1252 character becomes in a folded word: a blank for
@@ -63,14 +46,14 @@ const char* fold_of(unsigned char c) {
 int spps_noun_gender(const char* text) {
   std::string word(text);
   ucs_lower_latin1(word.data());
-  if (listed(word, spps_not_nouns)) return SPPS_NEUTRAL;
-  if (listed_noun(word, spps_feminine_nouns)) return SPPS_FEMININE;
-  if (listed_noun(word, spps_masculine_nouns)) return SPPS_MASCULINE;
-  if (ends_with(word, "s")) {
+  if (spps_listed(word, spps_not_nouns)) return SPPS_NEUTRAL;
+  if (spps_listed_noun(word, spps_feminine_nouns)) return SPPS_FEMININE;
+  if (spps_listed_noun(word, spps_masculine_nouns)) return SPPS_MASCULINE;
+  if (spps_ends_with(word, "s")) {
     if (word.size() == 1) return SPPS_FEMININE;
-    if (ends_with(word, "is")) return word == spps_gender_words[SPPS_CUTIS] ? SPPS_MASCULINE : SPPS_FEMININE;
+    if (spps_ends_with(word, "is")) return word == spps_gender_words[SPPS_CUTIS] ? SPPS_MASCULINE : SPPS_FEMININE;
     word.pop_back();
-    if (ends_with(word, "e")) word.pop_back();
+    if (spps_ends_with(word, "e")) word.pop_back();
   }
   if (word.empty()) return SPPS_NEUTRAL;
   switch (word.back()) {
@@ -78,12 +61,12 @@ int spps_noun_gender(const char* text) {
     case 'd': return gender_unless(word, spps_masculine_d, SPPS_FEMININE, SPPS_MASCULINE);
     case 'z': return gender_unless(word, spps_masculine_z, SPPS_FEMININE, SPPS_MASCULINE);
     case 'n':
-      if (!ends_with(word, "ion") && !ends_with(word, "i\xF3n")) return SPPS_NEUTRAL;
+      if (!spps_ends_with(word, "ion") && !spps_ends_with(word, "i\xF3n")) return SPPS_NEUTRAL;
       return gender_unless(word, spps_masculine_ion, SPPS_FEMININE, SPPS_MASCULINE);
     case 'o': return gender_unless(word, spps_feminine_o, SPPS_MASCULINE, SPPS_FEMININE);
     case 'l': return gender_unless(word, spps_feminine_l, SPPS_MASCULINE, SPPS_FEMININE);
     case 'r':
-      if (!ends_with(word, "or")) return SPPS_NEUTRAL;
+      if (!spps_ends_with(word, "or")) return SPPS_NEUTRAL;
       return word == spps_gender_words[SPPS_FLOR] ? SPPS_FEMININE : SPPS_MASCULINE;
     case 'i': return gender_unless(word, spps_feminine_i, SPPS_MASCULINE, SPPS_FEMININE);
     case 'u': return word == spps_gender_words[SPPS_TRIBU] ? SPPS_FEMININE : SPPS_MASCULINE;
@@ -117,4 +100,21 @@ bool spps_is_vowel_run(const char* text) {
     if (word.find(run) != std::string::npos) return true;
   }
   return false;
+}
+
+bool spps_ends_with(const std::string& word, const char* end) {
+  const size_t n = std::strlen(end);
+  return word.size() >= n && word.compare(word.size() - n, n, end) == 0;
+}
+
+bool spps_listed(const std::string& word, const char* const* list) {
+  return !word.empty() && ucs_in_list(word.c_str(), list);
+}
+
+bool spps_listed_noun(const std::string& word, const char* const* list) {
+  if (spps_listed(word, list)) return true;
+  if (!spps_ends_with(word, "s")) return false;
+  const std::string singular = word.substr(0, word.size() - 1);
+  if (spps_listed(singular, list)) return true;
+  return spps_ends_with(singular, "e") && spps_listed(singular.substr(0, singular.size() - 1), list);
 }
