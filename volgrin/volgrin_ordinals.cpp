@@ -218,6 +218,12 @@ bool is_year_noun(const std::string& word) {
   return false;
 }
 
+// ноль or нуль after a number is the next digit said (a phone number's
+// groups: 903 ноль ноль пять), never a noun the number names.
+bool is_zero_word(const std::string& word) {
+  return word == "\xAD\xAE\xAB\xEC" || word == "\xAD\xE3\xAB\xEC";  // ноль, нуль
+}
+
 // A bare number before a singular noun that a cardinal of its value
 // cannot count, or that names a place in a row (век, класс, этаж ...).
 bool read_before_noun(Canal* canal, int w) {
@@ -226,7 +232,7 @@ bool read_before_noun(Canal* canal, int w) {
   if (n > 4 || digits[0] == '0' || w + 1 > canal->WordCount) return false;
   if (std::strcmp(info_of(canal, w).Punct, " ") != 0) return false;
   const std::string noun = volgrin_bare(canal, w + 1);
-  if (is_year_noun(noun) || is_unit_mark(noun)) return false;
+  if (is_year_noun(noun) || is_unit_mark(noun) || is_zero_word(noun)) return false;
   const bool numbered = volgrin_in_words(volgrin_numbered_nouns[0], noun.c_str()) != 0;
   const int number = number_form(digits);
   const VolgrinWordInfo& info = info_of(canal, w + 1);
