@@ -334,8 +334,14 @@ void read_roman(Canal* canal, int w) {
   if (w > 1 && is_name(canal, w - 1)) {
     // The name's own noun forms when the lexicon knows it (Часть II), else
     // its gender and case by its ending (Пётр, Екатерина).
-    forms = noun_forms_after(canal, w - 1);
-    if (forms.empty()) forms.push_back(name_form(volgrin_bare(canal, w - 1)));
+    const std::string name = volgrin_bare(canal, w - 1);
+    if (volgrin_in_words(volgrin_masculine_genitive_names[0], name.c_str()) != 0) {
+      VolgrinOrdinalForm genitive;
+      genitive.ordinal_case = kOrdGenitive;
+      forms.push_back(genitive);
+    }
+    if (forms.empty()) forms = noun_forms_after(canal, w - 1);
+    if (forms.empty()) forms.push_back(name_form(name));
   }
   if (forms.empty()) forms = noun_forms_after(canal, w + 1);
   if (forms.empty() && w > 1) {
