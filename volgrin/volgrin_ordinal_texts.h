@@ -24,3 +24,6 @@ extern const char* const volgrin_clock_zero[1];
 extern const char* const volgrin_clock_genitive[1];
 extern const char* const volgrin_clock_dative[1];
 extern const char* const volgrin_century_forms[1][6];
+// The plural of год by case, and its written forms.
+extern const char* const volgrin_year_plural[1][6];
+extern const char* const volgrin_year_plural_written[1];
