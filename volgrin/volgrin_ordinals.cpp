@@ -159,6 +159,16 @@ VolgrinOrdinalForm ending_form(const Canal* canal, int w, const std::string& suf
       }
     }
   }
+  // -м with neither a noun after it nor a preposition before it stands
+  // alone after a verb: the instrumental (пришёл 2-м: вторым).
+  if (!found && nouns.empty() && suffix == "\xAC") {
+    for (const VolgrinOrdinalForm& c : candidates) {
+      if (!found && c.ordinal_case == kOrdInstrumental) {
+        form = c;
+        found = true;
+      }
+    }
+  }
   // A masculine or plural accusative written with the genitive's ending
   // (5-го, 3-х) is an animate one.
   const size_t n = suffix.size();
