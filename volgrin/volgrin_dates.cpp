@@ -193,10 +193,62 @@ bool read_clock(Canal* canal, int w) {
   return true;
 }
 
+// The case of a range of years: that of a plural form of год written
+// after it, else (годы, as гг. is written out) the one the preposition
+// before the first year asks for (в 1941-1945 гг. в ... годах).
+int range_case(const Canal* canal, int first, const std::string& noun) {
+  const char* const* plural = volgrin_year_plural[0];
+  for (int c = kOrdGenitive; c <= kOrdPrepositional; ++c) {
+    std::string written = plural[c];
+    std::erase(written, '<');
+    if (c != kOrdAccusative && (noun == written || noun.substr(1) == written.substr(1))) return c;
+  }
+  if (first <= 1) return kOrdNominative;
+  const std::string before = volgrin_bare(canal, first - 1);
+  const char* b = before.c_str();
+  if (volgrin_in_words(volgrin_year_locative[0], b) != 0) return kOrdPrepositional;
+  if (volgrin_in_words(volgrin_date_genitive[0], b) != 0) return kOrdGenitive;
+  if (volgrin_in_words(volgrin_date_dative[0], b) != 0) return kOrdDative;
+  if (volgrin_in_words(volgrin_date_accusative[0], b) != 0) return kOrdAccusative;
+  if (volgrin_in_words(volgrin_date_instrumental[0], b) != 0) return kOrdInstrumental;
+  if (volgrin_in_words(volgrin_date_prepositional[0], b) != 0) return kOrdPrepositional;
+  return kOrdNominative;
+}
+
+// Two years joined by a dash before a plural form of год (1941-1945
+// годах): each an ordinal in the noun's case, the noun in that case.
+bool read_year_range(Canal* canal, int w) {
+  // The dash between them: " - ", or "_" once the sentence's punctuation
+  // is cleaned.
+  const char* dash = info_of(canal, w).Punct;
+  if (w + 2 > canal->WordCount || (std::strchr(dash, '-') == nullptr && std::strcmp(dash, "_") != 0)) return false;
+  if (digits_value(canal, w, 4) < 100 || digits_value(canal, w + 1, 4) < 100) return false;
+  const std::string noun = volgrin_bare(canal, w + 2);
+  if (volgrin_in_words(volgrin_year_plural_written[0], noun.c_str()) == 0) return false;
+  VolgrinOrdinalForm form;
+  form.ordinal_case = range_case(canal, w, noun);
+  const std::string first = volgrin_ordinal_words(canal, volgrin_word(canal, w), form);
+  const std::string second = volgrin_ordinal_words(canal, volgrin_word(canal, w + 1), form);
+  if (first.empty() || second.empty()) return false;
+  kvx::bounded_copy(volgrin_word(canal, w + 2), VOLGRIN_WORD, volgrin_year_plural[0][form.ordinal_case]);
+  info_of(canal, w + 2).NbAna = 0;
+  // Each year is said in one breath, the second with its noun, as a
+  // single year is.
+  const int count = canal->WordCount;
+  volgrin_place_keeping_punct(canal, second, w + 1);
+  const int second_words = canal->WordCount - count + 1;
+  volgrin_place_keeping_punct(canal, first, w);
+  const int first_words = canal->WordCount - count - second_words + 2;
+  for (int k = w; k < w + first_words - 1; ++k) canal->WordLink[static_cast<size_t>(k)] = '=';
+  for (int k = w + first_words; k < w + first_words + second_words; ++k) canal->WordLink[static_cast<size_t>(k)] = '=';
+  return true;
+}
+
 }  // namespace
 
 void volgrin_read_dates(Canal* canal) {
   for (int w = canal->WordCount; w >= 1; --w) {
+    if (read_year_range(canal, w)) continue;
     if (!read_clock(canal, w) && !read_year(canal, w)) read_first_year(canal, w);
   }
   // Days from the first on, so that the first day of a span (с 5 по 10

@@ -103,8 +103,25 @@ std::string one_accusative(const Canal* canal, int gender) {
 // (двухстах: двухсот).
 constexpr int kGenitiveReading = 14;
 
-// A number's reading in the genitive: each hundred in -стах becomes -сот.
-std::string genitive_hundreds(const std::string& reading) {
+// A scale word of a reading in the prepositional (тысяче, тысячах,
+// миллионе, миллионах) in the genitive (тысячи, тысяч, миллиона,
+// миллионов); other words as they are.
+std::string genitive_scale(const std::string& word) {
+  static const std::string kSingular = "\xA5";        // "е" (cp866)
+  static const std::string kPlural = "\xA0\xE5";     // "ах"
+  for (int level = 1; level <= 4; ++level) {
+    const std::string stem = volgrin_scale_word(level, 2, 0).substr(1);  // тысяч, миллионов ...
+    const std::string base = level == 1 ? stem : stem.substr(0, stem.size() - 2);
+    if (word == base + kSingular) return base + (level == 1 ? "\xA8" : "\xA0");  // тысячи, миллиона
+    if (word == base + kPlural) return stem;                                        // тысяч, миллионов
+  }
+  return word;
+}
+
+// A number's reading in the genitive: each hundred in -стах becomes -сот,
+// each scale word takes the genitive, and a thousand that opens the number
+// is said without одной (около тысячи человек).
+std::string genitive_reading(const std::string& reading) {
   static const std::string kPrepositional = "\xE1\xE2\xA0<\xE5";  // "ста<х" (cp866)
   static const std::string kGenitive = "\xE1\xAE<\xE2";            // "со<т"
   std::string out = reading;
@@ -112,7 +129,23 @@ std::string genitive_hundreds(const std::string& reading) {
     out.replace(at, kPrepositional.size(), kGenitive);
     at += kGenitive.size();
   }
-  return out;
+  std::string words;
+  size_t start = 0;
+  bool first = true;
+  static const std::string kOne = "\xAE\xA4\xAD";                 // "одн"
+  const std::string thousand = volgrin_scale_word(1, 2, 0).substr(1);  // "тысяч"
+  while (start < out.size()) {
+    const size_t end = std::min(out.find(' ', start), out.size());
+    std::string word = out.substr(start, end - start);
+    start = end + 1;
+    if (word.empty()) continue;
+    word = genitive_scale(word);
+    const bool opening_one = first && word.compare(0, kOne.size(), kOne) == 0 && out.find(thousand, end) == end + 1;
+    first = false;
+    if (opening_one) continue;
+    words += (words.empty() ? "" : " ") + word;
+  }
+  return words;
 }
 
 // The case and gender of word w's reading; -1 when no noun fits.
@@ -147,7 +180,7 @@ void agreement(Canal* canal, int w, const char* digits, int* form, int* gender, 
   }
   if (*form >= 0 && !volgrin_in_list(*form, {1, 2, 3, 5, 10})) return;
   const int governed = volgrin_number_preposition(canal, w);
-  if (governed == 10 && std::strlen(digits) <= 3) {
+  if (governed == 10) {
     *form = kGenitiveReading;
     *genitive = true;
   } else if (governed != 0) {
@@ -263,7 +296,7 @@ void volgrin_read_numbers(Canal* canal) {
       const std::string joined = std::string(reading) + " " + text;
       kvx::bounded_copy(text, sizeof text, joined.c_str());
     }
-    volgrin_place_reading(canal, genitive ? genitive_hundreds(text).c_str() : text, w);
+    volgrin_place_reading(canal, genitive ? genitive_reading(text).c_str() : text, w);
   }
 }
 

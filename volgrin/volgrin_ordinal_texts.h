@@ -9,6 +9,9 @@ extern const char* const volgrin_ordinal_forms[12][6];
 // for.
 extern const char* const volgrin_ordinal_suffixes[34][2];
 extern const char* const volgrin_numbered_nouns[1];
+// Masculine names in the genitive that end in -а or -я, as a feminine
+// name does in the nominative (Петра I: Петра Первого).
+extern const char* const volgrin_masculine_genitive_names[1];
 extern const char* const volgrin_months[1];
 extern const char* const volgrin_date_nominative[1];
 extern const char* const volgrin_date_genitive[1];
@@ -21,3 +24,6 @@ extern const char* const volgrin_clock_zero[1];
 extern const char* const volgrin_clock_genitive[1];
 extern const char* const volgrin_clock_dative[1];
 extern const char* const volgrin_century_forms[1][6];
+// The plural of год by case, and its written forms.
+extern const char* const volgrin_year_plural[1][6];
+extern const char* const volgrin_year_plural_written[1];

@@ -159,6 +159,16 @@ VolgrinOrdinalForm ending_form(const Canal* canal, int w, const std::string& suf
       }
     }
   }
+  // -м with neither a noun after it nor a preposition before it stands
+  // alone after a verb: the instrumental (пришёл 2-м: вторым).
+  if (!found && nouns.empty() && suffix == "\xAC") {
+    for (const VolgrinOrdinalForm& c : candidates) {
+      if (!found && c.ordinal_case == kOrdInstrumental) {
+        form = c;
+        found = true;
+      }
+    }
+  }
   // A masculine or plural accusative written with the genitive's ending
   // (5-го, 3-х) is an animate one.
   const size_t n = suffix.size();
@@ -218,6 +228,12 @@ bool is_year_noun(const std::string& word) {
   return false;
 }
 
+// ноль or нуль after a number is the next digit said (a phone number's
+// groups: 903 ноль ноль пять), never a noun the number names.
+bool is_zero_word(const std::string& word) {
+  return word == "\xAD\xAE\xAB\xEC" || word == "\xAD\xE3\xAB\xEC";  // ноль, нуль
+}
+
 // A bare number before a singular noun that a cardinal of its value
 // cannot count, or that names a place in a row (век, класс, этаж ...).
 bool read_before_noun(Canal* canal, int w) {
@@ -226,7 +242,7 @@ bool read_before_noun(Canal* canal, int w) {
   if (n > 4 || digits[0] == '0' || w + 1 > canal->WordCount) return false;
   if (std::strcmp(info_of(canal, w).Punct, " ") != 0) return false;
   const std::string noun = volgrin_bare(canal, w + 1);
-  if (is_year_noun(noun) || is_unit_mark(noun)) return false;
+  if (is_year_noun(noun) || is_unit_mark(noun) || is_zero_word(noun)) return false;
   const bool numbered = volgrin_in_words(volgrin_numbered_nouns[0], noun.c_str()) != 0;
   const int number = number_form(digits);
   const VolgrinWordInfo& info = info_of(canal, w + 1);
@@ -328,8 +344,14 @@ void read_roman(Canal* canal, int w) {
   if (w > 1 && is_name(canal, w - 1)) {
     // The name's own noun forms when the lexicon knows it (Часть II), else
     // its gender and case by its ending (Пётр, Екатерина).
-    forms = noun_forms_after(canal, w - 1);
-    if (forms.empty()) forms.push_back(name_form(volgrin_bare(canal, w - 1)));
+    const std::string name = volgrin_bare(canal, w - 1);
+    if (volgrin_in_words(volgrin_masculine_genitive_names[0], name.c_str()) != 0) {
+      VolgrinOrdinalForm genitive;
+      genitive.ordinal_case = kOrdGenitive;
+      forms.push_back(genitive);
+    }
+    if (forms.empty()) forms = noun_forms_after(canal, w - 1);
+    if (forms.empty()) forms.push_back(name_form(name));
   }
   if (forms.empty()) forms = noun_forms_after(canal, w + 1);
   if (forms.empty() && w > 1) {

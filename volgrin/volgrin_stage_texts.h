@@ -17,6 +17,9 @@ extern const char* const volgrin_year_dative[1];
 extern const char* const volgrin_year_instrumental[1];
 extern const char* const volgrin_year_prepositional[1];
 extern const char* const volgrin_year_locative[1];
+// The prepositions of time that make a number of fewer than four digits
+// before г a year (в 988 г.), not grams.
+extern const char* const volgrin_short_year_prepositions[1];
 // Units after a number: the mark, the forms a number asks for and the
 // gender.
 extern const char* const volgrin_unit_words[24];

@@ -104,6 +104,35 @@ bool all_digits(const std::string& word) {
   return true;
 }
 
+// Whether word w is a noun in the genitive (сахара, муки, специй).
+bool genitive_noun(const Canal* canal, int w) {
+  if (w < 1 || w > canal->WordCount) return false;
+  const VolgrinWordInfo& info = canal->WordInfo[static_cast<size_t>(w)];
+  for (int a = 1; a <= info.NbAna; ++a) {
+    const VolgrinAnalysis& x = info.Ana[a];
+    if ((x.Pos == kSingularNoun || x.Pos == kPluralNoun) && (x.Form == 2 || x.Form == 3 || x.Form == 10)) return true;
+  }
+  return false;
+}
+
+bool capitalised(const Canal* canal, int w) {
+  const auto first = static_cast<uint8_t>(volgrin_word(canal, w)[0]);
+  return (first >= 0x80 && first <= 0x9F) || first == 0xF0;  // А to Я, Ё
+}
+
+// Whether number w of fewer than four digits, with г after it, is a year
+// (в 988 г.): г ends the sentence or stands before a capital, or a
+// preposition of time stands before the number and no genitive noun (the
+// weighed thing: 200 г муки) after г.
+bool short_year(const Canal* canal, int w) {
+  const int abbreviation = w + 1;
+  if (abbreviation == canal->WordCount || capitalised(canal, abbreviation + 1)) return true;
+  if (w < 2 || volgrin_in_words(volgrin_short_year_prepositions[0], volgrin_bare(canal, w - 1).c_str()) == 0) {
+    return false;
+  }
+  return !genitive_noun(canal, abbreviation + 1);
+}
+
 bool ends_with(const std::string& word, const std::string& tail) {
   return word.size() >= tail.size() && word.compare(word.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -127,12 +156,14 @@ bool volgrin_unit_after_number(Canal* canal, int w, int number) {
 
 void volgrin_read_units(Canal* canal) {
   // The pre-processor hands on г after a number as the year's mark: after
-  // a number that is not of four digits it is a gram (200 г муки).
+  // a number that is not of four digits and no year it is a gram (200 г
+  // муки).
   static const std::string kYear = "\xA3";            // "г" (cp866)
   static const std::string kGram = "\xA3\xE0\xAC";  // "грм", the gram's mark
   for (int w = 2; w <= canal->WordCount; ++w) {
     const std::string number = volgrin_bare(canal, w - 1);
     if (volgrin_bare(canal, w) != kYear || !all_digits(number) || number.size() == 4) continue;
+    if (short_year(canal, w - 1)) continue;
     kvx::bounded_copy(volgrin_word(canal, w), VOLGRIN_WORD, kGram.c_str());
   }
   // The fraction words of a decimal number end in -ых (десятых, сотых).

@@ -135,7 +135,7 @@ TEST_F(VolgrinNumbers, DatesTimesAndOrdinalsWithAnEnding) {
       {{"7", "05"}, ":", "\u0441\u0435<\u043C\u044C \u043D\u043E<\u043B\u044C \u043F\u044F<\u0442\u044C"},
       {{"10", "00"}, ":", "\u0434\u0435<\u0441\u044F\u0442\u044C \u043D\u043E<\u043B\u044C \u043D\u043E<\u043B\u044C"},
       {{"8", "\u043C\u0430\u0440\u0442\u0430"}, nullptr, "\u0432\u043E\u0441\u044C\u043C\u043E<\u0435 \u043C\u0430\u0440\u0442\u0430"},
-      {{"\u043A", "5", "\u043C\u0430\u044F"}, nullptr, "\u043A \u043F\u044F\u0442\u043E<\u043C\u0443 \u043C\u0430\u044F"},
+      {{"\u043A", "5", "\u043C\u0430\u044F"}, nullptr, "\u043A \u043F\u044F<\u0442\u043E\u043C\u0443 \u043C\u0430\u044F"},
   };
   for (const Case& c : cases) EXPECT_EQ(Read(c.words, {}, c.punct), c.reading) << c.reading;
 }
