@@ -25,18 +25,6 @@ bool all_digits(const char* word) {
   return true;
 }
 
-// 1: ends in 1 (not 11); 2: in 2; 3: in 3 or 4; 4: the rest and 10 to 19.
-int number_form(const char* digits) {
-  const size_t n = std::strlen(digits);
-  const int u = digits[n - 1] - '0';
-  const int t = n > 1 ? digits[n - 2] - '0' : 0;
-  if (t == 1) return 4;
-  if (u == 1) return 1;
-  if (u == 2) return 2;
-  if (u == 3 || u == 4) return 3;
-  return 4;
-}
-
 bool fits(int number, int form) {
   switch (number) {
     case 1: return form < 9 || form > 14;
@@ -47,6 +35,17 @@ bool fits(int number, int form) {
 }
 
 }  // namespace
+
+int volgrin_number_form(const char* digits) {
+  const size_t n = std::strlen(digits);
+  const int u = digits[n - 1] - '0';
+  const int t = n > 1 ? digits[n - 2] - '0' : 0;
+  if (t == 1) return 4;
+  if (u == 1) return 1;
+  if (u == 2) return 2;
+  if (u == 3 || u == 4) return 3;
+  return 4;
+}
 
 std::string volgrin_scale_word(int level, int column, int form) {
   static const char* const kStems[] = {"", " \xE2\xEB<\xE1\xEF\xE7", " \xAC\xA8\xAB\xAB\xA8\xAE<\xAD",
@@ -152,7 +151,7 @@ std::string genitive_reading(const std::string& reading) {
 // *genitive: the number is read in the genitive after a preposition.
 void agreement(Canal* canal, int w, const char* digits, int* form, int* gender, bool* genitive) {
   *genitive = false;
-  const int number = number_form(digits);
+  const int number = volgrin_number_form(digits);
   *form = -1;
   *gender = 0;
   const int last = std::min(w + 5, canal->WordCount);
@@ -273,7 +272,7 @@ void volgrin_read_numbers(Canal* canal) {
       for (int k = w; k < w + placed; ++k) canal->WordLink[static_cast<size_t>(k)] = '=';
       continue;
     }
-    const bool unit = volgrin_unit_after_number(canal, w, number_form(digits));
+    const bool unit = volgrin_unit_after_number(canal, w, volgrin_number_form(digits));
     int form = 0;
     int gender = 0;
     bool genitive = false;

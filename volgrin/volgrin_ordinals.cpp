@@ -51,18 +51,6 @@ std::string ordinal_word(const char* stem, VolgrinOrdinalForm form) {
 
 std::string table_word(const char* word) { return word != nullptr ? std::string(word) : std::string(); }
 
-// 1: ends in 1 (not 11); 2: in 2; 3: in 3 or 4; 4: the rest.
-int number_form(const char* digits) {
-  const size_t n = std::strlen(digits);
-  const int u = digits[n - 1] - '0';
-  const int t = n > 1 ? digits[n - 2] - '0' : 0;
-  if (t == 1) return 4;
-  if (u == 1) return 1;
-  if (u == 2) return 2;
-  if (u == 3 || u == 4) return 3;
-  return 4;
-}
-
 bool singular(int form) { return form >= 1 && form <= 8; }
 
 // Whether a cardinal of that number form counts a noun in that form: one
@@ -244,7 +232,7 @@ bool read_before_noun(Canal* canal, int w) {
   const std::string noun = volgrin_bare(canal, w + 1);
   if (is_year_noun(noun) || is_unit_mark(noun) || is_zero_word(noun)) return false;
   const bool numbered = volgrin_in_words(volgrin_numbered_nouns[0], noun.c_str()) != 0;
-  const int number = number_form(digits);
+  const int number = volgrin_number_form(digits);
   const VolgrinWordInfo& info = info_of(canal, w + 1);
   const VolgrinAnalysis* chosen = nullptr;
   for (int a = 1; a <= info.NbAna; ++a) {

@@ -54,6 +54,9 @@ void volgrin_default_stress(Canal* canal);
 void volgrin_read_numbers(Canal* canal);
 void volgrin_number_group(const Canal* canal, char* out, size_t out_size, char* text,
                           const char* digits, int gender, int form, int level);
+// The agreement class of a number of digits: 1 when it ends in 1 (not
+// 11), 2 in 2, 3 in 3 or 4, 4 otherwise (and 10 to 19).
+int volgrin_number_form(const char* digits);
 // The form a preposition right before number w gives it: 11 (dative), 10
 // (genitive), 0 when there is none.
 int volgrin_number_preposition(const Canal* canal, int w);
