@@ -175,7 +175,7 @@ enum EtkzAfterNumber : int {
   ETKZ_AN_HOUR_WORD,
 };
 extern const char* const etkz_after_number[12][2];
-extern const char* const etkz_not_units[16];
+extern const char* const etkz_not_units[18];
 
 // The word scanner: titles, day abbreviations (text, day), other words,
 // the roman numerals read as words at R level 1.
