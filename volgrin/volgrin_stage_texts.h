@@ -33,7 +33,6 @@ extern const char* const volgrin_ordinal_teens[10];
 extern const char* const volgrin_ordinal_tens[10];
 extern const char* const volgrin_ordinal_hundreds[10];
 extern const char* const volgrin_ordinal_thousands[10];
-extern const char* const volgrin_ordinal_endings[3][6];
 extern const char* const volgrin_proclitics[2];
 extern const char* const volgrin_enclitics[1];
 extern const char* const volgrin_subject_pronouns[1];

@@ -10,6 +10,7 @@
 
 #include "base/bounded.h"
 #include "volgrin/volgrin_analysis.h"
+#include "volgrin/volgrin_ordinals.h"
 #include "volgrin/volgrin_stage_texts.h"
 #include "volgrin/volgrin_stages.h"
 
@@ -19,7 +20,6 @@ namespace {
 // endings and of the abbreviation's words.
 enum YearCase : int { kNominative, kGenitive, kDative, kInstrumental, kPrepositional, kLocative };
 
-constexpr uint8_t kSoftSign = 0xEC;  // ь (cp866)
 constexpr const char kAbbreviation[] = "\xA3";  // г (cp866)
 
 // The case that the word before a year gives it: a preposition's, or the
@@ -70,51 +70,23 @@ bool names_year(const char* digits, int c, bool abbreviation) {
 
 // An ordinal stem with its ending: a stem without a stress mark takes the
 // stressed endings, one in ь the soft endings.
-std::string ordinal(const char* stem, int c) {
-  const size_t n = std::strlen(stem);
-  const int row = std::strchr(stem, '<') == nullptr                           ? 1
-                  : n > 0 && static_cast<uint8_t>(stem[n - 1]) == kSoftSign ? 2
-                                                                              : 0;
-  return std::string(stem) + volgrin_ordinal_endings[row][c];
+// The ordinal column of a year's case: в 1991 году takes the
+// prepositional form (первом), as the locative does.
+int ordinal_case(int c) {
+  switch (c) {
+    case kGenitive: return kOrdGenitive;
+    case kDative: return kOrdDative;
+    case kInstrumental: return kOrdInstrumental;
+    case kPrepositional:
+    case kLocative: return kOrdPrepositional;
+    default: return kOrdNominative;
+  }
 }
 
-std::string table_word(const char* word) { return word != nullptr ? std::string(word) : std::string(); }
-
-// The words of a year of one to four digits, the last one the ordinal.
 std::string year_words(const Canal* canal, const char* digits, int c) {
-  int value = 0;
-  for (const char* d = digits; *d != '\0'; ++d) value = value * 10 + (*d - '0');
-  const int thousands = value / 1000;
-  const int rest = value % 1000;
-  const int h = rest / 100;
-  const int t = rest / 10 % 10;
-  const int u = rest % 10;
-  if (rest == 0) return ordinal(volgrin_ordinal_thousands[thousands], c);
-  std::string words;
-  if (thousands == 1) {
-    words = volgrin_scale_word(1, 0, 0);  // тысяча, without одна
-  } else if (thousands > 1) {
-    char group[256];
-    char text[4] = "";
-    const char digit[2] = {static_cast<char>('0' + thousands), '\0'};
-    volgrin_number_group(canal, group, sizeof group, text, digit, 2, 0, 1);
-    words = group;
-  }
-  auto append = [&words](const std::string& word) { words += " " + word; };
-  if (t == 0 && u == 0) {
-    append(ordinal(volgrin_ordinal_hundreds[h], c));
-    return words;
-  }
-  if (h > 0) append(table_word(volgrin_digit3(canal, static_cast<char>('0' + h), 0)));
-  if (t == 1) {
-    append(ordinal(volgrin_ordinal_teens[u], c));
-  } else if (u == 0) {
-    append(ordinal(volgrin_ordinal_tens[t], c));
-  } else {
-    if (t >= 2) append(table_word(volgrin_digit2(canal, static_cast<char>('0' + t), 0)));
-    append(ordinal(volgrin_ordinal_units[u], c));
-  }
-  return words;
+  VolgrinOrdinalForm form;
+  form.ordinal_case = ordinal_case(c);
+  return volgrin_ordinal_words(canal, digits, form);
 }
 
 }  // namespace
